@@ -1,0 +1,81 @@
+// CommandChannel: the console's one link to the router's command line.
+//
+// One Telnet connection (plain text, no option negotiation) to port 23 of
+// RouterAddress. Command lines are handed in complete with their line end
+// and sent as they are. Replies are collected up to the router's ">" prompt.
+// Every operation is synchronous; every pause goes through the Clock, every
+// failure is reported through the ChannelReporter with the router console's
+// own message texts, and every receive is bounded by the time left in its
+// wait, so a silent router cannot hang the console.
+//
+// States: absent (no connection) and open. RouterLogin opens; DropConnection
+// (also run after every failed login) makes it absent. A failed send or
+// collect leaves an open channel open.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/clock.h"
+#include "platform/connection.h"
+
+namespace quorvik {
+
+class ChannelReporter;
+class Transcript;
+
+class CommandChannel {
+ public:
+  static constexpr std::uint16_t kTelnetPort = 23;
+  // Bound on the connect wait: an address that never answers ends in the
+  // Possible Errors notice after this long.
+  static constexpr std::uint32_t kConnectTimeoutMs = 10000;
+
+  CommandChannel(Network& network, Clock& clock, ChannelReporter& reporter);
+  ~CommandChannel();
+  CommandChannel(const CommandChannel&) = delete;
+  CommandChannel& operator=(const CommandChannel&) = delete;
+
+  void SetTranscript(Transcript* transcript) { transcript_ = transcript; }
+
+  const std::string& RouterAddress() const { return routerAddress_; }
+  void SetRouterAddress(std::string address) { routerAddress_ = std::move(address); }
+  const std::string& RouterPassword() const { return routerPassword_; }
+  void SetRouterPassword(std::string password) { routerPassword_ = std::move(password); }
+
+  bool RouterLogin();
+  long SendCommand(std::string_view text, char* replyBuffer = nullptr, std::size_t bufferSize = 0,
+                   std::uint32_t delayMs = 200);
+  bool SendAndCollect(std::string_view text, std::string& reply, std::uint32_t timeoutMs);
+  void SaveRouterConfig();
+  bool RestartRouter(bool relogin);
+  bool ReconnectRouter(std::uint32_t delayMs);
+  void DropConnection();
+
+  bool IsOpen() const { return connection_ != nullptr; }
+  // The open connection, for pages that send and read on it with steps of
+  // their own; null when absent. Traffic on it is not in the transcript
+  // unless sent through SendRaw/ReceiveRaw below.
+  Connection* OpenConnection() { return connection_.get(); }
+  // Direct send and receive on the open connection, recorded in the
+  // transcript. With the channel absent: -1 / kError, nothing shown.
+  long SendRaw(std::string_view bytes);
+  ReceiveResult ReceiveRaw(char* buffer, std::size_t size, std::uint32_t timeoutMs);
+
+  Clock& clock() { return clock_; }
+  ChannelReporter& reporter() { return reporter_; }
+
+ private:
+  Network& network_;
+  Clock& clock_;
+  ChannelReporter& reporter_;
+  Transcript* transcript_ = nullptr;
+  std::unique_ptr<Connection> connection_;
+  std::string routerAddress_;
+  std::string routerPassword_;
+};
+
+}  // namespace quorvik

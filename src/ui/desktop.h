@@ -1,0 +1,48 @@
+// Desktop: everything a page shows a person or asks of one.
+//
+// Pages, dialogs and the sheet call only this; front ends implement it (the
+// Qt window, the text front end, a recording fake in tests). Modal calls
+// return only when the person has answered: RunModal runs a nested loop of
+// the front end until the dialog ends. During any wait the front end only
+// repaints; it delivers no user input and fires no page timer until the
+// running handler returns.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace quorvik {
+
+class Dialog;
+class Page;
+class Sheet;
+
+class Desktop {
+ public:
+  virtual ~Desktop() = default;
+
+  // A message box with an OK button.
+  virtual void MessageBox(const std::string& text, const std::string& caption) = 0;
+  // A message box with Yes and No; true for Yes.
+  virtual bool AskYesNo(const std::string& text, const std::string& caption) = 0;
+
+  // Shows the dialog modally: runs dialog.OnInitDialog(), then a nested loop
+  // until the dialog calls EndDialog. Returns the dialog's result.
+  virtual int RunModal(Dialog& dialog) = 0;
+
+  // The modeless Wait window: shown until DestroyModeless.
+  virtual void ShowModeless(Dialog& dialog) = 0;
+  virtual void DestroyModeless(Dialog& dialog) = 0;
+  // Brings the dialog's widgets up to date from its controls and paints
+  // them now (a dialog that is not shown is ignored).
+  virtual void Repaint(Dialog& dialog) = 0;
+
+  // A page timer: fires page.OnTimer() every `ms` while it is set.
+  virtual void SetTimer(Page& page, std::uint32_t ms) = 0;
+  virtual void KillTimer(Page& page) = 0;
+
+  // Shows the sheet until it ends (Sheet::End, or closing it).
+  virtual void RunSheet(Sheet& sheet) = 0;
+};
+
+}  // namespace quorvik

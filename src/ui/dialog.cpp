@@ -1,0 +1,48 @@
+#include "ui/dialog.h"
+
+namespace quorvik {
+
+void Dialog::OnEnterKey() {
+  for (auto& c : form_.controls()) {
+    if (c.kind == ControlKind::kButton && c.flags.defaultButton) {
+      if (c.enabled) Click(c.id);
+      return;
+    }
+  }
+}
+
+void Dialog::Click(std::string_view id) {
+  Control& c = form_[id];
+  if (!c.enabled) return;
+  if (c.kind == ControlKind::kCheck) c.checked = !c.checked;
+  if (c.kind == ControlKind::kRadio) form_.SelectRadio(id);
+  if (c.onClick) c.onClick();
+}
+
+void Sheet::SetActivePage(int index) {
+  if (index < 0 || index >= static_cast<int>(pages_.size())) return;
+  if (active_ >= 0) pages_[active_]->OnKillActive();
+  active_ = index;
+  Page* page = pages_[index];
+  if (!page->shown_) {
+    page->shown_ = true;
+    page->OnInitDialog();
+  }
+  page->OnSetActive();
+}
+
+void Sheet::Close() {
+  if (active_ >= 0) pages_[active_]->OnKillActive();
+  for (Page* page : pages_) {
+    if (page->shown_) page->OnOK();
+  }
+  End();
+}
+
+void Sheet::Cancel() {
+  if (!cancelEnabled_) return;
+  if (active_ >= 0) pages_[active_]->OnKillActive();
+  End();
+}
+
+}  // namespace quorvik
