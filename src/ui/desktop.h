@@ -13,6 +13,7 @@
 
 namespace quorvik {
 
+class ChartSource;
 class Dialog;
 class Page;
 class Sheet;
@@ -43,6 +44,10 @@ class Desktop {
 
   // Shows the sheet until it ends (Sheet::End, or closing it).
   virtual void RunSheet(Sheet& sheet) = 0;
+
+  // A modeless chart window over the source (shown again if already open).
+  // The source must outlive the window: the sheet's pages do.
+  virtual void ShowChart(ChartSource& source) = 0;
 };
 
 }  // namespace quorvik

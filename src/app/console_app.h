@@ -1,0 +1,52 @@
+// CRouterConsoleApp: the program's start and end, shared by both front ends.
+//
+// Run(): marks the channel absent, clears UnsavedChanges, shows the Log In
+// dialog (CLOGIN) modally; on OK shows the sheet (CAllControlsSheet,
+// caption "Quorvik") until it ends; then drops the connection. Returns the
+// program's exit status (0).
+//
+// A front end makes its Desktop and its services (network, clock, settings,
+// optional transcript), constructs the app and calls Run().
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "channel/command_channel.h"
+
+namespace quorvik {
+
+class Desktop;
+class SettingsStore;
+class Transcript;
+class ChannelReporter;
+
+struct AppServices {
+  Network& network;
+  Clock& clock;
+  SettingsStore& settings;
+  Transcript* transcript = nullptr;
+  // The factory-default file; a bare name is looked for in the current
+  // directory.
+  std::filesystem::path defaultsFile = "default.dat";
+  // Shown on the Log In dialog under the fields (the demo tells the
+  // demo router's password there); empty for none.
+  std::string loginHint;
+};
+
+class CRouterConsoleApp {
+ public:
+  CRouterConsoleApp(Desktop& desktop, AppServices services);
+  ~CRouterConsoleApp();
+  int Run();
+  CommandChannel& channel() { return *channel_; }
+
+ private:
+  Desktop& desktop_;
+  AppServices services_;
+  std::unique_ptr<ChannelReporter> reporter_;
+  std::unique_ptr<CommandChannel> channel_;
+};
+
+}  // namespace quorvik

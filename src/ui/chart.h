@@ -1,0 +1,33 @@
+// ChartSource: a live series of samples that a front end can draw in a
+// modeless chart window (the DSL line history). The front end re-reads the
+// source after every handler and timer, so the chart grows as samples come.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quorvik {
+
+struct ChartPoint {
+  std::int64_t unixMs = 0;  // wall-clock time of the sample
+  double value = 0;
+};
+
+struct ChartSeries {
+  std::string name;  // e.g. "Downstream rate"
+  std::string unit;  // e.g. "Kbps"; series with the same unit share an axis
+  std::vector<ChartPoint> points;
+};
+
+class ChartSource {
+ public:
+  virtual ~ChartSource() = default;
+  virtual std::string Title() const = 0;
+  virtual std::vector<ChartSeries> Series() const = 0;
+  // The samples as CSV: a header row, then one row per sample with an
+  // ISO 8601 timestamp first.
+  virtual std::string Csv() const = 0;
+};
+
+}  // namespace quorvik
