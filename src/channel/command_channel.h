@@ -50,7 +50,9 @@ class CommandChannel {
   long SendCommand(std::string_view text, char* replyBuffer = nullptr, std::size_t bufferSize = 0,
                    std::uint32_t delayMs = 200);
   bool SendAndCollect(std::string_view text, std::string& reply, std::uint32_t timeoutMs);
-  void SaveRouterConfig();
+  // True when the reply held "Configuration saved" (the message box is
+  // shown otherwise, as before).
+  bool SaveRouterConfig();
   bool RestartRouter(bool relogin);
   bool ReconnectRouter(std::uint32_t delayMs);
   void DropConnection();
