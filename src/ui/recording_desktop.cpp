@@ -1,0 +1,163 @@
+#include "ui/recording_desktop.h"
+
+#include <optional>
+
+#include "platform/escape.h"
+#include "ui/chart.h"
+
+namespace quorvik {
+namespace {
+
+std::string Box(const std::string& caption, const std::string& text) {
+  return "box " + caption + ": " + EscapeBytes(text);
+}
+
+std::string Ask(const std::string& caption, const std::string& text, std::optional<bool> answer) {
+  std::string record = "ask " + caption + ": " + EscapeBytes(text);
+  if (answer) record += *answer ? " -> yes" : " -> no";
+  return record;
+}
+
+std::string Notice(const Form& form) {
+  std::string record = "notice " + form.caption() + ":";
+  const char* separator = " ";
+  for (const Control& c : form.controls()) {
+    if (c.kind != ControlKind::kText) continue;
+    record += separator + EscapeBytes(c.text);
+    separator = " | ";
+  }
+  return record;
+}
+
+std::string Wait(const Form& form) {
+  const Control* message = form.Find("message");
+  return "wait " + (message ? EscapeBytes(message->text) : std::string());
+}
+
+std::string WaitClosed(const Form& form) {
+  for (const Control& c : form.controls()) {
+    if (c.kind == ControlKind::kProgress) {
+      return "wait closed " + std::to_string(c.pos) + "/" + std::to_string(c.max);
+    }
+  }
+  return "wait closed";
+}
+
+const Control* FirstButton(const Form& form, bool defaultOnly) {
+  for (const Control& c : form.controls()) {
+    if (c.kind == ControlKind::kButton && (!defaultOnly || c.flags.defaultButton)) return &c;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void RecordingDesktop::OnModal(std::string formName, std::function<void(Dialog&)> handler) {
+  handlers_[std::move(formName)] = std::move(handler);
+}
+
+std::uint32_t RecordingDesktop::TimerMs(const Page& page) const {
+  auto it = timers_.find(&page);
+  return it == timers_.end() ? 0 : it->second.ms;
+}
+
+bool RecordingDesktop::FireTimer() {
+  if (sheet_) {
+    Page* active = sheet_->activePage();
+    return active && FireTimer(*active);
+  }
+  if (timers_.size() != 1) return false;
+  return FireTimer(*timers_.begin()->second.page);
+}
+
+bool RecordingDesktop::FireTimer(Page& page) {
+  if (TimerMs(page) == 0) return false;
+  page.OnTimer();
+  return true;
+}
+
+void RecordingDesktop::MessageBox(const std::string& text, const std::string& caption) {
+  log.push_back(Box(caption, text));
+}
+
+bool RecordingDesktop::AskYesNo(const std::string& text, const std::string& caption) {
+  if (answers.empty()) {
+    log.push_back(Ask(caption, text, std::nullopt));
+    return false;
+  }
+  const bool yes = answers.front();
+  answers.pop_front();
+  log.push_back(Ask(caption, text, yes));
+  return yes;
+}
+
+int RecordingDesktop::RunModal(Dialog& dialog) {
+  Form& form = dialog.form();
+  const bool notice = form.notice();
+  if (notice) {
+    log.push_back(Notice(form));
+  } else {
+    log.push_back("dialog " + form.caption());
+  }
+  dialog.OnInitDialog();
+  if (!dialog.ended()) {
+    auto it = handlers_.find(form.name());
+    if (it != handlers_.end() && it->second) it->second(dialog);
+  }
+  if (!dialog.ended()) {
+    if (notice) {
+      if (const Control* ok = FirstButton(form, false)) dialog.Click(ok->id);
+    } else {
+      dialog.OnCloseBox();
+      if (!dialog.ended()) dialog.OnEnterKey();
+    }
+  }
+  if (!dialog.ended()) dialog.EndDialog(kIdCancel);
+  if (!notice) log.push_back("end " + form.caption());
+  return dialog.result();
+}
+
+void RecordingDesktop::ShowModeless(Dialog& dialog) {
+  modeless_ = &dialog;
+  log.push_back(Wait(dialog.form()));
+}
+
+void RecordingDesktop::DestroyModeless(Dialog& dialog) {
+  if (modeless_ != &dialog) return;
+  modeless_ = nullptr;
+  log.push_back(WaitClosed(dialog.form()));
+}
+
+void RecordingDesktop::Repaint(Dialog& dialog) {
+  (void)dialog;
+  ++repaints;
+}
+
+void RecordingDesktop::SetTimer(Page& page, std::uint32_t ms) {
+  timers_[&page] = Timer{&page, ms};
+  timerLog.push_back("set " + page.form().caption() + " " + std::to_string(ms));
+}
+
+void RecordingDesktop::KillTimer(Page& page) {
+  timers_.erase(&page);
+  timerLog.push_back("kill " + page.form().caption());
+}
+
+void RecordingDesktop::RunSheet(Sheet& sheet) {
+  Sheet* outer = sheet_;
+  sheet_ = &sheet;
+  ++sheetsRun_;
+  log.push_back("sheet " + sheet.caption());
+  sheet.Start();
+  if (sheetScript && !sheet.ended()) sheetScript(sheet);
+  if (!sheet.ended()) sheet.Close();
+  // The sheet's window is gone: so are its pages' timers.
+  for (const Page* page : sheet.pages()) timers_.erase(page);
+  sheet_ = outer;
+}
+
+void RecordingDesktop::ShowChart(ChartSource& source) {
+  log.push_back("chart " + source.Title());
+}
+
+}  // namespace quorvik
