@@ -1,0 +1,18 @@
+// CLANEXITDLG: the notice shown after the router's LAN address has moved
+// to another subnet, just before the program ends. Only its OK button
+// closes it (Enter presses OK, the default button); Escape and the close
+// box do nothing, so the user cannot miss it.
+#pragma once
+
+#include "ui/dialog.h"
+
+namespace quorvik {
+
+class CLANEXITDLG : public Dialog {
+ public:
+  explicit CLANEXITDLG(Desktop& desktop);
+  void OnCancelKey() override {}
+  void OnCloseBox() override {}
+};
+
+}  // namespace quorvik
