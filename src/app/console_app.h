@@ -14,6 +14,7 @@
 #include <string>
 
 #include "channel/command_channel.h"
+#include "dialogs/unsaved_changes.h"
 
 namespace quorvik {
 
@@ -41,12 +42,15 @@ class CRouterConsoleApp {
   ~CRouterConsoleApp();
   int Run();
   CommandChannel& channel() { return *channel_; }
+  // The run's one record of changes sent to the router (pages set it).
+  UnsavedChanges& unsavedChanges() { return unsavedChanges_; }
 
  private:
   Desktop& desktop_;
   AppServices services_;
   std::unique_ptr<ChannelReporter> reporter_;
   std::unique_ptr<CommandChannel> channel_;
+  UnsavedChanges unsavedChanges_;
 };
 
 }  // namespace quorvik

@@ -1,0 +1,45 @@
+#include "app/all_controls_sheet.h"
+
+#include "app/caboutdlg.h"
+#include "app/cgeneral.h"
+#include "app/load_factory_defaults.h"
+#include "ui/desktop.h"
+#ifdef QUORVIK_HAVE_MONITOR
+#include "monitor/cmonitor.h"
+#endif
+
+namespace quorvik {
+
+CAllControlsSheet::CAllControlsSheet(Desktop& desktop, SheetServices services)
+    : Sheet(desktop, kCaption), services_(std::move(services)) {
+  CommandChannel& channel = services_.channel;
+  // The pages in tab order, one line each.
+  AddOwnedPage<CGENERAL>(desktop, *this, channel, services_.clock, services_.unsavedChanges);
+#ifdef QUORVIK_HAVE_MONITOR
+  AddOwnedPage<CMONITOR>(desktop, channel);
+#endif
+
+  AddMenuEntry("", 0);
+  AddMenuEntry("&About...", kAboutCommand);
+  AddMenuEntry("", 0);
+  AddMenuEntry("&LoadDefaultConfiguration", kLoadDefaultsCommand);
+}
+
+CAllControlsSheet::~CAllControlsSheet() = default;
+
+void CAllControlsSheet::OnSysCommand(unsigned command) {
+  switch (command & ~0xFu) {
+    case kAboutCommand: {
+      CABOUTDLG about(desktop(), services_.channel);
+      desktop().RunModal(about);
+      break;
+    }
+    case kLoadDefaultsCommand:
+      LoadFactoryDefaults(*this, services_.channel, services_.clock, services_.defaultsFile);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace quorvik

@@ -1,0 +1,59 @@
+// CAllControlsSheet: the program's main window, a sheet captioned
+// "Quorvik" holding every page of the console in tab order, the first one
+// selected when it opens. The sheet owns its pages for its whole life.
+//
+// Its window menu carries, after a separator each, "&About..." (command
+// 16: the About box) and "&LoadDefaultConfiguration" (command 32: the
+// factory-default run). OnSysCommand looks at the command with its lowest
+// four bits cleared; any other command is left to the front end.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "ui/dialog.h"
+
+namespace quorvik {
+
+class Clock;
+class CommandChannel;
+class SettingsStore;
+struct UnsavedChanges;
+
+// What the sheet and its pages share for the run.
+struct SheetServices {
+  CommandChannel& channel;
+  Clock& clock;
+  SettingsStore& settings;
+  UnsavedChanges& unsavedChanges;
+  std::filesystem::path defaultsFile = "default.dat";
+};
+
+class CAllControlsSheet : public Sheet {
+ public:
+  static constexpr char kCaption[] = "Quorvik";
+  static constexpr unsigned kAboutCommand = 16;
+  static constexpr unsigned kLoadDefaultsCommand = 32;
+
+  CAllControlsSheet(Desktop& desktop, SheetServices services);
+  ~CAllControlsSheet() override;
+
+  void OnSysCommand(unsigned command) override;
+
+ private:
+  template <class P, class... Args>
+  P& AddOwnedPage(Args&&... args) {
+    auto page = std::make_unique<P>(std::forward<Args>(args)...);
+    P& added = *page;
+    AddPage(added);
+    ownedPages_.push_back(std::move(page));
+    return added;
+  }
+
+  SheetServices services_;
+  std::vector<std::unique_ptr<Page>> ownedPages_;
+};
+
+}  // namespace quorvik

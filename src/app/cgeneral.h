@@ -1,0 +1,34 @@
+// CGENERAL: the sheet's first page, "General". It shows two pictures
+// ("general_top" over "general_strip") and holds no values. When first
+// shown it tells the sheet that changes can no longer be cancelled (OK
+// reads "Close", Cancel is disabled). Its OK step, run when the sheet is
+// closed, saves the router's configuration when UnsavedChanges is set: a
+// fresh login, then "config save", with the Wait window's bar going from
+// empty to full in ten steps. Failures are shown by the channel; the sheet
+// closes whatever the outcome.
+#pragma once
+
+#include "ui/dialog.h"
+
+namespace quorvik {
+
+class Clock;
+class CommandChannel;
+struct UnsavedChanges;
+
+class CGENERAL : public Page {
+ public:
+  CGENERAL(Desktop& desktop, Sheet& sheet, CommandChannel& channel, Clock& clock,
+           const UnsavedChanges& unsavedChanges);
+
+  void OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  Sheet& sheet_;
+  CommandChannel& channel_;
+  Clock& clock_;
+  const UnsavedChanges& unsavedChanges_;
+};
+
+}  // namespace quorvik

@@ -1,0 +1,39 @@
+#include "app/console_app.h"
+
+#include "app/all_controls_sheet.h"
+#include "app/clogin.h"
+#include "dialogs/desktop_reporter.h"
+#include "ui/desktop.h"
+
+namespace quorvik {
+
+CRouterConsoleApp::CRouterConsoleApp(Desktop& desktop, AppServices services)
+    : desktop_(desktop),
+      services_(std::move(services)),
+      reporter_(std::make_unique<DesktopReporter>(desktop)),
+      channel_(std::make_unique<CommandChannel>(services_.network, services_.clock, *reporter_)) {
+  channel_->SetTranscript(services_.transcript);
+}
+
+CRouterConsoleApp::~CRouterConsoleApp() = default;
+
+int CRouterConsoleApp::Run() {
+  channel_->DropConnection();
+  unsavedChanges_ = UnsavedChanges{};
+
+  CLOGIN login(desktop_, *channel_, services_.settings, services_.loginHint);
+  if (desktop_.RunModal(login) != kIdOk) return 0;
+  channel_->SetRouterPassword(login.password());
+  channel_->SetRouterAddress(login.routerAddress());
+
+  {
+    CAllControlsSheet sheet(desktop_, SheetServices{*channel_, services_.clock, services_.settings,
+                                                    unsavedChanges_, services_.defaultsFile});
+    desktop_.RunSheet(sheet);
+  }
+  // However the sheet ended, the connection goes with it.
+  channel_->DropConnection();
+  return 0;
+}
+
+}  // namespace quorvik

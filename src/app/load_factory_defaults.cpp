@@ -1,0 +1,138 @@
+#include "app/load_factory_defaults.h"
+
+#include <optional>
+#include <string>
+
+#include "channel/command_channel.h"
+#include "dialogs/cwaitdlg.h"
+#include "platform/text_file.h"
+#include "ui/desktop.h"
+#include "ui/dialog.h"
+
+namespace quorvik {
+namespace {
+
+constexpr char kProgramName[] = "Quorvik";
+constexpr std::uint32_t kLinePauseMs = 100;
+constexpr std::uint32_t kReloginDelayMs = 5000;
+
+bool IsControl(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7f;
+}
+
+// Why the file cannot be replayed safely, naming the line; empty when it can.
+std::string CheckLines(TextFile file, const std::string& fileName) {
+  int lineNo = 1;
+  std::size_t length = 0;
+  while (!file.AtEnd()) {
+    std::string piece = file.ReadPiece(kDefaultsPieceChars);
+    const bool lineEnds = !piece.empty() && piece.back() == '\n';
+    if (lineEnds) piece.pop_back();
+    length += piece.size();
+    const std::string where = "Line " + std::to_string(lineNo) + " of \"" + fileName + "\"";
+    if (length > kDefaultsPieceChars) {
+      return where + " is longer than " + std::to_string(kDefaultsPieceChars) +
+             " characters, so it would reach the router cut into several commands. Nothing "
+             "was sent to the router.";
+    }
+    for (char c : piece) {
+      if (IsControl(c)) {
+        return where +
+               " holds a control character, which cannot be sent to the router. "
+               "Nothing was sent to the router.";
+      }
+    }
+    if (lineEnds) {
+      ++lineNo;
+      length = 0;
+    }
+  }
+  return {};
+}
+
+// Sends the file's lines as fgets and feof would see them: the end is
+// noticed only by a read that runs into it. False when a line was not sent
+// whole.
+bool SendLines(TextFile& file, CommandChannel& channel, Clock& clock) {
+  bool allSent = true;
+  bool atEnd = false;
+  while (!atEnd) {
+    std::string piece;
+    if (file.AtEnd()) {
+      atEnd = true;
+    } else {
+      piece = file.ReadPiece(kDefaultsPieceChars);
+      const bool stoppedShort =
+          piece.size() < kDefaultsPieceChars && (piece.empty() || piece.back() != '\n');
+      atEnd = stoppedShort && file.AtEnd();
+    }
+    const std::string command = piece + "\r\n";
+    if (channel.SendCommand(command) != static_cast<long>(command.size())) allSent = false;
+    clock.SleepMs(kLinePauseMs);
+  }
+  return allSent;
+}
+
+}  // namespace
+
+void LoadFactoryDefaults(Sheet& sheet, CommandChannel& channel, Clock& clock,
+                         const std::filesystem::path& defaultsFile) {
+  Desktop& desktop = sheet.desktop();
+  if (!desktop.AskYesNo("Do you want to load default factory settings?", "Help")) return;
+  std::optional<TextFile> file = TextFile::Open(defaultsFile);
+  if (!file) {
+    desktop.MessageBox("Unable to find configuration file\n", kProgramName);
+    return;
+  }
+  if (std::string problem = CheckLines(*file, defaultsFile.filename().string()); !problem.empty()) {
+    desktop.MessageBox(problem, "Error");
+    return;
+  }
+
+  CWAITDLG wait(desktop, clock);
+  wait.ResetProgress();
+  wait.SetMessage("Please wait while flashing the Default configuration.");
+  wait.Show();
+  wait.StepProgress();
+  desktop.Repaint(wait);
+  if (!channel.ReconnectRouter(0)) {
+    // The channel has told why; without a login nothing can be replayed.
+    wait.Destroy();
+    desktop.MessageBox(
+        "The default factory settings were not loaded: Quorvik could not log in to the router. "
+        "Nothing was sent.",
+        "Error");
+    return;
+  }
+  wait.StepProgress();
+
+  bool ok = SendLines(*file, channel, clock);
+  for (int i = 0; i < 3; ++i) wait.StepProgress();
+  ok = channel.ReconnectRouter(kReloginDelayMs) && ok;
+  wait.StepProgress();
+  ok = channel.SaveRouterConfig() && ok;
+  wait.StepProgress();
+  ok = channel.RestartRouter(true) && ok;
+  wait.StepProgress();
+  wait.StepProgress();
+  const std::string close = "@close\r\n";
+  ok = channel.SendCommand(close) == static_cast<long>(close.size()) && ok;
+  wait.StepProgress();
+  wait.Destroy();
+
+  if (ok) {
+    desktop.MessageBox(
+        "Default factory settings are loaded successfully. Please run the Quorvik again.",
+        "Config Success");
+  } else {
+    desktop.MessageBox(
+        "Loading the default factory settings did not complete: a step failed (see the messages "
+        "shown before). The router may hold only part of them. Please check the router, then "
+        "run the Quorvik again.",
+        "Error");
+  }
+  sheet.End();
+}
+
+}  // namespace quorvik
