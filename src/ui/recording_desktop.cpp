@@ -2,50 +2,15 @@
 
 #include <optional>
 
-#include "platform/escape.h"
 #include "ui/chart.h"
+#include "ui/records.h"
 
 namespace quorvik {
 namespace {
 
-std::string Box(const std::string& caption, const std::string& text) {
-  return "box " + caption + ": " + EscapeBytes(text);
-}
-
-std::string Ask(const std::string& caption, const std::string& text, std::optional<bool> answer) {
-  std::string record = "ask " + caption + ": " + EscapeBytes(text);
-  if (answer) record += *answer ? " -> yes" : " -> no";
-  return record;
-}
-
-std::string Notice(const Form& form) {
-  std::string record = "notice " + form.caption() + ":";
-  const char* separator = " ";
+const Control* FirstButton(const Form& form) {
   for (const Control& c : form.controls()) {
-    if (c.kind != ControlKind::kText) continue;
-    record += separator + EscapeBytes(c.text);
-    separator = " | ";
-  }
-  return record;
-}
-
-std::string Wait(const Form& form) {
-  const Control* message = form.Find("message");
-  return "wait " + (message ? EscapeBytes(message->text) : std::string());
-}
-
-std::string WaitClosed(const Form& form) {
-  for (const Control& c : form.controls()) {
-    if (c.kind == ControlKind::kProgress) {
-      return "wait closed " + std::to_string(c.pos) + "/" + std::to_string(c.max);
-    }
-  }
-  return "wait closed";
-}
-
-const Control* FirstButton(const Form& form, bool defaultOnly) {
-  for (const Control& c : form.controls()) {
-    if (c.kind == ControlKind::kButton && (!defaultOnly || c.flags.defaultButton)) return &c;
+    if (c.kind == ControlKind::kButton) return &c;
   }
   return nullptr;
 }
@@ -77,17 +42,17 @@ bool RecordingDesktop::FireTimer(Page& page) {
 }
 
 void RecordingDesktop::MessageBox(const std::string& text, const std::string& caption) {
-  log.push_back(Box(caption, text));
+  log.push_back(BoxRecord(caption, text));
 }
 
 bool RecordingDesktop::AskYesNo(const std::string& text, const std::string& caption) {
   if (answers.empty()) {
-    log.push_back(Ask(caption, text, std::nullopt));
+    log.push_back(AskRecord(caption, text, std::nullopt));
     return false;
   }
   const bool yes = answers.front();
   answers.pop_front();
-  log.push_back(Ask(caption, text, yes));
+  log.push_back(AskRecord(caption, text, yes));
   return yes;
 }
 
@@ -95,9 +60,9 @@ int RecordingDesktop::RunModal(Dialog& dialog) {
   Form& form = dialog.form();
   const bool notice = form.notice();
   if (notice) {
-    log.push_back(Notice(form));
+    log.push_back(NoticeRecord(form));
   } else {
-    log.push_back("dialog " + form.caption());
+    log.push_back(DialogRecord(form));
   }
   dialog.OnInitDialog();
   if (!dialog.ended()) {
@@ -106,26 +71,26 @@ int RecordingDesktop::RunModal(Dialog& dialog) {
   }
   if (!dialog.ended()) {
     if (notice) {
-      if (const Control* ok = FirstButton(form, false)) dialog.Click(ok->id);
+      if (const Control* ok = FirstButton(form)) dialog.Click(ok->id);
     } else {
       dialog.OnCloseBox();
       if (!dialog.ended()) dialog.OnEnterKey();
     }
   }
   if (!dialog.ended()) dialog.EndDialog(kIdCancel);
-  if (!notice) log.push_back("end " + form.caption());
+  if (!notice) log.push_back(EndRecord(form));
   return dialog.result();
 }
 
 void RecordingDesktop::ShowModeless(Dialog& dialog) {
   modeless_ = &dialog;
-  log.push_back(Wait(dialog.form()));
+  log.push_back(WaitRecord(dialog.form()));
 }
 
 void RecordingDesktop::DestroyModeless(Dialog& dialog) {
   if (modeless_ != &dialog) return;
   modeless_ = nullptr;
-  log.push_back(WaitClosed(dialog.form()));
+  log.push_back(WaitClosedRecord(dialog.form()));
 }
 
 void RecordingDesktop::Repaint(Dialog& dialog) {
