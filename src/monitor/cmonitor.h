@@ -1,0 +1,66 @@
+// CMONITOR: the sheet's "DSL Monitoring" page.
+//
+// While it is the active page it shows the router's ADSL line state (link
+// status, modulation mode, rates, noise margins, attenuation, output power)
+// and the counters and PVC of the first data channel, read by RefreshStatus
+// every 3000 ms. Activation logs in afresh and refreshes at once; the timer
+// is stopped while a refresh talks to the router, so refreshes never overlap,
+// and stopped when the page is left. "Reconnect" sends the chosen ADSL mode,
+// saves the configuration and takes the line down and up, reading nothing.
+// The page shows no messages of its own (the channel shows its failures)
+// and never sets UnsavedChanges.
+//
+// Each refresh that read the line also adds a sample to the page's
+// LineHistory, which "History..." shows in a chart window.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "monitor/line_history.h"
+#include "ui/dialog.h"
+
+namespace quorvik {
+
+class CommandChannel;
+
+class CMONITOR : public Page {
+ public:
+  static constexpr std::uint32_t kRefreshMs = 3000;
+  static constexpr std::uint32_t kReadTimeoutMs = 5000;
+
+  CMONITOR(Desktop& desktop, CommandChannel& channel,
+           LineHistory::WallClock wallClock = LineHistory::SystemWallClock);
+
+  void OnInitDialog() override;
+  void OnSetActive() override;
+  void OnKillActive() override;
+  void OnTimer() override;
+
+  // Reads the line state from the router and shows it.
+  void RefreshStatus();
+  // The "Reconnect" button.
+  void OnReconnect();
+
+  LineHistory& history() { return history_; }
+
+ private:
+  void ReadLineStatus(const std::string& reply);
+  void ReadChannelList(const std::string& reply);
+  void ClearAllButMode();
+  void RecordSample(bool channelRead, bool lineRead);
+  void readForm();
+  void showForm();
+
+  CommandChannel& channel_;
+  LineHistory history_;
+
+  std::string linkStatus_, adslMode_, operationMode_;
+  std::string downRateFast_, downRateInterleaved_, downNoiseMargin_, downAttenuation_,
+      downOutputPower_;
+  std::string upRateFast_, upRateInterleaved_, upNoiseMargin_, upAttenuation_, upOutputPower_;
+  std::string txPackets_, rxGoodPackets_, rxBadPackets_, txVpi_, txVci_;
+  int modeChoice_ = -1;  // index into the mode table; -1: none selected
+};
+
+}  // namespace quorvik
