@@ -14,8 +14,10 @@
 // LineHistory, which "History..." shows in a chart window.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "monitor/line_history.h"
 #include "ui/dialog.h"
@@ -49,8 +51,11 @@ class CMONITOR : public Page {
   void ReadChannelList(const std::string& reply);
   void ClearAllButMode();
   void RecordSample(bool channelRead, bool lineRead);
+  // Fields and controls, one step each way.
   void readForm();
   void showForm();
+  // Each text field with the id of the box that shows it.
+  static std::array<std::pair<const char*, std::string CMONITOR::*>, 18> Bindings();
 
   CommandChannel& channel_;
   LineHistory history_;
