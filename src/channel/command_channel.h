@@ -71,6 +71,8 @@ class CommandChannel {
   ChannelReporter& reporter() { return reporter_; }
 
  private:
+  bool WaitForLoginKey(std::string& text, std::string_view key, std::uint32_t limitMs);
+
   Network& network_;
   Clock& clock_;
   ChannelReporter& reporter_;

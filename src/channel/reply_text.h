@@ -17,14 +17,21 @@ bool IsPlainNumber(const std::string& text);
 bool IsOctetText(std::string& box);
 bool OctetTextToHex(std::string& box);
 bool ColonDecimalToColonHex(std::string& text);
+// Three fields cut at ":" and the rest as the fourth, each read with
+// HexTextToInt. With fewer than three ":", each cut that finds no ":" leaves
+// its field without a value, read as 0; the fourth field is still the rest
+// ("a:b" becomes 10:0:0:11, "" becomes 0:0:0:0).
 bool ColonHexToColonDecimal(std::string& text);
 int HexTextToInt(const std::string& text);
 void SplitColonQuad(const std::string& text, std::string& a, std::string& b, std::string& c,
                     std::string& d);
 void SplitDottedQuad(const std::string& text, std::string& a, std::string& b, std::string& c,
                      std::string& d);
+// Takes ".../vpci=VPI.VCI'..." apart: word and vpi become the VPI text, vci
+// the VCI text (cut at an apostrophe). Without "/vpci=" the whole word is
+// taken apart the same way; without a "." after it, word and vpi hold all of
+// it and vci is empty. Always true.
 bool ParseVpciField(std::string& word, std::string& vpi, std::string& vci);
-bool FindLineWord(const std::string& reply, const std::string& key, int n, int k,
-                  std::string& out);
+bool FindLineWord(const std::string& reply, const std::string& key, int n, int k, std::string& out);
 
 }  // namespace quorvik

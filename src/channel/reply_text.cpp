@@ -1,0 +1,237 @@
+#include "channel/reply_text.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+namespace quorvik {
+
+namespace {
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+void Trim(std::string& text) {
+  std::size_t end = text.size();
+  while (end > 0 && IsBlank(text[end - 1])) --end;
+  std::size_t begin = 0;
+  while (begin < end && IsBlank(text[begin])) ++begin;
+  text = text.substr(begin, end - begin);
+}
+
+// The C library's reading of a leading decimal number: optional sign, then
+// digits up to the first other character; no digits read as 0. Callers pass
+// at most three characters, so the value cannot overflow.
+int LeadingNumber(const std::string& text) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  int value = 0;
+  for (; i < text.size() && IsDigit(text[i]); ++i) value = value * 10 + (text[i] - '0');
+  return negative ? -value : value;
+}
+
+// Trims the box and reads it as an octet; false when it is not 0..255.
+bool ReadOctet(std::string& box, int& value) {
+  Trim(box);
+  if (box.size() >= 4) return false;
+  value = LeadingNumber(box);
+  return value >= 0 && value <= 255;
+}
+
+std::vector<std::string_view> NonEmptyPieces(std::string_view text, char separator) {
+  std::vector<std::string_view> pieces;
+  std::size_t begin = 0;
+  while (begin <= text.size()) {
+    std::size_t end = text.find(separator, begin);
+    if (end == std::string_view::npos) end = text.size();
+    if (end > begin) pieces.push_back(text.substr(begin, end - begin));
+    begin = end + 1;
+  }
+  return pieces;
+}
+
+void SplitQuad(const std::string& text, char separator, std::string& a, std::string& b,
+               std::string& c, std::string& d) {
+  if (text.empty()) return;
+  std::string* outs[] = {&a, &b, &c, &d};
+  for (std::string* out : outs) *out = " ";
+  const auto pieces = NonEmptyPieces(text, separator);
+  for (std::size_t i = 0; i < pieces.size() && i < 4; ++i) *outs[i] = std::string(pieces[i]);
+}
+
+std::string FormatQuad(const char* format, int a, int b, int c, int d) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, a, b, c, d);
+  return text;
+}
+}  // namespace
+
+bool IsAllDigits(const std::string& text) {
+  for (char c : text) {
+    if (!IsDigit(c)) return false;
+  }
+  return true;
+}
+
+bool IsPlainNumber(const std::string& text) {
+  std::string withoutDot;
+  int dots = 0;
+  for (char c : text) {
+    if (c == '.') {
+      ++dots;
+    } else {
+      withoutDot += c;
+    }
+  }
+  if (dots > 1) return false;
+  if (dots == 1 && (text.front() == '.' || text.back() == '.')) return false;
+  return IsAllDigits(withoutDot);
+}
+
+bool IsOctetText(std::string& box) {
+  int value = 0;
+  return ReadOctet(box, value);
+}
+
+bool OctetTextToHex(std::string& box) {
+  int value = 0;
+  if (!ReadOctet(box, value)) return false;
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(value));
+  box = hex;
+  return true;
+}
+
+bool ColonDecimalToColonHex(std::string& text) {
+  if (text.size() >= 16) return false;
+  int colons = 0;
+  for (char c : text) {
+    if (c == ':') {
+      ++colons;
+    } else if (!IsDigit(c)) {
+      return false;
+    }
+  }
+  if (colons != 3 || text.back() == ':') return false;
+
+  const auto pieces = NonEmptyPieces(text, ':');
+  if (pieces.size() != 4) return false;
+  int values[4];
+  for (std::size_t i = 0; i < 4; ++i) {
+    // Fewer than sixteen characters in all: at most fifteen digits, which a
+    // 64-bit value holds; leading zeros are allowed.
+    std::uint64_t value = 0;
+    for (char c : pieces[i]) value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    if (value > 255) return false;
+    values[i] = static_cast<int>(value);
+  }
+  text = FormatQuad("%x:%x:%x:%x", values[0], values[1], values[2], values[3]);
+  return true;
+}
+
+bool ColonHexToColonDecimal(std::string& text) {
+  std::string rest = text;
+  int values[4] = {0, 0, 0, 0};
+  for (int i = 0; i < 3; ++i) {
+    const std::size_t colon = rest.find(':');
+    if (colon == std::string::npos) continue;  // this field has no value: 0
+    values[i] = HexTextToInt(rest.substr(0, colon));
+    rest.erase(0, colon + 1);
+  }
+  values[3] = HexTextToInt(rest);
+  text = FormatQuad("%d:%d:%d:%d", values[0], values[1], values[2], values[3]);
+  return true;
+}
+
+int HexTextToInt(const std::string& text) {
+  // Unsigned arithmetic: a long text wraps as a 32-bit value would, without
+  // undefined behaviour.
+  std::uint32_t value = 0;
+  for (char c : text) {
+    int digit;
+    if (c >= '0' && c <= '9') {
+      digit = c - '0';
+    } else if (c >= 'a' && c <= 'f') {
+      digit = c - 'a' + 10;
+    } else if (c >= 'A' && c <= 'F') {
+      digit = c - 'A' + 10;
+    } else {
+      continue;
+    }
+    value = value * 16 + static_cast<std::uint32_t>(digit);
+  }
+  return static_cast<int>(value);
+}
+
+void SplitColonQuad(const std::string& text, std::string& a, std::string& b, std::string& c,
+                    std::string& d) {
+  SplitQuad(text, ':', a, b, c, d);
+}
+
+void SplitDottedQuad(const std::string& text, std::string& a, std::string& b, std::string& c,
+                     std::string& d) {
+  SplitQuad(text, '.', a, b, c, d);
+}
+
+bool ParseVpciField(std::string& word, std::string& vpi, std::string& vci) {
+  static constexpr std::string_view kField = "/vpci=";
+  std::string rest = word;
+  const std::size_t field = rest.find(kField);
+  if (field != std::string::npos) rest.erase(0, field + kField.size());
+
+  const std::size_t dot = rest.find('.');
+  if (dot == std::string::npos) {
+    vci.clear();
+  } else {
+    vci = rest.substr(dot + 1);
+    rest.erase(dot);
+  }
+  const std::size_t apostrophe = vci.find('\'');
+  if (apostrophe != std::string::npos) vci.erase(apostrophe);
+  word = rest;
+  vpi = rest;
+  return true;
+}
+
+bool FindLineWord(const std::string& reply, const std::string& key, int n, int k,
+                  std::string& out) {
+  if (n < 1) return false;
+  std::string line;
+  int matches = 0;
+  std::size_t begin = 0;
+  for (;;) {
+    const std::size_t lf = reply.find('\n', begin);
+    if (lf == std::string::npos) return false;  // text after the last "\n" is no line
+    const std::string_view piece(reply.data() + begin, lf + 1 - begin);
+    begin = lf + 1;
+    if (piece.find(key) != std::string_view::npos && ++matches == n) {
+      for (char c : piece) {
+        if (c != '\r' && c != '\n') line += c;
+      }
+      break;
+    }
+  }
+
+  for (int i = 0; i < k; ++i) {
+    out = line;
+    const std::size_t space = line.find(' ');
+    if (space == std::string::npos) break;
+    out.erase(space);
+    line.erase(0, space + 1);
+    std::size_t blanks = 0;
+    while (blanks < line.size() && line[blanks] == ' ') ++blanks;
+    line.erase(0, blanks);
+  }
+  return true;
+}
+
+}  // namespace quorvik
