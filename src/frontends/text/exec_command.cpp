@@ -1,0 +1,56 @@
+#include "frontends/text/exec_command.h"
+
+#include "channel/command_channel.h"
+#include "platform/escape.h"
+
+namespace quorvik {
+namespace {
+
+constexpr std::uint32_t kReplyTimeoutMs = 5000;
+
+bool IsControl(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7f;
+}
+
+}  // namespace
+
+std::optional<std::string> PrepareCommandLine(std::string_view argument, std::string& error) {
+  std::string line = UnescapeC(argument);
+  if (line.empty() || line.back() != '\n') line += "\r\n";
+  std::size_t bodyEnd = line.size() - 1;
+  if (bodyEnd > 0 && line[bodyEnd - 1] == '\r') --bodyEnd;
+  for (std::size_t i = 0; i < bodyEnd; ++i) {
+    if (IsControl(line[i])) {
+      error = "the line \"" + std::string(argument) + "\" holds a control character (" +
+              EscapeBytes(std::string_view(&line[i], 1)) +
+              ") before its end; it is not sent to the router";
+      return std::nullopt;
+    }
+  }
+  return line;
+}
+
+int RunExec(CommandChannel& channel, const std::vector<std::string>& lines, std::ostream& out) {
+  if (!channel.RouterLogin()) return kExitLoginFailed;
+  int status = kExitOk;
+  for (const std::string& line : lines) {
+    std::string reply;
+    if (!channel.SendAndCollect(line, reply, kReplyTimeoutMs)) {
+      status = kExitExchangeFailed;
+      break;
+    }
+    out << "reply " << EscapeBytes(reply) << '\n' << std::flush;
+  }
+  channel.DropConnection();
+  return status;
+}
+
+int RunSave(CommandChannel& channel) {
+  if (!channel.RouterLogin()) return kExitLoginFailed;
+  const bool saved = channel.SaveRouterConfig();
+  channel.DropConnection();
+  return saved ? kExitOk : kExitExchangeFailed;
+}
+
+}  // namespace quorvik

@@ -1,0 +1,168 @@
+// quorvik-cli: the Quorvik console as a text program.
+//   exec LINE...     log in, type each line at the router, print its reply
+//   save             log in and save the router's configuration
+//   run [SCRIPT|-]   the console (Log In dialog, then the sheet) driven by a script
+//   (no command, on a terminal) the same console at an interactive prompt
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "channel/command_channel.h"
+#include "channel/transcript.h"
+#include "frontends/text/exec_command.h"
+#include "frontends/text/exec_reporter.h"
+#include "frontends/text/login_inputs.h"
+#include "frontends/text/run_command.h"
+#include "platform/clock.h"
+#include "platform/settings_store.h"
+#include "platform/tcp_connection.h"
+
+namespace quorvik {
+namespace {
+
+constexpr char kRunFooter[] =
+    "The script starts in the Log In dialog. When it ends (or on quit) while windows are open,\n"
+    "every open dialog is cancelled and the sheet ends without its Close steps, so nothing is\n"
+    "saved; the connection is dropped and the exit status is 0. A script error prints\n"
+    "\"error line N: ...\" on standard error and exits with 2; a Yes/No question with no\n"
+    "queued answer is printed and exits with 4.";
+
+int UsageError(const std::string& message) {
+  std::cerr << "quorvik-cli: " << message << '\n';
+  return kExitUsage;
+}
+
+struct Options {
+  std::string connectTo;
+  std::string address;
+  std::string passwordFile;
+  std::string transcript;
+  bool demo = false;
+  std::vector<std::string> lines;
+  std::string script;
+};
+
+bool HasControlCharacter(const std::string& text) {
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) return true;
+  }
+  return false;
+}
+
+int ExecOrSave(const Options& options, std::optional<HostPort> connectTo, bool save) {
+  std::vector<std::string> lines;
+  for (const std::string& argument : options.lines) {
+    std::string error;
+    std::optional<std::string> line = PrepareCommandLine(argument, error);
+    if (!line) return UsageError(error);
+    lines.push_back(std::move(*line));
+  }
+  std::string address = options.address;
+  if (address.empty()) {
+    IniSettingsStore settings(IniSettingsStore::DefaultPath());
+    address = SavedRouterAddress(settings);
+  }
+  PasswordResult password = ObtainPassword(
+      options.passwordFile.empty() ? std::nullopt
+                                   : std::optional<std::filesystem::path>(options.passwordFile));
+  if (!password.password) return UsageError(password.error);
+  if (HasControlCharacter(*password.password)) {
+    return UsageError("the password holds a control character; it is not sent to the router");
+  }
+  std::optional<Transcript> transcript;
+  if (!options.transcript.empty()) {
+    transcript.emplace(options.transcript);
+    if (!transcript->ok()) return UsageError("cannot write the transcript " + options.transcript);
+  }
+
+  TcpOptions tcp;
+  tcp.connectTo = std::move(connectTo);
+  TcpNetwork network(tcp);
+  SystemClock clock;
+  ExecReporter reporter(std::cout);
+  CommandChannel channel(network, clock, reporter);
+  if (transcript) channel.SetTranscript(&*transcript);
+  channel.SetRouterAddress(address);
+  channel.SetRouterPassword(*password.password);
+  return save ? RunSave(channel) : RunExec(channel, lines, std::cout);
+}
+
+int Main(int argc, char** argv) {
+  Options options;
+  CLI::App app{"quorvik-cli: the Quorvik router console as a text program", "quorvik-cli"};
+  app.require_subcommand(0, 1);
+  app.add_option("--connect-to", options.connectTo,
+                 "HOST:PORT: make every router connection there, whatever the router address");
+  app.add_option("--address", options.address,
+                 "exec, save: the router's address (default: the saved one, else 192.168.1.1)");
+  app.add_option("--password-file", options.passwordFile,
+                 "exec, save: read the password from the first line of FILE (else "
+                 "QUORVIK_PASSWORD, else a prompt on the terminal)");
+  app.add_option("--transcript", options.transcript,
+                 "record every byte sent to and received from the router in FILE");
+  app.add_flag("--demo", options.demo,
+               "run, prompt: use a simulated router served on 127.0.0.1 with a random password");
+
+  CLI::App* exec =
+      app.add_subcommand("exec", "log in, type each LINE at the router, print replies");
+  exec->add_option("LINE", options.lines,
+                   "a command line; C escapes (\\r \\n \\t \\\\ \\xHH) are undone and \"\\r\\n\" "
+                   "is added unless it ends in \"\\n\"")
+      ->required();
+  exec->footer(
+      "Prints \"reply <escaped text>\" per reply, \"box <caption>: <text>\" per message and\n"
+      "\"notice <caption>: ...\" for the Possible Errors notice. Stops at the first failed\n"
+      "exchange. Exit: 0 ok, 1 login failed, 2 usage error, 3 an exchange failed.");
+  CLI::App* save = app.add_subcommand("save", "log in and save the router's configuration");
+  CLI::App* run = app.add_subcommand("run", "run the console driven by a script (- : stdin)");
+  run->add_option("SCRIPT", options.script, "the script file, or - for standard input");
+  run->footer(kRunFooter);
+  app.footer(std::string("With no command on a terminal: the interactive prompt.\n") + kRunFooter);
+  for (CLI::App* sub : {exec, save, run}) sub->fallthrough();
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    return UsageError(e.what());
+  }
+
+  std::optional<HostPort> connectTo;
+  if (!options.connectTo.empty()) {
+    connectTo = ParseHostPort(options.connectTo);
+    if (!connectTo) return UsageError("--connect-to takes HOST:PORT, not " + options.connectTo);
+  }
+  if (exec->parsed() || save->parsed()) {
+    if (options.demo) return UsageError("--demo is for run and the interactive prompt");
+    return ExecOrSave(options, connectTo, save->parsed());
+  }
+  if (!options.address.empty() || !options.passwordFile.empty()) {
+    return UsageError("--address and --password-file are for exec and save");
+  }
+  if (options.demo && connectTo) return UsageError("--demo and --connect-to exclude each other");
+  RunRequest request;
+  request.connectTo = connectTo;
+  request.demo = options.demo;
+  if (!options.transcript.empty()) request.transcript = options.transcript;
+  if (run->parsed()) {
+    request.script = options.script.empty() ? "-" : options.script;
+  } else if (!::isatty(STDIN_FILENO)) {
+    return UsageError("no command: give exec, save or run (see --help)");
+  }
+  return RunConsole(request, std::cout, std::cerr);
+}
+
+}  // namespace
+}  // namespace quorvik
+
+int main(int argc, char** argv) {
+  return quorvik::Main(argc, argv);
+}

@@ -1,0 +1,36 @@
+// The `run` command of quorvik-cli and its interactive prompt: the console
+// itself (Log In dialog, then the sheet) on a TextDesktop, driven by a
+// script file, by standard input ("-") or, with no script, by commands typed
+// at the "quorvik> " prompt.
+//
+// Services: TcpNetwork (redirected by --connect-to), SystemClock, and the
+// saved router address in IniSettingsStore::DefaultPath(). With demo set, a
+// simulated router is served in-process on 127.0.0.1 (a free port) with a
+// random password, which is told on the error stream and in the Log In
+// dialog's hint; every connection goes to it and the saved address is
+// neither read nor changed (the settings live in memory).
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "platform/tcp_connection.h"
+
+namespace quorvik {
+
+struct RunRequest {
+  std::optional<HostPort> connectTo;
+  std::optional<std::filesystem::path> transcript;
+  bool demo = false;
+  // A script file, or "-" for standard input; nullopt for the prompt.
+  std::optional<std::string> script;
+};
+
+// The program's exit status: 0 when the script ran to its end or the
+// console ended by itself; 2 on a script or usage error; 4 for a Yes/No
+// question with no queued answer (those two end the process at once).
+int RunConsole(const RunRequest& request, std::ostream& out, std::ostream& err);
+
+}  // namespace quorvik
