@@ -51,7 +51,10 @@ class VirtualClock : public Clock {
  public:
   explicit VirtualClock(std::uint32_t start = 1000) : now_(start) {}
   std::uint32_t NowMs() override { return now_; }
-  void SleepMs(std::uint32_t ms) override { now_ += ms; slept_ += ms; }
+  void SleepMs(std::uint32_t ms) override {
+    now_ += ms;
+    slept_ += ms;
+  }
   void Advance(std::uint32_t ms) { now_ += ms; }
   // Total of all sleeps so far (not of Advance), for asserting pauses.
   std::uint64_t SleptMs() const { return slept_; }

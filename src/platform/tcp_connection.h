@@ -10,8 +10,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/connection.h"
 
@@ -33,7 +35,11 @@ bool LoopbackOnlyFromEnvironment();
 struct TcpOptions {
   std::optional<HostPort> connectTo;  // redirect every connection here
   bool loopbackOnly = LoopbackOnlyFromEnvironment();
-  WaitHook* waitHook = nullptr;       // run while connect and receive wait
+  WaitHook* waitHook = nullptr;  // run while connect and receive wait
+  // Name resolution: the IPv4 addresses (host byte order) a host text stands
+  // for, empty when it stands for none. Unset: getaddrinfo. Tests set it to
+  // play names that resolve anywhere without a name server.
+  std::function<std::vector<std::uint32_t>(const std::string& host)> resolver;
 };
 
 class TcpNetwork : public Network {

@@ -1,0 +1,29 @@
+#include "platform/clock.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "platform/wait_hook.h"
+
+namespace quorvik {
+
+std::uint32_t SystemClock::NowMs() {
+  const auto since = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<std::uint32_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+}
+
+void SystemClock::SleepMs(std::uint32_t ms) {
+  using std::chrono::steady_clock;
+  const auto deadline = steady_clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    const auto now = steady_clock::now();
+    if (now >= deadline) return;
+    std::this_thread::sleep_for(
+        std::min<steady_clock::duration>(deadline - now, std::chrono::milliseconds(kWaitSliceMs)));
+    if (hook_) hook_->DuringWait();
+  }
+}
+
+}  // namespace quorvik

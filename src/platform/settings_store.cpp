@@ -1,0 +1,369 @@
+#include "platform/settings_store.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace quorvik {
+
+namespace {
+
+constexpr std::string_view kGeneralGroup = "General";
+
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+void AppendUtf8(std::string& out, unsigned code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xc0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3f));
+  } else {
+    code = std::min(code, 0xffffu);
+    out += static_cast<char>(0xe0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
+    out += static_cast<char>(0x80 | (code & 0x3f));
+  }
+}
+
+// A key as Qt writes it in an INI file: letters, digits and "-_." stand as
+// they are, "/" becomes "\", every other byte is percent-encoded.
+std::string EscapedKey(std::string_view name) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string key;
+  for (char ch : name) {
+    const auto c = static_cast<unsigned char>(ch);
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+        c == '_' || c == '.') {
+      key += ch;
+    } else if (c == '/') {
+      key += '\\';
+    } else {
+      key += '%';
+      key += kHex[c >> 4];
+      key += kHex[c & 15];
+    }
+  }
+  return key;
+}
+
+// A string value as Qt writes it: "@" doubled at the start, escapes for
+// backslash, quote and control bytes, and double quotes around a value that
+// holds ";", "," or "=" or starts or ends with a space.
+std::string EscapedValue(std::string_view value) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string body;
+  if (!value.empty() && value.front() == '@') body += '@';
+  bool needsQuotes = false;
+  bool escapeNextIfHex = false;
+  for (char ch : value) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (ch == ';' || ch == ',' || ch == '=') needsQuotes = true;
+    if (escapeNextIfHex && HexDigit(ch) >= 0) {
+      body += "\\x";
+      body += kHex[c >> 4];
+      body += kHex[c & 15];
+      continue;
+    }
+    escapeNextIfHex = false;
+    switch (ch) {
+      case '\a':
+        body += "\\a";
+        break;
+      case '\b':
+        body += "\\b";
+        break;
+      case '\f':
+        body += "\\f";
+        break;
+      case '\n':
+        body += "\\n";
+        break;
+      case '\r':
+        body += "\\r";
+        break;
+      case '\t':
+        body += "\\t";
+        break;
+      case '\v':
+        body += "\\v";
+        break;
+      case '"':
+      case '\\':
+        body += '\\';
+        body += ch;
+        break;
+      default:
+        if (c < 0x20) {
+          body += "\\x";
+          if (c >= 0x10) body += kHex[c >> 4];
+          body += kHex[c & 15];
+          escapeNextIfHex = true;
+        } else {
+          body += ch;
+        }
+    }
+  }
+  if (needsQuotes || (!body.empty() && (body.front() == ' ' || body.back() == ' '))) {
+    return '"' + body + '"';
+  }
+  return body;
+}
+
+// Reads back a value Qt wrote: quotes, escapes, a ";" comment, and commas
+// outside quotes (which make a list, not a string: nullopt).
+std::optional<std::string> UnescapedValue(std::string_view raw) {
+  raw = Trimmed(raw);
+  std::string text;
+  std::size_t kept = 0;  // length up to the last byte that is no plain space
+  bool inQuotes = false;
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    const char ch = raw[i];
+    if (ch == '"') {
+      inQuotes = !inQuotes;
+      kept = text.size();
+      continue;
+    }
+    if (!inQuotes && ch == ';') break;
+    if (!inQuotes && ch == ',') return std::nullopt;
+    if (ch != '\\') {
+      text += ch;
+      if (inQuotes || !IsSpace(ch)) kept = text.size();
+      continue;
+    }
+    if (++i >= raw.size()) break;
+    const char e = raw[i];
+    switch (e) {
+      case 'a':
+        text += '\a';
+        break;
+      case 'b':
+        text += '\b';
+        break;
+      case 'f':
+        text += '\f';
+        break;
+      case 'n':
+        text += '\n';
+        break;
+      case 'r':
+        text += '\r';
+        break;
+      case 't':
+        text += '\t';
+        break;
+      case 'v':
+        text += '\v';
+        break;
+      case 'x': {
+        unsigned code = 0;
+        while (i + 1 < raw.size() && HexDigit(raw[i + 1]) >= 0) {
+          code = std::min(code * 16 + static_cast<unsigned>(HexDigit(raw[++i])), 0x10ffffu);
+        }
+        AppendUtf8(text, code);
+        break;
+      }
+      default:
+        if (e >= '0' && e <= '7') {
+          unsigned code = static_cast<unsigned>(e - '0');
+          while (i + 1 < raw.size() && raw[i + 1] >= '0' && raw[i + 1] <= '7') {
+            code = std::min(code * 8 + static_cast<unsigned>(raw[++i] - '0'), 0x10ffffu);
+          }
+          AppendUtf8(text, code);
+        } else {
+          text += e;  // \" \' \\ \? and anything else stand for the byte itself
+        }
+    }
+    kept = text.size();
+  }
+  text.resize(kept);
+  if (text.rfind("@@", 0) == 0) return text.substr(1);
+  if (text.rfind("@ByteArray(", 0) == 0 && text.back() == ')') {
+    return text.substr(11, text.size() - 12);
+  }
+  if (!text.empty() && text.front() == '@') return std::nullopt;  // another type
+  return text;
+}
+
+std::optional<std::string_view> GroupOf(std::string_view line) {
+  line = Trimmed(line);
+  if (line.size() < 2 || line.front() != '[' || line.back() != ']') return std::nullopt;
+  return line.substr(1, line.size() - 2);
+}
+
+bool IsKeyLine(std::string_view line, std::string_view key, std::string_view* rawValue) {
+  const std::size_t eq = line.find('=');
+  if (eq == std::string_view::npos || Trimmed(line.substr(0, eq)) != key) return false;
+  if (rawValue) *rawValue = line.substr(eq + 1);
+  return true;
+}
+
+// The file's lines; nullopt when it is missing, unreadable or damaged (a
+// NUL byte or an unreadable directory entry).
+std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& file) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad() || text.find('\0') != std::string::npos) return std::nullopt;
+  std::vector<std::string> lines;
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    std::size_t end = text.find('\n', begin);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(begin, end - begin);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    begin = end + 1;
+  }
+  return lines;
+}
+
+bool IsComment(std::string_view line) {
+  line = Trimmed(line);
+  return !line.empty() && (line.front() == ';' || line.front() == '#');
+}
+
+bool WriteAtomically(const std::filesystem::path& file, const std::string& text) {
+  std::error_code error;
+  const std::filesystem::path dir = file.parent_path();
+  if (!dir.empty()) {
+    std::filesystem::create_directories(dir, error);
+    if (error) return false;
+  }
+  std::string pattern = (file.string() + ".XXXXXX");
+  const int fd = mkstemp(pattern.data());
+  if (fd < 0) return false;
+  std::size_t done = 0;
+  bool ok = true;
+  while (ok && done < text.size()) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (!(n < 0 && errno == EINTR)) {
+      ok = false;
+    }
+  }
+  ok = ok && fchmod(fd, 0600) == 0 && fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  if (ok && std::rename(pattern.c_str(), file.c_str()) == 0) {
+    const int dirFd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+      fsync(dirFd);
+      close(dirFd);
+    }
+    return true;
+  }
+  unlink(pattern.c_str());
+  return false;
+}
+
+}  // namespace
+
+std::filesystem::path IniSettingsStore::DefaultPath() {
+  std::filesystem::path base;
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg != nullptr && *xdg != '\0') {
+    base = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    base = std::filesystem::path(home != nullptr ? home : ".") / ".config";
+  }
+  return base / "Velmar" / "Quorvik.conf";
+}
+
+std::optional<std::string> IniSettingsStore::ReadValue(std::string_view name) {
+  const auto lines = ReadLines(file_);
+  if (!lines) return std::nullopt;
+  const std::string key = EscapedKey(name);
+  // Keys before any group header belong to the general group, as in Qt.
+  bool inGeneral = true;
+  for (const std::string& line : *lines) {
+    if (const auto group = GroupOf(line)) {
+      inGeneral = *group == kGeneralGroup;
+      continue;
+    }
+    std::string_view raw;
+    if (inGeneral && !IsComment(line) && IsKeyLine(line, key, &raw)) return UnescapedValue(raw);
+  }
+  return std::nullopt;
+}
+
+bool IniSettingsStore::WriteValue(std::string_view name, std::string_view value) {
+  std::vector<std::string> lines = ReadLines(file_).value_or(std::vector<std::string>{});
+  const std::string key = EscapedKey(name);
+  const std::string entry = key + "=" + EscapedValue(value);
+
+  // Replace the key where it stands, or add it at the end of the general
+  // group (which goes first when the file has none).
+  bool inGeneral = true;
+  bool replaced = false;
+  std::optional<std::size_t> generalEnd;
+  bool sawGeneralHeader = false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (const auto group = GroupOf(lines[i])) {
+      if (inGeneral && sawGeneralHeader) generalEnd = i;
+      inGeneral = *group == kGeneralGroup;
+      sawGeneralHeader = sawGeneralHeader || inGeneral;
+      continue;
+    }
+    if (inGeneral && !IsComment(lines[i]) && IsKeyLine(lines[i], key, nullptr)) {
+      lines[i] = entry;
+      replaced = true;
+      break;
+    }
+  }
+  if (!replaced) {
+    if (sawGeneralHeader) {
+      std::size_t at = generalEnd.value_or(lines.size());
+      while (at > 0 && Trimmed(lines[at - 1]).empty()) --at;  // before the blank line
+      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), entry);
+    } else {
+      std::vector<std::string> head = {"[General]", entry};
+      if (!lines.empty()) head.push_back("");
+      lines.insert(lines.begin(), head.begin(), head.end());
+    }
+  }
+
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return WriteAtomically(file_, text);
+}
+
+std::optional<std::string> MemorySettingsStore::ReadValue(std::string_view name) {
+  const auto found = values.find(name);
+  if (found == values.end()) return std::nullopt;
+  return found->second;
+}
+
+bool MemorySettingsStore::WriteValue(std::string_view name, std::string_view value) {
+  if (failWrites) return false;
+  values[std::string(name)] = std::string(value);
+  return true;
+}
+
+}  // namespace quorvik

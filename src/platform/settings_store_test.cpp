@@ -1,0 +1,172 @@
+#include "platform/settings_store.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace quorvik {
+namespace {
+
+// Every test works in its own temporary directory, which is also the
+// XDG config home, so the user's real settings are never touched.
+class IniSettingsStoreTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char dir[] = "/tmp/quorvik_settings_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    dir_ = dir;
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    if (old) oldXdg_ = old;
+    setenv("XDG_CONFIG_HOME", dir, 1);
+    file_ = IniSettingsStore::DefaultPath();
+  }
+  void TearDown() override {
+    if (oldXdg_) {
+      setenv("XDG_CONFIG_HOME", oldXdg_->c_str(), 1);
+    } else {
+      unsetenv("XDG_CONFIG_HOME");
+    }
+    std::filesystem::remove_all(dir_);
+  }
+  void WriteFile(const std::string& text) {
+    std::filesystem::create_directories(file_.parent_path());
+    std::ofstream(file_, std::ios::binary) << text;
+  }
+  std::string FileText() {
+    std::ifstream in(file_, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  std::filesystem::path dir_;
+  std::filesystem::path file_;
+  std::optional<std::string> oldXdg_;
+};
+
+TEST_F(IniSettingsStoreTest, DefaultPathFollowsXdgConfigHome) {
+  EXPECT_EQ(file_, dir_ / "Velmar" / "Quorvik.conf");
+}
+
+TEST_F(IniSettingsStoreTest, WritesQtFormAndReadsEveryValueBack) {
+  struct Case {
+    std::string value;
+    std::string line;  // as Qt writes it
+  };
+  const Case cases[] = {
+      {"192.168.1.1", "IPAddress=192.168.1.1"},
+      {"", "IPAddress="},
+      {" spaced ", "IPAddress=\" spaced \""},
+      {"a;b", "IPAddress=\"a;b\""},
+      {"a,b", "IPAddress=\"a,b\""},
+      {"k=v", "IPAddress=\"k=v\""},
+      {"say \"hi\"", "IPAddress=say \\\"hi\\\""},
+      {"back\\slash", "IPAddress=back\\\\slash"},
+      {"@home", "IPAddress=@@home"},
+      {"tab\there", "IPAddress=tab\\there"},
+      {"\x01"
+       "1",
+       "IPAddress=\\x1\\x31"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    IniSettingsStore store(file_);
+    ASSERT_TRUE(store.WriteValue("IPAddress", c.value));
+    EXPECT_EQ(FileText(), "[General]\n" + c.line + "\n");
+    EXPECT_EQ(IniSettingsStore(file_).ReadValue("IPAddress"), c.value);
+  }
+}
+
+TEST_F(IniSettingsStoreTest, ReadsWhatQtMayHaveWritten) {
+  struct Case {
+    std::string file;
+    std::optional<std::string> value;
+  };
+  const Case cases[] = {
+      {"[General]\r\nIPAddress=10.0.0.2\r\n", "10.0.0.2"},
+      {"[General]\nIPAddress = \"10.0.0.3\" \n", "10.0.0.3"},
+      {"IPAddress=10.0.0.4\n", "10.0.0.4"},  // before any group: the general group
+      {"[General]\nIPAddress=10.0.0.5 ; a comment\n", "10.0.0.5"},
+      {"[General]\nIPAddress=\"a\"b \"c\"\n", "ab c"},
+      {"[General]\nIPAddress=\\101\\x42\n", "AB"},
+      {"[General]\nIPAddress=@ByteArray(raw)\n", "raw"},
+      {"[General]\n; IPAddress=1.1.1.1\n", std::nullopt},
+      {"[General]\nIPAddress=a, b\n", std::nullopt},  // a list, not a string
+      {"[General]\nIPAddress=@Invalid()\n", std::nullopt},
+      {"[Other]\nIPAddress=1.2.3.4\n", std::nullopt},
+      {"[General]\nIPAddressX=1.2.3.4\n", std::nullopt},
+      {std::string("[General]\nIPAddress=1.2\0.3.4\n", 29), std::nullopt},  // damaged
+      {"\x89PNG\r\n\x1a\n garbage", std::nullopt},
+      {"[General]\nIPAddress=\"unterminated\n", "unterminated"},
+      {"[General]\nIPAddress=ends in backslash\\", "ends in backslash"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    WriteFile(c.file);
+    EXPECT_EQ(IniSettingsStore(file_).ReadValue("IPAddress"), c.value);
+  }
+}
+
+TEST_F(IniSettingsStoreTest, MissingFileOrDirectoryReadsAsNoValue) {
+  EXPECT_EQ(IniSettingsStore(file_).ReadValue("IPAddress"), std::nullopt);
+  std::filesystem::create_directories(file_);  // a directory where the file should be
+  EXPECT_EQ(IniSettingsStore(file_).ReadValue("IPAddress"), std::nullopt);
+  EXPECT_FALSE(IniSettingsStore(file_).WriteValue("IPAddress", "1.2.3.4"));
+}
+
+TEST_F(IniSettingsStoreTest, WriteKeepsOtherGroupsAndKeys) {
+  struct Case {
+    const char* name;
+    std::string before;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"replace in place",
+       "[General]\nTheme=dark\nIPAddress=1.1.1.1\nZoom=2\n\n[Window]\nIPAddress=keep\n",
+       "[General]\nTheme=dark\nIPAddress=127.0.0.9\nZoom=2\n\n[Window]\nIPAddress=keep\n"},
+      {"add to the general group", "[General]\nTheme=dark\n\n[Window]\nsize=@Size(10 20)\n",
+       "[General]\nTheme=dark\nIPAddress=127.0.0.9\n\n[Window]\nsize=@Size(10 20)\n"},
+      {"general group goes first", "; note\n[Window]\nx=1\n",
+       "[General]\nIPAddress=127.0.0.9\n\n; note\n[Window]\nx=1\n"},
+      {"comment lines are not keys", "[General]\n;IPAddress=old\n",
+       "[General]\n;IPAddress=old\nIPAddress=127.0.0.9\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(c.before);
+    ASSERT_TRUE(IniSettingsStore(file_).WriteValue("IPAddress", "127.0.0.9"));
+    EXPECT_EQ(FileText(), c.after);
+    EXPECT_EQ(IniSettingsStore(file_).ReadValue("IPAddress"), "127.0.0.9");
+  }
+}
+
+TEST_F(IniSettingsStoreTest, WriteCreatesTheDirectoryAndLeavesNoTemporaryFile) {
+  ASSERT_FALSE(std::filesystem::exists(file_.parent_path()));
+  ASSERT_TRUE(IniSettingsStore(file_).WriteValue("IPAddress", "127.0.0.1"));
+  ASSERT_TRUE(IniSettingsStore(file_).WriteValue("IPAddress", "127.0.0.2"));
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(file_.parent_path())) {
+    ++entries;
+  }
+  EXPECT_EQ(entries, 1);
+  EXPECT_EQ(IniSettingsStore(file_).ReadValue("IPAddress"), "127.0.0.2");
+}
+
+TEST_F(IniSettingsStoreTest, WriteFailsWhenTheDirectoryCannotBeMade) {
+  std::ofstream(dir_ / "Velmar") << "a file, not a directory";
+  EXPECT_FALSE(IniSettingsStore(file_).WriteValue("IPAddress", "127.0.0.1"));
+  EXPECT_EQ(IniSettingsStore(file_).ReadValue("IPAddress"), std::nullopt);
+}
+
+TEST(MemorySettingsStore, StoresValuesUnlessWritesFail) {
+  MemorySettingsStore store;
+  EXPECT_EQ(store.ReadValue("IPAddress"), std::nullopt);
+  EXPECT_TRUE(store.WriteValue("IPAddress", "127.0.0.1"));
+  EXPECT_EQ(store.ReadValue("IPAddress"), "127.0.0.1");
+  store.failWrites = true;
+  EXPECT_FALSE(store.WriteValue("IPAddress", "127.0.0.2"));
+  EXPECT_EQ(store.ReadValue("IPAddress"), "127.0.0.1");
+}
+
+}  // namespace
+}  // namespace quorvik

@@ -1,0 +1,193 @@
+#include "platform/tcp_connection.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/wait_hook.h"
+
+namespace quorvik {
+
+namespace {
+
+// A send that makes no progress for this long (peer not reading) fails.
+constexpr std::uint32_t kSendStallMs = 10000;
+
+bool IsLoopback(const sockaddr_in& address) {
+  return (ntohl(address.sin_addr.s_addr) >> 24) == 127;
+}
+
+// IPv4 addresses for host, in resolver order; empty when it cannot resolve.
+std::vector<sockaddr_in> Resolve(const TcpOptions& options, const std::string& host,
+                                 std::uint16_t port) {
+  std::vector<sockaddr_in> addresses;
+  if (options.resolver) {
+    for (std::uint32_t ip : options.resolver(host)) {
+      sockaddr_in address{};
+      address.sin_family = AF_INET;
+      address.sin_port = htons(port);
+      address.sin_addr.s_addr = htonl(ip);
+      addresses.push_back(address);
+    }
+    return addresses;
+  }
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  const std::string service = std::to_string(port);
+  if (getaddrinfo(host.c_str(), service.c_str(), &hints, &found) != 0) return addresses;
+  for (addrinfo* a = found; a != nullptr; a = a->ai_next) {
+    if (a->ai_family == AF_INET && a->ai_addrlen >= sizeof(sockaddr_in)) {
+      sockaddr_in address;
+      std::memcpy(&address, a->ai_addr, sizeof address);
+      addresses.push_back(address);
+    }
+  }
+  freeaddrinfo(found);
+  return addresses;
+}
+
+class TcpConnection : public Connection {
+ public:
+  explicit TcpConnection(const TcpOptions& options) : options_(options) {}
+  ~TcpConnection() override { Close(); }
+
+  bool Open() override {
+    Close();
+    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    return fd_ >= 0;
+  }
+
+  bool Connect(const std::string& host, std::uint16_t port, std::uint32_t timeoutMs) override;
+  long Send(std::string_view data) override;
+  ReceiveResult Receive(char* buffer, std::size_t size, std::uint32_t timeoutMs) override;
+
+  void ShutdownSend() override {
+    if (fd_ >= 0) shutdown(fd_, SHUT_WR);
+  }
+  void Close() override {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  // Polls fd_ for `events` in slices of kWaitSliceMs, running the wait hook
+  // between slices, for at most timeoutMs. Returns poll's revents, 0 when the
+  // time ran out, -1 on a poll error.
+  int WaitFor(short events, std::uint32_t timeoutMs);
+
+  TcpOptions options_;
+  int fd_ = -1;
+  SystemClock clock_;
+};
+
+int TcpConnection::WaitFor(short events, std::uint32_t timeoutMs) {
+  const std::uint32_t start = clock_.NowMs();
+  for (;;) {
+    const std::uint32_t left = RemainingMs(start, clock_.NowMs(), timeoutMs);
+    pollfd p{fd_, events, 0};
+    const int ready = poll(&p, 1, static_cast<int>(std::min<std::uint32_t>(left, kWaitSliceMs)));
+    if (ready > 0) return p.revents;
+    if (ready < 0 && errno != EINTR) return -1;
+    if (left == 0) return 0;
+    if (options_.waitHook) options_.waitHook->DuringWait();
+  }
+}
+
+bool TcpConnection::Connect(const std::string& host, std::uint16_t port, std::uint32_t timeoutMs) {
+  if (fd_ < 0) return false;
+  const std::string& targetHost = options_.connectTo ? options_.connectTo->host : host;
+  const std::uint16_t targetPort = options_.connectTo ? options_.connectTo->port : port;
+  const std::vector<sockaddr_in> addresses = Resolve(options_, targetHost, targetPort);
+  if (addresses.empty()) return false;
+  // The guard looks at every address the name stands for: one outside
+  // loopback refuses the connection before anything is sent.
+  if (options_.loopbackOnly && !std::all_of(addresses.begin(), addresses.end(), IsLoopback)) {
+    return false;
+  }
+
+  const int flags = fcntl(fd_, F_GETFL, 0);
+  if (flags < 0 || fcntl(fd_, F_SETFL, flags | O_NONBLOCK) < 0) return false;
+  const sockaddr_in& address = addresses.front();
+  if (connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return true;
+  if (errno != EINPROGRESS && errno != EINTR) return false;
+
+  if (WaitFor(POLLOUT, timeoutMs) <= 0) return false;
+  int error = 0;
+  socklen_t length = sizeof error;
+  if (getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &length) < 0) return false;
+  return error == 0;
+}
+
+long TcpConnection::Send(std::string_view data) {
+  if (fd_ < 0) return -1;
+  std::size_t sent = 0;
+  while (sent < data.size()) {
+    const ssize_t n = send(fd_, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+    if (n > 0) {
+      sent += static_cast<std::size_t>(n);
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (WaitFor(POLLOUT, kSendStallMs) <= 0) return -1;
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return -1;
+    }
+  }
+  return static_cast<long>(sent);
+}
+
+ReceiveResult TcpConnection::Receive(char* buffer, std::size_t size, std::uint32_t timeoutMs) {
+  if (fd_ < 0) return {IoStatus::kError, 0};
+  const std::uint32_t start = clock_.NowMs();
+  for (;;) {
+    const int events = WaitFor(POLLIN, RemainingMs(start, clock_.NowMs(), timeoutMs));
+    if (events < 0) return {IoStatus::kError, 0};
+    if (events == 0) return {IoStatus::kTimedOut, 0};
+    const ssize_t n = recv(fd_, buffer, size, 0);
+    if (n > 0) return {IoStatus::kOk, static_cast<std::size_t>(n)};
+    if (n == 0) return {size == 0 ? IoStatus::kOk : IoStatus::kClosed, 0};
+    if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return {IoStatus::kError, 0};
+  }
+}
+
+}  // namespace
+
+std::optional<HostPort> ParseHostPort(const std::string& text) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string::npos || colon == 0 || text.find(':', colon + 1) != std::string::npos) {
+    return std::nullopt;
+  }
+  const std::string digits = text.substr(colon + 1);
+  if (digits.empty() || digits.size() > 5) return std::nullopt;
+  unsigned port = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    port = port * 10 + static_cast<unsigned>(c - '0');
+  }
+  if (port < 1 || port > 65535) return std::nullopt;
+  return HostPort{text.substr(0, colon), static_cast<std::uint16_t>(port)};
+}
+
+bool LoopbackOnlyFromEnvironment() {
+  const char* value = std::getenv("QUORVIK_LOOPBACK_ONLY");
+  return value != nullptr && std::string_view(value) == "1";
+}
+
+std::unique_ptr<Connection> TcpNetwork::CreateConnection() {
+  return std::make_unique<TcpConnection>(options_);
+}
+
+}  // namespace quorvik
