@@ -1,0 +1,43 @@
+// ChartView: draws a ChartSource with QPainter: a time axis along the
+// bottom (local time), one value axis per unit (the first on the left, the
+// second on the right, further ones outside those), a legend of the series
+// on top, and each series as a line over the chosen time span, which ends at
+// the newest sample. The source is read afresh on every paint, so update()
+// is a refresh.
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+
+namespace quorvik {
+
+class ChartSource;
+
+// A value axis: from lo to hi in ticks of step (1, 2 or 5 times a power of
+// ten), covering [min, max] and zero.
+struct AxisScale {
+  double lo = 0, hi = 1, step = 1;
+};
+AxisScale NiceScale(double min, double max, int targetTicks = 5);
+// A round time step (10 s ... 1 day) giving about targetTicks ticks.
+std::int64_t TimeStepMs(std::int64_t spanMs, int targetTicks = 6);
+
+class ChartView : public QWidget {
+ public:
+  static constexpr std::int64_t kDefaultSpanMs = 30 * 60 * 1000;
+
+  explicit ChartView(const ChartSource& source, QWidget* parent = nullptr);
+  // The span shown, ending at the newest sample; 0 shows every sample.
+  void SetSpanMs(std::int64_t spanMs);
+  std::int64_t spanMs() const { return spanMs_; }
+  QSize sizeHint() const override { return {720, 400}; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  const ChartSource& source_;
+  std::int64_t spanMs_ = kDefaultSpanMs;
+};
+
+}  // namespace quorvik

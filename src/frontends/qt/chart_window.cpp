@@ -1,0 +1,86 @@
+#include "frontends/qt/chart_window.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QVBoxLayout>
+
+#include "frontends/qt/artwork.h"
+#include "frontends/qt/chart_view.h"
+#include "ui/chart.h"
+
+namespace quorvik {
+namespace {
+
+struct Span {
+  const char* text;
+  std::int64_t ms;
+};
+constexpr Span kSpans[] = {
+    {"Last 5 minutes", 5 * 60'000},
+    {"Last 30 minutes", ChartView::kDefaultSpanMs},
+    {"Last 2 hours", 120 * 60'000},
+    {"Everything", 0},
+};
+
+}  // namespace
+
+ChartWindow::ChartWindow(ChartSource& source, QWidget* parent)
+    : QWidget(parent, Qt::Window), source_(source) {
+  setWindowIcon(ProgramIcon());
+  auto* layout = new QVBoxLayout(this);
+  view_ = new ChartView(source, this);
+  layout->addWidget(view_, 1);
+
+  auto* bar = new QHBoxLayout;
+  auto* spanLabel = new QLabel(QStringLiteral("Show:"), this);
+  span_ = new QComboBox(this);
+  for (const Span& s : kSpans) span_->addItem(QString::fromLatin1(s.text), qint64(s.ms));
+  span_->setCurrentIndex(1);
+  spanLabel->setBuddy(span_);
+  connect(span_, &QComboBox::currentIndexChanged, this,
+          [this](int index) { view_->SetSpanMs(span_->itemData(index).toLongLong()); });
+  export_ = new QPushButton(QStringLiteral("Export CSV..."), this);
+  connect(export_, &QPushButton::clicked, this, [this] { ExportClicked(); });
+  bar->addWidget(spanLabel);
+  bar->addWidget(span_);
+  bar->addStretch(1);
+  bar->addWidget(export_);
+  layout->addLayout(bar);
+  Refresh();
+}
+
+void ChartWindow::Refresh() {
+  const QString title = QString::fromStdString(source_.Title());
+  if (windowTitle() != title) setWindowTitle(title);
+  view_->update();
+}
+
+bool ChartWindow::ExportTo(const QString& path) const {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  const std::string csv = source_.Csv();
+  if (file.write(csv.data(), qint64(csv.size())) != qint64(csv.size())) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
+void ChartWindow::ExportClicked() {
+  const QString path = QFileDialog::getSaveFileName(
+      this, QStringLiteral("Export CSV"), QDir::home().filePath(QStringLiteral("dsl-history.csv")),
+      QStringLiteral("CSV files (*.csv);;All files (*)"));
+  if (path.isEmpty()) return;
+  if (!ExportTo(path)) {
+    QMessageBox::warning(this, QStringLiteral("Export CSV"),
+                         QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(path)));
+  }
+}
+
+}  // namespace quorvik

@@ -1,0 +1,97 @@
+// The history chart: one window per source, redrawn from the source, its
+// CSV written byte for byte, and axis scales that cover the data.
+#include "frontends/qt/chart_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "frontends/qt/chart_view.h"
+#include "frontends/qt/qt_desktop.h"
+#include "ui/chart.h"
+
+namespace quorvik {
+namespace {
+
+class FakeSource : public ChartSource {
+ public:
+  std::string Title() const override { return title; }
+  std::vector<ChartSeries> Series() const override {
+    ++reads;
+    return series;
+  }
+  std::string Csv() const override { return csv; }
+
+  std::string title = "DSL line history";
+  std::vector<ChartSeries> series;
+  std::string csv = "time,value\r\n2026-01-02T03:04:05.678Z,1\n";
+  mutable int reads = 0;
+};
+
+TEST(ChartWindowTest, OneWindowPerSourceDrawnFromTheSource) {
+  QtDesktop desktop;
+  FakeSource source;
+  const std::int64_t t0 = 1'767'000'000'000;
+  ChartSeries rate{"Downstream rate", "Kbps", {}}, margin{"Downstream noise margin", "dB", {}};
+  for (int i = 0; i < 200; ++i) {
+    rate.points.push_back({t0 + i * 3000, 7600.0 + (i % 7) * 20});
+    margin.points.push_back({t0 + i * 3000, 11.5 - (i % 5) * 0.5});
+  }
+  source.series = {rate, margin};
+  desktop.ShowChart(source);
+  desktop.ShowChart(source);
+  ChartWindow* window = desktop.ChartWindowOf(source);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->windowTitle(), "DSL line history");
+  EXPECT_EQ(window->view().spanMs(), ChartView::kDefaultSpanMs);
+
+  source.reads = 0;
+  const QImage picture = window->view().grab().toImage();
+  EXPECT_GT(source.reads, 0);
+  // Something other than the white background was drawn.
+  bool drawn = false;
+  for (int y = 0; y < picture.height() && !drawn; y += 3) {
+    for (int x = 0; x < picture.width() && !drawn; x += 3)
+      drawn = picture.pixel(x, y) != qRgb(255, 255, 255);
+  }
+  EXPECT_TRUE(drawn);
+
+  source.title = "Renamed";
+  desktop.gate().Run([] {});
+  EXPECT_EQ(window->windowTitle(), "Renamed");
+}
+
+TEST(ChartWindowTest, ExportWritesTheSourceCsvExactly) {
+  FakeSource source;
+  ChartWindow window(source, nullptr);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath("history.csv");
+  ASSERT_TRUE(window.ExportTo(path));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll().toStdString(), source.csv);
+  EXPECT_FALSE(window.ExportTo(dir.filePath("missing/history.csv")));
+}
+
+TEST(ChartWindowTest, AxisScalesCoverTheDataAndZero) {
+  struct Case {
+    double min, max;
+  };
+  for (const Case& c :
+       {Case{7600, 7720}, Case{-3.5, 12}, Case{5, 5}, Case{0, 0}, Case{0.02, 0.07}}) {
+    SCOPED_TRACE(std::to_string(c.min) + ".." + std::to_string(c.max));
+    const AxisScale s = NiceScale(c.min, c.max);
+    EXPECT_LE(s.lo, std::min(c.min, 0.0));
+    EXPECT_GE(s.hi, std::max(c.max, 0.0));
+    EXPECT_GT(s.hi, s.lo);
+    const double ticks = (s.hi - s.lo) / s.step;
+    EXPECT_LE(ticks, 10.5);
+    EXPECT_NEAR(ticks, std::round(ticks), 1e-6);
+  }
+}
+
+}  // namespace
+}  // namespace quorvik

@@ -1,0 +1,431 @@
+#include "frontends/qt/form_renderer.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "frontends/qt/artwork.h"
+#include "frontends/qt/ui_gate.h"
+#include "ui/dialog.h"
+
+namespace quorvik {
+namespace {
+
+QString Q(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+// Static texts longer than this wrap instead of widening their window.
+constexpr int kWrapLength = 72;
+constexpr int kListVisibleRows = 6;
+
+QValidator* DigitsValidator(QObject* parent) {
+  return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), parent);
+}
+
+// Read-only value boxes look like the desktop's: the window's colour
+// instead of the editable white.
+void ShowAsReadOnly(QWidget* widget, bool readOnly) {
+  QPalette palette = widget->palette();
+  const QPalette standard = widget->style()->standardPalette();
+  palette.setColor(QPalette::Base,
+                   readOnly ? standard.color(QPalette::Window) : standard.color(QPalette::Base));
+  widget->setPalette(palette);
+}
+
+}  // namespace
+
+struct FormRenderer::Binding {
+  std::size_t index = 0;
+  ControlKind kind = ControlKind::kText;
+  QWidget* widget = nullptr;  // the control's cell
+  QLabel* label = nullptr;    // its label cell, if any
+  QLineEdit* edit = nullptr;
+  QPlainTextEdit* multiline = nullptr;
+  std::array<QLineEdit*, 4> boxes{};
+  QAbstractButton* button = nullptr;
+  QTreeWidget* list = nullptr;
+  QLabel* text = nullptr;
+  QProgressBar* progress = nullptr;
+  std::vector<std::vector<std::string>> shownRows;
+  bool readOnlyShown = false;
+};
+
+FormRenderer::FormRenderer(Dialog& dialog, UiGate& gate, QWidget* parent)
+    : QWidget(parent), dialog_(dialog), gate_(gate) {
+  Build();
+  Sync();
+}
+
+FormRenderer::~FormRenderer() = default;
+
+Control& FormRenderer::ControlAt(std::size_t index) const {
+  return dialog_.form().controls()[index];
+}
+
+void FormRenderer::Build() {
+  const Form& form = dialog_.form();
+  auto* grid = new QGridLayout(this);
+  int lastRow = 0, lastCol = 0;
+  auto extend = [&](int row, int col) {
+    lastRow = std::max(lastRow, row);
+    lastCol = std::max(lastCol, col);
+  };
+  std::map<std::string, std::pair<QGroupBox*, QGridLayout*>, std::less<>> groups;
+  for (const GroupBox& g : form.groups()) {
+    auto* box = new QGroupBox(Q(g.caption), this);
+    auto* inner = new QGridLayout(box);
+    grid->addWidget(box, g.row, g.col, g.rowSpan, g.colSpan);
+    extend(g.row + g.rowSpan - 1, g.col + g.colSpan - 1);
+    groups[g.id] = {box, inner};
+  }
+  const auto& controls = form.controls();
+  bindings_.reserve(controls.size());
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    const Control& c = controls[i];
+    if (c.group.empty()) {
+      BuildControl(i, this, grid);
+      const bool twoCells = bindings_.back().label != nullptr;
+      extend(c.row + c.rowSpan - 1 + (twoCells && c.flags.labelAbove ? 1 : 0),
+             c.col + c.colSpan - 1 + (twoCells && !c.flags.labelAbove ? 1 : 0));
+    } else {
+      auto& [box, inner] = groups.at(c.group);
+      BuildControl(i, box, inner);
+    }
+  }
+  // Spare space goes below and to the right, so a page smaller than its
+  // sheet keeps its controls together at the top left.
+  grid->setRowStretch(lastRow + 1, 1);
+  grid->setColumnStretch(lastCol + 1, 1);
+  SetTabOrder();
+}
+
+void FormRenderer::BuildControl(std::size_t index, QWidget* host, QGridLayout* grid) {
+  const Control& c = ControlAt(index);
+  Binding& b = bindings_.emplace_back();
+  b.index = index;
+  b.kind = c.kind;
+  const std::string id = c.id;
+  auto click = [this, id] { gate_.Run([this, id] { dialog_.Click(id); }); };
+  QWidget* cell = nullptr;
+  switch (c.kind) {
+    case ControlKind::kEdit:
+      if (c.flags.multiline) {
+        b.multiline = new QPlainTextEdit(host);
+        b.multiline->setReadOnly(c.flags.readOnly);
+        connect(b.multiline, &QPlainTextEdit::textChanged, this, [this, index] { Edited(index); });
+        cell = b.multiline;
+      } else {
+        b.edit = new QLineEdit(host);
+        if (c.flags.digits) b.edit->setValidator(DigitsValidator(b.edit));
+        if (c.flags.masked) b.edit->setEchoMode(QLineEdit::Password);
+        if (c.flags.centered) b.edit->setAlignment(Qt::AlignCenter);
+        if (c.maxLength > 0) b.edit->setMaxLength(c.maxLength);
+        connect(b.edit, &QLineEdit::textEdited, this, [this, index] { Edited(index); });
+        cell = b.edit;
+      }
+      break;
+    case ControlKind::kAddress: {
+      cell = new QWidget(host);
+      auto* row = new QHBoxLayout(cell);
+      row->setContentsMargins(0, 0, 0, 0);
+      row->setSpacing(2);
+      for (int i = 0; i < 4; ++i) {
+        if (i > 0) row->addWidget(new QLabel(QStringLiteral("."), cell));
+        auto* box = new QLineEdit(cell);
+        box->setValidator(DigitsValidator(box));
+        box->setMaxLength(3);
+        box->setAlignment(Qt::AlignCenter);
+        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
+        connect(box, &QLineEdit::textEdited, this, [this, index] { Edited(index); });
+        row->addWidget(box);
+        b.boxes[i] = box;
+      }
+      row->addStretch(1);
+      break;
+    }
+    case ControlKind::kCheck:
+      b.button = new QCheckBox(Q(c.label), host);
+      break;
+    case ControlKind::kRadio: {
+      auto* radio = new QRadioButton(Q(c.label), host);
+      radio->setAutoExclusive(false);
+      b.button = radio;
+      break;
+    }
+    case ControlKind::kButton: {
+      auto* button = new QPushButton(Q(c.label), host);
+      button->setAutoDefault(false);
+      button->setDefault(c.flags.defaultButton);
+      b.button = button;
+      break;
+    }
+    case ControlKind::kList: {
+      b.list = new QTreeWidget(host);
+      b.list->setColumnCount(static_cast<int>(c.columns.size()));
+      QStringList headers;
+      for (const auto& column : c.columns) headers << Q(column);
+      b.list->setHeaderLabels(headers);
+      b.list->setRootIsDecorated(false);
+      b.list->setItemsExpandable(false);
+      b.list->setUniformRowHeights(true);
+      b.list->setAllColumnsShowFocus(true);
+      b.list->setSelectionBehavior(QAbstractItemView::SelectRows);
+      b.list->setSelectionMode(c.flags.multiSelect ? QAbstractItemView::ExtendedSelection
+                                                   : QAbstractItemView::SingleSelection);
+      b.list->header()->setStretchLastSection(true);
+      b.list->header()->setSectionsMovable(false);
+      const int rowHeight = b.list->fontMetrics().height() + 6;
+      b.list->setMinimumHeight(b.list->header()->sizeHint().height() +
+                               rowHeight * kListVisibleRows * c.rowSpan + 4);
+      connect(b.list, &QTreeWidget::itemSelectionChanged, this, [this, index] { Edited(index); });
+      cell = b.list;
+      break;
+    }
+    case ControlKind::kText:
+      b.text = new QLabel(host);
+      b.text->setTextFormat(Qt::PlainText);
+      b.text->setWordWrap(c.flags.multiline || static_cast<int>(c.text.size()) > kWrapLength);
+      if (c.flags.centered) b.text->setAlignment(Qt::AlignCenter);
+      if (c.flags.sunken) b.text->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+      cell = b.text;
+      break;
+    case ControlKind::kProgress:
+      b.progress = new QProgressBar(host);
+      b.progress->setTextVisible(false);
+      b.progress->setMinimumWidth(320);
+      cell = b.progress;
+      break;
+    case ControlKind::kPicture:
+      b.text = new QLabel(host);
+      b.text->setPixmap(ArtworkPixmap(c.picture));
+      b.text->setAlignment(Qt::AlignCenter);
+      cell = b.text;
+      break;
+  }
+  if (b.button) {
+    connect(b.button, &QAbstractButton::clicked, this, click);
+    cell = b.button;
+  }
+  b.widget = cell;
+  Place(b, c, cell, host, grid);
+}
+
+void FormRenderer::Place(Binding& b, const Control& c, QWidget* box, QWidget* host,
+                         QGridLayout* grid) {
+  const bool labelled = (c.kind == ControlKind::kEdit || c.kind == ControlKind::kAddress ||
+                         c.kind == ControlKind::kList) &&
+                        !c.label.empty();
+  if (!labelled) {
+    grid->addWidget(box, c.row, c.col, c.rowSpan, c.colSpan);
+    return;
+  }
+  b.label = new QLabel(host);
+  b.label->setText(Q(c.label));
+  if (c.label.find('&') != std::string::npos) {
+    b.label->setBuddy(b.edit ? static_cast<QWidget*>(b.edit) : box);
+  } else {
+    b.label->setTextFormat(Qt::PlainText);
+  }
+  if (c.flags.labelAbove) {
+    grid->addWidget(b.label, c.row, c.col, 1, c.colSpan, Qt::AlignLeft | Qt::AlignBottom);
+    grid->addWidget(box, c.row + 1, c.col, c.rowSpan, c.colSpan);
+  } else {
+    const Qt::Alignment vertical = c.kind == ControlKind::kList ? Qt::AlignTop : Qt::AlignVCenter;
+    grid->addWidget(b.label, c.row, c.col, 1, 1, Qt::AlignLeft | vertical);
+    grid->addWidget(box, c.row, c.col + 1, c.rowSpan, c.colSpan);
+  }
+}
+
+void FormRenderer::SetTabOrder() {
+  std::vector<QWidget*> chain;
+  for (const Binding& b : bindings_) {
+    if (b.kind == ControlKind::kAddress) {
+      chain.insert(chain.end(), b.boxes.begin(), b.boxes.end());
+    } else if (b.edit || b.multiline || b.button || b.list) {
+      chain.push_back(b.widget);
+    }
+  }
+  for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+void FormRenderer::Edited(std::size_t index) {
+  if (syncing_) return;
+  // One binding per control, in template order.
+  Binding& b = bindings_[index];
+  Control& c = ControlAt(index);
+  if (b.edit) {
+    c.text = b.edit->text().toStdString();
+  } else if (b.multiline) {
+    const std::string text = b.multiline->toPlainText().toStdString();
+    if (text == c.text) return;
+    c.text = text;
+  } else if (b.kind == ControlKind::kAddress) {
+    for (int i = 0; i < 4; ++i) c.boxes[i] = b.boxes[i]->text().toStdString();
+  } else if (b.list) {
+    std::set<int> selected;
+    for (const QModelIndex& row : b.list->selectionModel()->selectedRows()) {
+      selected.insert(row.row());
+    }
+    if (selected == c.selected) return;
+    c.selected = std::move(selected);
+  }
+  if (c.onChange) {
+    gate_.Run([&c] {
+      if (c.onChange) c.onChange();
+    });
+  }
+}
+
+void FormRenderer::Sync() {
+  syncing_ = true;
+  for (Binding& b : bindings_) SyncOne(b);
+  syncing_ = false;
+}
+
+void FormRenderer::SyncOne(Binding& b) {
+  const Control& c = ControlAt(b.index);
+  const bool hidden = c.flags.hidden;
+  if (b.widget->isHidden() != hidden) b.widget->setHidden(hidden);
+  if (b.label && b.label->isHidden() != hidden) b.label->setHidden(hidden);
+  if (b.widget->isEnabled() != c.enabled) b.widget->setEnabled(c.enabled);
+  if (b.label && b.label->isEnabled() != c.enabled) b.label->setEnabled(c.enabled);
+  const QString label = Q(c.label);
+  switch (c.kind) {
+    case ControlKind::kEdit: {
+      const QString text = Q(c.text);
+      const bool readOnly = c.flags.readOnly;
+      if (b.edit) {
+        if (b.edit->text() != text) {
+          QSignalBlocker block(b.edit);
+          b.edit->setText(text);
+        }
+        if (b.edit->isReadOnly() != readOnly) b.edit->setReadOnly(readOnly);
+      } else {
+        if (b.multiline->toPlainText() != text) {
+          QSignalBlocker block(b.multiline);
+          b.multiline->setPlainText(text);
+        }
+        if (b.multiline->isReadOnly() != readOnly) b.multiline->setReadOnly(readOnly);
+      }
+      if (b.readOnlyShown != readOnly) {
+        ShowAsReadOnly(b.widget, readOnly);
+        b.readOnlyShown = readOnly;
+      }
+      break;
+    }
+    case ControlKind::kAddress:
+      for (int i = 0; i < 4; ++i) {
+        const QString text = Q(c.boxes[i]);
+        if (b.boxes[i]->text() != text) {
+          QSignalBlocker block(b.boxes[i]);
+          b.boxes[i]->setText(text);
+        }
+        if (b.boxes[i]->isReadOnly() != c.flags.readOnly) {
+          b.boxes[i]->setReadOnly(c.flags.readOnly);
+          ShowAsReadOnly(b.boxes[i], c.flags.readOnly);
+        }
+      }
+      break;
+    case ControlKind::kCheck:
+    case ControlKind::kRadio:
+      if (b.button->isChecked() != c.checked) {
+        QSignalBlocker block(b.button);
+        b.button->setChecked(c.checked);
+      }
+      [[fallthrough]];
+    case ControlKind::kButton:
+      if (b.button->text() != label) b.button->setText(label);
+      break;
+    case ControlKind::kList: {
+      QSignalBlocker block(b.list);
+      if (b.shownRows != c.rows) {
+        b.list->clear();
+        QList<QTreeWidgetItem*> items;
+        for (const auto& row : c.rows) {
+          auto* item = new QTreeWidgetItem;
+          for (std::size_t col = 0; col < row.size(); ++col) item->setText(int(col), Q(row[col]));
+          items.push_back(item);
+        }
+        b.list->addTopLevelItems(items);
+        for (int col = 0; col + 1 < b.list->columnCount(); ++col) {
+          const int header = b.list->header()->sectionSizeHint(col);
+          b.list->resizeColumnToContents(col);
+          if (b.list->columnWidth(col) < header) b.list->setColumnWidth(col, header);
+        }
+        b.shownRows = c.rows;
+      }
+      std::set<int> shown;
+      for (const QModelIndex& row : b.list->selectionModel()->selectedRows())
+        shown.insert(row.row());
+      if (shown != c.selected) {
+        b.list->clearSelection();
+        for (int row : c.selected) {
+          if (QTreeWidgetItem* item = b.list->topLevelItem(row)) item->setSelected(true);
+        }
+      }
+      break;
+    }
+    case ControlKind::kText:
+      if (b.text->text() != Q(c.text)) b.text->setText(Q(c.text));
+      break;
+    case ControlKind::kProgress:
+      if (b.progress->minimum() != c.min || b.progress->maximum() != c.max) {
+        b.progress->setRange(c.min, c.max);
+      }
+      if (b.progress->value() != c.pos) b.progress->setValue(c.pos);
+      break;
+    case ControlKind::kPicture:
+      break;
+  }
+}
+
+void FormRenderer::FocusFirst() {
+  for (const Binding& b : bindings_) {
+    QWidget* w = b.kind == ControlKind::kAddress ? b.boxes[0] : b.widget;
+    const bool takesFocus = b.edit || b.multiline || b.button || b.list || b.boxes[0];
+    if (takesFocus && w->isEnabled() && !w->isHidden()) {
+      w->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  }
+}
+
+const FormRenderer::Binding* FormRenderer::Find(std::string_view id) const {
+  for (const Binding& b : bindings_) {
+    if (ControlAt(b.index).id == id) return &b;
+  }
+  return nullptr;
+}
+
+QWidget* FormRenderer::WidgetOf(std::string_view id) const {
+  const Binding* b = Find(id);
+  return b ? b->widget : nullptr;
+}
+
+QLabel* FormRenderer::LabelOf(std::string_view id) const {
+  const Binding* b = Find(id);
+  return b ? b->label : nullptr;
+}
+
+QLineEdit* FormRenderer::AddressBox(std::string_view id, int index) const {
+  const Binding* b = Find(id);
+  if (!b || b->kind != ControlKind::kAddress || index < 0 || index > 3) return nullptr;
+  return b->boxes[index];
+}
+
+}  // namespace quorvik

@@ -1,0 +1,75 @@
+// FormRenderer: one form turned into Qt widgets, the single generic
+// renderer behind every dialog and page of this front end.
+//
+// Layout follows the template: the form and each group box are grids
+// (QGridLayout; group boxes are QGroupBoxes with a grid of their own). A
+// labelled edit, address or list puts its label at (row, col) and its box
+// at (row, col+1), or at (row+1, col) with labelabove; other kinds take one
+// cell. Tab order is template order.
+//
+// Data flow: a user's edit is written into its Control at once (then the
+// control's onChange runs); a click on a button, check box or radio button
+// is Dialog::Click. Every such entry passes through the UiGate, whose
+// after-hook brings all widgets up to date again. Sync() copies controls
+// to widgets (text, checks, rows, selection, progress, enabled, visible,
+// captions) and never runs a handler.
+//
+// Radio buttons are not exclusive on their own: the form's radio groups
+// decide, and Sync shows the result.
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+
+namespace quorvik {
+
+class Dialog;
+class UiGate;
+struct Control;
+
+class FormRenderer : public QWidget {
+ public:
+  FormRenderer(Dialog& dialog, UiGate& gate, QWidget* parent = nullptr);
+  ~FormRenderer() override;
+
+  Dialog& dialog() const { return dialog_; }
+
+  void Sync();
+  // Gives the focus to the first control that takes it.
+  void FocusFirst();
+
+  // The widget that shows control `id` (QLineEdit, QPlainTextEdit,
+  // QCheckBox, QRadioButton, QPushButton, QTreeWidget, QLabel,
+  // QProgressBar; an address: the widget holding its boxes); null if none.
+  QWidget* WidgetOf(std::string_view id) const;
+  // The label cell of a labelled edit, address or list; null if none.
+  QLabel* LabelOf(std::string_view id) const;
+  // Box `index` (0..3) of an address control; null if none.
+  QLineEdit* AddressBox(std::string_view id, int index) const;
+
+ private:
+  struct Binding;
+
+  void Build();
+  void BuildControl(std::size_t index, QWidget* host, QGridLayout* grid);
+  void Place(Binding& b, const Control& c, QWidget* box, QWidget* host, QGridLayout* grid);
+  void Edited(std::size_t index);
+  void SyncOne(Binding& b);
+  void SetTabOrder();
+  Control& ControlAt(std::size_t index) const;
+  const Binding* Find(std::string_view id) const;
+
+  Dialog& dialog_;
+  UiGate& gate_;
+  std::vector<Binding> bindings_;
+  bool syncing_ = false;
+};
+
+}  // namespace quorvik

@@ -1,0 +1,210 @@
+// The renderer against real windows of the Qt desktop: every template
+// renders with its exact texts; typed input lands in the controls; what a
+// handler changes in the controls shows in the widgets once it returns.
+#include "frontends/qt/form_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <functional>
+
+#include "frontends/qt/form_window.h"
+#include "frontends/qt/qt_desktop.h"
+#include "ui/dialog.h"
+
+namespace quorvik {
+namespace {
+
+QString Q(const std::string& s) {
+  return QString::fromStdString(s);
+}
+
+// Shows `dialog` modally and runs `steps` on its window once it is up; the
+// dialog is ended afterwards if the steps left it open.
+void WithWindow(QtDesktop& desktop, Dialog& dialog, const std::function<void(FormWindow&)>& steps) {
+  desktop.SetShownObserver([&](const QtDesktop::Shown& shown) {
+    if (shown.kind != QtDesktop::WindowKind::kModal || shown.dialog != &dialog) return;
+    steps(*desktop.WindowOf(dialog));
+    if (!dialog.ended()) desktop.gate().Run([&] { dialog.EndDialog(kIdCancel); });
+  });
+  desktop.RunModal(dialog);
+  desktop.SetShownObserver(nullptr);
+}
+
+TEST(FormRendererTest, EveryTemplateRendersWithItsExactTexts) {
+  QtDesktop desktop;
+  for (const std::string& name : FormTemplateNames()) {
+    SCOPED_TRACE(name);
+    Dialog dialog(desktop, Form::Load(name));
+    WithWindow(desktop, dialog, [&](FormWindow& window) {
+      EXPECT_EQ(window.windowTitle(), Q(dialog.form().caption()));
+      EXPECT_FALSE(window.grab().isNull());
+      const FormRenderer& r = window.renderer();
+      for (const Control& c : dialog.form().controls()) {
+        SCOPED_TRACE(c.id);
+        QWidget* w = r.WidgetOf(c.id);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->isEnabled(), c.enabled);
+        switch (c.kind) {
+          case ControlKind::kButton:
+          case ControlKind::kCheck:
+          case ControlKind::kRadio:
+            EXPECT_EQ(static_cast<QAbstractButton*>(w)->text(), Q(c.label));
+            break;
+          case ControlKind::kText:
+            EXPECT_EQ(static_cast<QLabel*>(w)->text(), Q(c.text));
+            break;
+          case ControlKind::kList: {
+            auto* header = static_cast<QTreeWidget*>(w)->headerItem();
+            ASSERT_EQ(header->columnCount(), int(c.columns.size()));
+            for (int i = 0; i < header->columnCount(); ++i)
+              EXPECT_EQ(header->text(i), Q(c.columns[i]));
+            [[fallthrough]];
+          }
+          case ControlKind::kEdit:
+          case ControlKind::kAddress:
+            if (!c.label.empty()) {
+              ASSERT_NE(r.LabelOf(c.id), nullptr);
+              EXPECT_EQ(r.LabelOf(c.id)->text(), Q(c.label));
+            }
+            break;
+          case ControlKind::kPicture:
+            EXPECT_FALSE(static_cast<QLabel*>(w)->pixmap().isNull()) << c.picture;
+            break;
+          case ControlKind::kProgress:
+            break;
+        }
+      }
+      for (const GroupBox& g : dialog.form().groups()) {
+        bool found = false;
+        for (QGroupBox* box : window.findChildren<QGroupBox*>())
+          found |= box->title() == Q(g.caption);
+        EXPECT_TRUE(found) << g.caption;
+      }
+    });
+  }
+}
+
+constexpr char kProbeForm[] = R"(form PROBE "Probe"
+group box "Box" row=0 col=0 colspan=2
+edit port "Port:" group=box row=0 col=0 digits maxlength=5
+edit secret "Secret:" group=box row=1 col=0 masked
+address lan "LAN IP:" group=box row=2 col=0
+radio a "A" row=1 col=0 radiogroup=ab
+radio b "B" row=1 col=1 radiogroup=ab
+check nat "NAT" row=2 col=0
+list rows "Rows" row=3 col=0 columns="One|Two" multi labelabove
+progress bar "" row=5 col=0 max=200
+text status "idle" row=6 col=0
+edit note "Note:" row=7 col=0 readonly
+button apply "Apply" row=8 col=0 default
+)";
+
+class ProbeTest : public ::testing::Test {
+ protected:
+  template <class W>
+  W* Widget(FormWindow& window, const char* id) {
+    auto* w = qobject_cast<W*>(window.renderer().WidgetOf(id));
+    EXPECT_NE(w, nullptr) << id;
+    return w;
+  }
+
+  QtDesktop desktop;
+  Dialog dialog{desktop, Form::Parse(kProbeForm)};
+  Form& form = dialog.form();
+};
+
+TEST_F(ProbeTest, TypedTextLandsInItsControlAtOnce) {
+  std::vector<std::string> seen;
+  form["port"].onChange = [&] { seen.push_back(form["port"].text); };
+  WithWindow(desktop, dialog, [&](FormWindow& window) {
+    QTest::keyClicks(Widget<QLineEdit>(window, "port"), "8a0.8");
+    QTest::keyClicks(Widget<QLineEdit>(window, "secret"), "pw");
+    QTest::keyClicks(window.renderer().AddressBox("lan", 1), "16x8");
+    QTest::keyClicks(window.renderer().AddressBox("lan", 3), "1");
+    EXPECT_EQ(Widget<QLineEdit>(window, "secret")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(Widget<QLineEdit>(window, "port")->maxLength(), 5);
+  });
+  // Digits only: the letters and the dot never arrive.
+  EXPECT_EQ(seen, (std::vector<std::string>{"8", "80", "808"}));
+  EXPECT_EQ(form["port"].text, "808");
+  EXPECT_EQ(form["secret"].text, "pw");
+  EXPECT_EQ(form["lan"].boxes, (std::array<std::string, 4>{"", "168", "", "1"}));
+}
+
+TEST_F(ProbeTest, WhatAHandlerChangesShowsWhenItReturns) {
+  form["rows"].rows = {{"r0", "x"}};
+  form["apply"].onClick = [&] {
+    form["status"].text = "busy";
+    form["nat"].checked = true;
+    form.SelectRadio("b");
+    form["rows"].rows = {{"a", "1"}, {"b", "2"}, {"c", "3"}};
+    form["rows"].selected = {0, 2};
+    form["bar"].pos = 120;
+    form["port"].text = "23";
+    form["port"].enabled = false;
+    form["lan"].boxes = {"10", "0", "0", "138"};
+    form["note"].flags.hidden = true;
+  };
+  WithWindow(desktop, dialog, [&](FormWindow& window) {
+    QTest::mouseClick(Widget<QPushButton>(window, "apply"), Qt::LeftButton);
+    EXPECT_EQ(Widget<QLabel>(window, "status")->text(), "busy");
+    EXPECT_TRUE(Widget<QCheckBox>(window, "nat")->isChecked());
+    EXPECT_FALSE(Widget<QRadioButton>(window, "a")->isChecked());
+    EXPECT_TRUE(Widget<QRadioButton>(window, "b")->isChecked());
+    auto* list = Widget<QTreeWidget>(window, "rows");
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    EXPECT_EQ(list->topLevelItem(2)->text(1), "3");
+    EXPECT_TRUE(list->topLevelItem(0)->isSelected());
+    EXPECT_FALSE(list->topLevelItem(1)->isSelected());
+    EXPECT_TRUE(list->topLevelItem(2)->isSelected());
+    EXPECT_EQ(Widget<QProgressBar>(window, "bar")->value(), 120);
+    EXPECT_EQ(Widget<QProgressBar>(window, "bar")->maximum(), 200);
+    EXPECT_EQ(Widget<QLineEdit>(window, "port")->text(), "23");
+    EXPECT_FALSE(Widget<QLineEdit>(window, "port")->isEnabled());
+    EXPECT_FALSE(window.renderer().LabelOf("port")->isEnabled());
+    EXPECT_EQ(window.renderer().AddressBox("lan", 3)->text(), "138");
+    EXPECT_TRUE(Widget<QLineEdit>(window, "note")->isHidden());
+    EXPECT_TRUE(window.renderer().LabelOf("note")->isHidden());
+  });
+}
+
+TEST_F(ProbeTest, ClicksGoThroughTheFormModel) {
+  int natClicks = 0;
+  form["nat"].onClick = [&] { ++natClicks; };
+  std::vector<std::set<int>> selections;
+  form["rows"].rows = {{"a", "1"}, {"b", "2"}, {"c", "3"}};
+  form["rows"].onChange = [&] { selections.push_back(form["rows"].selected); };
+  WithWindow(desktop, dialog, [&](FormWindow& window) {
+    auto* a = Widget<QRadioButton>(window, "a");
+    auto* b = Widget<QRadioButton>(window, "b");
+    a->click();
+    b->click();
+    // A checked radio button clicked again stays checked, as on the desktop.
+    b->click();
+    EXPECT_FALSE(a->isChecked());
+    EXPECT_TRUE(b->isChecked());
+    Widget<QCheckBox>(window, "nat")->click();
+    Widget<QCheckBox>(window, "nat")->click();
+    auto* list = Widget<QTreeWidget>(window, "rows");
+    EXPECT_EQ(list->selectionMode(), QAbstractItemView::ExtendedSelection);
+    list->topLevelItem(1)->setSelected(true);
+    list->topLevelItem(2)->setSelected(true);
+  });
+  EXPECT_FALSE(form["a"].checked);
+  EXPECT_TRUE(form["b"].checked);
+  EXPECT_EQ(natClicks, 2);
+  EXPECT_FALSE(form["nat"].checked);
+  EXPECT_EQ(selections, (std::vector<std::set<int>>{{1}, {1, 2}}));
+}
+
+}  // namespace
+}  // namespace quorvik

@@ -1,0 +1,71 @@
+#include "frontends/qt/form_window.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "frontends/qt/artwork.h"
+#include "frontends/qt/form_renderer.h"
+#include "frontends/qt/ui_gate.h"
+#include "ui/dialog.h"
+
+namespace quorvik {
+
+FormWindow::FormWindow(Dialog& dialog, UiGate& gate, QWidget* parent, Input input)
+    : QDialog(parent), dialog_(dialog), gate_(gate), input_(input) {
+  Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (!dialog.form().noCloseBox()) flags |= Qt::WindowCloseButtonHint;
+  setWindowFlags(flags);
+  setWindowTitle(QString::fromStdString(dialog.form().caption()));
+  setWindowIcon(ProgramIcon());
+  setSizeGripEnabled(false);
+  auto* layout = new QVBoxLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  renderer_ = new FormRenderer(dialog, gate, this);
+  layout->addWidget(renderer_);
+}
+
+void FormWindow::CenterOver(const QWidget* anchor) {
+  adjustSize();
+  const QRect area = anchor     ? anchor->frameGeometry()
+                     : screen() ? screen()->availableGeometry()
+                                : QRect();
+  if (area.isValid()) move(area.center() - rect().center());
+}
+
+void FormWindow::reject() {
+  if (input_ == Input::kNone) return;
+  gate_.Run([this] { dialog_.OnCancelKey(); });
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* event) {
+  if (input_ == Input::kNone) {
+    event->accept();
+    return;
+  }
+  switch (event->key()) {
+    case Qt::Key_Escape:
+      event->accept();
+      gate_.Run([this] { dialog_.OnCancelKey(); });
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (event->modifiers() & ~(Qt::KeypadModifier)) break;
+      event->accept();
+      gate_.Run([this] { dialog_.OnEnterKey(); });
+      return;
+    default:
+      break;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  if (input_ == Input::kNone) return;
+  gate_.Run([this] { dialog_.OnCloseBox(); });
+}
+
+}  // namespace quorvik

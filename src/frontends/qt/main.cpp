@@ -1,0 +1,162 @@
+// quorvik: the Quorvik router console as a Qt desktop program.
+//   quorvik [--connect-to HOST:PORT] [--transcript FILE]
+//   quorvik --demo        against a simulated router on 127.0.0.1
+//   quorvik --screenshots DIR   (hidden) the screenshot tour, offscreen
+// The command line is read before any window-system connection is made, so
+// --help and --version work without a display. Options Qt knows (-platform,
+// -style, ...) pass through to Qt.
+#include <CLI/CLI.hpp>
+#include <QApplication>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/console_app.h"
+#include "channel/transcript.h"
+#include "frontends/qt/artwork.h"
+#include "frontends/qt/qt_desktop.h"
+#include "frontends/qt/screenshots.h"
+#include "platform/clock.h"
+#include "platform/settings_store.h"
+#include "platform/tcp_connection.h"
+#include "sim/sim_router.h"
+#include "sim/sim_server.h"
+
+namespace quorvik {
+namespace {
+
+constexpr int kExitUsage = 2;
+constexpr char kDemoHost[] = "127.0.0.1";
+
+int UsageError(const std::string& message) {
+  std::cerr << "quorvik: " << message << '\n';
+  return kExitUsage;
+}
+
+std::string RandomDemoPassword() {
+  static constexpr char kAlphabet[] = "abcdefghjkmnpqrstuvwxyz23456789";
+  std::random_device device;
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof(kAlphabet) - 2);
+  std::string password;
+  for (int i = 0; i < 8; ++i) password += kAlphabet[pick(device)];
+  return password;
+}
+
+// The simulated router of --demo, served on loopback for the whole run. Its
+// clock has no wait hook: the server's threads must never run Qt's events.
+struct Demo {
+  SystemClock clock;
+  std::unique_ptr<sim::SimRouter> router;
+  std::unique_ptr<sim::SimServer> server;
+  std::string password;
+};
+
+struct Options {
+  std::string connectTo;
+  std::string transcript;
+  std::string screenshots;
+  bool demo = false;
+  bool version = false;
+};
+
+int Main(int argc, char** argv) {
+  Options options;
+  CLI::App cli{"quorvik: the Quorvik router console, a desktop window", "quorvik"};
+  cli.allow_extras();
+  cli.add_option("--connect-to", options.connectTo,
+                 "HOST:PORT: make every router connection there, whatever the router address");
+  cli.add_option("--transcript", options.transcript,
+                 "record every byte sent to and received from the router in FILE");
+  cli.add_flag("--demo", options.demo,
+               "run against a simulated router on 127.0.0.1 with a random password (shown on "
+               "the Log In dialog); the saved router address is neither read nor changed");
+  cli.add_flag("--version", options.version, "print the version and exit");
+  cli.add_option("--screenshots", options.screenshots)->group("");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return cli.exit(e);
+  } catch (const CLI::ParseError& e) {
+    return UsageError(e.what());
+  }
+  if (options.version) {
+    std::cout << "quorvik " << QUORVIK_VERSION << '\n';
+    return 0;
+  }
+  std::optional<HostPort> connectTo;
+  if (!options.connectTo.empty()) {
+    connectTo = ParseHostPort(options.connectTo);
+    if (!connectTo) return UsageError("--connect-to takes HOST:PORT, not " + options.connectTo);
+  }
+  if (options.demo && connectTo) return UsageError("--demo and --connect-to exclude each other");
+
+  // Whatever the parser left is for Qt.
+  std::vector<std::string> qtArgs{argv[0]};
+  for (const std::string& extra : cli.remaining()) qtArgs.push_back(extra);
+  std::vector<char*> qtArgv;
+  for (std::string& a : qtArgs) qtArgv.push_back(a.data());
+  qtArgv.push_back(nullptr);
+  int qtArgc = static_cast<int>(qtArgs.size());
+  if (!options.screenshots.empty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  QApplication app(qtArgc, qtArgv.data());
+  QApplication::setApplicationName(QStringLiteral("quorvik"));
+  QApplication::setApplicationVersion(QStringLiteral(QUORVIK_VERSION));
+  QApplication::setWindowIcon(ProgramIcon());
+  const QStringList unknown = QApplication::arguments().mid(1);
+  if (!unknown.isEmpty()) return UsageError("unknown argument " + unknown.first().toStdString());
+
+  if (!options.screenshots.empty()) return RunScreenshotTour(options.screenshots);
+
+  std::unique_ptr<Transcript> transcript;
+  if (!options.transcript.empty()) {
+    transcript = std::make_unique<Transcript>(options.transcript);
+    if (!transcript->ok()) return UsageError("cannot write the transcript " + options.transcript);
+  }
+
+  QtDesktop desktop;
+  TcpOptions tcp;
+  tcp.connectTo = connectTo;
+  tcp.waitHook = &desktop.waitHook();
+  std::unique_ptr<SettingsStore> settings;
+  std::string loginHint;
+  Demo demo;
+  if (options.demo) {
+    sim::SimOptions simOptions;
+    demo.password = RandomDemoPassword();
+    simOptions.password = demo.password;
+    demo.router = std::make_unique<sim::SimRouter>(simOptions, demo.clock);
+    demo.server = std::make_unique<sim::SimServer>(*demo.router);
+    if (!demo.server->Listen(kDemoHost, 0)) {
+      std::cerr << "quorvik: cannot start the demo router on " << kDemoHost << '\n';
+      return 1;
+    }
+    demo.server->Start();
+    tcp.connectTo = HostPort{kDemoHost, demo.server->port()};
+    tcp.loopbackOnly = true;
+    // In memory: the user's saved router address is neither read nor changed.
+    settings = std::make_unique<MemorySettingsStore>();
+    loginHint = "Demo router password: " + demo.password;
+  } else {
+    settings = std::make_unique<IniSettingsStore>(IniSettingsStore::DefaultPath());
+  }
+  TcpNetwork network(tcp);
+  SystemClock clock(&desktop.waitHook());
+  CRouterConsoleApp console(
+      desktop, AppServices{network, clock, *settings, transcript.get(), "default.dat", loginHint});
+  const int status = console.Run();
+  if (demo.server) demo.server->Stop();
+  return status;
+}
+
+}  // namespace
+}  // namespace quorvik
+
+int main(int argc, char** argv) {
+  return quorvik::Main(argc, argv);
+}

@@ -1,0 +1,264 @@
+#include "frontends/qt/qt_desktop.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWindow>
+
+#include "frontends/qt/artwork.h"
+#include "frontends/qt/chart_window.h"
+#include "frontends/qt/form_renderer.h"
+#include "frontends/qt/form_window.h"
+#include "frontends/qt/sheet_window.h"
+#include "ui/chart.h"
+#include "ui/dialog.h"
+
+namespace quorvik {
+namespace {
+
+QString Q(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+// Keeps a window stacked above `owner` without making it a child, so that
+// its lifetime stays ours alone.
+void StackAbove(QWidget& window, QWidget* owner) {
+  if (!owner) return;
+  window.winId();
+  owner->winId();
+  if (window.windowHandle() && owner->windowHandle()) {
+    window.windowHandle()->setTransientParent(owner->windowHandle());
+  }
+}
+
+}  // namespace
+
+QtDesktop::QtDesktop() {
+  // The desktop runs its own loops; closing one window must not end them all.
+  QApplication::setQuitOnLastWindowClosed(false);
+  gate_.SetAfterHandler([this] { AfterEntry(); });
+}
+
+QtDesktop::~QtDesktop() {
+  gate_.SetAfterHandler(nullptr);
+  timers_.clear();
+  charts_.clear();
+  modeless_.clear();
+}
+
+void QtDesktop::Notify(const Shown& shown) {
+  if (observer_) observer_(shown);
+}
+
+QWidget* QtDesktop::TopWindow() const {
+  if (!modal_.empty()) return modal_.back();
+  return sheet_;
+}
+
+void QtDesktop::SyncAll() {
+  if (sheet_) sheet_->Sync();
+  for (FormWindow* window : modal_) window->renderer().Sync();
+  for (auto& [dialog, window] : modeless_) window->renderer().Sync();
+  for (auto& [source, window] : charts_) window->Refresh();
+}
+
+void QtDesktop::AfterEntry() {
+  SyncAll();
+  for (const Loop& loop : loops_) {
+    if (loop.done()) loop.loop->exit();
+  }
+  if (gate_.busy() || firePosted_) return;
+  for (const auto& [page, timer] : timers_) {
+    if (!timer.pending) continue;
+    firePosted_ = true;
+    QTimer::singleShot(0, &context_, [this] {
+      firePosted_ = false;
+      FirePendingTimers();
+    });
+    return;
+  }
+}
+
+void QtDesktop::RunLoopUntil(const std::function<bool()>& done) {
+  QEventLoop loop;
+  loops_.push_back({&loop, done});
+  while (!done()) loop.exec();
+  loops_.pop_back();
+}
+
+void QtDesktop::MessageBox(const std::string& text, const std::string& caption) {
+  SyncAll();
+  QMessageBox box(QMessageBox::NoIcon, Q(caption), Q(text), QMessageBox::Ok, TopWindow());
+  box.setTextFormat(Qt::PlainText);
+  box.setWindowIcon(ProgramIcon());
+  Notify({WindowKind::kMessage, &box});
+  box.exec();
+}
+
+bool QtDesktop::AskYesNo(const std::string& text, const std::string& caption) {
+  SyncAll();
+  QMessageBox box(QMessageBox::NoIcon, Q(caption), Q(text), QMessageBox::Yes | QMessageBox::No,
+                  TopWindow());
+  box.setTextFormat(Qt::PlainText);
+  box.setWindowIcon(ProgramIcon());
+  box.setDefaultButton(QMessageBox::Yes);
+  Notify({WindowKind::kQuestion, &box});
+  return box.exec() == QMessageBox::Yes;
+}
+
+int QtDesktop::RunModal(Dialog& dialog) {
+  SyncAll();
+  dialog.ResetEnded();
+  FormWindow window(dialog, gate_, TopWindow(), FormWindow::Input::kAccepts);
+  window.setWindowModality(Qt::ApplicationModal);
+  modal_.push_back(&window);
+  gate_.Run([&dialog] { dialog.OnInitDialog(); });
+  if (!dialog.ended()) {
+    window.renderer().Sync();
+    window.show();
+    window.renderer().FocusFirst();
+    Notify({WindowKind::kModal, &window, &dialog});
+    RunLoopUntil([&dialog] { return dialog.ended(); });
+  }
+  modal_.pop_back();
+  return dialog.result();
+}
+
+void QtDesktop::ShowModeless(Dialog& dialog) {
+  SyncAll();
+  std::unique_ptr<FormWindow>& window = modeless_[&dialog];
+  if (!window) {
+    window = std::make_unique<FormWindow>(dialog, gate_, nullptr, FormWindow::Input::kNone);
+    StackAbove(*window, TopWindow());
+  }
+  window->renderer().Sync();
+  window->CenterOver(sheet_ ? static_cast<QWidget*>(sheet_) : TopWindow());
+  window->show();
+  window->repaint();
+  Notify({WindowKind::kModeless, window.get(), &dialog});
+}
+
+void QtDesktop::DestroyModeless(Dialog& dialog) {
+  modeless_.erase(&dialog);
+}
+
+FormRenderer* QtDesktop::RendererOf(const Dialog& dialog, QWidget** window) const {
+  if (FormWindow* w = WindowOf(dialog)) {
+    *window = w;
+    return &w->renderer();
+  }
+  if (sheet_) {
+    const auto& pages = sheet_->sheet().pages();
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+      if (pages[i] == &dialog) {
+        *window = sheet_;
+        return &sheet_->page(int(i));
+      }
+    }
+  }
+  return nullptr;
+}
+
+void QtDesktop::Repaint(Dialog& dialog) {
+  QWidget* window = nullptr;
+  FormRenderer* renderer = RendererOf(dialog, &window);
+  if (!renderer || !window->isVisible()) return;
+  renderer->Sync();
+  renderer->repaint();
+  Notify({WindowKind::kRepainted, window, &dialog});
+}
+
+FormWindow* QtDesktop::WindowOf(const Dialog& dialog) const {
+  for (FormWindow* window : modal_) {
+    if (&window->dialog() == &dialog) return window;
+  }
+  auto it = modeless_.find(&dialog);
+  return it == modeless_.end() ? nullptr : it->second.get();
+}
+
+void QtDesktop::SetTimer(Page& page, std::uint32_t ms) {
+  PageTimer& entry = timers_[&page];
+  if (!entry.timer) {
+    entry.timer = std::make_unique<QTimer>();
+    QObject::connect(entry.timer.get(), &QTimer::timeout, &context_,
+                     [this, &page] { TimerFired(page); });
+  }
+  entry.pending = false;
+  entry.timer->start(static_cast<int>(ms));
+}
+
+void QtDesktop::KillTimer(Page& page) {
+  timers_.erase(&page);
+}
+
+bool QtDesktop::TimerPending(const Page& page) const {
+  auto it = timers_.find(&page);
+  return it != timers_.end() && it->second.pending;
+}
+
+void QtDesktop::TimerFired(Page& page) {
+  auto it = timers_.find(&page);
+  if (it == timers_.end()) return;
+  if (gate_.busy()) {
+    it->second.pending = true;
+    return;
+  }
+  gate_.Run([&page] { page.OnTimer(); });
+}
+
+void QtDesktop::FirePendingTimers() {
+  // An entry that began before this call came round re-posts it when done.
+  if (gate_.busy()) return;
+  std::vector<Page*> due;
+  for (auto& [page, timer] : timers_) {
+    if (timer.pending) due.push_back(const_cast<Page*>(page));
+  }
+  for (Page* page : due) {
+    auto it = timers_.find(page);
+    if (it == timers_.end() || !it->second.pending) continue;
+    it->second.pending = false;
+    gate_.Run([page] { page->OnTimer(); });
+  }
+}
+
+void QtDesktop::RunSheet(Sheet& sheet) {
+  SyncAll();
+  SheetWindow* outer = sheet_;
+  auto window = std::make_unique<SheetWindow>(sheet, gate_);
+  sheet_ = window.get();
+  gate_.Run([&sheet] { sheet.Start(); });
+  if (!sheet.ended()) {
+    window->Sync();
+    window->show();
+    Notify({WindowKind::kSheet, window.get(), nullptr, &sheet});
+    RunLoopUntil([&sheet] { return sheet.ended(); });
+  }
+  // The pages go with the sheet, and with them their timers and charts.
+  for (const Page* page : sheet.pages()) timers_.erase(page);
+  charts_.clear();
+  window->hide();
+  sheet_ = outer;
+}
+
+void QtDesktop::ShowChart(ChartSource& source) {
+  SyncAll();
+  std::unique_ptr<ChartWindow>& window = charts_[&source];
+  if (!window) {
+    window = std::make_unique<ChartWindow>(source, nullptr);
+    window->resize(window->sizeHint());
+    StackAbove(*window, TopWindow());
+  }
+  window->Refresh();
+  window->show();
+  window->raise();
+  window->activateWindow();
+  Notify({WindowKind::kChart, window.get(), nullptr, nullptr, &source});
+}
+
+ChartWindow* QtDesktop::ChartWindowOf(const ChartSource& source) const {
+  auto it = charts_.find(&source);
+  return it == charts_.end() ? nullptr : it->second.get();
+}
+
+}  // namespace quorvik

@@ -1,0 +1,305 @@
+// The Qt desktop's windows and loops: keys and close boxes reach the
+// dialog, the Wait window takes no input, message boxes carry their exact
+// texts, the sheet's buttons, tabs and menu drive the Sheet, and a page
+// timer that comes due during a wait is held until the handler returns.
+#include "frontends/qt/qt_desktop.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDeadlineTimer>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "dialogs/cerrorsdlg.h"
+#include "dialogs/clanexitdlg.h"
+#include "dialogs/cwaitdlg.h"
+#include "frontends/qt/form_renderer.h"
+#include "frontends/qt/form_window.h"
+#include "frontends/qt/sheet_window.h"
+#include "platform/clock.h"
+
+namespace quorvik {
+namespace {
+
+enum class Act { kEscape, kEnter, kCloseBox };
+
+void Perform(QWidget& window, Act act) {
+  switch (act) {
+    case Act::kEscape:
+      QTest::keyClick(&window, Qt::Key_Escape);
+      break;
+    case Act::kEnter:
+      QTest::keyClick(&window, Qt::Key_Return);
+      break;
+    case Act::kCloseBox:
+      window.close();
+      break;
+  }
+}
+
+TEST(QtDesktopTest, KeysAndTheCloseBoxGoToTheDialog) {
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<Dialog>(Desktop&)> make;
+    Act act;
+    bool ends;
+    int result;
+  };
+  auto errors = [](Desktop& d) { return std::make_unique<CERRORSDLG>(d); };
+  auto lanExit = [](Desktop& d) { return std::make_unique<CLANEXITDLG>(d); };
+  const Case cases[] = {
+      {"errors escape", errors, Act::kEscape, true, kIdCancel},
+      {"errors close box", errors, Act::kCloseBox, true, kIdCancel},
+      {"lan exit escape", lanExit, Act::kEscape, false, 0},
+      {"lan exit close box", lanExit, Act::kCloseBox, false, 0},
+      {"lan exit enter", lanExit, Act::kEnter, true, kIdOk},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QtDesktop desktop;
+    std::unique_ptr<Dialog> dialog = c.make(desktop);
+    bool endedByAct = false;
+    desktop.SetShownObserver([&](const QtDesktop::Shown& shown) {
+      ASSERT_EQ(shown.kind, QtDesktop::WindowKind::kModal);
+      Perform(*shown.window, c.act);
+      endedByAct = dialog->ended();
+      if (!dialog->ended()) desktop.gate().Run([&] { dialog->EndDialog(-1); });
+    });
+    const int result = desktop.RunModal(*dialog);
+    EXPECT_EQ(endedByAct, c.ends);
+    EXPECT_EQ(result, c.ends ? c.result : -1);
+    EXPECT_EQ(desktop.WindowOf(*dialog), nullptr);
+  }
+}
+
+TEST(QtDesktopTest, WaitWindowHasNoCloseBoxTakesNoInputAndShowsEachStep) {
+  QtDesktop desktop;
+  VirtualClock clock;
+  CWAITDLG wait(desktop, clock);
+  wait.ResetProgress();
+  wait.SetMessage("Please wait a moment while config is being saved.");
+  wait.Show();
+  FormWindow* window = desktop.WindowOf(wait);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(window->windowFlags() & Qt::WindowCloseButtonHint);
+  EXPECT_EQ(window->windowTitle(), "Wait");
+  auto* bar = qobject_cast<QProgressBar*>(window->renderer().WidgetOf("progress"));
+  ASSERT_NE(bar, nullptr);
+  for (int step = 1; step <= 3; ++step) {
+    wait.StepProgress();
+    EXPECT_EQ(bar->value(), step * 20);
+  }
+  for (Act act : {Act::kEscape, Act::kEnter, Act::kCloseBox}) Perform(*window, act);
+  EXPECT_EQ(desktop.WindowOf(wait), window);
+  EXPECT_TRUE(window->isVisible());
+  wait.Destroy();
+  EXPECT_EQ(desktop.WindowOf(wait), nullptr);
+}
+
+TEST(QtDesktopTest, MessageBoxesCarryExactTextsAsPlainText) {
+  struct Case {
+    bool question;
+    QMessageBox::StandardButton press;
+    bool answer;
+  };
+  const std::string text = "Unable to find configuration file\n<b>not bold</b>";
+  for (const Case& c : {Case{false, QMessageBox::Ok, false}, Case{true, QMessageBox::Yes, true},
+                        Case{true, QMessageBox::No, false}}) {
+    QtDesktop desktop;
+    QMessageBox::StandardButtons buttons;
+    QString title, shownText;
+    Qt::TextFormat format = Qt::AutoText;
+    desktop.SetShownObserver([&](const QtDesktop::Shown& shown) {
+      auto* box = qobject_cast<QMessageBox*>(shown.window);
+      ASSERT_NE(box, nullptr);
+      buttons = box->standardButtons();
+      title = box->windowTitle();
+      shownText = box->text();
+      format = box->textFormat();
+      QTimer::singleShot(0, box, [box, &c] { box->button(c.press)->click(); });
+    });
+    if (c.question) {
+      EXPECT_EQ(desktop.AskYesNo(text, "Help"), c.answer);
+      EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
+    } else {
+      desktop.MessageBox(text, "Quorvik");
+      EXPECT_EQ(buttons, QMessageBox::Ok);
+    }
+    EXPECT_EQ(title, c.question ? "Help" : "Quorvik");
+    EXPECT_EQ(shownText, QString::fromStdString(text));
+    EXPECT_EQ(format, Qt::PlainText);
+  }
+}
+
+// A sheet of two pages that writes down every event it gets.
+class ProbePage : public Page {
+ public:
+  ProbePage(Desktop& desktop, std::string caption, std::vector<std::string>& log)
+      : Page(desktop,
+             Form::Parse("form P \"" + caption + "\"\nbutton work \"Work\" row=0 col=0\n")),
+        caption_(std::move(caption)),
+        log_(log) {}
+  void OnInitDialog() override { Log("init"); }
+  void OnSetActive() override { Log("active"); }
+  void OnKillActive() override { Log("kill"); }
+  void OnOK() override { Log("ok"); }
+  void OnTimer() override {
+    Log("timer");
+    if (onTimer) onTimer();
+  }
+  std::function<void()> onTimer;
+
+ private:
+  void Log(const char* what) { log_.push_back(caption_ + ":" + what); }
+  std::string caption_;
+  std::vector<std::string>& log_;
+};
+
+class ProbeSheet : public Sheet {
+ public:
+  ProbeSheet(Desktop& desktop, bool cancelToClose)
+      : Sheet(desktop, "Quorvik"), first(desktop, "General", log), second(desktop, "Second", log) {
+    AddPage(first);
+    AddPage(second);
+    AddMenuEntry("", 0);
+    AddMenuEntry("&About...", 16);
+    AddMenuEntry("", 0);
+    AddMenuEntry("&LoadDefaultConfiguration", 32);
+    if (cancelToClose) CancelToClose();
+  }
+  void OnSysCommand(unsigned command) override { commands.push_back(command); }
+
+  std::vector<std::string> log;
+  std::vector<unsigned> commands;
+  ProbePage first, second;
+};
+
+// Runs the sheet, with `steps` once its window is up.
+void RunSheetWith(QtDesktop& desktop, Sheet& sheet,
+                  const std::function<void(SheetWindow&)>& steps) {
+  desktop.SetShownObserver([&](const QtDesktop::Shown& shown) {
+    if (shown.kind == QtDesktop::WindowKind::kSheet) steps(*desktop.sheetWindow());
+  });
+  desktop.RunSheet(sheet);
+}
+
+TEST(QtDesktopTest, SheetTabsMenuAndCloseButtonDriveTheSheet) {
+  QtDesktop desktop;
+  ProbeSheet sheet(desktop, true);
+  RunSheetWith(desktop, sheet, [&](SheetWindow& window) {
+    EXPECT_EQ(window.windowTitle(), "Quorvik");
+    EXPECT_EQ(window.okButton()->text(), "Close");
+    EXPECT_FALSE(window.cancelButton()->isEnabled());
+    ASSERT_EQ(window.tabs()->count(), 2);
+    EXPECT_EQ(window.tabs()->tabText(1), "Second");
+
+    const QList<QAction*> actions = window.menu()->actions();
+    ASSERT_EQ(actions.size(), 4);
+    EXPECT_TRUE(actions[0]->isSeparator());
+    EXPECT_EQ(actions[1]->text(), "&About...");
+    EXPECT_TRUE(actions[2]->isSeparator());
+    EXPECT_EQ(actions[3]->text(), "&LoadDefaultConfiguration");
+    actions[1]->trigger();
+    actions[3]->trigger();
+
+    window.tabs()->setCurrentIndex(1);
+    // Escape does nothing once Cancel is disabled.
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(sheet.ended());
+    window.okButton()->click();
+  });
+  EXPECT_EQ(sheet.commands, (std::vector<unsigned>{16, 32}));
+  EXPECT_EQ(sheet.log, (std::vector<std::string>{"General:init", "General:active", "General:kill",
+                                                 "Second:init", "Second:active", "Second:kill",
+                                                 "General:ok", "Second:ok"}));
+  EXPECT_TRUE(sheet.ended());
+  EXPECT_EQ(desktop.sheetWindow(), nullptr);
+}
+
+TEST(QtDesktopTest, WaysOfEndingTheSheet) {
+  enum class End { kOkButton, kCancelButton, kCloseBox, kEscape };
+  struct Case {
+    const char* name;
+    bool cancelToClose;
+    End end;
+    bool okStepsRun;
+  };
+  const Case cases[] = {
+      {"OK button", false, End::kOkButton, true},
+      {"Cancel button", false, End::kCancelButton, false},
+      {"Escape while Cancel works", false, End::kEscape, false},
+      {"close box while Cancel works", false, End::kCloseBox, false},
+      // Once changes cannot be cancelled, the close box closes as Close does,
+      // so the save on close is never skipped.
+      {"close box after CancelToClose", true, End::kCloseBox, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QtDesktop desktop;
+    ProbeSheet sheet(desktop, c.cancelToClose);
+    RunSheetWith(desktop, sheet, [&](SheetWindow& window) {
+      switch (c.end) {
+        case End::kOkButton:
+          window.okButton()->click();
+          break;
+        case End::kCancelButton:
+          window.cancelButton()->click();
+          break;
+        case End::kCloseBox:
+          window.close();
+          break;
+        case End::kEscape:
+          QTest::keyClick(&window, Qt::Key_Escape);
+          break;
+      }
+      EXPECT_TRUE(sheet.ended());
+    });
+    const bool okRan =
+        std::find(sheet.log.begin(), sheet.log.end(), "General:ok") != sheet.log.end();
+    EXPECT_EQ(okRan, c.okStepsRun);
+  }
+}
+
+TEST(QtDesktopTest, PageTimerDueDuringAWaitFiresOnceAfterTheHandler) {
+  QtDesktop desktop;
+  ProbeSheet sheet(desktop, true);
+  ProbePage& page = sheet.first;
+  bool heldDuringWait = false;
+  int depthInTimer = -1;
+  page.form()["work"].onClick = [&] {
+    desktop.SetTimer(page, 5);
+    // Wait as the platform does, until the timer has come due at least
+    // once; the deadline only keeps a broken build from hanging.
+    const QDeadlineTimer guard(10000);
+    while (!desktop.TimerPending(page) && !guard.hasExpired()) desktop.waitHook().DuringWait();
+    heldDuringWait = desktop.TimerPending(page);
+    page.form()["work"].label = "Worked";
+  };
+  page.onTimer = [&] {
+    depthInTimer = desktop.gate().depth();
+    desktop.KillTimer(page);
+    sheet.End();
+  };
+  RunSheetWith(desktop, sheet, [&](SheetWindow& window) {
+    auto* work = qobject_cast<QPushButton*>(window.page(0).WidgetOf("work"));
+    ASSERT_NE(work, nullptr);
+    work->click();
+    EXPECT_EQ(work->text(), "Worked");
+    EXPECT_EQ(std::count(sheet.log.begin(), sheet.log.end(), "General:timer"), 0);
+  });
+  EXPECT_TRUE(heldDuringWait);
+  EXPECT_EQ(std::count(sheet.log.begin(), sheet.log.end(), "General:timer"), 1);
+  EXPECT_EQ(depthInTimer, 1);
+}
+
+}  // namespace
+}  // namespace quorvik

@@ -1,0 +1,340 @@
+#include "frontends/qt/screenshots.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <set>
+
+#include "app/console_app.h"
+#include "dialogs/clanexitdlg.h"
+#include "frontends/qt/artwork.h"
+#include "frontends/qt/chart_window.h"
+#include "frontends/qt/form_renderer.h"
+#include "frontends/qt/form_window.h"
+#include "frontends/qt/qt_desktop.h"
+#include "frontends/qt/sheet_window.h"
+#include "monitor/cmonitor.h"
+#include "platform/clock.h"
+#include "platform/settings_store.h"
+#include "sim/sim_network.h"
+#include "sim/sim_router.h"
+#include "ui/dialog.h"
+
+namespace quorvik {
+namespace {
+
+constexpr char kPassword[] = "admin";
+constexpr int kHistorySamples = 4;
+constexpr int kWatchdogMs = 180'000;
+
+// The shots a complete tour takes (pages are added as the sheet shows them).
+const char* const kExpected[] = {
+    "login", "possible_errors", "page_general", "about", "question_load_defaults",
+    "wait",  "defaults_loaded", "lan_exit"};
+
+// The window's picture under a plain title bar: icon, caption and, when the
+// window has one, the close button.
+QImage Framed(QWidget& window) {
+  const QImage body = window.grab().toImage();
+  const int title = 28;
+  QImage out(body.width() + 2, body.height() + title + 1, QImage::Format_ARGB32);
+  out.fill(QColor(0x8a, 0x96, 0xa8));
+  QPainter p(&out);
+  QLinearGradient bar(0, 1, 0, title);
+  bar.setColorAt(0, QColor(0xe8, 0xee, 0xf5));
+  bar.setColorAt(1, QColor(0xcf, 0xd9, 0xe6));
+  p.fillRect(1, 1, out.width() - 2, title - 1, bar);
+  p.drawPixmap(8, 6, ArtworkPixmap("icon", {16, 16}));
+  QFont font = window.font();
+  font.setBold(true);
+  p.setFont(font);
+  p.setPen(QColor(0x1c, 0x24, 0x33));
+  p.drawText(QRect(30, 1, out.width() - 70, title - 1), Qt::AlignVCenter | Qt::AlignLeft,
+             window.windowTitle());
+  if (window.windowFlags() & Qt::WindowCloseButtonHint) {
+    p.setPen(QPen(QColor(0x3a, 0x44, 0x55), 1.6));
+    const int x = out.width() - 22, y = title / 2;
+    p.drawLine(x - 5, y - 5, x + 5, y + 5);
+    p.drawLine(x - 5, y + 5, x + 5, y - 5);
+  }
+  p.drawImage(1, title, body);
+  return out;
+}
+
+QString FileName(const std::string& caption) {
+  QString name;
+  for (QChar c : QString::fromStdString(caption).toLower()) {
+    if (c.isLetterOrNumber())
+      name += c;
+    else if (!name.endsWith('_'))
+      name += '_';
+  }
+  return name;
+}
+
+void Click(QtDesktop& desktop, Dialog& dialog, const char* id) {
+  FormWindow* window = desktop.WindowOf(dialog);
+  auto* button = window ? qobject_cast<QAbstractButton*>(window->renderer().WidgetOf(id)) : nullptr;
+  if (button) {
+    button->click();
+  } else {
+    desktop.gate().Run([&dialog] { dialog.EndDialog(kIdCancel); });
+  }
+}
+
+class Tour {
+ public:
+  Tour(QtDesktop& desktop, const QDir& dir, sim::SimNetwork& network)
+      : desktop_(desktop), dir_(dir), network_(network) {}
+
+  void OnShown(const QtDesktop::Shown& shown) {
+    using Kind = QtDesktop::WindowKind;
+    switch (shown.kind) {
+      case Kind::kModal:
+        Modal(*shown.dialog, *shown.window);
+        break;
+      case Kind::kSheet:
+        Later([this, sheet = shown.sheet] { WalkPages(*sheet); });
+        break;
+      case Kind::kChart:
+        Chart(*shown.window);
+        break;
+      case Kind::kQuestion:
+        Box(*shown.window, "question_load_defaults", QMessageBox::Yes);
+        break;
+      case Kind::kMessage:
+        Box(*shown.window, "", QMessageBox::Ok);
+        break;
+      case Kind::kRepainted:
+        Repainted(*shown.dialog, *shown.window);
+        break;
+      case Kind::kModeless:
+        break;
+    }
+  }
+
+  // The LAN exit notice and the bare templates, outside the app's run.
+  void Extras() {
+    CLANEXITDLG lanExit(desktop_);
+    desktop_.RunModal(lanExit);
+    for (const std::string& name : FormTemplateNames()) {
+      Dialog dialog(desktop_, Form::Load(name));
+      formShot_ = "forms/" + QString::fromStdString(name);
+      desktop_.RunModal(dialog);
+    }
+  }
+
+  int Finish() const {
+    int missing = 0;
+    for (const char* name : kExpected) {
+      if (!saved_.count(name)) {
+        std::cerr << "quorvik: screenshot tour: no " << name << ".png\n";
+        ++missing;
+      }
+    }
+    return missing == 0 && !unexpected_ ? 0 : 1;
+  }
+
+ private:
+  void Later(std::function<void()> step, int ms = 0) { QTimer::singleShot(ms, &context_, step); }
+
+  void Save(QWidget& window, const QString& name) {
+    const QString path = dir_.filePath(name + QStringLiteral(".png"));
+    if (!Framed(window).save(path)) {
+      std::cerr << "quorvik: cannot write " << path.toStdString() << '\n';
+      unexpected_ = true;
+    }
+    saved_.insert(name.toStdString());
+    std::cout << path.toStdString() << '\n';
+  }
+
+  void Modal(Dialog& dialog, QWidget& window) {
+    const std::string& name = dialog.form().name();
+    if (!formShot_.isEmpty()) {
+      Save(window, formShot_);
+      formShot_.clear();
+      desktop_.gate().Run([&dialog] { dialog.EndDialog(kIdCancel); });
+      return;
+    }
+    if (name == "CLOGIN") {
+      Save(window, "login");
+      Later([this, &dialog] { Login(dialog); });
+    } else if (name == "CERRORSDLG") {
+      Save(window, "possible_errors");
+      Later([this, &dialog] { Click(desktop_, dialog, "ok"); });
+    } else if (name == "CABOUTDLG") {
+      Save(window, "about");
+      Later([this, &dialog] { Click(desktop_, dialog, "ok"); });
+    } else if (name == "CLANEXITDLG") {
+      Save(window, "lan_exit");
+      Later([this, &dialog] { Click(desktop_, dialog, "ok"); });
+    } else {
+      std::cerr << "quorvik: screenshot tour: unexpected dialog " << name << '\n';
+      unexpected_ = true;
+      Save(window, "unexpected_" + FileName(name));
+      Later([this, &dialog] { desktop_.gate().Run([&dialog] { dialog.EndDialog(kIdCancel); }); });
+    }
+  }
+
+  // First with the router refusing (the Possible Errors notice), then for real.
+  void Login(Dialog& dialog) {
+    dialog.form()["password"].text = kPassword;
+    desktop_.SyncAll();
+    network_.refuseConnections = true;
+    Click(desktop_, dialog, "ok");
+    network_.refuseConnections = false;
+    if (!dialog.ended()) Click(desktop_, dialog, "ok");
+  }
+
+  void Box(QWidget& window, const char* name, QMessageBox::StandardButton press) {
+    auto* box = qobject_cast<QMessageBox*>(&window);
+    QString shot = name;
+    if (shot.isEmpty()) {
+      if (box->windowTitle() == "Config Success") {
+        shot = "defaults_loaded";
+      } else {
+        std::cerr << "quorvik: screenshot tour: message \"" << box->text().toStdString() << "\"\n";
+        unexpected_ = true;
+        shot = "unexpected_" + FileName(box->windowTitle().toStdString());
+      }
+    }
+    Save(window, shot);
+    Later([box, press] { box->button(press)->click(); });
+  }
+
+  void Repainted(Dialog& dialog, QWidget& window) {
+    const Control* bar = dialog.form().Find("progress");
+    if (dialog.form().name() == "CWAITDLG" && bar && bar->pos >= 100 && !saved_.count("wait")) {
+      Save(window, "wait");
+    }
+  }
+
+  void WalkPages(Sheet& sheet) {
+    SheetWindow& window = *desktop_.sheetWindow();
+    Save(window, "page_" + FileName(sheet.pages()[0]->form().caption()));
+    NextPage(sheet, 1);
+  }
+
+  void NextPage(Sheet& sheet, int index) {
+    SheetWindow& window = *desktop_.sheetWindow();
+    if (index >= int(sheet.pages().size())) {
+      window.tabs()->setCurrentIndex(0);
+      Later([this, &sheet] { Menu(sheet); });
+      return;
+    }
+    window.tabs()->setCurrentIndex(index);
+    Page* page = sheet.pages()[index];
+    if (auto* monitor = dynamic_cast<CMONITOR*>(page)) {
+      WaitForHistory(sheet, index, *monitor);
+      return;
+    }
+    Later(
+        [this, &sheet, index, page] {
+          Save(*desktop_.sheetWindow(), "page_" + FileName(page->form().caption()));
+          NextPage(sheet, index + 1);
+        },
+        300);
+  }
+
+  // The monitoring page refreshes every three seconds: a few refreshes give
+  // the history chart something to draw.
+  void WaitForHistory(Sheet& sheet, int index, CMONITOR& monitor) {
+    if (int(monitor.history().samples().size()) < kHistorySamples) {
+      Later([this, &sheet, index, &monitor] { WaitForHistory(sheet, index, monitor); }, 250);
+      return;
+    }
+    Save(*desktop_.sheetWindow(), "page_" + FileName(monitor.form().caption()));
+    if (auto* history = qobject_cast<QAbstractButton*>(
+            desktop_.sheetWindow()->page(index).WidgetOf("history"))) {
+      history->click();
+    }
+    NextPage(sheet, index + 1);
+  }
+
+  void Chart(QWidget& window) {
+    auto* chart = static_cast<ChartWindow*>(&window);
+    // Every sample: the tour's few seconds would be a sliver of 30 minutes.
+    if (auto* span = chart->findChild<QComboBox*>()) span->setCurrentIndex(span->count() - 1);
+    Save(window, "chart");
+    chart->hide();
+  }
+
+  void Menu(Sheet& sheet) {
+    (void)sheet;
+    const QList<QAction*> actions = desktop_.sheetWindow()->menu()->actions();
+    auto trigger = [actions](const char* text) {
+      for (QAction* action : actions) {
+        if (action->text() == text) action->trigger();
+      }
+    };
+    trigger("&About...");
+    Later([trigger] { trigger("&LoadDefaultConfiguration"); });
+  }
+
+  QtDesktop& desktop_;
+  QDir dir_;
+  sim::SimNetwork& network_;
+  QObject context_;
+  QString formShot_;
+  std::set<std::string> saved_;
+  bool unexpected_ = false;
+};
+
+}  // namespace
+
+int RunScreenshotTour(const std::string& dirName) {
+  QDir dir(QString::fromStdString(dirName));
+  if (!dir.mkpath(QStringLiteral("forms"))) {
+    std::cerr << "quorvik: cannot make " << dirName << "/forms\n";
+    return 1;
+  }
+  QTemporaryDir work;
+  const QString defaults = work.filePath(QStringLiteral("default.dat"));
+  QFile file(defaults);
+  if (!work.isValid() || !file.open(QIODevice::WriteOnly) ||
+      file.write("bsp multi\nversion\n") < 0) {
+    std::cerr << "quorvik: cannot write the tour's default.dat\n";
+    return 1;
+  }
+  file.close();
+
+  QTimer watchdog;
+  watchdog.setSingleShot(true);
+  QObject::connect(&watchdog, &QTimer::timeout, [] {
+    std::cerr << "quorvik: screenshot tour stuck; giving up\n";
+    std::exit(1);
+  });
+  watchdog.start(kWatchdogMs);
+
+  VirtualClock clock;
+  sim::SimOptions options;
+  options.password = kPassword;
+  sim::SimRouter router(options, clock);
+  sim::SimNetwork network(router, clock);
+  MemorySettingsStore settings;
+  QtDesktop desktop;
+  Tour tour(desktop, dir, network);
+  desktop.SetShownObserver([&tour](const QtDesktop::Shown& shown) { tour.OnShown(shown); });
+  {
+    CRouterConsoleApp app(desktop,
+                          AppServices{network, clock, settings, nullptr, defaults.toStdString(),
+                                      std::string("Demo router password: ") + kPassword});
+    app.Run();
+  }
+  tour.Extras();
+  return tour.Finish();
+}
+
+}  // namespace quorvik
