@@ -43,13 +43,17 @@ class RouterActions {
 };
 
 struct CommandContext {
+  CommandContext(RouterState& state, AdslLine& line, RouterActions& router, std::uint32_t nowMs,
+                 bool fromBatch = false)
+      : state(state), line(line), router(router), nowMs(nowMs), fromBatch(fromBatch) {}
+
   RouterState& state;
   AdslLine& line;
   RouterActions& router;
   std::uint32_t nowMs;
-  bool fromBatch = false;      // run from the batch queue: the output goes nowhere
-  bool closeSession = false;   // set by a handler: the connection closes after the output
-  std::string output;          // lines, each ending "\r\n"
+  bool fromBatch = false;     // run from the batch queue: the output goes nowhere
+  bool closeSession = false;  // set by a handler: the connection closes after the output
+  std::string output;         // lines, each ending "\r\n"
 
   void Print(std::string_view line) {
     output.append(line);
@@ -86,12 +90,5 @@ class CommandRegistry {
 
 // Words separated by runs of spaces (no empty words).
 std::vector<std::string> SplitWords(std::string_view text);
-
-// The families, one function each.
-void AddSystemFamily(CommandRegistry& registry);
-void AddLineFamily(CommandRegistry& registry);
-
-// Every family this router knows.
-CommandRegistry BuiltInCommands();
 
 }  // namespace quorvik::sim

@@ -22,7 +22,7 @@ namespace quorvik::sim {
 
 class SimNetwork : public quorvik::Network {
  public:
-  // The router must run on the same clock.
+  // The router must run on the same clock; both outlive the connections.
   SimNetwork(SimRouter& router, VirtualClock& clock) : router_(router), clock_(clock) {}
 
   // Like a router that is not listening: every Connect fails.

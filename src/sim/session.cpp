@@ -1,0 +1,167 @@
+#include "sim/session.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace quorvik::sim {
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr std::string_view kBanner = "\r\nQuorvik ADSL Router\r\n\r\n";
+constexpr std::string_view kPasswordPrompt = "Enter password: ";
+constexpr std::string_view kLoginIncorrect = "\r\nLogin incorrect\r\n";
+
+// With the garbage fault the banner opens with Telnet option offers (IAC
+// WILL ECHO, IAC WILL SUPPRESS-GO-AHEAD) and carries a NUL and high bytes;
+// the password prompt follows in a later segment, so a reader that ends a
+// read's text at a NUL still finds it.
+constexpr std::string_view kGarbageBanner =
+    "\xff\xfb\x01\xff\xfb\x03\r\nQuorvik ADSL Router\0\x9b\xe2\x80\r\n\r\n"sv;
+constexpr std::uint32_t kPromptAfterGarbageMs = 300;
+
+// Bytes a noisy line or a confused Telnet peer puts between output lines.
+// None is "\n", ">" or a NUL, so the lines around them keep their meaning.
+constexpr std::array<std::string_view, 7> kGarbagePieces{
+    "\xff\xfb\x01", "\xff\xfd\x03", "\xff\xfe\x18", "\x8f", "\xa3\xc4", "\xfe", "\x80\x81\x82"};
+
+// The split fault: pieces of 1..5 bytes; the first comes 30..120 ms after
+// the input, the others 10..40 ms apart, so a long listing still arrives
+// within the console's five-second wait.
+constexpr int kPieceMin = 1, kPieceMax = 5;
+constexpr int kFirstDelayMin = 30, kFirstDelayMax = 120;
+constexpr int kPieceDelayMin = 10, kPieceDelayMax = 40;
+
+std::string_view WithoutLineEnd(std::string_view line) {
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  return line;
+}
+
+}  // namespace
+
+SimSession::SimSession(const SimOptions& options, CommandRunner& runner, std::uint32_t seed)
+    : options_(options), runner_(runner), random_(seed) {}
+
+void SimSession::Start() {
+  if (options_.Has(Fault::kGarbage)) {
+    Print(std::string(kGarbageBanner));
+    Print(std::string(kPasswordPrompt), kPromptAfterGarbageMs);
+  } else {
+    Print(std::string(kBanner) + std::string(kPasswordPrompt));
+  }
+}
+
+void SimSession::Feed(std::string_view bytes) {
+  if (Ended()) return;
+  pending_.append(bytes);
+  std::size_t end;
+  while (!Ended() && (end = pending_.find('\n')) != std::string::npos) {
+    const std::string line = pending_.substr(0, end + 1);
+    pending_.erase(0, end + 1);
+    HandleLine(line);
+  }
+  if (Ended()) pending_.clear();
+}
+
+std::vector<OutputChunk> SimSession::TakeOutput() {
+  return std::exchange(output_, {});
+}
+
+void SimSession::HandleLine(const std::string& line) {
+  if (phase_ == Phase::kPassword) {
+    HandlePassword(WithoutLineEnd(line));
+  } else if (!silent_) {
+    HandleCommand(line);
+  }
+}
+
+void SimSession::HandlePassword(std::string_view password) {
+  // The password is not echoed.
+  if (!options_.Has(Fault::kWrongPassword) && password == options_.password) {
+    phase_ = Phase::kCommands;
+    Print("\r\n" + std::string(kPrompt));
+    silent_ = options_.Has(Fault::kSilentAfterLogin);
+    if (options_.Has(Fault::kDropAfterLines) && options_.dropAfterLines <= 0)
+      phase_ = Phase::kEnded;
+    return;
+  }
+  if (++failedPasswords_ >= kPasswordAttempts) {
+    Print(std::string(kLoginIncorrect));
+    phase_ = Phase::kEnded;
+    return;
+  }
+  Print(std::string(kLoginIncorrect) + std::string(kPasswordPrompt));
+}
+
+void SimSession::HandleCommand(const std::string& line) {
+  ++commandLines_;
+  bool close = false;
+  std::string output = runner_.RunCommand(WithoutLineEnd(line), close);
+  // A restart run by the command ends this session too.
+  close = close || Ended();
+  if (options_.Has(Fault::kGarbage)) output = WithGarbageLines(output);
+
+  std::string reply = Echo(line) + output;
+  if (!close) reply += kPrompt;
+  Print(std::move(reply));
+  if (close || (options_.Has(Fault::kDropAfterLines) && commandLines_ >= options_.dropAfterLines)) {
+    phase_ = Phase::kEnded;
+  }
+}
+
+std::string SimSession::Echo(const std::string& line) const {
+  const bool bareLineFeed = line.size() < 2 || line[line.size() - 2] != '\r';
+  if (options_.Has(Fault::kCrLfEcho) && bareLineFeed) {
+    return line.substr(0, line.size() - 1) + "\r\n";
+  }
+  return line;
+}
+
+void SimSession::Print(std::string text, std::uint32_t delayMs) {
+  if (silent_ || text.empty()) return;
+  const bool split = phase_ != Phase::kPassword && options_.Has(Fault::kSplitOutput);
+  if (!split) {
+    output_.push_back({std::move(text), delayMs});
+    return;
+  }
+  std::size_t pos = 0;
+  bool first = true;
+  while (pos < text.size()) {
+    const auto size =
+        static_cast<std::size_t>(std::uniform_int_distribution<int>(kPieceMin, kPieceMax)(random_));
+    const int delay =
+        first ? std::uniform_int_distribution<int>(kFirstDelayMin, kFirstDelayMax)(random_)
+              : std::uniform_int_distribution<int>(kPieceDelayMin, kPieceDelayMax)(random_);
+    output_.push_back({text.substr(pos, size), static_cast<std::uint32_t>(delay)});
+    pos += size;
+    first = false;
+  }
+}
+
+std::string SimSession::GarbageLine() {
+  std::string line;
+  const int pieces = std::uniform_int_distribution<int>(1, 3)(random_);
+  for (int i = 0; i < pieces; ++i) {
+    const auto pick =
+        std::uniform_int_distribution<std::size_t>(0, kGarbagePieces.size() - 1)(random_);
+    line += kGarbagePieces[pick];
+  }
+  return line + "\r\n";
+}
+
+std::string SimSession::WithGarbageLines(const std::string& output) {
+  // One garbage line right after the echo, then now and then between lines.
+  std::string result = GarbageLine();
+  std::size_t pos = 0;
+  while (pos < output.size()) {
+    std::size_t end = output.find('\n', pos);
+    end = end == std::string::npos ? output.size() : end + 1;
+    result.append(output, pos, end - pos);
+    if (std::uniform_int_distribution<int>(0, 1)(random_) == 1) result += GarbageLine();
+    pos = end;
+  }
+  return result;
+}
+
+}  // namespace quorvik::sim

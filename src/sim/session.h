@@ -1,0 +1,70 @@
+// SimSession: one login session of the simulated router, from its banner to
+// its close.
+//
+// It owns the dialogue's shape: the banner and password prompt, the login,
+// the byte-for-byte echo, the prompt after each command's output, and every
+// fault that changes what the console sees (silence, a dropped connection,
+// split output, garbage bytes, the CR LF echo, a password never accepted).
+// What a command prints comes from the CommandRunner. Not thread-safe: the
+// router calls it under its mutex.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sim/sim_options.h"
+#include "sim/sim_router.h"
+
+namespace quorvik::sim {
+
+class CommandRunner {
+ public:
+  virtual ~CommandRunner() = default;
+  // Runs one command line (its line end removed). Returns the output lines;
+  // sets close when the connection is to close after them.
+  virtual std::string RunCommand(std::string_view line, bool& close) = 0;
+};
+
+class SimSession {
+ public:
+  static constexpr int kPasswordAttempts = 3;
+  static constexpr std::string_view kPrompt = "> ";
+
+  // options stays the router's, so a change of faults takes effect at once.
+  SimSession(const SimOptions& options, CommandRunner& runner, std::uint32_t seed);
+
+  // Prints the banner and the password prompt.
+  void Start();
+  void Feed(std::string_view bytes);
+  std::vector<OutputChunk> TakeOutput();
+  bool Ended() const { return phase_ == Phase::kEnded; }
+  // The router closes the session (restart): nothing more is printed.
+  void End() { phase_ = Phase::kEnded; }
+
+ private:
+  enum class Phase { kPassword, kCommands, kEnded };
+
+  void HandleLine(const std::string& line);
+  void HandlePassword(std::string_view password);
+  void HandleCommand(const std::string& line);
+  std::string Echo(const std::string& line) const;
+  // Queues text; after login the split fault cuts it into pieces.
+  void Print(std::string text, std::uint32_t delayMs = 0);
+  std::string GarbageLine();
+  std::string WithGarbageLines(const std::string& output);
+
+  const SimOptions& options_;
+  CommandRunner& runner_;
+  std::mt19937 random_;
+  Phase phase_ = Phase::kPassword;
+  bool silent_ = false;
+  int failedPasswords_ = 0;
+  int commandLines_ = 0;
+  std::string pending_;  // input not yet ended by "\n"
+  std::vector<OutputChunk> output_;
+};
+
+}  // namespace quorvik::sim

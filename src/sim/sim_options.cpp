@@ -1,0 +1,35 @@
+#include "sim/sim_options.h"
+
+#include <array>
+#include <utility>
+
+namespace quorvik::sim {
+namespace {
+
+constexpr std::array<std::pair<Fault, std::string_view>, 7> kFaultNames{{
+    {Fault::kSilentAfterLogin, "silent"},
+    {Fault::kDropAfterLines, "drop"},
+    {Fault::kSplitOutput, "split"},
+    {Fault::kGarbage, "garbage"},
+    {Fault::kCrLfEcho, "crlf-echo"},
+    {Fault::kWrongPassword, "wrong-password"},
+    {Fault::kLineDown, "line-down"},
+}};
+
+}  // namespace
+
+std::optional<Fault> FaultFromName(std::string_view name) {
+  for (const auto& [fault, faultName] : kFaultNames) {
+    if (faultName == name) return fault;
+  }
+  return std::nullopt;
+}
+
+std::string_view FaultName(Fault fault) {
+  for (const auto& [known, name] : kFaultNames) {
+    if (known == fault) return name;
+  }
+  return "";
+}
+
+}  // namespace quorvik::sim

@@ -1,0 +1,134 @@
+// Test helpers for the simulated router: a raw client that drives a
+// SimNetwork connection the way a console would, and a word splitter that
+// reads listings as the console does (lines end at "\n", words are
+// separated by runs of spaces, a leading space gives an empty first word).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock.h"
+#include "sim/sim_network.h"
+#include "sim/sim_router.h"
+
+namespace quorvik::sim::testing {
+
+// The k-th word (from 1) of the n-th complete line holding key.
+inline std::optional<std::string> WordOf(const std::string& reply, std::string_view key, int k,
+                                         int n = 1) {
+  std::size_t pos = 0;
+  while (pos < reply.size()) {
+    const std::size_t end = reply.find('\n', pos);
+    if (end == std::string::npos) return std::nullopt;
+    std::string line = reply.substr(pos, end - pos);
+    pos = end + 1;
+    if (line.find(key) == std::string::npos || --n > 0) continue;
+    std::erase(line, '\r');
+    std::string word;
+    for (int i = 0; i < k; ++i) {
+      const std::size_t space = line.find(' ');
+      word = line.substr(0, space);
+      if (space == std::string::npos) break;
+      line.erase(0, space + 1);
+      while (!line.empty() && line.front() == ' ') line.erase(0, 1);
+    }
+    return word;
+  }
+  return std::nullopt;
+}
+
+// Complete lines holding key.
+inline int LinesWith(const std::string& reply, std::string_view key) {
+  int count = 0;
+  std::size_t pos = 0;
+  for (std::size_t end; (end = reply.find('\n', pos)) != std::string::npos; pos = end + 1) {
+    if (std::string_view(reply).substr(pos, end - pos).find(key) != std::string_view::npos) ++count;
+  }
+  return count;
+}
+
+// One connection to the router, read with the virtual clock.
+class Client {
+ public:
+  Client(Network& network) : connection_(network.CreateConnection()) {}
+
+  bool Connect() { return connection_->Open() && connection_->Connect("127.0.0.1", 23, 1000); }
+
+  // Reads until `until` shows up in what this call read (or the wait,
+  // counted in virtual time, runs out, or the router closes). Returns all
+  // that was read.
+  std::string ReadUntil(std::string_view until, std::uint32_t limitMs = 5000) {
+    std::string text;
+    std::uint32_t waited = 0;
+    while (text.find(until) == std::string::npos && waited < limitMs) {
+      char buffer[2048];
+      const ReceiveResult result = connection_->Receive(buffer, sizeof buffer, 100);
+      if (result.status == IoStatus::kOk) {
+        text.append(buffer, result.count);
+        ++reads;
+      } else if (result.status == IoStatus::kTimedOut) {
+        waited += 100;
+      } else {
+        closed = true;
+        break;
+      }
+    }
+    return text;
+  }
+
+  std::string Login(std::string_view password = "admin") {
+    banner = ReadUntil("password: ");
+    connection_->Send(std::string(password) + "\r\n");
+    return ReadUntil(">");
+  }
+
+  // Sends one line and reads its reply: from the echo up to the prompt
+  // that follows it.
+  std::string Exchange(std::string_view line) {
+    connection_->Send(line);
+    std::string text;
+    for (std::uint32_t waited = 0; waited < 5000; waited += 100) {
+      const std::size_t echo = text.find(line);
+      if (echo != std::string::npos && text.find('>', echo + line.size()) != std::string::npos) {
+        return text.substr(echo);
+      }
+      text += ReadUntil(">", 100);
+      if (closed) break;
+    }
+    return text;
+  }
+
+  Connection& connection() { return *connection_; }
+
+  std::string banner;
+  bool closed = false;
+  int reads = 0;
+
+ private:
+  std::unique_ptr<Connection> connection_;
+};
+
+// A router on a virtual clock with its in-process network.
+struct SimFixture : ::testing::Test {
+  explicit SimFixture(SimOptions options = {})
+      : router(std::move(options), clock), network(router, clock) {}
+
+  // A logged-in client.
+  std::unique_ptr<Client> LoggedIn() {
+    auto client = std::make_unique<Client>(network);
+    EXPECT_TRUE(client->Connect());
+    EXPECT_NE(client->Login(router.options().password).find('>'), std::string::npos);
+    return client;
+  }
+
+  VirtualClock clock{1000};
+  SimRouter router;
+  SimNetwork network;
+};
+
+}  // namespace quorvik::sim::testing
