@@ -79,6 +79,12 @@ std::string SavedRouterAddress(SettingsStore& settings) {
   return kDefaultAddress;
 }
 
+std::optional<std::string> ReadHiddenLine(const std::string& prompt) {
+  Terminal terminal;
+  if (!terminal.ok()) return std::nullopt;
+  return terminal.ReadHidden(prompt);
+}
+
 PasswordResult ObtainPassword(const std::optional<std::filesystem::path>& passwordFile) {
   if (passwordFile) {
     std::ifstream in(*passwordFile, std::ios::binary);
@@ -92,12 +98,11 @@ PasswordResult ObtainPassword(const std::optional<std::filesystem::path>& passwo
   if (const char* fromEnvironment = std::getenv(kPasswordVariable)) {
     return {std::string(fromEnvironment), {}};
   }
-  Terminal terminal;
-  if (!terminal.ok()) {
+  if (!Terminal().ok()) {
     return {std::nullopt,
             "no password: give --password-file FILE, set QUORVIK_PASSWORD, or run on a terminal"};
   }
-  std::optional<std::string> typed = terminal.ReadHidden("Router password: ");
+  std::optional<std::string> typed = ReadHiddenLine("Router password: ");
   if (!typed) return {std::nullopt, "no password was typed"};
   return {typed, {}};
 }

@@ -21,6 +21,10 @@ struct PasswordResult {
   std::string error;  // why there is none
 };
 
+// Reads one line from the terminal with echo off, after writing the prompt
+// there; nullopt without a terminal or when nothing came.
+std::optional<std::string> ReadHiddenLine(const std::string& prompt);
+
 PasswordResult ObtainPassword(const std::optional<std::filesystem::path>& passwordFile);
 
 }  // namespace quorvik

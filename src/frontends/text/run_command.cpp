@@ -9,6 +9,7 @@
 #include "app/console_app.h"
 #include "channel/transcript.h"
 #include "frontends/text/exec_command.h"
+#include "frontends/text/login_inputs.h"
 #include "frontends/text/script_reader.h"
 #include "frontends/text/text_desktop.h"
 #include "platform/clock.h"
@@ -91,7 +92,10 @@ int RunConsole(const RunRequest& request, std::ostream& out, std::ostream& err) 
 
   const bool interactive = !request.script;
   ScriptReader reader(*in, interactive ? &out : nullptr);
-  if (interactive) err << "quorvik-cli: type help for the commands, quit to end\n";
+  if (interactive) {
+    err << "quorvik-cli: type help for the commands, quit to end; \"set Password:\" alone asks "
+           "for the password without showing it\n";
+  }
   auto exitNow = [&](int status) {
     out.flush();
     err.flush();
@@ -102,6 +106,7 @@ int RunConsole(const RunRequest& request, std::ostream& out, std::ostream& err) 
     std::exit(status);
   };
   TextDesktop desktop(reader, out, err, exitNow);
+  if (interactive) desktop.SetHiddenInput(ReadHiddenLine);
   AppServices services{network, clock, *settings, transcript.get(), "default.dat", loginHint};
   CRouterConsoleApp app(desktop, services);
   const int status = app.Run();

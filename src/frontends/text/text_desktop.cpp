@@ -43,6 +43,7 @@ const char* TextDesktop::HelpText() {
          "  set CONTROL TEXT        type TEXT into an edit box, replacing its text\n"
          "  set CONTROL N TEXT      type TEXT into box N (1 to 4) of an address\n"
          "  set CONTROL A.B.C.D     fill all four boxes of an address\n"
+         "  set CONTROL             (at the prompt) type into a masked box without echo\n"
          "  click CONTROL           press a button, toggle a check box, select a radio button\n"
          "  select CONTROL ROW...   select rows of a list (from 0); no ROW clears the selection\n"
          "  answer yes|no           queue the answer to the next Yes/No question\n"
@@ -237,8 +238,14 @@ void TextDesktop::Execute(const ScriptLine& line, Target target) {
 }
 
 void TextDesktop::ExecuteSet(const ScriptLine& line, Form& form) {
-  RequireWords(line, 3, 4, "set CONTROL TEXT, set CONTROL N TEXT or set CONTROL A.B.C.D");
+  constexpr const char* kUsage = "set CONTROL TEXT, set CONTROL N TEXT or set CONTROL A.B.C.D";
+  RequireWords(line, 2, 4, kUsage);
   Control& control = FindControl(form, line.words[1]);
+  if (line.words.size() == 2) {
+    if (!hiddenInput_ || !control.flags.masked) throw ScriptError(std::string("usage: ") + kUsage);
+    TypeIntoEdit(control, ReadHiddenText(control));
+    return;
+  }
   if (control.kind == ControlKind::kAddress) {
     if (line.words.size() == 3) {
       TypeAddress(control, line.words[2]);
@@ -253,6 +260,12 @@ void TextDesktop::ExecuteSet(const ScriptLine& line, Form& form) {
     throw ScriptError("usage: set CONTROL TEXT (put TEXT with spaces in double quotes)");
   }
   TypeIntoEdit(control, line.words[2]);
+}
+
+std::string TextDesktop::ReadHiddenText(const Control& control) {
+  std::optional<std::string> text = hiddenInput_(control.label + " ");
+  if (!text) throw ScriptError("nothing was typed for \"" + control.label + "\"");
+  return *text;
 }
 
 void TextDesktop::ExecuteSelect(const ScriptLine& line, Form& form) {

@@ -45,6 +45,13 @@ class TextDesktop : public Desktop {
   // True once the input has ended or `quit` was given.
   bool finished() const { return finished_; }
 
+  // Reads a line from the person without showing it; nullopt when it cannot.
+  using HiddenInput = std::function<std::optional<std::string>(const std::string& prompt)>;
+  // With hidden input (the interactive prompt on a terminal), `set CONTROL`
+  // without a text on a masked edit asks for the text with echo off, so a
+  // password never shows on the screen.
+  void SetHiddenInput(HiddenInput input) { hiddenInput_ = std::move(input); }
+
   void MessageBox(const std::string& text, const std::string& caption) override;
   bool AskYesNo(const std::string& text, const std::string& caption) override;
   int RunModal(Dialog& dialog) override;
@@ -71,6 +78,7 @@ class TextDesktop : public Desktop {
   void RunCommands(Target target, Done done);
   void Execute(const ScriptLine& line, Target target);
   void ExecuteSet(const ScriptLine& line, Form& form);
+  std::string ReadHiddenText(const Control& control);
   void ExecuteSelect(const ScriptLine& line, Form& form);
   void ExecuteSheetCommand(const ScriptLine& line, Sheet& sheet);
   std::optional<bool> ReadAnswerAtPrompt();
@@ -83,6 +91,7 @@ class TextDesktop : public Desktop {
   std::ostream& out_;
   std::ostream& err_;
   ExitFunction exit_;
+  HiddenInput hiddenInput_;
   std::deque<bool> answers_;
   std::map<const Page*, std::uint32_t> timers_;
   const Dialog* modeless_ = nullptr;

@@ -28,6 +28,7 @@ list rules "Rules" columns="Port" multi row=8 col=0
 button nested "Nested" row=9 col=0
 button done "Done" default row=9 col=1
 text hint "" hidden row=10 col=0
+edit pw "Password:" masked row=11 col=0
 )";
 
 struct Exited {
@@ -245,6 +246,25 @@ TEST_F(TextDesktopTest, InteractivePromptReportsErrorsAndGoesOn) {
             "error line 2: \"VPI:\" takes digits only\n");
   EXPECT_EQ(form_->Find("vpi")->text, "7");
   EXPECT_EQ(prompts_.str(), "quorvik> quorvik> quorvik> quorvik> ");
+}
+
+TEST_F(TextDesktopTest, MaskedBoxTakesHiddenInputAtThePrompt) {
+  Start("set pw\nset name\nclick Done\n", true);
+  std::vector<std::string> prompts;
+  desktop_->SetHiddenInput([&](const std::string& prompt) {
+    prompts.push_back(prompt);
+    return std::optional<std::string>("hunter2");
+  });
+  TestDialog dialog(*desktop_, log_, "Test Dialog");
+  EXPECT_EQ(desktop_->RunModal(dialog), kIdOk);
+  EXPECT_EQ(dialog.form()["pw"].text, "hunter2");
+  EXPECT_EQ(prompts, std::vector<std::string>{"Password: "});
+  EXPECT_NE(err_.str().find("error line 2: usage: set CONTROL TEXT"), std::string::npos)
+      << err_.str();
+  EXPECT_EQ(out_.str().find("hunter2"), std::string::npos);
+
+  // A script has no hidden input: the text must be given.
+  EXPECT_EQ(RunDialog("set pw\n"), -TextDesktop::kScriptErrorStatus);
 }
 
 TEST_F(TextDesktopTest, EndOfInputCancelsEveryOpenDialog) {

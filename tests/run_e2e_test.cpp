@@ -1,0 +1,141 @@
+// quorvik-cli run: the console driven by a script, against the simulated
+// router.
+#include "tests/e2e_fixture.h"
+
+namespace quorvik::e2e {
+namespace {
+
+const std::string kLogin = std::string("set Password: ") + kPassword + "\nclick OK\n";
+
+std::string LoginForm(const std::string& password, const std::string& address) {
+  return "form Log In\n"
+         "Password:\tedit\tenabled\t" +
+         password +
+         "\n"
+         "OK\tbutton\tenabled\t\n"
+         "Cancel\tbutton\tenabled\t\n"
+         "Router IP Address:\tedit\tenabled\t" +
+         address + "\n";
+}
+
+class RunTest : public CliTest {};
+
+TEST_F(RunTest, LogInOffersTheSavedAddressAndCancelEndsTheProgram) {
+  struct Case {
+    std::optional<std::string> saved;
+    std::string offered;
+  };
+  const Case cases[] = {
+      {std::nullopt, "192.168.1.1"},
+      {"127.0.0.9", "127.0.0.9"},
+      {"not-an-address-16", "192.168.1.1"},  // 17 bytes: ignored
+      {"not-an-address16", "not-an-address16"},
+  };
+  StartSim();
+  for (const Case& c : cases) {
+    if (c.saved) SaveRouterAddress(*c.saved);
+    const ProcessResult r = RunScript("show\nclick Cancel\nshow\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "dialog Log In\n" + LoginForm("", c.offered) + "end Log In\n");
+    EXPECT_TRUE(SentRecords(transcript()).empty());
+  }
+}
+
+TEST_F(RunTest, FailedLoginKeepsTheDialogAndItsFields) {
+  RefusingPort refusing;
+  SaveRouterAddress("127.0.0.1");
+  const ProcessResult r =
+      Cli({"--connect-to", refusing.connectTo(), "run", "-"},
+          "set Password: secret\nclick OK\nset \"Router IP Address:\" 127.0.0.2\nclick OK\n"
+          "show\nclick Cancel\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const std::string notice =
+      "notice Possible Errors: 1. Please check that the DSL Router is On. | 2. Check that the "
+      "Ethernet cable is connected properly between the Network Card and the DSL Router. | 3. "
+      "Please check that the IP address of network card belongs to the  same subnet of the  DSL "
+      "Router.\n";
+  EXPECT_EQ(r.out, "dialog Log In\n" + notice + notice + LoginForm("******", "127.0.0.2") +
+                       "end Log In\n");
+}
+
+TEST_F(RunTest, ClosingWithoutAChangeSendsNothing) {
+  StartSim();
+  for (const char* ending : {"close\n", ""}) {  // the Close button, or the end of the script
+    const ProcessResult r = RunScript(kLogin + ending);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "dialog Log In\nend Log In\n");
+    EXPECT_EQ(SentRecords(transcript()), std::vector<std::string>{"********\\r\\n"});
+    // The connection went with the sheet.
+    const std::string text = ReadFile(transcript());
+    EXPECT_NE(text.rfind(" * closed\n"), std::string::npos) << text;
+  }
+}
+
+TEST_F(RunTest, AboutBoxShowsTheFirmwareVersion) {
+  StartSim();
+  const ProcessResult r = RunScript(kLogin + "menu 16\nshow\nclick OK\nclose\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "dialog Log In\nend Log In\n"
+            "dialog About Quorvik\n"
+            "form About Quorvik\n"
+            "\tpicture\tenabled\t\n"
+            "Quorvik version 4.14\ttext\tenabled\tQuorvik version 4.14\n"
+            "Firmware version: \tedit\tenabled\t4.1.7\n"
+            "OK\tbutton\tenabled\t\n"
+            "Update\tbutton\tdisabled\t\n"
+            "end About Quorvik\n");
+  EXPECT_EQ(SentRecords(transcript()),
+            (std::vector<std::string>{"********\\r\\n", "version\\r\\n"}));
+}
+
+TEST_F(RunTest, ScriptErrorsAndUnansweredQuestionsEndTheRun) {
+  StartSim();
+  ProcessResult r = RunScript("show\nfrobnicate\nclick Cancel\n");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.err, "error line 2: unknown command \"frobnicate\" (help lists the commands)\n");
+
+  WriteFile(work() / "default.dat", "version\n");
+  r = RunScript(kLogin + "menu 32\nclose\n");
+  EXPECT_EQ(r.exitCode, 4);
+  EXPECT_EQ(r.out,
+            "dialog Log In\nend Log In\nask Help: Do you want to load default factory settings?\n");
+  EXPECT_EQ(SentRecords(transcript()), std::vector<std::string>{"********\\r\\n"});
+}
+
+TEST_F(RunTest, FactoryDefaultsAreReplayedSavedAndTheRouterRestarted) {
+  StartSim({"--restart-down-ms", "300", "--state", file("router.state").string()});
+  WriteFile(work() / "default.dat", "batch flush\nversion\n");
+  const ProcessResult r = RunScript(kLogin + "answer yes\nmenu 32\nshow\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "dialog Log In\nend Log In\n"
+            "ask Help: Do you want to load default factory settings? -> yes\n"
+            "wait Please wait while flashing the Default configuration.\n"
+            "wait closed 200/200\n"
+            "box Config Success: Default factory settings are loaded successfully. Please run "
+            "the Quorvik again.\n");
+  EXPECT_EQ(
+      SentRecords(transcript()),
+      (std::vector<std::string>{"********\\r\\n", "********\\r\\n", "batch flush\\n\\r\\n",
+                                "version\\n\\r\\n", "\\r\\n", "********\\r\\n", "config save\\r\\n",
+                                "restart\\r\\n", "********\\r\\n", "@close\\r\\n"}));
+}
+
+TEST_F(RunTest, DemoServesItsOwnRouterAndTellsThePassword) {
+  SaveRouterAddress("127.0.0.9");
+  const ProcessResult r = Cli({"--demo", "run", "-"}, "show\nclick Cancel\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const std::string told = "its password is ";
+  const std::size_t at = r.err.find(told);
+  ASSERT_NE(at, std::string::npos) << r.err;
+  const std::string password =
+      r.err.substr(at + told.size(), r.err.find('\n', at) - at - told.size());
+  EXPECT_FALSE(password.empty());
+  // The saved address is not read: the demo's settings live in memory.
+  EXPECT_EQ(r.out, "dialog Log In\n" + LoginForm("", "192.168.1.1") +
+                       "\ttext\tenabled\tDemo router password: " + password + "\nend Log In\n");
+}
+
+}  // namespace
+}  // namespace quorvik::e2e
