@@ -1,0 +1,285 @@
+// The program's start and end: the Log In dialog, the sheet, the save on
+// close and the window menu, run through CRouterConsoleApp against the
+// simulated router.
+#include "app/console_app.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/all_controls_sheet.h"
+#include "app/app_test_support.h"
+#include "platform/settings_store.h"
+#include "ui/recording_desktop.h"
+
+namespace quorvik {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+constexpr char kLoginTimeout[] =
+    "box Error: Unable to receive message from modem for login via Telnet";
+
+class ConsoleAppTest : public ::testing::Test {
+ protected:
+  testing::SimRig rig;
+  RecordingDesktop desktop;
+  MemorySettingsStore settings;
+  std::string loginHint;
+
+  int Run() {
+    CRouterConsoleApp app(
+        desktop, AppServices{rig.network, rig.clock, settings, nullptr, "default.dat", loginHint});
+    app_ = &app;
+    const int status = app.Run();
+    wasOpenAtEnd_ = app.channel().IsOpen();
+    app_ = nullptr;
+    return status;
+  }
+  // The app while Run() is running (for handlers and sheet scripts).
+  CRouterConsoleApp& app() { return *app_; }
+  bool wasOpenAtEnd() const { return wasOpenAtEnd_; }
+
+  // A Log In handler that types the address and password and presses OK.
+  void LogInWith(std::string address, std::string password) {
+    desktop.OnModal("CLOGIN", [address, password](Dialog& d) {
+      d.form()["routerAddress"].text = address;
+      d.form()["password"].text = password;
+      d.Click("ok");
+    });
+  }
+
+ private:
+  CRouterConsoleApp* app_ = nullptr;
+  bool wasOpenAtEnd_ = true;
+};
+
+TEST_F(ConsoleAppTest, LogInOffersTheSavedAddressWhenItFitsSixteenBytes) {
+  struct Case {
+    std::optional<std::string> saved;
+    std::string offered;
+  };
+  const Case cases[] = {
+      {std::nullopt, "192.168.1.1"},
+      {"127.0.0.1", "127.0.0.1"},
+      {"127.000.000.0001", "127.000.000.0001"},  // 16 bytes
+      {"127.000.000.00001", "192.168.1.1"},      // 17 bytes: ignored
+      {"not an address", "not an address"},      // offered as it stands
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    settings.values.clear();
+    if (c.saved) settings.values["IPAddress"] = *c.saved;
+    std::string offered, password;
+    desktop.OnModal("CLOGIN", [&](Dialog& d) {
+      offered = d.form()["routerAddress"].text;
+      password = d.form()["password"].text;
+      d.Click("cancel");
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(offered, c.offered) << c.saved.value_or("(none)");
+    EXPECT_EQ(password, "");
+  }
+  // The dialog only reads the store; Cancel never shows the sheet or talks
+  // to the router.
+  EXPECT_EQ(settings.values["IPAddress"], "");
+  EXPECT_EQ(desktop.sheetsRun(), 0);
+  EXPECT_EQ(rig.network.created, 0);
+}
+
+TEST_F(ConsoleAppTest, LogInFormPutsTheMaskedPasswordFirstAndShowsAHintOnlyWhenGiven) {
+  for (const std::string hint : {"", "Demo router password: x7"}) {
+    loginHint = hint;
+    Form shown = Form::Parse("form X \"X\"\n");
+    desktop.OnModal("CLOGIN", [&](Dialog& d) {
+      shown = d.form();
+      d.OnCancelKey();
+    });
+    Run();
+    EXPECT_EQ(shown.caption(), "Log In");
+    ASSERT_FALSE(shown.controls().empty());
+    const Control& first = shown.controls().front();
+    EXPECT_EQ(first.id, "password");
+    EXPECT_EQ(first.label, "Password:");
+    EXPECT_TRUE(first.flags.masked);
+    EXPECT_EQ(shown["routerAddress"].label, "Router IP Address:");
+    EXPECT_TRUE(shown["ok"].flags.defaultButton);
+    EXPECT_EQ(shown["hint"].flags.hidden, hint.empty()) << hint;
+    EXPECT_EQ(shown["hint"].text, hint);
+  }
+  EXPECT_EQ(desktop.sheetsRun(), 0);
+}
+
+TEST_F(ConsoleAppTest, WrongPasswordKeepsTheDialogAndItsFieldsThenOkTriesAgain) {
+  int attempts = 0;
+  std::uint32_t pressedAt = 0;
+  desktop.OnModal("CLOGIN", [&](Dialog& d) {
+    d.form()["routerAddress"].text = "127.0.0.1";
+    d.form()["password"].text = "wrong";
+    pressedAt = rig.clock.NowMs();
+    d.Click("ok");
+    ++attempts;
+    EXPECT_FALSE(d.ended());
+    EXPECT_THAT(desktop.log, Contains(kLoginTimeout));
+    EXPECT_GT(rig.clock.NowMs() - pressedAt, 8000u);
+    EXPECT_EQ(d.form()["routerAddress"].text, "127.0.0.1");
+    EXPECT_EQ(d.form()["password"].text, "wrong");
+    EXPECT_FALSE(app().channel().IsOpen());
+
+    d.form()["password"].text = "admin";
+    d.Click("ok");
+    EXPECT_TRUE(d.ended());
+  });
+  bool sheetSawOpenChannel = false;
+  desktop.sheetScript = [&](Sheet&) { sheetSawOpenChannel = app().channel().IsOpen(); };
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(attempts, 1);
+  EXPECT_EQ(rig.network.created, 2);  // the second OK starts from a new connection
+  EXPECT_EQ(rig.router.Received(), "wrong\r\nadmin\r\n");
+  EXPECT_TRUE(sheetSawOpenChannel);
+  EXPECT_FALSE(wasOpenAtEnd());
+}
+
+TEST_F(ConsoleAppTest, CancelAfterAFailedAttemptEndsWithoutTheSheet) {
+  for (bool unreachable : {false, true}) {
+    rig.simNetwork.refuseConnections = unreachable;
+    desktop.log.clear();
+    desktop.OnModal("CLOGIN", [&](Dialog& d) {
+      d.form()["routerAddress"].text = "127.0.0.1";
+      d.form()["password"].text = "wrong";
+      d.Click("ok");
+      d.Click("cancel");
+    });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(desktop.sheetsRun(), 0);
+    EXPECT_FALSE(wasOpenAtEnd());
+    if (unreachable) {
+      // The Possible Errors notice instead of a box.
+      ASSERT_EQ(desktop.log.size(), 3u);
+      EXPECT_THAT(desktop.log[1], ::testing::StartsWith("notice Possible Errors: 1. Please"));
+    } else {
+      EXPECT_THAT(desktop.log, ElementsAre("dialog Log In", kLoginTimeout, "end Log In"));
+    }
+  }
+}
+
+TEST_F(ConsoleAppTest, PasswordWithAControlCharacterIsRefusedBeforeAnythingIsSent) {
+  desktop.OnModal("CLOGIN", [&](Dialog& d) {
+    d.form()["routerAddress"].text = "127.0.0.1";
+    d.form()["password"].text = "admin\r\nrestart";
+    d.Click("ok");
+    EXPECT_FALSE(d.ended());
+    EXPECT_EQ(d.form()["password"].text, "admin\r\nrestart");
+    d.Click("cancel");
+  });
+  Run();
+  ASSERT_EQ(desktop.log.size(), 3u);
+  EXPECT_THAT(desktop.log[1], ::testing::StartsWith("box Error: The password holds a control"));
+  EXPECT_EQ(rig.network.created, 0);
+}
+
+TEST_F(ConsoleAppTest, SheetShowsItsPagesAndMenuAndEndingItAnyWayDropsTheConnection) {
+  for (bool endByItself : {false, true}) {
+    LogInWith("127.0.0.1", "admin");
+    desktop.sheetScript = [&](Sheet& sheet) {
+      EXPECT_EQ(sheet.caption(), "Quorvik");
+      std::vector<std::string> captions;
+      for (Page* page : sheet.pages()) captions.push_back(page->form().caption());
+      EXPECT_THAT(captions, ElementsAre("General", "DSL Monitoring"));
+      EXPECT_EQ(sheet.activeIndex(), 0);
+      // The General page has made the sheet's OK read Close and put Cancel out.
+      EXPECT_EQ(sheet.okText(), "Close");
+      EXPECT_FALSE(sheet.cancelEnabled());
+      sheet.Cancel();
+      EXPECT_FALSE(sheet.ended());
+      std::vector<std::pair<std::string, unsigned>> menu;
+      for (const MenuEntry& e : sheet.menu()) menu.emplace_back(e.text, e.command);
+      EXPECT_THAT(menu,
+                  ElementsAre(std::pair<std::string, unsigned>{"", 0},
+                              std::pair<std::string, unsigned>{"&About...", 16},
+                              std::pair<std::string, unsigned>{"", 0},
+                              std::pair<std::string, unsigned>{"&LoadDefaultConfiguration", 32}));
+      EXPECT_TRUE(app().channel().IsOpen());
+      if (endByItself) sheet.End();
+    };
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(wasOpenAtEnd()) << endByItself;
+  }
+}
+
+TEST_F(ConsoleAppTest, CloseWithoutAChangeSendsNothing) {
+  LogInWith("127.0.0.1", "admin");
+  Run();
+  EXPECT_EQ(rig.router.Received(), "admin\r\n");
+  EXPECT_THAT(desktop.log, ElementsAre("dialog Log In", "end Log In", "sheet Quorvik"));
+}
+
+TEST_F(ConsoleAppTest, CloseAfterAChangeLogsInAfreshAndSavesWithTheBarEndingFull) {
+  LogInWith("127.0.0.1", "admin");
+  desktop.sheetScript = [&](Sheet&) {
+    app().unsavedChanges().Set();
+    rig.router.ClearReceived();
+  };
+  const std::uint64_t sleptBefore = rig.clock.SleptMs();
+  Run();
+  EXPECT_EQ(rig.router.Received(), "admin\r\nconfig save\r\n");
+  EXPECT_EQ(rig.network.created, 2);
+  EXPECT_THAT(desktop.log, ElementsAre("dialog Log In", "end Log In", "sheet Quorvik",
+                                       "wait Please wait a moment while config is being saved.",
+                                       "wait closed 200/200"));
+  // Ten steps of 200 ms at least, besides the login's and the save's own pauses.
+  EXPECT_GE(rig.clock.SleptMs() - sleptBefore, 2000u);
+  EXPECT_FALSE(wasOpenAtEnd());
+}
+
+TEST_F(ConsoleAppTest, SaveOnCloseFailuresAreShownAndTheSheetClosesAllTheSame) {
+  LogInWith("127.0.0.1", "admin");
+  desktop.sheetScript = [&](Sheet&) {
+    app().unsavedChanges().Set();
+    rig.simNetwork.refuseConnections = true;  // the router has gone away
+  };
+  Run();
+  ASSERT_GE(desktop.log.size(), 4u);
+  const std::vector<std::string> tail(desktop.log.begin() + 3, desktop.log.end());
+  ASSERT_EQ(tail.size(), 5u);
+  EXPECT_EQ(tail[0], "wait Please wait a moment while config is being saved.");
+  EXPECT_THAT(tail[1], ::testing::StartsWith("notice Possible Errors:"));
+  EXPECT_EQ(tail[2], "box Error: Winsock connection is not created");
+  EXPECT_EQ(tail[3], "box Error: Error saving configuration");
+  EXPECT_EQ(tail[4], "wait closed 200/200");
+  EXPECT_FALSE(wasOpenAtEnd());
+}
+
+TEST_F(ConsoleAppTest, WindowMenuLooksAtTheCommandWithoutItsLowFourBits) {
+  struct Case {
+    unsigned command;
+    std::vector<std::string> records;
+  };
+  const Case cases[] = {
+      {16, {"dialog About Quorvik", "end About Quorvik"}},
+      {17, {"dialog About Quorvik", "end About Quorvik"}},
+      {31, {"dialog About Quorvik", "end About Quorvik"}},
+      {32, {"ask Help: Do you want to load default factory settings?"}},
+      {33, {"ask Help: Do you want to load default factory settings?"}},
+      {48, {}},
+      {0xF060, {}},  // the window's own Close: left to the front end
+      {0, {}},
+  };
+  for (const Case& c : cases) {
+    LogInWith("127.0.0.1", "admin");
+    std::vector<std::string> records;
+    desktop.sheetScript = [&](Sheet& sheet) {
+      const std::size_t before = desktop.log.size();
+      sheet.OnSysCommand(c.command);
+      records.assign(desktop.log.begin() + before, desktop.log.end());
+      EXPECT_FALSE(sheet.ended());
+    };
+    Run();
+    EXPECT_EQ(records, c.records) << c.command;
+  }
+}
+
+}  // namespace
+}  // namespace quorvik

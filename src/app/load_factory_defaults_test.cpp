@@ -1,0 +1,212 @@
+// The factory-default run, started from the sheet's window menu, against
+// the simulated router.
+#include "app/load_factory_defaults.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/all_controls_sheet.h"
+#include "app/app_test_support.h"
+#include "channel/command_channel.h"
+#include "dialogs/desktop_reporter.h"
+#include "dialogs/unsaved_changes.h"
+#include "platform/settings_store.h"
+#include "ui/recording_desktop.h"
+
+namespace quorvik {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::StartsWith;
+
+constexpr char kQuestion[] = "ask Help: Do you want to load default factory settings? -> yes";
+constexpr char kWait[] = "wait Please wait while flashing the Default configuration.";
+constexpr char kSuccess[] =
+    "box Config Success: Default factory settings are loaded successfully. Please run the "
+    "Quorvik again.";
+constexpr char kIncomplete[] = "box Error: Loading the default factory settings did not complete";
+constexpr char kNoWinsock[] = "box Error: Winsock connection is not created";
+
+// The console with the sheet open, logged in to the router (connection 1,
+// as the Log In dialog left it), its factory-default file at `defaultsFile`.
+struct Console {
+  explicit Console(std::filesystem::path defaultsFile)
+      : sheet(desktop, SheetServices{channel, rig.clock, settings, unsavedChanges,
+                                     std::move(defaultsFile)}) {
+    channel.SetRouterAddress("127.0.0.1");
+    channel.SetRouterPassword("admin");
+    EXPECT_TRUE(channel.RouterLogin());
+    rig.router.ClearReceived();
+    sheet.Start();
+  }
+  // Answers the question and runs the menu entry.
+  void Load(bool yes = true) {
+    desktop.answers.push_back(yes);
+    sheet.OnSysCommand(CAllControlsSheet::kLoadDefaultsCommand);
+  }
+
+  testing::SimRig rig;
+  RecordingDesktop desktop;
+  DesktopReporter reporter{desktop};
+  CommandChannel channel{rig.network, rig.clock, reporter};
+  MemorySettingsStore settings;
+  UnsavedChanges unsavedChanges;
+  CAllControlsSheet sheet;
+};
+
+class FactoryDefaultsTest : public ::testing::Test {
+ protected:
+  testing::TempDir dir;
+  std::filesystem::path File(const std::string& bytes) const {
+    return dir.Write("default.dat", bytes);
+  }
+};
+
+TEST_F(FactoryDefaultsTest, NoSendsNothingAndLeavesTheSheetOpen) {
+  Console console(File("ip route flush\n"));
+  console.Load(false);
+  EXPECT_THAT(console.desktop.log,
+              ElementsAre("ask Help: Do you want to load default factory settings? -> no"));
+  EXPECT_EQ(console.rig.router.Received(), "");
+  EXPECT_EQ(console.rig.network.created, 1);
+  EXPECT_FALSE(console.sheet.ended());
+}
+
+TEST_F(FactoryDefaultsTest, MissingFileIsReportedBeforeTheRouterIsTouched) {
+  Console console(dir.path() / "default.dat");
+  console.Load();
+  EXPECT_THAT(console.desktop.log,
+              ElementsAre(kQuestion, "box Quorvik: Unable to find configuration file\\n"));
+  EXPECT_EQ(console.rig.network.created, 1);
+  EXPECT_TRUE(console.channel.IsOpen());
+  EXPECT_FALSE(console.sheet.ended());
+}
+
+// What the router receives: the file's sends between the first fresh login
+// and the second, then the save, the restart, the third login and @close.
+TEST_F(FactoryDefaultsTest, SendsEachLineAsReadThenSavesRestartsAndEnds) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string sends;
+  };
+  const std::string x255(255, 'x');
+  const Case cases[] = {
+      {"two lines", "ip route flush\nnat inbound flush\n",
+       "ip route flush\n\r\nnat inbound flush\n\r\n\r\n"},
+      {"no line feed at the end", "ip route flush\nnat inbound flush",
+       "ip route flush\n\r\nnat inbound flush\r\n"},
+      {"empty", "", "\r\n"},
+      {"CR LF lines", "a\r\nb\r\n", "a\n\r\nb\n\r\n\r\n"},
+      {"a line of 255", x255 + "\n", x255 + "\r\n\n\r\n\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Console console(File(c.file));
+    console.Load();
+    EXPECT_EQ(console.rig.router.Received(),
+              "admin\r\n" + c.sends + "admin\r\nconfig save\r\nrestart\r\nadmin\r\n@close\r\n");
+    EXPECT_THAT(console.desktop.log,
+                ElementsAre(kQuestion, kWait, "wait closed 200/200", kSuccess));
+    EXPECT_TRUE(console.sheet.ended());
+  }
+}
+
+TEST_F(FactoryDefaultsTest, RefusesAFileThatWouldReachTheRouterBrokenBeforeSendingAnything) {
+  struct Case {
+    std::string file;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"ip route flush\n" + std::string(256, 'x') + "\n",
+       "box Error: Line 2 of \"default.dat\" is longer than 255 characters"},
+      {"a\nb\n" + std::string(300, 'y'),
+       "box Error: Line 3 of \"default.dat\" is longer than 255 characters"},
+      {"ip route flush\nnat inbound\tflush\n",
+       "box Error: Line 2 of \"default.dat\" holds a control character"},
+      {std::string("a\0b\n", 4), "box Error: Line 1 of \"default.dat\" holds a control character"},
+  };
+  for (const Case& c : cases) {
+    Console console(File(c.file));
+    console.Load();
+    ASSERT_EQ(console.desktop.log.size(), 2u);
+    EXPECT_EQ(console.desktop.log[0], kQuestion);
+    EXPECT_THAT(console.desktop.log[1], StartsWith(c.message));
+    EXPECT_EQ(console.rig.network.created, 1);  // no login, no Wait window
+    EXPECT_EQ(console.rig.router.Received(), "");
+    EXPECT_FALSE(console.sheet.ended());
+  }
+}
+
+TEST_F(FactoryDefaultsTest, FirstLoginFailingStopsTheRunWithTheSheetOpen) {
+  Console console(File("ip route flush\n"));
+  console.rig.network.failCreate = {2};
+  console.Load();
+  EXPECT_THAT(console.desktop.log,
+              ElementsAre(kQuestion, kWait, "box Error: Unable to create a winsock connection\\n",
+                          "wait closed 20/200",
+                          StartsWith("box Error: The default factory settings were not loaded")));
+  EXPECT_EQ(console.rig.router.Received(), "");
+  EXPECT_FALSE(console.channel.IsOpen());
+  EXPECT_FALSE(console.sheet.ended());
+}
+
+// A later step failing: the run goes on to its end, and says it failed.
+TEST_F(FactoryDefaultsTest, LaterFailuresEndWithAnErrorInsteadOfSuccess) {
+  struct Case {
+    const char* name;
+    std::set<int> failCreate;
+    std::string shortSendOf;
+    std::string received;
+    std::vector<std::string> boxes;  // the failure's boxes before the last one
+  };
+  const std::string file = "ip route flush\nnat inbound flush\n";
+  const std::string sends = "ip route flush\n\r\nnat inbound flush\n\r\n\r\n";
+  const Case cases[] = {
+      {"a line not sent whole",
+       {},
+       "nat inbound flush\n\r\n",
+       "admin\r\nip route flush\n\r\nnat inbound flush\n\r\r\nadmin\r\nconfig save\r\nrestart\r\n"
+       "admin\r\n@close\r\n",
+       {"box Error: Error sending Winsock command"}},
+      {"the second login",
+       {3},
+       "",
+       "admin\r\n" + sends + "admin\r\n@close\r\n",
+       {"box Error: Unable to create a winsock connection\\n", kNoWinsock,
+        "box Error: Error saving configuration", kNoWinsock}},
+      {"the save",
+       {},
+       "config save\r\n",
+       "admin\r\n" + sends + "admin\r\nconfig save\rrestart\r\nadmin\r\n@close\r\n",
+       {"box SEND ERROR: Send And Return FAILED", "box Error: Error saving configuration"}},
+      {"the login after the restart",
+       {4},
+       "",
+       "admin\r\n" + sends + "admin\r\nconfig save\r\nrestart\r\n",
+       {"box Error: Unable to create a winsock connection\\n", kNoWinsock}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Console console(File(file));
+    console.rig.network.failCreate = c.failCreate;
+    console.rig.network.shortSendOf = c.shortSendOf;
+    console.Load();
+
+    EXPECT_EQ(console.rig.router.Received(), c.received);
+    std::vector<std::string> expected = {kQuestion, kWait};
+    expected.insert(expected.end(), c.boxes.begin(), c.boxes.end());
+    expected.push_back("wait closed 200/200");
+    ASSERT_EQ(console.desktop.log.size(), expected.size() + 1)
+        << ::testing::PrintToString(console.desktop.log);
+    EXPECT_THAT(
+        std::vector<std::string>(console.desktop.log.begin(), console.desktop.log.end() - 1),
+        ElementsAreArray(expected));
+    EXPECT_THAT(console.desktop.log.back(), StartsWith(kIncomplete));
+    EXPECT_TRUE(console.sheet.ended());
+  }
+}
+
+}  // namespace
+}  // namespace quorvik
