@@ -1,0 +1,398 @@
+// SendAndCollect, SendCommand, SaveRouterConfig and the raw send and
+// receive against a scripted router on the virtual clock.
+#include "channel/command_channel.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <regex>
+
+#include "channel/testing/fake_connection.h"
+#include "channel/testing/recording_reporter.h"
+#include "channel/transcript.h"
+
+namespace quorvik {
+namespace {
+
+const std::string kAbsent = "Winsock connection is not created";
+
+struct TimedRead {
+  std::uint32_t afterSendMs;
+  std::string bytes;
+};
+
+class ChannelTest : public testing::Test {
+ protected:
+  ChannelTest() : network_(clock_), reporter_(&clock_), channel_(network_, clock_, reporter_) {
+    channel_.SetRouterAddress("127.0.0.1");
+    channel_.SetRouterPassword("s3cret");
+  }
+
+  // Logs in to a router that answers nothing by itself: each test scripts
+  // what comes after its own send.
+  FakeLink& OpenScripted() {
+    FakeLink& link = network_.ScriptNext();
+    link.ArriveAfterConnect(0, "password: \r\n> ");
+    EXPECT_TRUE(channel_.RouterLogin());
+    return link;
+  }
+  // The router answers the next send with these reads.
+  static void AnswerNextSend(FakeLink& link, std::vector<TimedRead> reads) {
+    link.onSend = [reads](FakeLink& l, std::string_view) {
+      for (const auto& r : reads) l.ArriveIn(r.afterSendMs, r.bytes);
+      l.onSend = nullptr;
+    };
+  }
+
+  VirtualClock clock_{1000};
+  FakeNetwork network_;
+  RecordingReporter reporter_;
+  CommandChannel channel_;
+};
+
+TEST_F(ChannelTest, CollectsFromTheEchoToThePrompt) {
+  struct Case {
+    const char* name;
+    std::string command;
+    std::vector<TimedRead> reads;
+    bool closeAfterSend;
+    bool ok;
+    std::string reply;
+    std::uint32_t tookMs;  // from the send to the return
+  };
+  const std::string kMode = "bsp mode\r\n";
+  const Case cases[] = {
+      {"one read",
+       kMode,
+       {{0, kMode + "Mode: G.dmt\r\n> "}},
+       false,
+       true,
+       kMode + "Mode: G.dmt\r\n> ",
+       600},
+      {"prompt in a later read",
+       kMode,
+       {{0, kMode}, {700, "Mode\r\n> "}},
+       false,
+       true,
+       kMode + "Mode\r\n> ",
+       1200},
+      {"unread output of earlier lines dropped",
+       kMode,
+       {{0, "batch add a\r\n> junk"}, {0, kMode + "X\r\n> "}},
+       false,
+       true,
+       kMode + "X\r\n> ",
+       1100},
+      {"echo split over two reads",
+       kMode,
+       {{0, "junk bsp mo"}, {0, "de\r\nok\r\n> "}},
+       false,
+       true,
+       kMode + "ok\r\n> ",
+       1100},
+      {"> in the output cuts the reply",
+       "ip route\r\n",
+       {{0, "ip route\r\nA > B\r\n"}, {1000, "C\r\n> "}},
+       false,
+       true,
+       "ip route\r\nA > B\r\n",
+       600},
+      {"NUL ends the text of its read",
+       "v\r\n",
+       {{0, std::string("v\r\nabc\0>junk", 12)}, {1000, "\r\n> "}},
+       false,
+       true,
+       "v\r\nabc\r\n> ",
+       1500},
+      {"prompt exactly at the limit",
+       kMode,
+       {{100 + 5000, kMode + "> "}},
+       false,
+       true,
+       kMode + "> ",
+       5600},
+      {"prompt one ms after the limit",
+       kMode,
+       {{100 + 5001, kMode + "> "}},
+       false,
+       false,
+       "",
+       5101},
+      {"CR LF echo of a bare LF never matches",
+       "ip nat\n",
+       {{0, "ip nat\r\nNAT on\r\n> "}},
+       false,
+       false,
+       "",
+       5101},
+      {"silent router", kMode, {}, false, false, "", 5101},
+      {"closed router read every 500 ms", kMode, {}, true, false, "", 5600},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VirtualClock clock(1000);
+    FakeNetwork network(clock);
+    RecordingReporter reporter(&clock);
+    CommandChannel channel(network, clock, reporter);
+    FakeLink& link = network.ScriptNext();
+    link.ArriveAfterConnect(0, "password: >");
+    ASSERT_TRUE(channel.RouterLogin());
+    AnswerNextSend(link, c.reads);
+    if (c.closeAfterSend) link.CloseAfterConnect(clock.NowMs() - link.connectedAt());
+
+    std::string reply = "stale";
+    const std::uint32_t sentAt = clock.NowMs();
+    EXPECT_EQ(channel.SendAndCollect(c.command, reply, 5000), c.ok);
+    EXPECT_EQ(reply, c.reply);
+    EXPECT_EQ(clock.NowMs() - sentAt, c.tookMs);
+    EXPECT_TRUE(channel.IsOpen());
+    EXPECT_EQ(link.sent(), "\r\n" + c.command);
+    if (c.ok) {
+      EXPECT_TRUE(reporter.boxes.empty());
+    } else {
+      ASSERT_EQ(reporter.boxes.size(), 1u);
+      EXPECT_EQ(reporter.boxes[0].text, c.command);
+      EXPECT_EQ(reporter.boxes[0].caption, "Error");
+    }
+    // No read ever waits past the limit of its exchange.
+    EXPECT_LE(link.longestReceiveWaitMs(), 5001u);
+  }
+}
+
+TEST_F(ChannelTest, AnEarlierEchoOfTheSameLineReturnsTheEarlierReply) {
+  int asked = 0;
+  network_.responder = [&asked](const std::string&) { return "route " + std::to_string(++asked); };
+  ASSERT_TRUE(channel_.RouterLogin());
+  channel_.SendCommand("ip route\r\n");
+  std::string reply;
+  ASSERT_TRUE(channel_.SendAndCollect("ip route\r\n", reply, 5000));
+  EXPECT_EQ(reply, "ip route\r\nroute 1\r\n> ");
+}
+
+TEST_F(ChannelTest, FailedSendsLeaveTheReplyAndTheChannelAsTheyWere) {
+  struct Case {
+    const char* name;
+    bool open;
+    std::function<void(FakeLink&)> fault;
+    std::string text;
+    std::string caption;
+  };
+  const Case cases[] = {
+      {"absent", false, nullptr, kAbsent, "Error"},
+      {"send error", true, [](FakeLink& l) { l.failSends = true; }, "Send And Return FAILED",
+       "SEND ERROR"},
+      {"part sent", true, [](FakeLink& l) { l.sendReturns = 3; }, "Send And Return FAILED",
+       "SEND ERROR"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VirtualClock clock(1000);
+    FakeNetwork network(clock, [](const std::string&) { return "x"; });
+    RecordingReporter reporter(&clock);
+    CommandChannel channel(network, clock, reporter);
+    if (c.open) {
+      ASSERT_TRUE(channel.RouterLogin());
+      c.fault(network.LastLink());
+    }
+    const std::uint64_t slept = clock.SleptMs();
+    std::string reply = "kept";
+    EXPECT_FALSE(channel.SendAndCollect("bsp line\r\n", reply, 5000));
+    EXPECT_EQ(reply, "kept");
+    EXPECT_EQ(channel.IsOpen(), c.open);
+    EXPECT_EQ(clock.SleptMs(), slept);
+    ASSERT_EQ(reporter.boxes.size(), 1u);
+    EXPECT_EQ(reporter.boxes[0].text, c.text);
+    EXPECT_EQ(reporter.boxes[0].caption, c.caption);
+  }
+}
+
+TEST_F(ChannelTest, CollectNearTheCounterWrapKeepsItsLimit) {
+  for (std::uint32_t start : {0xFFFFFFFFu - 1000, 0xFFFFFFFFu - 4000, 0xFFFFFFFFu - 600}) {
+    SCOPED_TRACE(start);
+    VirtualClock clock(start);
+    FakeNetwork network(clock, [](const std::string& line) -> std::optional<std::string> {
+      if (line == "bsp mode\r\n") return "Mode: T1.413";
+      return std::nullopt;  // silence
+    });
+    RecordingReporter reporter(&clock);
+    CommandChannel channel(network, clock, reporter);
+    ASSERT_TRUE(channel.RouterLogin());
+    std::string reply;
+    EXPECT_TRUE(channel.SendAndCollect("bsp mode\r\n", reply, 5000));
+    EXPECT_EQ(reply, "bsp mode\r\nMode: T1.413\r\n> ");
+
+    const std::uint32_t sentAt = clock.NowMs();
+    EXPECT_FALSE(channel.SendAndCollect("bsp line\r\n", reply, 5000));
+    ASSERT_EQ(reporter.Texts(), std::vector<std::string>{"bsp line\r\n"});
+    EXPECT_EQ(static_cast<std::uint32_t>(reporter.boxes[0].atMs - sentAt), 5101u);
+  }
+}
+
+TEST_F(ChannelTest, SendCommandSendsAtOnceAndNeverPausesWithoutABuffer) {
+  FakeLink& link = OpenScripted();
+  const std::uint64_t slept = clock_.SleptMs();
+  const int receives = link.receiveCalls();
+  for (std::uint32_t delay : {0u, 200u, 5000u}) {
+    EXPECT_EQ(channel_.SendCommand("batch add ip nat on\r\n", nullptr, 0, delay), 21);
+  }
+  EXPECT_EQ(clock_.SleptMs(), slept);
+  EXPECT_EQ(link.receiveCalls(), receives);
+  EXPECT_EQ(network_.SentLines(),
+            (std::vector<std::string>{"s3cret\r\n", "batch add ip nat on\r\n",
+                                      "batch add ip nat on\r\n", "batch add ip nat on\r\n"}));
+  EXPECT_TRUE(reporter_.boxes.empty());
+}
+
+TEST_F(ChannelTest, SendCommandWithABufferPausesThenReadsOnce) {
+  struct Case {
+    const char* name;
+    std::vector<TimedRead> reads;
+    long result;
+    std::string inBuffer;
+  };
+  const Case cases[] = {
+      {"reply waiting", {{0, "version\r\nV 4.14\r\n> "}}, 19, "version\r\nV 4.14\r\n> "},
+      {"only the first read", {{0, "version\r\n"}, {0, "V 4.14"}}, 9, "version\r\n"},
+      {"cut at the buffer size", {{0, std::string(40, 'v')}}, 32, std::string(32, 'v')},
+      {"silent router", {}, 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VirtualClock clock(1000);
+    FakeNetwork network(clock);
+    RecordingReporter reporter(&clock);
+    CommandChannel channel(network, clock, reporter);
+    FakeLink& link = network.ScriptNext();
+    link.ArriveAfterConnect(0, "password: >");
+    ASSERT_TRUE(channel.RouterLogin());
+    AnswerNextSend(link, c.reads);
+    const std::uint64_t slept = clock.SleptMs();
+
+    char buffer[32];
+    std::memset(buffer, 'x', sizeof buffer);
+    EXPECT_EQ(channel.SendCommand("version\r\n", buffer, sizeof buffer, 300), c.result);
+    EXPECT_EQ(clock.SleptMs() - slept, 300u);
+    EXPECT_EQ(std::string(buffer, c.inBuffer.size()), c.inBuffer);
+    for (std::size_t i = c.inBuffer.size(); i < sizeof buffer; ++i) EXPECT_EQ(buffer[i], '\0');
+    EXPECT_EQ(link.receiveCalls(), 2);  // the login's read and this one
+  }
+}
+
+TEST_F(ChannelTest, SendCommandReportsAShortSendAndStaysOpen) {
+  FakeLink& link = OpenScripted();
+  link.sendReturns = 4;
+  channel_.SendCommand("batch add ppp\r\n");
+  link.failSends = true;
+  EXPECT_EQ(channel_.SendCommand("batch add ppp\r\n"), -1);
+  EXPECT_EQ(reporter_.Texts(), std::vector<std::string>(2, "Error sending Winsock command"));
+  EXPECT_EQ(reporter_.boxes[0].caption, "Error");
+  EXPECT_TRUE(channel_.IsOpen());
+}
+
+TEST_F(ChannelTest, AnAbsentChannelSaysSoOncePerCallAndSendsNothing) {
+  std::string reply = "kept";
+  channel_.SendCommand("batch add a\r\n");
+  channel_.SendAndCollect("bsp mode\r\n", reply, 5000);
+  channel_.SendCommand("batch add b\r\n", nullptr, 0, 200);
+  channel_.SendAndCollect("bsp line\r\n", reply, 5000);
+  EXPECT_EQ(reporter_.Texts(), std::vector<std::string>(4, kAbsent));
+  EXPECT_EQ(reply, "kept");
+  EXPECT_EQ(network_.ConnectionsCreated(), 0);
+  EXPECT_EQ(clock_.SleptMs(), 0u);
+
+  char buffer[4];
+  EXPECT_EQ(channel_.SendRaw("x\r\n"), -1);
+  EXPECT_EQ(channel_.ReceiveRaw(buffer, sizeof buffer, 100).status, IoStatus::kError);
+  EXPECT_EQ(reporter_.boxes.size(), 4u);  // the raw calls show nothing
+}
+
+TEST_F(ChannelTest, SaveRouterConfigNeedsConfigurationSavedInTheReply) {
+  struct Case {
+    const char* name;
+    bool open;
+    std::optional<std::string> answer;  // nullopt: the router stays silent
+    bool saved;
+    std::vector<std::string> boxes;
+  };
+  const Case cases[] = {
+      {"saved", true, "Configuration saved", true, {}},
+      {"not saved", true, "Save failed", false, {"Error saving configuration"}},
+      {"time-out shows two boxes",
+       true,
+       std::nullopt,
+       false,
+       {"config save\r\n", "Error saving configuration"}},
+      {"absent", false, "", false, {kAbsent, "Error saving configuration"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VirtualClock clock(1000);
+    const auto answer = c.answer;
+    FakeNetwork network(clock, [answer](const std::string&) { return answer; });
+    RecordingReporter reporter(&clock);
+    CommandChannel channel(network, clock, reporter);
+    if (c.open) {
+      ASSERT_TRUE(channel.RouterLogin());
+    }
+    const std::uint32_t sentAt = clock.NowMs();
+
+    EXPECT_EQ(channel.SaveRouterConfig(), c.saved);
+    EXPECT_EQ(reporter.Texts(), c.boxes);
+    if (c.open) {
+      EXPECT_EQ(network.SentLines().back(), "config save\r\n");
+    }
+    if (c.open && !c.answer) {
+      EXPECT_EQ(reporter.boxes[0].atMs - sentAt, 100u + 30001u);
+    }
+  }
+}
+
+TEST_F(ChannelTest, TranscriptRecordsEveryExchangeButNeverThePassword) {
+  char dir[] = "/tmp/quorvik_transcript_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::filesystem::path file = std::filesystem::path(dir) / "t.log";
+  {
+    Transcript transcript(file);
+    ASSERT_TRUE(transcript.ok());
+    channel_.SetTranscript(&transcript);
+    network_.responder = [](const std::string&) { return "V\t1"; };
+    ASSERT_TRUE(channel_.RouterLogin());
+    std::string reply;
+    ASSERT_TRUE(channel_.SendAndCollect("version\r\n", reply, 5000));
+    channel_.SendRaw("ip route\r\n");
+    char buffer[64];
+    channel_.ReceiveRaw(buffer, sizeof buffer, 100);
+    channel_.DropConnection();
+    channel_.SetTranscript(nullptr);
+  }
+  std::ifstream in(file);
+  std::vector<std::string> records;
+  const std::regex stamp(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3} ([<>*]) (.*)$)");
+  for (std::string line; std::getline(in, line);) {
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(line, m, stamp)) << line;
+    records.push_back(m[1].str() + " " + m[2].str());
+  }
+  EXPECT_EQ(records, (std::vector<std::string>{
+                         "* connect 127.0.0.1",
+                         "< password: ",
+                         "> ********\\r\\n",
+                         "< > ",
+                         "> version\\r\\n",
+                         "< version\\r\\nV\\t1\\r\\n> ",
+                         "> ip route\\r\\n",
+                         "< ip route\\r\\nV\\t1\\r\\n> ",
+                         "* closed",
+                     }));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Transcript, IsNotOkWhereItCannotWrite) {
+  Transcript transcript("/nonexistent-dir/for/quorvik/t.log");
+  EXPECT_FALSE(transcript.ok());
+  transcript.Sent("harmless");
+}
+
+}  // namespace
+}  // namespace quorvik
