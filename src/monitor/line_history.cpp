@@ -3,7 +3,6 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <utility>
 
 namespace quorvik {
@@ -41,6 +40,13 @@ void CivilFromDays(std::int64_t days, std::int64_t& year, unsigned& month, unsig
   day = dayOfYear - (153 * mp + 2) / 5 + 1;
   month = mp < 10 ? mp + 3 : mp - 9;
   year = static_cast<std::int64_t>(yearOfEra) + era * 400 + (month <= 2 ? 1 : 0);
+}
+
+// The value in decimal, with leading zeros up to `width` digits.
+std::string Padded(std::int64_t value, std::size_t width) {
+  std::string digits = std::to_string(value < 0 ? -value : value);
+  if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
+  return value < 0 ? '-' + digits : digits;
 }
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
@@ -139,13 +145,9 @@ std::string LineHistory::IsoUtc(std::int64_t unixMs) {
   std::int64_t year = 0;
   unsigned month = 0, day = 0;
   CivilFromDays(days, year, month, day);
-  char buffer[48];
-  std::snprintf(buffer, sizeof buffer, "%04lld-%02u-%02uT%02lld:%02lld:%02lld.%03lldZ",
-                static_cast<long long>(year), month, day, static_cast<long long>(msOfDay / 3600000),
-                static_cast<long long>(msOfDay / 60000 % 60),
-                static_cast<long long>(msOfDay / 1000 % 60),
-                static_cast<long long>(msOfDay % 1000));
-  return buffer;
+  return Padded(year, 4) + '-' + Padded(month, 2) + '-' + Padded(day, 2) + 'T' +
+         Padded(msOfDay / 3600000, 2) + ':' + Padded(msOfDay / 60000 % 60, 2) + ':' +
+         Padded(msOfDay / 1000 % 60, 2) + '.' + Padded(msOfDay % 1000, 3) + 'Z';
 }
 
 std::int64_t LineHistory::SystemWallClock() {
