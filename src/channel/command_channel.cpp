@@ -22,8 +22,6 @@ constexpr std::uint32_t kCollectPauseMs = 500;
 constexpr std::size_t kCollectReadSize = 2048;
 constexpr std::uint32_t kSaveTimeoutMs = 30000;
 constexpr std::uint32_t kRestartPauseMs = 15000;
-// A reply read of SendCommand has no time limit of its own; this bounds it.
-constexpr std::uint32_t kCommandReadWaitMs = 5000;
 // When the router has closed, reads return at once; the login waits sleep
 // this long at most between two reads instead of spinning.
 constexpr std::uint32_t kClosedRetryMs = 50;
@@ -149,7 +147,7 @@ long CommandChannel::SendCommand(std::string_view text, char* replyBuffer, std::
   std::memset(replyBuffer, 0, bufferSize);
   clock_.SleepMs(delayMs);
   if (bufferSize == 0) return 0;
-  const ReceiveResult r = ReceiveRaw(replyBuffer, bufferSize, kCommandReadWaitMs);
+  const ReceiveResult r = ReceiveRaw(replyBuffer, bufferSize, CommandChannel::kCommandReadWaitMs);
   if (r.status == IoStatus::kError) return -1;
   return static_cast<long>(r.count);
 }

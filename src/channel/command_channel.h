@@ -46,13 +46,23 @@ class CommandChannel {
   const std::string& RouterPassword() const { return routerPassword_; }
   void SetRouterPassword(std::string password) { routerPassword_ = std::move(password); }
 
+  // The two login waits look for "password" also across the boundary of two
+  // reads (a prompt split over them is found), while each read still
+  // replaces the text tested. When the router has closed, a wait sleeps up
+  // to 50 ms between reads instead of spinning. A connection object left
+  // open is reused: Open() replaces its socket.
   bool RouterLogin();
+  // Returns the count sent (0 when absent). With a reply buffer, the one
+  // read waits at most kCommandReadWaitMs and returns the count read (0 when
+  // nothing came, -1 on a receive error).
   long SendCommand(std::string_view text, char* replyBuffer = nullptr, std::size_t bufferSize = 0,
                    std::uint32_t delayMs = 200);
+  static constexpr std::uint32_t kCommandReadWaitMs = 5000;
   bool SendAndCollect(std::string_view text, std::string& reply, std::uint32_t timeoutMs);
   // True when the reply held "Configuration saved" (the message box is
   // shown otherwise, as before).
   bool SaveRouterConfig();
+  // The login's result with relogin; false (the channel absent) without.
   bool RestartRouter(bool relogin);
   bool ReconnectRouter(std::uint32_t delayMs);
   void DropConnection();
