@@ -1,4 +1,6 @@
 // quorvik-cli exec and save against the simulated router.
+#include <algorithm>
+
 #include "tests/e2e_fixture.h"
 
 namespace quorvik::e2e {

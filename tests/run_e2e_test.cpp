@@ -1,5 +1,7 @@
 // quorvik-cli run: the console driven by a script, against the simulated
 // router.
+#include <algorithm>
+
 #include "tests/e2e_fixture.h"
 
 namespace quorvik::e2e {
@@ -101,6 +103,21 @@ TEST_F(RunTest, ScriptErrorsAndUnansweredQuestionsEndTheRun) {
   EXPECT_EQ(r.out,
             "dialog Log In\nend Log In\nask Help: Do you want to load default factory settings?\n");
   EXPECT_EQ(SentRecords(transcript()), std::vector<std::string>{"********\\r\\n"});
+}
+
+TEST_F(RunTest, UsageErrorsEndBeforeTheLogIn) {
+  const std::vector<std::string> cases[] = {
+      {"run", "no-such-script"},
+      {"--address", "127.0.0.1", "run", "-"},
+      {"--demo", "--connect-to", "127.0.0.1:1", "run", "-"},
+      {"run", "a", "b"},
+  };
+  for (const auto& args : cases) {
+    const ProcessResult r = Cli(args, "show\n");
+    EXPECT_EQ(r.exitCode, 2) << args[1];
+    EXPECT_EQ(r.out, "") << args[1];
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
 }
 
 TEST_F(RunTest, FactoryDefaultsAreReplayedSavedAndTheRouterRestarted) {
