@@ -40,6 +40,31 @@ QPixmap ArtworkPixmap(const std::string& name, QSize size) {
   return pixmap;
 }
 
+ArtworkView::ArtworkView(const std::string& name, QWidget* parent)
+    : QWidget(parent), renderer_(std::make_unique<QSvgRenderer>(ResourcePath(name))) {
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+ArtworkView::~ArtworkView() = default;
+
+bool ArtworkView::valid() const {
+  return renderer_->isValid();
+}
+
+QSize ArtworkView::sizeHint() const {
+  return valid() ? renderer_->defaultSize() : QSize(0, 0);
+}
+
+void ArtworkView::paintEvent(QPaintEvent*) {
+  if (!valid()) return;
+  const QSizeF own = renderer_->defaultSize();
+  const QSizeF fitted = own.scaled(size(), Qt::KeepAspectRatio);
+  const QRectF target(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2),
+                      fitted);
+  QPainter painter(this);
+  renderer_->render(&painter, target);
+}
+
 QIcon ProgramIcon() {
   QIcon icon;
   for (int side : {16, 24, 32, 48, 64, 128, 256})

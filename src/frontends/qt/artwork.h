@@ -6,7 +6,11 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QSize>
+#include <QWidget>
+#include <memory>
 #include <string>
+
+class QSvgRenderer;
 
 namespace quorvik {
 
@@ -17,5 +21,22 @@ QPixmap ArtworkPixmap(const std::string& name, QSize size = {});
 QSize ArtworkSize(const std::string& name);
 // The program icon at the sizes window managers ask for.
 QIcon ProgramIcon();
+
+// A picture control: the artwork drawn as large as its cell allows, keeping
+// its proportions, centred; never asked to be smaller than its own size.
+class ArtworkView : public QWidget {
+ public:
+  ArtworkView(const std::string& name, QWidget* parent);
+  ~ArtworkView() override;
+  bool valid() const;
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  std::unique_ptr<QSvgRenderer> renderer_;
+};
 
 }  // namespace quorvik

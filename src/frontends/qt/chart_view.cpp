@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kAxisWidth = 60;
 constexpr int kPad = 10;
+constexpr std::int64_t kShortestSpanMs = 10'000;
 
 const std::array<QColor, 8> kColours = {QColor(0x1f, 0x77, 0xb4), QColor(0xd6, 0x27, 0x28),
                                         QColor(0x2c, 0xa0, 0x2c), QColor(0xff, 0x7f, 0x0e),
@@ -54,9 +55,9 @@ AxisScale NiceScale(double min, double max, int targetTicks) {
 }
 
 std::int64_t TimeStepMs(std::int64_t spanMs, int targetTicks) {
-  static constexpr std::int64_t kSteps[] = {10'000,     30'000,     60'000,    120'000,   300'000,
-                                            600'000,    900'000,    1'800'000, 3'600'000, 7'200'000,
-                                            21'600'000, 43'200'000, 86'400'000};
+  static constexpr std::int64_t kSteps[] = {
+      1'000,   2'000,   5'000,     10'000,    30'000,    60'000,     120'000,    300'000,
+      600'000, 900'000, 1'800'000, 3'600'000, 7'200'000, 21'600'000, 43'200'000, 86'400'000};
   for (std::int64_t step : kSteps) {
     if (spanMs / step <= targetTicks) return step;
   }
@@ -97,9 +98,9 @@ void ChartView::paintEvent(QPaintEvent*) {
     painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("No samples yet"));
     return;
   }
-  std::int64_t end = last;
+  const std::int64_t end = last;
   std::int64_t start = spanMs_ > 0 ? end - spanMs_ : first;
-  if (end - start < 60'000) start = end - 60'000;
+  if (end - start < kShortestSpanMs) start = end - kShortestSpanMs;
 
   // One axis per unit, in order of first appearance.
   std::vector<UnitAxis> axes;

@@ -19,7 +19,7 @@ struct AxisScale {
   double lo = 0, hi = 1, step = 1;
 };
 AxisScale NiceScale(double min, double max, int targetTicks = 5);
-// A round time step (10 s ... 1 day) giving about targetTicks ticks.
+// A round time step (1 s ... 1 day) giving about targetTicks ticks.
 std::int64_t TimeStepMs(std::int64_t spanMs, int targetTicks = 6);
 
 class ChartView : public QWidget {
@@ -27,7 +27,8 @@ class ChartView : public QWidget {
   static constexpr std::int64_t kDefaultSpanMs = 30 * 60 * 1000;
 
   explicit ChartView(const ChartSource& source, QWidget* parent = nullptr);
-  // The span shown, ending at the newest sample; 0 shows every sample.
+  // The span shown, ending at the newest sample; 0 shows every sample
+  // (at least ten seconds' worth).
   void SetSpanMs(std::int64_t spanMs);
   std::int64_t spanMs() const { return spanMs_; }
   QSize sizeHint() const override { return {720, 400}; }

@@ -31,6 +31,8 @@ QString Q(const std::string& text) {
 
 // Static texts longer than this wrap instead of widening their window.
 constexpr int kWrapLength = 72;
+constexpr int kWrapWidth = 480;
+constexpr int kButtonMinWidth = 88;
 constexpr int kListVisibleRows = 6;
 
 QValidator* DigitsValidator(QObject* parent) {
@@ -45,6 +47,14 @@ void ShowAsReadOnly(QWidget* widget, bool readOnly) {
   palette.setColor(QPalette::Base,
                    readOnly ? standard.color(QPalette::Window) : standard.color(QPalette::Base));
   widget->setPalette(palette);
+}
+
+// The cells a control takes across: a labelled one beside its label, two.
+int ColumnsTaken(const Control& c) {
+  const bool labelled = (c.kind == ControlKind::kEdit || c.kind == ControlKind::kAddress ||
+                         c.kind == ControlKind::kList) &&
+                        !c.label.empty();
+  return c.col + c.colSpan + (labelled && !c.flags.labelAbove ? 1 : 0);
 }
 
 }  // namespace
@@ -79,42 +89,50 @@ Control& FormRenderer::ControlAt(std::size_t index) const {
 
 void FormRenderer::Build() {
   const Form& form = dialog_.form();
-  auto* grid = new QGridLayout(this);
-  int lastRow = 0, lastCol = 0;
-  auto extend = [&](int row, int col) {
-    lastRow = std::max(lastRow, row);
-    lastCol = std::max(lastCol, col);
-  };
-  std::map<std::string, std::pair<QGroupBox*, QGridLayout*>, std::less<>> groups;
+  auto* layout = new QGridLayout(this);
+  std::map<std::string, int, std::less<>> columns;  // "" is the form's own grid
+  int rows = 0;
+  for (const GroupBox& g : form.groups()) {
+    columns[""] = std::max(columns[""], g.col + g.colSpan);
+    rows = std::max(rows, g.row + g.rowSpan);
+  }
+  for (const Control& c : form.controls()) {
+    columns[c.group] = std::max(columns[c.group], ColumnsTaken(c));
+    if (c.group.empty()) rows = std::max(rows, c.row + c.rowSpan + (c.flags.labelAbove ? 1 : 0));
+  }
+  const Grid top{this, layout, columns[""]};
+  std::map<std::string, Grid, std::less<>> groups;
   for (const GroupBox& g : form.groups()) {
     auto* box = new QGroupBox(Q(g.caption), this);
-    auto* inner = new QGridLayout(box);
-    grid->addWidget(box, g.row, g.col, g.rowSpan, g.colSpan);
-    extend(g.row + g.rowSpan - 1, g.col + g.colSpan - 1);
-    groups[g.id] = {box, inner};
+    layout->addWidget(box, g.row, g.col, g.rowSpan, g.colSpan);
+    groups.emplace(g.id, Grid{box, new QGridLayout(box), columns[g.id]});
   }
   const auto& controls = form.controls();
   bindings_.reserve(controls.size());
   for (std::size_t i = 0; i < controls.size(); ++i) {
-    const Control& c = controls[i];
-    if (c.group.empty()) {
-      BuildControl(i, this, grid);
-      const bool twoCells = bindings_.back().label != nullptr;
-      extend(c.row + c.rowSpan - 1 + (twoCells && c.flags.labelAbove ? 1 : 0),
-             c.col + c.colSpan - 1 + (twoCells && !c.flags.labelAbove ? 1 : 0));
-    } else {
-      auto& [box, inner] = groups.at(c.group);
-      BuildControl(i, box, inner);
-    }
+    BuildControl(i, controls[i].group.empty() ? top : groups.at(controls[i].group));
   }
-  // Spare space goes below and to the right, so a page smaller than its
-  // sheet keeps its controls together at the top left.
-  grid->setRowStretch(lastRow + 1, 1);
-  grid->setColumnStretch(lastCol + 1, 1);
+  const bool picturesOnly =
+      !controls.empty() && std::all_of(controls.begin(), controls.end(), [](const Control& c) {
+        return c.kind == ControlKind::kPicture && c.group.empty();
+      });
+  if (picturesOnly) {
+    // A page of pictures is filled by them, each row in proportion to its
+    // picture's height.
+    for (const Control& c : controls) {
+      layout->setRowStretch(c.row, std::max(1, ArtworkSize(c.picture).height()));
+    }
+  } else {
+    // Spare space goes below and to the right, so a page smaller than its
+    // sheet keeps its controls together at the top left.
+    layout->setRowStretch(rows, 1);
+    layout->setColumnStretch(top.columns, 1);
+  }
   SetTabOrder();
 }
 
-void FormRenderer::BuildControl(std::size_t index, QWidget* host, QGridLayout* grid) {
+void FormRenderer::BuildControl(std::size_t index, const Grid& grid) {
+  QWidget* host = grid.host;
   const Control& c = ControlAt(index);
   Binding& b = bindings_.emplace_back();
   b.index = index;
@@ -171,6 +189,7 @@ void FormRenderer::BuildControl(std::size_t index, QWidget* host, QGridLayout* g
       auto* button = new QPushButton(Q(c.label), host);
       button->setAutoDefault(false);
       button->setDefault(c.flags.defaultButton);
+      button->setMinimumWidth(std::max(kButtonMinWidth, button->sizeHint().width()));
       b.button = button;
       break;
     }
@@ -199,7 +218,15 @@ void FormRenderer::BuildControl(std::size_t index, QWidget* host, QGridLayout* g
     case ControlKind::kText:
       b.text = new QLabel(host);
       b.text->setTextFormat(Qt::PlainText);
-      b.text->setWordWrap(c.flags.multiline || static_cast<int>(c.text.size()) > kWrapLength);
+      if (c.flags.multiline || static_cast<int>(c.text.size()) > kWrapLength) {
+        // A wrapped text is as wide as its longest line, up to kWrapWidth.
+        b.text->setWordWrap(true);
+        int widest = 0;
+        for (const QString& line : Q(c.text).split('\n')) {
+          widest = std::max(widest, b.text->fontMetrics().horizontalAdvance(line));
+        }
+        b.text->setMinimumWidth(std::min(widest, kWrapWidth));
+      }
       if (c.flags.centered) b.text->setAlignment(Qt::AlignCenter);
       if (c.flags.sunken) b.text->setFrameStyle(QFrame::Panel | QFrame::Sunken);
       cell = b.text;
@@ -211,10 +238,7 @@ void FormRenderer::BuildControl(std::size_t index, QWidget* host, QGridLayout* g
       cell = b.progress;
       break;
     case ControlKind::kPicture:
-      b.text = new QLabel(host);
-      b.text->setPixmap(ArtworkPixmap(c.picture));
-      b.text->setAlignment(Qt::AlignCenter);
-      cell = b.text;
+      cell = new ArtworkView(c.picture, host);
       break;
   }
   if (b.button) {
@@ -222,19 +246,27 @@ void FormRenderer::BuildControl(std::size_t index, QWidget* host, QGridLayout* g
     cell = b.button;
   }
   b.widget = cell;
-  Place(b, c, cell, host, grid);
+  Place(b, c, cell, grid);
 }
 
-void FormRenderer::Place(Binding& b, const Control& c, QWidget* box, QWidget* host,
-                         QGridLayout* grid) {
+void FormRenderer::Place(Binding& b, const Control& c, QWidget* box, const Grid& grid) {
+  QGridLayout* layout = grid.layout;
   const bool labelled = (c.kind == ControlKind::kEdit || c.kind == ControlKind::kAddress ||
                          c.kind == ControlKind::kList) &&
                         !c.label.empty();
-  if (!labelled) {
-    grid->addWidget(box, c.row, c.col, c.rowSpan, c.colSpan);
+  if (c.kind == ControlKind::kButton) {
+    // Push buttons keep their own width, as dialog buttons do; one that
+    // spans its whole grid (a notice's OK) sits in the middle.
+    const bool alone = c.col == 0 && c.colSpan >= grid.columns;
+    layout->addWidget(box, c.row, c.col, c.rowSpan, c.colSpan,
+                      alone ? Qt::AlignHCenter : Qt::AlignLeft);
     return;
   }
-  b.label = new QLabel(host);
+  if (!labelled) {
+    layout->addWidget(box, c.row, c.col, c.rowSpan, c.colSpan);
+    return;
+  }
+  b.label = new QLabel(grid.host);
   b.label->setText(Q(c.label));
   if (c.label.find('&') != std::string::npos) {
     b.label->setBuddy(b.edit ? static_cast<QWidget*>(b.edit) : box);
@@ -242,12 +274,12 @@ void FormRenderer::Place(Binding& b, const Control& c, QWidget* box, QWidget* ho
     b.label->setTextFormat(Qt::PlainText);
   }
   if (c.flags.labelAbove) {
-    grid->addWidget(b.label, c.row, c.col, 1, c.colSpan, Qt::AlignLeft | Qt::AlignBottom);
-    grid->addWidget(box, c.row + 1, c.col, c.rowSpan, c.colSpan);
+    layout->addWidget(b.label, c.row, c.col, 1, c.colSpan, Qt::AlignLeft | Qt::AlignBottom);
+    layout->addWidget(box, c.row + 1, c.col, c.rowSpan, c.colSpan);
   } else {
     const Qt::Alignment vertical = c.kind == ControlKind::kList ? Qt::AlignTop : Qt::AlignVCenter;
-    grid->addWidget(b.label, c.row, c.col, 1, 1, Qt::AlignLeft | vertical);
-    grid->addWidget(box, c.row, c.col + 1, c.rowSpan, c.colSpan);
+    layout->addWidget(b.label, c.row, c.col, 1, 1, Qt::AlignLeft | vertical);
+    layout->addWidget(box, c.row, c.col + 1, c.rowSpan, c.colSpan);
   }
 }
 

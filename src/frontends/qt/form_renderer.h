@@ -47,7 +47,8 @@ class FormRenderer : public QWidget {
 
   // The widget that shows control `id` (QLineEdit, QPlainTextEdit,
   // QCheckBox, QRadioButton, QPushButton, QTreeWidget, QLabel,
-  // QProgressBar; an address: the widget holding its boxes); null if none.
+  // QProgressBar, ArtworkView; an address: the widget holding its boxes);
+  // null if none.
   QWidget* WidgetOf(std::string_view id) const;
   // The label cell of a labelled edit, address or list; null if none.
   QLabel* LabelOf(std::string_view id) const;
@@ -56,10 +57,16 @@ class FormRenderer : public QWidget {
 
  private:
   struct Binding;
+  // Where a control goes: the form's own grid or a group box's.
+  struct Grid {
+    QWidget* host;
+    QGridLayout* layout;
+    int columns;  // cells the grid's controls take across
+  };
 
   void Build();
-  void BuildControl(std::size_t index, QWidget* host, QGridLayout* grid);
-  void Place(Binding& b, const Control& c, QWidget* box, QWidget* host, QGridLayout* grid);
+  void BuildControl(std::size_t index, const Grid& grid);
+  void Place(Binding& b, const Control& c, QWidget* box, const Grid& grid);
   void Edited(std::size_t index);
   void SyncOne(Binding& b);
   void SetTabOrder();

@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 #include <functional>
 
+#include "frontends/qt/artwork.h"
 #include "frontends/qt/form_window.h"
 #include "frontends/qt/qt_desktop.h"
 #include "ui/dialog.h"
@@ -76,9 +77,12 @@ TEST(FormRendererTest, EveryTemplateRendersWithItsExactTexts) {
               EXPECT_EQ(r.LabelOf(c.id)->text(), Q(c.label));
             }
             break;
-          case ControlKind::kPicture:
-            EXPECT_FALSE(static_cast<QLabel*>(w)->pixmap().isNull()) << c.picture;
+          case ControlKind::kPicture: {
+            auto* picture = dynamic_cast<ArtworkView*>(w);
+            ASSERT_NE(picture, nullptr);
+            EXPECT_TRUE(picture->valid()) << c.picture;
             break;
+          }
           case ControlKind::kProgress:
             break;
         }

@@ -247,6 +247,10 @@ void QtDesktop::ShowChart(ChartSource& source) {
   if (!window) {
     window = std::make_unique<ChartWindow>(source, nullptr);
     window->resize(window->sizeHint());
+    // Beside the sheet's own values rather than on top of them.
+    if (QWidget* anchor = TopWindow()) {
+      window->move(anchor->frameGeometry().topLeft() + QPoint(48, 48));
+    }
     StackAbove(*window, TopWindow());
   }
   window->Refresh();

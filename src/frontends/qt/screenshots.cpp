@@ -36,7 +36,7 @@ namespace quorvik {
 namespace {
 
 constexpr char kPassword[] = "admin";
-constexpr int kHistorySamples = 4;
+constexpr int kHistorySamples = 6;
 constexpr int kWatchdogMs = 180'000;
 
 // The shots a complete tour takes (pages are added as the sheet shows them).
@@ -292,9 +292,17 @@ class Tour {
   bool unexpected_ = false;
 };
 
+// The offscreen platform remarks on every fixed-size window; nobody needs
+// to read that during the tour.
+void QuietOffscreenRemarks(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (text.startsWith(QStringLiteral("This plugin does not support"))) return;
+  std::cerr << qFormatLogMessage(type, context, text).toStdString() << '\n';
+}
+
 }  // namespace
 
 int RunScreenshotTour(const std::string& dirName) {
+  qInstallMessageHandler(QuietOffscreenRemarks);
   QDir dir(QString::fromStdString(dirName));
   if (!dir.mkpath(QStringLiteral("forms"))) {
     std::cerr << "quorvik: cannot make " << dirName << "/forms\n";
