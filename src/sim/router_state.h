@@ -165,7 +165,7 @@ struct RouterState {
 
 // The factory configuration: LAN "lan" on //edd at 192.168.1.1/ff:ff:ff:0,
 // one RFC 1483 bridged PVC 0/35 (LLC) whose WAN address comes from DHCP,
-// NAT on it, multi-mode ADSL.
+// NAT on it, SNMP community "public" with read access, multi-mode ADSL.
 RouterState DefaultRouterState();
 
 }  // namespace quorvik::sim

@@ -61,7 +61,12 @@ void SimSession::Feed(std::string_view bytes) {
     pending_.erase(0, end + 1);
     HandleLine(line);
   }
-  if (Ended()) pending_.clear();
+  if (Ended()) {
+    pending_.clear();
+  } else if (pending_.size() > kMaxLineBytes) {
+    pending_.clear();
+    if (phase_ == Phase::kCommands) Print("\r\nERROR: line too long\r\n" + std::string(kPrompt));
+  }
 }
 
 std::vector<OutputChunk> SimSession::TakeOutput() {

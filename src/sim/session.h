@@ -31,6 +31,8 @@ class CommandRunner {
 class SimSession {
  public:
   static constexpr int kPasswordAttempts = 3;
+  // Input this long without a "\n" is thrown away with an error line.
+  static constexpr std::size_t kMaxLineBytes = 65536;
   static constexpr std::string_view kPrompt = "> ";
 
   // options stays the router's, so a change of faults takes effect at once.

@@ -196,7 +196,7 @@ TEST_F(FaultTest, SplitOutputArrivesInPiecesButWhole) {
   std::string reply;
   int reads = 0;
   char buffer[4];
-  while (!reply.ends_with("> ")) {
+  for (int attempt = 0; attempt < 1000 && !reply.ends_with("> "); ++attempt) {
     const ReceiveResult result = client->connection().Receive(buffer, sizeof buffer, 200);
     ASSERT_NE(result.status, IoStatus::kClosed);
     ASSERT_NE(result.status, IoStatus::kError);
@@ -205,6 +205,7 @@ TEST_F(FaultTest, SplitOutputArrivesInPiecesButWhole) {
       ++reads;
     }
   }
+  ASSERT_TRUE(reply.ends_with("> ")) << reply;
   EXPECT_TRUE(reply.starts_with("bsp line\r\n"));
   EXPECT_EQ(std::count(reply.begin(), reply.end(), '\n'),
             std::count(expected.begin(), expected.end(), '\n'));

@@ -80,14 +80,22 @@ class SimServer::Impl {
   void Stop() {
     stop_ = true;
     if (acceptThread_.joinable()) acceptThread_.join();
-    for (Worker& worker : workers_) worker.thread.join();
+    for (Worker& worker : workers_) {
+      // Wakes a worker stuck in a send to a client that does not read.
+      ::shutdown(worker.fd, SHUT_RDWR);
+      worker.thread.join();
+      ::close(worker.fd);
+    }
     workers_.clear();
     if (listenFd_ >= 0) ::close(listenFd_);
     listenFd_ = -1;
   }
 
  private:
+  // The socket stays open until the thread is joined, so Stop can shut it
+  // down without racing a close.
   struct Worker {
+    int fd = -1;
     std::thread thread;
     std::atomic<bool> done{false};
   };
@@ -121,6 +129,7 @@ class SimServer::Impl {
         continue;
       }
       Worker& worker = workers_.emplace_back();
+      worker.fd = client;
       worker.thread = std::thread([this, client, id = *session, &worker] {
         Serve(client, id);
         worker.done = true;
@@ -132,6 +141,7 @@ class SimServer::Impl {
     for (auto it = workers_.begin(); it != workers_.end();) {
       if (it->done) {
         it->thread.join();
+        ::close(it->fd);
         it = workers_.erase(it);
       } else {
         ++it;
@@ -183,7 +193,6 @@ class SimServer::Impl {
       }
     }
     router_.CloseSession(id);
-    ::close(fd);
   }
 
   SimRouter& router_;

@@ -9,23 +9,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
+
+#include "platform/clock.h"
 
 namespace quorvik::sim {
 namespace {
-
-// Real time, for a router served to real sockets.
-class SteadyClock : public Clock {
- public:
-  std::uint32_t NowMs() override {
-    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                          std::chrono::steady_clock::now().time_since_epoch())
-                                          .count());
-  }
-  void SleepMs(std::uint32_t ms) override {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-  }
-};
 
 // A blocking loopback client; every read waits at most two seconds, so a
 // broken server fails the test instead of hanging it.
@@ -73,7 +63,7 @@ class TcpClient {
 };
 
 TEST(SimServerTest, ServesTheDialogueOverLoopback) {
-  SteadyClock clock;
+  SystemClock clock;
   SimOptions options;
   options.password = "s3cret";
   options.restartDownMs = 200;

@@ -65,7 +65,10 @@ class Client {
   std::string ReadUntil(std::string_view until, std::uint32_t limitMs = 5000) {
     std::string text;
     std::uint32_t waited = 0;
-    while (text.find(until) == std::string::npos && waited < limitMs) {
+    // Bounded in reads too, so a connection that returns nothing forever
+    // fails the test instead of hanging it.
+    for (int read = 0; read < 100000 && text.find(until) == std::string::npos && waited < limitMs;
+         ++read) {
       char buffer[2048];
       const ReceiveResult result = connection_->Receive(buffer, sizeof buffer, 100);
       if (result.status == IoStatus::kOk) {
