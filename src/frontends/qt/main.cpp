@@ -68,9 +68,11 @@ int Main(int argc, char** argv) {
   CLI::App cli{"quorvik: the Quorvik router console, a desktop window", "quorvik"};
   cli.allow_extras();
   cli.add_option("--connect-to", options.connectTo,
-                 "HOST:PORT: make every router connection there, whatever the router address");
+                 "make every router connection to HOST:PORT, whatever the router address")
+      ->type_name("HOST:PORT");
   cli.add_option("--transcript", options.transcript,
-                 "record every byte sent to and received from the router in FILE");
+                 "record every byte sent to and received from the router in FILE")
+      ->type_name("FILE");
   cli.add_flag("--demo", options.demo,
                "run against a simulated router on 127.0.0.1 with a random password (shown on "
                "the Log In dialog); the saved router address is neither read nor changed");
@@ -94,9 +96,18 @@ int Main(int argc, char** argv) {
   }
   if (options.demo && connectTo) return UsageError("--demo and --connect-to exclude each other");
 
-  // Whatever the parser left is for Qt.
+  // Whatever the parser left is for Qt, whose options take one dash.
   std::vector<std::string> qtArgs{argv[0]};
-  for (const std::string& extra : cli.remaining()) qtArgs.push_back(extra);
+  for (const std::string& extra : cli.remaining()) {
+    if (extra.rfind("--", 0) == 0) return UsageError("unknown option " + extra);
+    qtArgs.push_back(extra);
+  }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && options.screenshots.empty() &&
+      qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+    std::cerr << "quorvik: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                 "quorvik-cli is the console for a terminal\n";
+    return 1;
+  }
   std::vector<char*> qtArgv;
   for (std::string& a : qtArgs) qtArgv.push_back(a.data());
   qtArgv.push_back(nullptr);
