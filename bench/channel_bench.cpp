@@ -1,0 +1,192 @@
+// The command channel over loopback TCP against the quorvik-router-sim
+// program, on the real clock: wall time of a login, wall time of a
+// SendAndCollect exchange against its 600 ms floor (100 ms before the first
+// read, 500 ms after it), and the CPU time the console spends per exchange.
+//
+//   quorvik_channel_bench [--logins N] [--exchanges N]
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "channel/channel_reporter.h"
+#include "channel/command_channel.h"
+#include "platform/clock.h"
+#include "platform/tcp_connection.h"
+
+namespace {
+
+using quorvik::ChannelReporter;
+using quorvik::CommandChannel;
+using quorvik::HostPort;
+using quorvik::SystemClock;
+using quorvik::TcpNetwork;
+using quorvik::TcpOptions;
+
+constexpr double kExchangeFloorMs = 600.0;
+const char kPassword[] = "bench-pw";
+
+class CountingReporter : public ChannelReporter {
+ public:
+  void ShowMessage(const std::string& text, const std::string& caption) override {
+    ++shown;
+    std::fprintf(stderr, "box [%s]: %s\n", caption.c_str(), text.c_str());
+  }
+  void ShowPossibleErrors() override {
+    ++shown;
+    std::fprintf(stderr, "Possible Errors\n");
+  }
+  int shown = 0;
+};
+
+// quorvik-router-sim on 127.0.0.1 with a port it picks itself.
+class SimProcess {
+ public:
+  bool Start() {
+    char dir[] = "/tmp/quorvik_channel_bench_XXXXXX";
+    if (mkdtemp(dir) == nullptr) return false;
+    dir_ = dir;
+    const std::string portFile = (dir_ / "port").string();
+    pid_ = fork();
+    if (pid_ < 0) return false;
+    if (pid_ == 0) {
+      const int devnull = open("/dev/null", O_WRONLY);
+      dup2(devnull, STDOUT_FILENO);
+      execl(QUORVIK_ROUTER_SIM_PATH, "quorvik-router-sim", "--listen", "127.0.0.1:0", "--port-file",
+            portFile.c_str(), "--password", kPassword, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    for (int i = 0; i < 500; ++i) {
+      std::ifstream in(portFile);
+      unsigned port = 0;
+      if (in >> port && port > 0 && port < 65536) {
+        port_ = static_cast<std::uint16_t>(port);
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+  // Stops the router; its CPU time in ms.
+  double Stop() {
+    if (pid_ <= 0) return 0;
+    kill(pid_, SIGTERM);
+    int status = 0;
+    rusage usage{};
+    wait4(pid_, &status, 0, &usage);
+    pid_ = -1;
+    std::filesystem::remove_all(dir_);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+  }
+  ~SimProcess() { Stop(); }
+  std::uint16_t port() const { return port_; }
+
+ private:
+  std::filesystem::path dir_;
+  pid_t pid_ = -1;
+  std::uint16_t port_ = 0;
+};
+
+double CpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+double WallMs(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since)
+      .count();
+}
+
+struct Stats {
+  double min = 1e300, max = 0, sum = 0;
+  int n = 0;
+  void Add(double v) {
+    min = std::min(min, v);
+    max = std::max(max, v);
+    sum += v;
+    ++n;
+  }
+  double mean() const { return n ? sum / n : 0; }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int logins = 5;
+  int exchanges = 20;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--logins") == 0) logins = std::atoi(argv[i + 1]);
+    if (std::strcmp(argv[i], "--exchanges") == 0) exchanges = std::atoi(argv[i + 1]);
+  }
+
+  SimProcess sim;
+  if (!sim.Start()) {
+    std::fprintf(stderr, "quorvik-router-sim did not start\n");
+    return 1;
+  }
+  TcpOptions options;
+  options.connectTo = HostPort{"127.0.0.1", sim.port()};
+  options.loopbackOnly = true;  // whatever the environment says
+  TcpNetwork network(options);
+  SystemClock clock;
+  CountingReporter reporter;
+  CommandChannel channel(network, clock, reporter);
+  channel.SetRouterAddress("127.0.0.1");
+  channel.SetRouterPassword(kPassword);
+
+  Stats login;
+  for (int i = 0; i < logins; ++i) {
+    channel.DropConnection();
+    const auto t = std::chrono::steady_clock::now();
+    if (!channel.RouterLogin()) {
+      std::fprintf(stderr, "login failed\n");
+      return 1;
+    }
+    login.Add(WallMs(t));
+  }
+
+  const char* const commands[] = {"version\r\n", "bsp mode\r\n", "bsp line\r\n"};
+  Stats exchange;
+  std::size_t replyBytes = 0;
+  const double cpuBefore = CpuMs();
+  for (int i = 0; i < exchanges; ++i) {
+    std::string reply;
+    const auto t = std::chrono::steady_clock::now();
+    if (!channel.SendAndCollect(commands[i % 3], reply, 5000)) {
+      std::fprintf(stderr, "exchange failed\n");
+      return 1;
+    }
+    exchange.Add(WallMs(t));
+    replyBytes += reply.size();
+  }
+  const double cpuPerExchange = (CpuMs() - cpuBefore) / exchanges;
+  channel.DropConnection();
+  const double simCpu = sim.Stop();
+
+  std::printf("login (ms, %d runs; 600 of it are pauses): mean %.1f  min %.1f  max %.1f\n", login.n,
+              login.mean(), login.min, login.max);
+  std::printf("SendAndCollect (ms, %d runs): mean %.1f  min %.1f  max %.1f\n", exchange.n,
+              exchange.mean(), exchange.min, exchange.max);
+  std::printf("  over the 600 ms floor: mean x%.4f  max x%.4f\n",
+              exchange.mean() / kExchangeFloorMs, exchange.max / kExchangeFloorMs);
+  std::printf("  console CPU per exchange: %.3f ms  (%.0f reply bytes each)\n", cpuPerExchange,
+              static_cast<double>(replyBytes) / exchanges);
+  std::printf("router simulator CPU in all: %.1f ms\n", simCpu);
+  std::printf("message boxes shown: %d\n", reporter.shown);
+  return reporter.shown == 0 ? 0 : 1;
+}
