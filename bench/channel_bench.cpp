@@ -3,7 +3,11 @@
 // SendAndCollect exchange against its 600 ms floor (100 ms before the first
 // read, 500 ms after it), and the CPU time the console spends per exchange.
 //
-//   quorvik_channel_bench [--logins N] [--exchanges N]
+//   quorvik_channel_bench [--logins N] [--exchanges N] [--hook 1]
+//
+// With --hook 1 the clock and the connection run an empty wait hook, as
+// under a front end that repaints during waits (sleeps and polls are then
+// cut into slices of kWaitSliceMs).
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -25,6 +29,7 @@
 #include "channel/command_channel.h"
 #include "platform/clock.h"
 #include "platform/tcp_connection.h"
+#include "platform/wait_hook.h"
 
 namespace {
 
@@ -37,6 +42,12 @@ using quorvik::TcpOptions;
 
 constexpr double kExchangeFloorMs = 600.0;
 const char kPassword[] = "bench-pw";
+
+class EmptyHook : public quorvik::WaitHook {
+ public:
+  void DuringWait() override { ++calls; }
+  long calls = 0;
+};
 
 class CountingReporter : public ChannelReporter {
  public:
@@ -129,9 +140,11 @@ struct Stats {
 int main(int argc, char** argv) {
   int logins = 5;
   int exchanges = 20;
+  bool withHook = false;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--logins") == 0) logins = std::atoi(argv[i + 1]);
     if (std::strcmp(argv[i], "--exchanges") == 0) exchanges = std::atoi(argv[i + 1]);
+    if (std::strcmp(argv[i], "--hook") == 0) withHook = std::atoi(argv[i + 1]) != 0;
   }
 
   SimProcess sim;
@@ -139,11 +152,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quorvik-router-sim did not start\n");
     return 1;
   }
+  EmptyHook hook;
   TcpOptions options;
+  options.waitHook = withHook ? &hook : nullptr;
   options.connectTo = HostPort{"127.0.0.1", sim.port()};
   options.loopbackOnly = true;  // whatever the environment says
   TcpNetwork network(options);
-  SystemClock clock;
+  SystemClock clock(withHook ? &hook : nullptr);
   CountingReporter reporter;
   CommandChannel channel(network, clock, reporter);
   channel.SetRouterAddress("127.0.0.1");
@@ -187,6 +202,7 @@ int main(int argc, char** argv) {
   std::printf("  console CPU per exchange: %.3f ms  (%.0f reply bytes each)\n", cpuPerExchange,
               static_cast<double>(replyBytes) / exchanges);
   std::printf("router simulator CPU in all: %.1f ms\n", simCpu);
+  std::printf("wait hook: %s, %ld calls\n", withHook ? "on" : "off", hook.calls);
   std::printf("message boxes shown: %d\n", reporter.shown);
   return reporter.shown == 0 ? 0 : 1;
 }

@@ -63,7 +63,7 @@ void SplitQuad(const std::string& text, char separator, std::string& a, std::str
                std::string& c, std::string& d) {
   if (text.empty()) return;
   std::string* outs[] = {&a, &b, &c, &d};
-  for (std::string* out : outs) *out = " ";
+  for (std::string* out : outs) out->assign(1, ' ');
   const auto pieces = NonEmptyPieces(text, separator);
   for (std::size_t i = 0; i < pieces.size() && i < 4; ++i) *outs[i] = std::string(pieces[i]);
 }

@@ -17,12 +17,17 @@ std::uint32_t SystemClock::NowMs() {
 void SystemClock::SleepMs(std::uint32_t ms) {
   using std::chrono::steady_clock;
   const auto deadline = steady_clock::now() + std::chrono::milliseconds(ms);
+  if (hook_ == nullptr) {
+    // Nothing to run meanwhile: one sleep, no wake-ups.
+    std::this_thread::sleep_until(deadline);
+    return;
+  }
   for (;;) {
     const auto now = steady_clock::now();
     if (now >= deadline) return;
     std::this_thread::sleep_for(
         std::min<steady_clock::duration>(deadline - now, std::chrono::milliseconds(kWaitSliceMs)));
-    if (hook_) hook_->DuringWait();
+    hook_->DuringWait();
   }
 }
 

@@ -98,7 +98,10 @@ int TcpConnection::WaitFor(short events, std::uint32_t timeoutMs) {
   for (;;) {
     const std::uint32_t left = RemainingMs(start, clock_.NowMs(), timeoutMs);
     pollfd p{fd_, events, 0};
-    const int ready = poll(&p, 1, static_cast<int>(std::min<std::uint32_t>(left, kWaitSliceMs)));
+    // Without a hook there is nothing to run between slices: one poll.
+    const std::uint32_t slice =
+        options_.waitHook ? std::min<std::uint32_t>(left, kWaitSliceMs) : left;
+    const int ready = poll(&p, 1, static_cast<int>(slice));
     if (ready > 0) return p.revents;
     if (ready < 0 && errno != EINTR) return -1;
     if (left == 0) return 0;
