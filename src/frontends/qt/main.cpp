@@ -11,7 +11,6 @@
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -23,37 +22,17 @@
 #include "platform/clock.h"
 #include "platform/settings_store.h"
 #include "platform/tcp_connection.h"
-#include "sim/sim_router.h"
-#include "sim/sim_server.h"
+#include "sim/demo_router.h"
 
 namespace quorvik {
 namespace {
 
 constexpr int kExitUsage = 2;
-constexpr char kDemoHost[] = "127.0.0.1";
 
 int UsageError(const std::string& message) {
   std::cerr << "quorvik: " << message << '\n';
   return kExitUsage;
 }
-
-std::string RandomDemoPassword() {
-  static constexpr char kAlphabet[] = "abcdefghjkmnpqrstuvwxyz23456789";
-  std::random_device device;
-  std::uniform_int_distribution<std::size_t> pick(0, sizeof(kAlphabet) - 2);
-  std::string password;
-  for (int i = 0; i < 8; ++i) password += kAlphabet[pick(device)];
-  return password;
-}
-
-// The simulated router of --demo, served on loopback for the whole run. Its
-// clock has no wait hook: the server's threads must never run Qt's events.
-struct Demo {
-  SystemClock clock;
-  std::unique_ptr<sim::SimRouter> router;
-  std::unique_ptr<sim::SimServer> server;
-  std::string password;
-};
 
 struct Options {
   std::string connectTo;
@@ -136,23 +115,18 @@ int Main(int argc, char** argv) {
   tcp.waitHook = &desktop.waitHook();
   std::unique_ptr<SettingsStore> settings;
   std::string loginHint;
-  Demo demo;
+  std::unique_ptr<sim::DemoRouter> demo;
   if (options.demo) {
-    sim::SimOptions simOptions;
-    demo.password = RandomDemoPassword();
-    simOptions.password = demo.password;
-    demo.router = std::make_unique<sim::SimRouter>(simOptions, demo.clock);
-    demo.server = std::make_unique<sim::SimServer>(*demo.router);
-    if (!demo.server->Listen(kDemoHost, 0)) {
-      std::cerr << "quorvik: cannot start the demo router on " << kDemoHost << '\n';
+    demo = std::make_unique<sim::DemoRouter>();
+    if (!demo->Start()) {
+      std::cerr << "quorvik: cannot start the demo router on " << sim::DemoRouter::kHost << '\n';
       return 1;
     }
-    demo.server->Start();
-    tcp.connectTo = HostPort{kDemoHost, demo.server->port()};
+    tcp.connectTo = HostPort{sim::DemoRouter::kHost, demo->port()};
     tcp.loopbackOnly = true;
     // In memory: the user's saved router address is neither read nor changed.
     settings = std::make_unique<MemorySettingsStore>();
-    loginHint = "Demo router password: " + demo.password;
+    loginHint = demo->LoginHint();
   } else {
     settings = std::make_unique<IniSettingsStore>(IniSettingsStore::DefaultPath());
   }
@@ -161,7 +135,7 @@ int Main(int argc, char** argv) {
   CRouterConsoleApp console(
       desktop, AppServices{network, clock, *settings, transcript.get(), "default.dat", loginHint});
   const int status = console.Run();
-  if (demo.server) demo.server->Stop();
+  if (demo) demo->Stop();
   return status;
 }
 

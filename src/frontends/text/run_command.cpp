@@ -4,7 +4,6 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <random>
 
 #include "app/console_app.h"
 #include "channel/transcript.h"
@@ -14,32 +13,10 @@
 #include "frontends/text/text_desktop.h"
 #include "platform/clock.h"
 #include "platform/settings_store.h"
-#include "sim/sim_router.h"
-#include "sim/sim_server.h"
+#include "sim/demo_router.h"
 
 namespace quorvik {
-namespace {
-
-constexpr char kDemoHost[] = "127.0.0.1";
-
-std::string RandomDemoPassword() {
-  static constexpr char kAlphabet[] = "abcdefghjkmnpqrstuvwxyz23456789";
-  std::random_device device;
-  std::uniform_int_distribution<std::size_t> pick(0, sizeof(kAlphabet) - 2);
-  std::string password;
-  for (int i = 0; i < 8; ++i) password += kAlphabet[pick(device)];
-  return password;
-}
-
-// The simulated router of --demo, served for the whole run.
-struct Demo {
-  SystemClock clock;
-  std::unique_ptr<sim::SimRouter> router;
-  std::unique_ptr<sim::SimServer> server;
-  std::string password;
-};
-
-}  // namespace
+namespace {}  // namespace
 
 int RunConsole(const RunRequest& request, std::ostream& out, std::ostream& err) {
   std::unique_ptr<Transcript> transcript;
@@ -66,24 +43,19 @@ int RunConsole(const RunRequest& request, std::ostream& out, std::ostream& err) 
   tcp.connectTo = request.connectTo;
   std::unique_ptr<SettingsStore> settings;
   std::string loginHint;
-  Demo demo;
+  std::unique_ptr<sim::DemoRouter> demo;
   if (request.demo) {
-    sim::SimOptions options;
-    demo.password = RandomDemoPassword();
-    options.password = demo.password;
-    demo.router = std::make_unique<sim::SimRouter>(options, demo.clock);
-    demo.server = std::make_unique<sim::SimServer>(*demo.router);
-    if (!demo.server->Listen(kDemoHost, 0)) {
-      err << "quorvik-cli: cannot start the demo router on " << kDemoHost << '\n';
+    demo = std::make_unique<sim::DemoRouter>();
+    if (!demo->Start()) {
+      err << "quorvik-cli: cannot start the demo router on " << sim::DemoRouter::kHost << '\n';
       return kExitLoginFailed;
     }
-    demo.server->Start();
-    tcp.connectTo = HostPort{kDemoHost, demo.server->port()};
+    tcp.connectTo = HostPort{sim::DemoRouter::kHost, demo->port()};
     tcp.loopbackOnly = true;
     settings = std::make_unique<MemorySettingsStore>();
-    loginHint = "Demo router password: " + demo.password;
-    err << "quorvik-cli: demo router on " << kDemoHost << ":" << demo.server->port()
-        << "; its password is " << demo.password << '\n';
+    loginHint = demo->LoginHint();
+    err << "quorvik-cli: demo router on " << sim::DemoRouter::kHost << ":" << demo->port()
+        << "; its password is " << demo->password() << '\n';
   } else {
     settings = std::make_unique<IniSettingsStore>(IniSettingsStore::DefaultPath());
   }
@@ -102,7 +74,7 @@ int RunConsole(const RunRequest& request, std::ostream& out, std::ostream& err) 
     // The transcript file is complete, and the demo's threads stopped,
     // before the process goes.
     transcript.reset();
-    if (demo.server) demo.server->Stop();
+    if (demo) demo->Stop();
     std::exit(status);
   };
   TextDesktop desktop(reader, out, err, exitNow);
