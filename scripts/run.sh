@@ -16,5 +16,16 @@ echo "No display found: running the text front end (quorvik-cli) against the sim
 if [ -t 0 ]; then
   exec "$bin/quorvik-cli" --demo "$@"
 fi
-# No terminal either: play a short session so there is something to see.
-exec "$bin/quorvik-cli" --demo run scripts/demo.qvs
+# No terminal either: play a short scripted session against a simulated
+# router on loopback, with a throwaway password and private settings.
+work=$(mktemp -d)
+trap 'kill "$sim" 2>/dev/null || true; rm -rf "$work"' EXIT
+password=$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')
+printf '%s\n' "$password" > "$work/password"
+"$bin/quorvik-router-sim" --listen 127.0.0.1:0 --port-file "$work/port" \
+  --password-file "$work/password" >/dev/null &
+sim=$!
+for _ in $(seq 50); do [ -s "$work/port" ] && break; sleep 0.1; done
+sed "s/@PASSWORD@/$password/" scripts/demo.qvs > "$work/demo.qvs"
+XDG_CONFIG_HOME="$work/config" "$bin/quorvik-cli" \
+  --connect-to "127.0.0.1:$(cat "$work/port")" run "$work/demo.qvs"
