@@ -8,6 +8,11 @@
 // reads), and the console's CPU time for it (the simulated router runs in
 // its own process and is not counted).
 //
+// The second run gives the clock and the connection a wait hook, as the Qt
+// window does, and counts the hook's calls: each is a chance for the window
+// to repaint, so max_repaint_gap_ms is the longest the window could go
+// unpainted during a refresh.
+//
 // The router program is started on 127.0.0.1 with a free port and stopped
 // at the end; every connection goes to loopback only.
 #include <benchmark/benchmark.h>
@@ -17,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +38,7 @@
 #include "monitor/cmonitor.h"
 #include "platform/clock.h"
 #include "platform/tcp_connection.h"
+#include "platform/wait_hook.h"
 #include "ui/recording_desktop.h"
 
 extern char** environ;
@@ -114,17 +121,43 @@ class CountingReporter : public ChannelReporter {
   std::string last;
 };
 
-void BM_RefreshWithLineUp(benchmark::State& state) {
+// Stands in for a front end's wait hook: notes when the platform gives the
+// window a chance to repaint, and the longest stretch without one.
+class GapHook : public WaitHook {
+ public:
+  void DuringWait() override {
+    const auto now = std::chrono::steady_clock::now();
+    if (last_) {
+      maxGapMs =
+          std::max(maxGapMs, std::chrono::duration<double, std::milli>(now - *last_).count());
+    }
+    last_ = now;
+    ++calls;
+  }
+  void Restart() { last_.reset(); }
+  double maxGapMs = 0;
+  long calls = 0;
+
+ private:
+  std::optional<std::chrono::steady_clock::time_point> last_;
+};
+
+// One refresh per iteration. With `hooked`, the clock and the connection get
+// a wait hook, as under the Qt window, and the benchmark also reports how
+// often the window could repaint during a refresh and the longest gap.
+void RunRefreshes(benchmark::State& state, bool hooked) {
   RouterProcess router;
   if (!router.port()) {
     state.SkipWithError("quorvik-router-sim did not start");
     return;
   }
+  GapHook hook;
   TcpOptions options;
   options.connectTo = HostPort{"127.0.0.1", *router.port()};
   options.loopbackOnly = true;
+  options.waitHook = hooked ? &hook : nullptr;
   TcpNetwork network(options);
-  SystemClock clock;
+  SystemClock clock(hooked ? &hook : nullptr);
   CountingReporter reporter;
   CommandChannel channel(network, clock, reporter);
   channel.SetRouterAddress("127.0.0.1");
@@ -138,11 +171,18 @@ void BM_RefreshWithLineUp(benchmark::State& state) {
   page.OnInitDialog();
 
   double wallMs = 0;
+  double worstGapMs = 0;
+  long hookCalls = 0;
   for (auto _ : state) {
+    hook.Restart();
+    hook.maxGapMs = 0;
+    hook.calls = 0;
     const auto start = std::chrono::steady_clock::now();
     page.RefreshStatus();
     wallMs +=
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    worstGapMs = std::max(worstGapMs, hook.maxGapMs);
+    hookCalls += hook.calls;
     if (reporter.shown != 0 || page.form()["linkStatus"].text != "Alive" ||
         page.form()["txVci"].text.empty()) {
       state.SkipWithError(("refresh did not read the line: " + reporter.last).c_str());
@@ -153,9 +193,27 @@ void BM_RefreshWithLineUp(benchmark::State& state) {
   state.counters["floor_ms"] = kFloorMs;
   state.counters["over_floor_ms"] = perRefresh - kFloorMs;
   state.counters["samples"] = static_cast<double>(page.history().samples().size());
+  if (hooked && state.iterations()) {
+    state.counters["repaints_per_refresh"] =
+        static_cast<double>(hookCalls) / static_cast<double>(state.iterations());
+    state.counters["max_repaint_gap_ms"] = worstGapMs;
+  }
   channel.DropConnection();
 }
+
+void BM_RefreshWithLineUp(benchmark::State& state) {
+  RunRefreshes(state, false);
+}
+void BM_RefreshWithLineUpUnderWindow(benchmark::State& state) {
+  RunRefreshes(state, true);
+}
+
 BENCHMARK(BM_RefreshWithLineUp)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Iterations(8);
+BENCHMARK(BM_RefreshWithLineUpUnderWindow)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime()
