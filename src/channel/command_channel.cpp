@@ -41,6 +41,8 @@ std::string_view TextOfRead(const char* buffer, std::size_t count) {
 bool Contains(std::string_view text, std::string_view key) {
   return text.find(key) != std::string_view::npos;
 }
+
+constexpr std::string_view kPasswordMask = "********";
 }  // namespace
 
 CommandChannel::CommandChannel(Network& network, Clock& clock, ChannelReporter& reporter)
@@ -68,7 +70,7 @@ bool CommandChannel::WaitForLoginKey(std::string& text, std::string_view key,
         connection_->Receive(buffer, sizeof buffer, ReadWaitMs(start, clock_.NowMs(), limitMs));
     previous = std::move(text);
     if (r.status == IoStatus::kOk) {
-      if (transcript_) transcript_->Received({buffer, r.count});
+      if (transcript_) transcript_->Received(Masked({buffer, r.count}));
       text = std::string(TextOfRead(buffer, r.count));
     } else {
       text.clear();
@@ -115,7 +117,7 @@ bool CommandChannel::RouterLogin() {
 
   const std::string line = routerPassword_ + "\r\n";
   const long sent = connection_->Send(line);
-  if (transcript_ && sent > 0) transcript_->Sent("********\r\n");
+  if (transcript_ && sent > 0) transcript_->Sent(std::string(kPasswordMask) + "\r\n");
   if (sent <= 0) {
     reporter_.ShowMessage("Unable to send password\n", std::string(kErrorCaption));
     DropConnection();
@@ -220,11 +222,24 @@ void CommandChannel::DropConnection() {
   if (transcript_) transcript_->Event("closed");
 }
 
+// A router may print the password back (an echo at login, a listing of
+// SNMP communities, which can hold it), and a page may send a line that
+// holds it: every whole occurrence in one record is masked.
+std::string CommandChannel::Masked(std::string_view bytes) const {
+  std::string text(bytes);
+  if (routerPassword_.empty()) return text;
+  for (std::size_t at = text.find(routerPassword_); at != std::string::npos;
+       at = text.find(routerPassword_, at + kPasswordMask.size())) {
+    text.replace(at, routerPassword_.size(), kPasswordMask);
+  }
+  return text;
+}
+
 long CommandChannel::SendRaw(std::string_view bytes) {
   if (!connection_) return -1;
   const long sent = connection_->Send(bytes);
   if (transcript_) {
-    if (sent > 0) transcript_->Sent(bytes.substr(0, static_cast<std::size_t>(sent)));
+    if (sent > 0) transcript_->Sent(Masked(bytes.substr(0, static_cast<std::size_t>(sent))));
     if (sent != static_cast<long>(bytes.size())) transcript_->Event("send failed");
   }
   return sent;
@@ -234,7 +249,7 @@ ReceiveResult CommandChannel::ReceiveRaw(char* buffer, std::size_t size, std::ui
   if (!connection_) return {IoStatus::kError, 0};
   const ReceiveResult r = connection_->Receive(buffer, size, timeoutMs);
   if (transcript_) {
-    if (r.status == IoStatus::kOk) transcript_->Received({buffer, r.count});
+    if (r.status == IoStatus::kOk) transcript_->Received(Masked({buffer, r.count}));
     if (r.status == IoStatus::kClosed) transcript_->Event("peer closed");
     if (r.status == IoStatus::kError) transcript_->Event("receive error");
   }

@@ -39,6 +39,10 @@ class CommandChannel {
   CommandChannel(const CommandChannel&) = delete;
   CommandChannel& operator=(const CommandChannel&) = delete;
 
+  // Every record the channel writes has the password masked as "********"
+  // wherever it stands whole within that one send or read (the login line,
+  // an echo of it, a listing that prints it); an occurrence split over two
+  // reads is not recognised.
   void SetTranscript(Transcript* transcript) { transcript_ = transcript; }
 
   const std::string& RouterAddress() const { return routerAddress_; }
@@ -82,6 +86,8 @@ class CommandChannel {
 
  private:
   bool WaitForLoginKey(std::string& text, std::string_view key, std::uint32_t limitMs);
+  // Bytes for the transcript, with the password masked.
+  std::string Masked(std::string_view bytes) const;
 
   Network& network_;
   Clock& clock_;

@@ -348,6 +348,20 @@ TEST_F(ChannelTest, SaveRouterConfigNeedsConfigurationSavedInTheReply) {
   }
 }
 
+// The records of a transcript file as "DIRECTION TEXT", timestamps checked
+// and cut off.
+std::vector<std::string> TranscriptRecords(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::vector<std::string> records;
+  const std::regex stamp(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3} ([<>*]) (.*)$)");
+  for (std::string line; std::getline(in, line);) {
+    std::smatch m;
+    EXPECT_TRUE(std::regex_match(line, m, stamp)) << line;
+    records.push_back(m[1].str() + " " + m[2].str());
+  }
+  return records;
+}
+
 TEST_F(ChannelTest, TranscriptRecordsEveryExchangeButNeverThePassword) {
   char dir[] = "/tmp/quorvik_transcript_XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
@@ -366,25 +380,50 @@ TEST_F(ChannelTest, TranscriptRecordsEveryExchangeButNeverThePassword) {
     channel_.DropConnection();
     channel_.SetTranscript(nullptr);
   }
-  std::ifstream in(file);
-  std::vector<std::string> records;
-  const std::regex stamp(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3} ([<>*]) (.*)$)");
-  for (std::string line; std::getline(in, line);) {
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(line, m, stamp)) << line;
-    records.push_back(m[1].str() + " " + m[2].str());
+  EXPECT_EQ(TranscriptRecords(file), (std::vector<std::string>{
+                                         "* connect 127.0.0.1",
+                                         "< password: ",
+                                         "> ********\\r\\n",
+                                         "< > ",
+                                         "> version\\r\\n",
+                                         "< version\\r\\nV\\t1\\r\\n> ",
+                                         "> ip route\\r\\n",
+                                         "< ip route\\r\\nV\\t1\\r\\n> ",
+                                         "* closed",
+                                     }));
+  std::filesystem::remove_all(dir);
+}
+
+// A router that echoes the password at login and lists it among its SNMP
+// communities, and a line sent with it: none of it reaches the file.
+TEST_F(ChannelTest, TranscriptMasksThePasswordWhereverItStands) {
+  char dir[] = "/tmp/quorvik_transcript_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::filesystem::path file = std::filesystem::path(dir) / "t.log";
+  {
+    Transcript transcript(file);
+    channel_.SetTranscript(&transcript);
+    FakeLink& link = network_.ScriptNext();
+    link.ArriveAfterConnect(0, "password: ");
+    AnswerNextSend(link, {{5, "s3cret\r\n> "}});
+    ASSERT_TRUE(channel_.RouterLogin());
+    AnswerNextSend(link, {{0, "snmp access list\r\npublic read\r\ns3cret write s3cret\r\n> "}});
+    std::string reply;
+    ASSERT_TRUE(channel_.SendAndCollect("snmp access list\r\n", reply, 5000));
+    EXPECT_NE(reply.find("s3cret write"), std::string::npos);  // the page still sees it
+    channel_.SendRaw("ip snmp access read s3cret\r\n");
+    channel_.SetTranscript(nullptr);
   }
-  EXPECT_EQ(records, (std::vector<std::string>{
-                         "* connect 127.0.0.1",
-                         "< password: ",
-                         "> ********\\r\\n",
-                         "< > ",
-                         "> version\\r\\n",
-                         "< version\\r\\nV\\t1\\r\\n> ",
-                         "> ip route\\r\\n",
-                         "< ip route\\r\\nV\\t1\\r\\n> ",
-                         "* closed",
-                     }));
+  EXPECT_EQ(TranscriptRecords(file),
+            (std::vector<std::string>{
+                "* connect 127.0.0.1",
+                "< password: ",
+                "> ********\\r\\n",
+                "< ********\\r\\n> ",
+                "> snmp access list\\r\\n",
+                "< snmp access list\\r\\npublic read\\r\\n******** write ********\\r\\n> ",
+                "> ip snmp access read ********\\r\\n",
+            }));
   std::filesystem::remove_all(dir);
 }
 

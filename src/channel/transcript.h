@@ -1,12 +1,13 @@
 // Transcript: an optional record of every byte the channel sends to and
 // receives from the router, one record per send or read, with a millisecond
-// wall-clock timestamp. The login password is recorded as "********".
+// wall-clock timestamp. The channel hands it bytes with the password
+// already masked as "********" (see CommandChannel::SetTranscript).
 //
 // Record format (one line each, bytes escaped as the text front end escapes
 // them: \\ \r \n \t and \xHH for other bytes below 0x20 or above 0x7e):
 //   2026-12-24T01:02:03.456 > <bytes sent>
 //   2026-12-24T01:02:03.789 < <bytes received>
-//   2026-12-24T01:02:03.800 * <event: connect HOST:PORT, closed, ...>
+//   2026-12-24T01:02:03.800 * <event: connect ADDRESS, closed, ...>
 #pragma once
 
 #include <filesystem>
