@@ -125,6 +125,20 @@ TEST_F(SessionTest, RefusedConnectionsFailToConnect) {
   EXPECT_TRUE(Client(network).Connect());
 }
 
+TEST_F(SessionTest, OpenAgainReplacesTheSessionAsANewSocketWould) {
+  for (bool shutDownFirst : {false, true}) {
+    SCOPED_TRACE(shutDownFirst);
+    const auto client = LoggedIn();
+    if (shutDownFirst) client->connection().ShutdownSend();
+    router.ClearReceived();
+    ASSERT_TRUE(client->Connect());
+    EXPECT_NE(client->Login(router.options().password).find('>'), std::string::npos);
+    EXPECT_TRUE(client->banner.ends_with("password: ")) << client->banner;
+    EXPECT_TRUE(client->Exchange("version\r\n").starts_with("version\r\nQuorvik Router"));
+    EXPECT_EQ(router.Received(), "admin\r\nversion\r\n");
+  }
+}
+
 TEST_F(SessionTest, SilenceWaitsOutTheTimeoutInVirtualTime) {
   const auto client = LoggedIn();
   char buffer[16];

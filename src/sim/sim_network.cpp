@@ -18,8 +18,12 @@ class SimConnection : public Connection {
       : router_(router), clock_(clock), refuse_(refuse) {}
   ~SimConnection() override { Close(); }
 
+  // A fresh socket, as on TCP: a session this connection still had is
+  // closed, and the next Connect starts a new one.
   bool Open() override {
+    Close();
     opened_ = true;
+    shutDown_ = false;
     return true;
   }
 
