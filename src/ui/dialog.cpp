@@ -21,6 +21,9 @@ void Dialog::Click(std::string_view id) {
 
 void Sheet::SetActivePage(int index) {
   if (index < 0 || index >= static_cast<int>(pages_.size())) return;
+  // Choosing the tab that is already selected changes nothing: the page
+  // neither leaves nor becomes active again (no fresh login, no refresh).
+  if (index == active_) return;
   if (active_ >= 0) pages_[active_]->OnKillActive();
   active_ = index;
   Page* page = pages_[index];

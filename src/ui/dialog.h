@@ -98,6 +98,7 @@ class Sheet {
 
   // Makes page `index` active: the active page leaves first (OnKillActive);
   // a page shown for the first time gets OnInitDialog; then OnSetActive.
+  // The page that is already active stays as it is: nothing runs.
   void SetActivePage(int index);
   // Opens the sheet on its first page (front ends call this once).
   void Start() { SetActivePage(0); }

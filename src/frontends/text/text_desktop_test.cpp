@@ -331,7 +331,11 @@ TEST_F(TextDesktopTest, SheetCommandsDriveThePages) {
   EXPECT_NE(err_.str().find("no timer is set on the page \"General\""), std::string::npos);
 
   log_.clear();
-  ASSERT_EQ(RunSheet("page \"DSL Monitoring\"\ntick\ntick\nmenu 17\npage General\nclose\n"), 0)
+  // Choosing the page that is already shown runs nothing: it neither leaves
+  // nor becomes active again.
+  ASSERT_EQ(RunSheet("page General\npage \"DSL Monitoring\"\ntick\npage \"DSL Monitoring\"\n"
+                     "tick\nmenu 17\npage General\nclose\n"),
+            0)
       << err_.str();
   const std::vector<std::string> expected{"init General",          "active General",
                                           "leave General",         "init DSL Monitoring",
