@@ -27,11 +27,13 @@ constexpr std::array<std::string_view, 7> kGarbagePieces{
     "\xff\xfb\x01", "\xff\xfd\x03", "\xff\xfe\x18", "\x8f", "\xa3\xc4", "\xfe", "\x80\x81\x82"};
 
 // The split fault: pieces of 1..5 bytes; the first comes 30..120 ms after
-// the input, the others 10..40 ms apart, so a long listing still arrives
-// within the console's five-second wait.
+// the input, the others 10..40 ms apart. A long text has its gaps shrunk
+// so that its last piece comes at most kSplitSpreadMs after the input: even
+// a long listing arrives well within the console's five-second wait.
 constexpr int kPieceMin = 1, kPieceMax = 5;
 constexpr int kFirstDelayMin = 30, kFirstDelayMax = 120;
 constexpr int kPieceDelayMin = 10, kPieceDelayMax = 40;
+constexpr std::uint64_t kSplitSpreadMs = 2000;
 
 std::string_view WithoutLineEnd(std::string_view line) {
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
@@ -130,6 +132,8 @@ void SimSession::Print(std::string text, std::uint32_t delayMs) {
     output_.push_back({std::move(text), delayMs});
     return;
   }
+  const std::size_t firstPiece = output_.size();
+  std::uint64_t spread = 0;
   std::size_t pos = 0;
   bool first = true;
   while (pos < text.size()) {
@@ -139,8 +143,15 @@ void SimSession::Print(std::string text, std::uint32_t delayMs) {
         first ? std::uniform_int_distribution<int>(kFirstDelayMin, kFirstDelayMax)(random_)
               : std::uniform_int_distribution<int>(kPieceDelayMin, kPieceDelayMax)(random_);
     output_.push_back({text.substr(pos, size), static_cast<std::uint32_t>(delay)});
+    spread += static_cast<std::uint32_t>(delay);
     pos += size;
     first = false;
+  }
+  if (spread <= kSplitSpreadMs) return;
+  // Each gap scaled down (rounding down, so the pieces still come in order
+  // and apart where the scale leaves a gap at all).
+  for (std::size_t i = firstPiece; i < output_.size(); ++i) {
+    output_[i].delayMs = static_cast<std::uint32_t>(output_[i].delayMs * kSplitSpreadMs / spread);
   }
 }
 

@@ -229,6 +229,32 @@ TEST_F(FaultTest, SplitOutputArrivesInPiecesButWhole) {
   EXPECT_LT(clock.NowMs() - before, 5000u);
 }
 
+TEST_F(FaultTest, SplitOutputOfALongReplyStillArrivesWithinTheConsolesWait) {
+  With(Fault::kSplitOutput);
+  const auto client = LoggedIn();
+  client->ReadUntil("never", 500);
+  // An unknown command of 1500 bytes: its echo and its error line make a
+  // reply of some 3 KB, which unscaled pieces would spread over 25 s.
+  const std::string line = "x" + std::string(1500, 'y') + "\r\n";
+  const std::uint32_t before = clock.NowMs();
+  client->connection().Send(line);
+  std::string reply;
+  int reads = 0;
+  char buffer[64];
+  for (int attempt = 0; attempt < 10000 && !reply.ends_with("> "); ++attempt) {
+    const ReceiveResult result = client->connection().Receive(buffer, sizeof buffer, 100);
+    ASSERT_EQ(result.status == IoStatus::kClosed || result.status == IoStatus::kError, false);
+    if (result.status == IoStatus::kOk) {
+      reply.append(buffer, result.count);
+      ++reads;
+    }
+  }
+  ASSERT_TRUE(reply.ends_with("> "));
+  EXPECT_TRUE(reply.starts_with(line));
+  EXPECT_GT(reads, 100);  // still in pieces
+  EXPECT_LE(clock.NowMs() - before, 2000u);
+}
+
 TEST_F(FaultTest, GarbageSurroundsTheLinesButLeavesEchoAndWordsIntact) {
   With(Fault::kGarbage);
   Client client(network);

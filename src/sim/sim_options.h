@@ -17,7 +17,8 @@ namespace quorvik::sim {
 enum class Fault {
   kSilentAfterLogin,  // accepts the password, prints ">" once, then nothing ever again
   kDropAfterLines,    // answers dropAfterLines command lines, then closes the connection
-  kSplitOutput,       // everything after login arrives in 1..5 byte pieces, 30..120 ms apart
+  kSplitOutput,       // everything after login arrives in 1..5 byte pieces, 10..40 ms apart
+                      // (the first 30..120 ms after the input; all within 2 s of it)
   kGarbage,           // NUL, Telnet IAC sequences and high bytes in the banner and between lines
   kCrLfEcho,          // a line ending in a bare "\n" is echoed with "\r\n"
   kWrongPassword,     // no password is ever accepted
