@@ -1,0 +1,134 @@
+// The channel against the in-process simulated router: what the console
+// relies on from the router (login, echo, prompt, batch queue, save,
+// restart), and each of the router's faults as the channel meets it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "channel/command_channel.h"
+#include "channel/reply_text.h"
+#include "channel/testing/recording_reporter.h"
+#include "platform/clock.h"
+#include "sim/sim_network.h"
+#include "sim/sim_router.h"
+
+namespace quorvik {
+namespace {
+
+using sim::Fault;
+
+const std::string kNoPrompt = "Unable to receive message from modem for login via Telnet";
+
+struct SimChannel {
+  explicit SimChannel(sim::SimOptions options = {})
+      : router(std::move(options), clock), network(router, clock) {
+    channel.SetRouterAddress("127.0.0.1");
+    channel.SetRouterPassword(router.options().password);
+  }
+  std::string Word(const std::string& command, const std::string& key, int k) {
+    std::string reply, word;
+    if (channel.SendAndCollect(command, reply, 5000)) FindLineWord(reply, key, 1, k, word);
+    return word;
+  }
+
+  VirtualClock clock;
+  sim::SimRouter router;
+  sim::SimNetwork network;
+  RecordingReporter reporter{&clock};
+  CommandChannel channel{network, clock, reporter};
+};
+
+TEST(ChannelSimTest, EachFaultMeetsTheChannelAsItsMessages) {
+  struct Case {
+    const char* name;
+    std::function<void(sim::SimOptions&)> fault;
+    bool loggedIn;
+    std::string command;
+    std::string operationMode;       // word 5 of "Operation Mode Selected"; empty: not read
+    std::vector<std::string> boxes;  // every message shown, in order
+  };
+  const auto with = [](Fault f) { return [f](sim::SimOptions& o) { o.faults.insert(f); }; };
+  const Case cases[] = {
+      {"none", [](sim::SimOptions&) {}, true, "bsp line\r\n", "G.dmt", {}},
+      {"split output", with(Fault::kSplitOutput), true, "bsp line\r\n", "G.dmt", {}},
+      {"garbage bytes", with(Fault::kGarbage), true, "bsp line\r\n", "G.dmt", {}},
+      {"CR LF echo of a CR LF line", with(Fault::kCrLfEcho), true, "bsp line\r\n", "G.dmt", {}},
+      {"CR LF echo of a bare LF line",
+       with(Fault::kCrLfEcho),
+       true,
+       "bsp line\n",
+       "",
+       {"bsp line\n"}},
+      {"silent after login",
+       with(Fault::kSilentAfterLogin),
+       true,
+       "bsp line\r\n",
+       "",
+       {"bsp line\r\n"}},
+      {"dropped after login",
+       [](sim::SimOptions& o) {
+         o.faults.insert(Fault::kDropAfterLines);
+         o.dropAfterLines = 0;
+       },
+       true,
+       "bsp line\r\n",
+       "",
+       {"bsp line\r\n"}},
+      {"wrong password",
+       with(Fault::kWrongPassword),
+       false,
+       "bsp line\r\n",
+       "",
+       {kNoPrompt, "Winsock connection is not created"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::SimOptions options;
+    c.fault(options);
+    SimChannel s(options);
+    EXPECT_EQ(s.channel.RouterLogin(), c.loggedIn);
+    EXPECT_EQ(s.Word(c.command, "Operation Mode Selected", 5), c.operationMode);
+    EXPECT_EQ(s.reporter.Texts(), c.boxes);
+    EXPECT_EQ(s.channel.IsOpen(), c.loggedIn);
+  }
+}
+
+TEST(ChannelSimTest, LineDownShowsTheNotInShowtimeKey) {
+  sim::SimOptions options;
+  options.faults.insert(Fault::kLineDown);
+  SimChannel s(options);
+  ASSERT_TRUE(s.channel.RouterLogin());
+  std::string reply;
+  ASSERT_TRUE(s.channel.SendAndCollect("bsp channel\r\n", reply, 5000));
+  EXPECT_NE(reply.find("Modem is NOT in SHOWTIME yet"), std::string::npos) << reply;
+}
+
+// The script shape: queued lines back to back, the delay and execute
+// awaited, a new login 5000 ms later sees the change; then the save and a
+// restart with a login 15000 ms after it.
+TEST(ChannelSimTest, BatchSaveAndRestartKeepTheirPromises) {
+  sim::SimOptions options;
+  options.restartDownMs = 10000;
+  SimChannel s(options);
+  ASSERT_TRUE(s.channel.RouterLogin());
+  s.channel.SendCommand("batch add bsp glite\r\n");
+  s.channel.SendCommand("batch add bsp ansi\r\n");
+  std::string reply;
+  EXPECT_TRUE(s.channel.SendAndCollect("batch delay 5\r\n", reply, 5000));
+  EXPECT_TRUE(s.channel.SendAndCollect("batch execute\r\n", reply, 5000));
+  EXPECT_EQ(reply, "batch execute\r\n> ");
+  ASSERT_TRUE(s.channel.ReconnectRouter(5000));
+  EXPECT_EQ(s.Word("bsp mode\r\n", "Modem Mode", 5), "Ansi");
+
+  EXPECT_TRUE(s.channel.SaveRouterConfig());
+  s.channel.SendCommand("bsp gdmt\r\n");
+  EXPECT_TRUE(s.channel.RestartRouter(true));
+  EXPECT_EQ(s.Word("bsp mode\r\n", "Modem Mode", 5), "Ansi");  // the saved one
+  EXPECT_EQ(s.Word("version\r\n", "Version", 4), s.router.options().firmwareVersion);
+  EXPECT_TRUE(s.reporter.boxes.empty());
+}
+
+}  // namespace
+}  // namespace quorvik
