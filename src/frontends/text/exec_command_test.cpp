@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <sstream>
+
+#include "channel/command_channel.h"
+#include "channel/testing/fake_connection.h"
+#include "frontends/text/exec_reporter.h"
+#include "platform/clock.h"
+
 namespace quorvik {
 namespace {
 
@@ -23,6 +31,99 @@ TEST(PrepareCommandLineTest, UnescapesAndEndsEveryLine) {
     EXPECT_EQ(PrepareCommandLine(c.argument, error), c.line) << c.argument;
     EXPECT_EQ(error.empty(), c.line.has_value()) << c.argument;
   }
+}
+
+// exec and save against a scripted router: the records on the one output
+// stream, in the order they happen, and the exit status.
+class ExecRunTest : public ::testing::Test {
+ protected:
+  ExecRunTest() {
+    network.responder = [this](const std::string& line) -> std::optional<std::string> {
+      auto it = replies.find(line);
+      return it == replies.end() ? std::optional<std::string>("") : it->second;
+    };
+    channel.SetRouterAddress("127.0.0.1");
+    channel.SetRouterPassword("secret");
+  }
+
+  // nullopt: the router says nothing at all to that line.
+  std::map<std::string, std::optional<std::string>> replies;
+  VirtualClock clock;
+  FakeNetwork network{clock};
+  std::ostringstream out;
+  ExecReporter reporter{out};
+  CommandChannel channel{network, clock, reporter};
+};
+
+TEST_F(ExecRunTest, ExecPrintsEachReplyAndStopsAtTheFirstFailedExchange) {
+  struct Case {
+    const char* name;
+    std::map<std::string, std::optional<std::string>> replies;
+    int status;
+    std::vector<std::string> sent;  // after the password
+    std::string out;
+  };
+  const Case cases[] = {
+      {"every line answered",
+       {{"version\r\n", "Version 4.1.7"}},
+       kExitOk,
+       {"version\r\n", "ip route\r\n", "bsp mode\r\n"},
+       "reply version\\r\\nVersion 4.1.7\\r\\n> \n"
+       "reply ip route\\r\\n\\r\\n> \n"
+       "reply bsp mode\\r\\n\\r\\n> \n"},
+      {"a silent second line",
+       {{"ip route\r\n", std::nullopt}},
+       kExitExchangeFailed,
+       {"version\r\n", "ip route\r\n"},
+       "reply version\\r\\n\\r\\n> \n"
+       "box Error: ip route\\r\\n\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    replies = c.replies;
+    network.ClearLog();
+    out.str("");
+    EXPECT_EQ(RunExec(channel, {"version\r\n", "ip route\r\n", "bsp mode\r\n"}, out), c.status);
+    std::vector<std::string> sent = {"secret\r\n"};
+    sent.insert(sent.end(), c.sent.begin(), c.sent.end());
+    EXPECT_EQ(network.SentLines(), sent);
+    EXPECT_EQ(out.str(), c.out);
+    EXPECT_FALSE(channel.IsOpen());
+  }
+}
+
+TEST_F(ExecRunTest, SaveNeedsTheRoutersConfirmation) {
+  struct Case {
+    std::optional<std::string> answer;
+    int status;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"Configuration saved", kExitOk, ""},
+      {"Saving failed", kExitExchangeFailed, "box Error: Error saving configuration\n"},
+      {std::nullopt, kExitExchangeFailed,
+       "box Error: config save\\r\\n\nbox Error: Error saving configuration\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer.value_or("(silence)"));
+    replies = {{"config save\r\n", c.answer}};
+    network.ClearLog();
+    out.str("");
+    EXPECT_EQ(RunSave(channel), c.status);
+    EXPECT_EQ(network.SentLines(), (std::vector<std::string>{"secret\r\n", "config save\r\n"}));
+    EXPECT_EQ(out.str(), c.out);
+    EXPECT_FALSE(channel.IsOpen());
+  }
+}
+
+TEST_F(ExecRunTest, FailedLoginSendsNoLine) {
+  network.failCreate = true;
+  EXPECT_EQ(RunExec(channel, {"version\r\n"}, out), kExitLoginFailed);
+  EXPECT_EQ(RunSave(channel), kExitLoginFailed);
+  EXPECT_EQ(network.Sent(), "");
+  EXPECT_EQ(out.str(),
+            "box Error: Unable to create a winsock connection\\n\n"
+            "box Error: Unable to create a winsock connection\\n\n");
 }
 
 }  // namespace
