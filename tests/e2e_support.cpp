@@ -77,10 +77,17 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
   if (::pipe2(in, O_CLOEXEC) || ::pipe2(out, O_CLOEXEC) || ::pipe2(err, O_CLOEXEC)) {
     throw std::runtime_error("pipe failed");
   }
+  // A program that ends before reading its input (a usage error) closes
+  // the pipe under the write below: that must fail the write, not kill the
+  // test with SIGPIPE.
+  ::signal(SIGPIPE, SIG_IGN);
   std::vector<char*> argv = Argv(program, args);
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
+    // An ignored signal stays ignored across exec: the program gets the
+    // default back, as it would have when started by a person.
+    ::signal(SIGPIPE, SIG_DFL);
     ::setsid();
     if (!setup.cwd.empty() && ::chdir(setup.cwd.c_str()) != 0) ChildFail("chdir");
     for (const std::string& name : setup.unsetEnv) ::unsetenv(name.c_str());
@@ -94,7 +101,9 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
   ::close(in[0]);
   ::close(out[1]);
   ::close(err[1]);
-  // Scripts are small: they fit the pipe, so writing them first cannot block.
+  // Scripts that a program reads are small: they fit the pipe, so writing
+  // them first cannot block. A longer one blocks only until the program
+  // ends without reading it.
   ssize_t written = ::write(in[1], setup.input.data(), setup.input.size());
   (void)written;
   ::close(in[1]);

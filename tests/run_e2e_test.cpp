@@ -113,7 +113,10 @@ TEST_F(RunTest, UsageErrorsEndBeforeTheLogIn) {
       {"run", "a", "b"},
   };
   for (const auto& args : cases) {
-    const ProcessResult r = Cli(args, "show\n");
+    // A script longer than a pipe holds: the run ends without reading it.
+    std::string script;
+    for (int i = 0; i < 50000; ++i) script += "show\n";
+    const ProcessResult r = Cli(args, script);
     EXPECT_EQ(r.exitCode, 2) << args[1];
     EXPECT_EQ(r.out, "") << args[1];
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
