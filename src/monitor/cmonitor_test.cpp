@@ -247,6 +247,51 @@ TEST_F(MonitorTest, ChoosesTheFirstDataChannelLine) {
   EXPECT_THAT(reporter.boxes, IsEmpty());
 }
 
+// A reply that lacks a key leaves that value as it was; the line values
+// are taken only from a reply that holds "Operation Mode Selected".
+TEST_F(MonitorTest, PartialRepliesKeepWhatTheyCannotRead) {
+  struct Case {
+    const char* name;
+    const char* command;
+    std::string reply;
+    std::map<std::string, std::string> changed;  // from kShownUp
+  };
+  const Case cases[] = {
+      {"mode without its key", "bsp mode\r\n", "ADSL mode is: glite", {}},
+      {"one rate only",
+       "bsp channel\r\n",
+       "NEAR END INTERLEAVED CHANNEL: bit rate = 9000 Kbps",
+       {{"downRateInterleaved", "9000"}}},
+      {"no rate at all", "bsp channel\r\n", "Line state: up", {}},
+      {"line values without the operation mode",
+       "bsp line\r\n",
+       "Downstream Noise Margin : 1.0 dB\r\nUpstream Noise Margin : 2.0 dB",
+       {}},
+      {"operation mode alone",
+       "bsp line\r\n",
+       "Operation Mode Selected : T1.413",
+       {{"operationMode", "T1.413"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    replies["bsp mode\r\n"] = kModeReply;
+    replies["bsp channel\r\n"] = kChannelUpReply;
+    replies["bsp line\r\n"] = kLineReply;
+    CMONITOR fresh(desktop, channel, [] { return kWallStart; });
+    fresh.RefreshStatus();
+    replies[c.command] = c.reply;
+    network.ClearLog();
+    fresh.RefreshStatus();
+    EXPECT_EQ(network.SentLines(), kRefreshLines);
+    std::map<std::string, std::string> expected = kShownUp;
+    for (const auto& [id, text] : c.changed) expected[id] = text;
+    std::map<std::string, std::string> shown;
+    for (const char* id : kValueIds) shown[id] = fresh.form()[id].text;
+    EXPECT_EQ(shown, expected);
+  }
+  EXPECT_THAT(reporter.boxes, IsEmpty());
+}
+
 TEST_F(MonitorTest, OpeningReadsTheModeChoiceFromTheExactWord) {
   const std::pair<const char*, std::vector<std::string>> cases[] = {
       {"ADSL Modem Mode is: multi", {"modeMulti"}},
