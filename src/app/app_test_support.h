@@ -7,9 +7,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "platform/clock.h"
 #include "platform/connection.h"
@@ -20,13 +22,16 @@ namespace quorvik::testing {
 
 // Wraps a Network: the connections numbered in failCreate (1 = the first
 // CreateConnection) cannot be made, and a Send of exactly shortSendOf goes
-// out without its last byte and reports that shorter count.
+// out without its last byte and reports that shorter count. onSend, when
+// set, sees every Send's bytes before they go out (to note what the
+// console showed at that moment).
 class FaultyNetwork : public Network {
  public:
   explicit FaultyNetwork(Network& inner) : inner_(inner) {}
 
   std::set<int> failCreate;
   std::string shortSendOf;
+  std::function<void(std::string_view)> onSend;
   int created = 0;
 
   std::unique_ptr<Connection> CreateConnection() override {
@@ -47,6 +52,7 @@ class FaultyNetwork : public Network {
       return inner_->Connect(host, port, timeoutMs);
     }
     long Send(std::string_view data) override {
+      if (network_.onSend) network_.onSend(data);
       if (!network_.shortSendOf.empty() && data == network_.shortSendOf) {
         return inner_->Send(data.substr(0, data.size() - 1));
       }

@@ -218,13 +218,21 @@ TEST_F(ConsoleAppTest, CloseWithoutAChangeSendsNothing) {
 
 TEST_F(ConsoleAppTest, CloseAfterAChangeLogsInAfreshAndSavesWithTheBarEndingFull) {
   LogInWith("127.0.0.1", "admin");
+  // Where the Wait window's bar stands as each line goes out.
+  std::vector<std::pair<std::string, int>> sends;
   desktop.sheetScript = [&](Sheet&) {
     app().unsavedChanges().Set();
     rig.router.ClearReceived();
+    rig.network.onSend = [&](std::string_view bytes) {
+      const Dialog* wait = desktop.modeless();
+      sends.emplace_back(std::string(bytes), wait ? wait->form()["progress"].pos : -1);
+    };
   };
   const std::uint64_t sleptBefore = rig.clock.SleptMs();
   Run();
   EXPECT_EQ(rig.router.Received(), "admin\r\nconfig save\r\n");
+  EXPECT_THAT(sends, ElementsAre(std::pair<std::string, int>{"admin\r\n", 20},
+                                 std::pair<std::string, int>{"config save\r\n", 80}));
   EXPECT_EQ(rig.network.created, 2);
   EXPECT_THAT(desktop.log, ElementsAre("dialog Log In", "end Log In", "sheet Quorvik",
                                        "wait Please wait a moment while config is being saved.",

@@ -113,6 +113,44 @@ TEST_F(FactoryDefaultsTest, SendsEachLineAsReadThenSavesRestartsAndEnds) {
   }
 }
 
+// Where the Wait window's bar stands when each line goes out, and the
+// pauses the run keeps between them.
+TEST_F(FactoryDefaultsTest, BarStepsAndPausesFallBetweenTheSends) {
+  Console console(File("a\nb\n"));
+  struct Send {
+    std::string bytes;
+    int bar;  // -1: no Wait window shown
+    std::uint32_t atMs;
+  };
+  std::vector<Send> sends;
+  console.rig.network.onSend = [&](std::string_view bytes) {
+    const Dialog* wait = console.desktop.modeless();
+    sends.push_back(
+        {std::string(bytes), wait ? wait->form()["progress"].pos : -1, console.rig.clock.NowMs()});
+  };
+  console.Load();
+
+  std::vector<std::pair<std::string, int>> shown;
+  for (const Send& s : sends) shown.emplace_back(s.bytes, s.bar);
+  EXPECT_THAT(shown, ElementsAre(std::pair<std::string, int>{"admin\r\n", 20},
+                                 std::pair<std::string, int>{"a\n\r\n", 40},
+                                 std::pair<std::string, int>{"b\n\r\n", 40},
+                                 std::pair<std::string, int>{"\r\n", 40},
+                                 std::pair<std::string, int>{"admin\r\n", 100},
+                                 std::pair<std::string, int>{"config save\r\n", 120},
+                                 std::pair<std::string, int>{"restart\r\n", 140},
+                                 std::pair<std::string, int>{"admin\r\n", 140},
+                                 std::pair<std::string, int>{"@close\r\n", 180}));
+  ASSERT_EQ(sends.size(), 9u);
+  // 100 ms after each line of the file, nothing else between them.
+  EXPECT_EQ(sends[2].atMs - sends[1].atMs, 100u);
+  EXPECT_EQ(sends[3].atMs - sends[2].atMs, 100u);
+  // The last pause, three steps and 5000 ms come before the second login.
+  EXPECT_GE(sends[4].atMs - sends[3].atMs, 100u + 3 * 200 + 5000);
+  // The router gets 15000 ms to restart before the login after it.
+  EXPECT_GE(sends[7].atMs - sends[6].atMs, 15000u);
+}
+
 TEST_F(FactoryDefaultsTest, RefusesAFileThatWouldReachTheRouterBrokenBeforeSendingAnything) {
   struct Case {
     std::string file;
