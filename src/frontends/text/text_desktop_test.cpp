@@ -346,6 +346,12 @@ TEST_F(TextDesktopTest, SheetCommandsDriveThePages) {
                                           "ok DSL Monitoring"};
   EXPECT_EQ(log_, expected);
 
+  // Close runs the OK step only of the pages that have been shown.
+  log_.clear();
+  ASSERT_EQ(RunSheet("close\n"), 0) << err_.str();
+  EXPECT_EQ(log_, (std::vector<std::string>{"init General", "active General", "leave General",
+                                            "ok General"}));
+
   log_.clear();
   EXPECT_EQ(RunSheet("page \"DSL Monitoring\"\npage General\ntick\n"),
             -TextDesktop::kScriptErrorStatus);
