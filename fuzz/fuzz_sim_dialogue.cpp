@@ -1,0 +1,88 @@
+// The simulated router fed fuzzed console bytes after a good login, in
+// pieces with virtual time between them, with faults switched on by the
+// input. quorvik-router-sim serves this dialogue to anything on loopback,
+// so no input may crash it or make it misbehave.
+//
+// Input: byte 0 holds switches (bit 0: split output; bit 1: garbage;
+// bit 2: CR LF echo; bit 3: line down). Then records of [gap][length][bytes]:
+// each piece is fed gap * 100 ms after the one before it.
+//
+// Properties: nothing crashes; while the session is open, every complete
+// line fed is echoed, in order, byte for byte (CR LF for a bare LF with the
+// CR LF echo fault); once ended, the session stays ended.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "platform/clock.h"
+#include "sim/sim_router.h"
+
+namespace {
+void Check(bool ok) {
+  if (!ok) std::abort();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace quorvik;
+  using sim::Fault;
+  if (size < 1) return 0;
+  const std::uint8_t switches = data[0];
+  sim::SimOptions options;
+  options.restartDownMs = 1000;
+  if (switches & 1) options.faults.insert(Fault::kSplitOutput);
+  if (switches & 2) options.faults.insert(Fault::kGarbage);
+  if (switches & 4) options.faults.insert(Fault::kCrLfEcho);
+  if (switches & 8) options.faults.insert(Fault::kLineDown);
+  const bool crLfEcho = (switches & 4) != 0;
+
+  VirtualClock clock(0xFFFFF000u);  // timers run across the counter's wrap
+  sim::SimRouter router(options, clock);
+  const std::optional<sim::SessionId> session = router.OpenSession();
+  Check(session.has_value());
+  router.Input(*session, options.password + "\r\n");
+
+  std::string output;
+  const auto take = [&] {
+    for (sim::OutputChunk& chunk : router.TakeOutput(*session)) output += chunk.bytes;
+  };
+  take();
+  std::size_t echoedUpTo = output.size();
+  std::string partial;
+  bool ended = false;
+
+  std::size_t i = 1;
+  while (i + 2 <= size) {
+    clock.Advance(static_cast<std::uint32_t>(data[i]) * 100u);
+    const std::size_t length = data[i + 1] < size - i - 2 ? data[i + 1] : size - i - 2;
+    const std::string piece(reinterpret_cast<const char*>(data) + i + 2, length);
+    i += 2 + length;
+
+    router.Poll();
+    const bool endedBefore = router.SessionEnded(*session);
+    Check(!ended || endedBefore);
+    ended = endedBefore;
+    router.Input(*session, piece);
+    take();
+    if (ended) continue;
+
+    // The echoes of the lines this piece completed, up to the first one
+    // that may have ended the session.
+    partial += piece;
+    for (std::size_t lf; (lf = partial.find('\n')) != std::string::npos;) {
+      std::string line = partial.substr(0, lf + 1);
+      partial.erase(0, lf + 1);
+      if (crLfEcho && (line.size() < 2 || line[line.size() - 2] != '\r')) {
+        line.insert(line.size() - 1, "\r");
+      }
+      const std::size_t echo = output.find(line, echoedUpTo);
+      if (echo == std::string::npos && router.SessionEnded(*session)) break;
+      Check(echo != std::string::npos);
+      echoedUpTo = echo + line.size();
+    }
+    if (router.SessionEnded(*session)) partial.clear();
+  }
+  router.CloseSession(*session);
+  return 0;
+}
