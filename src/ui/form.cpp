@@ -99,11 +99,21 @@ std::vector<std::string> SplitWords(std::string_view line) {
         if (i >= line.size()) throw FormError("unterminated escape");
         char e = line[i++];
         switch (e) {
-          case 'n': word += '\n'; break;
-          case 'r': word += '\r'; break;
-          case 't': word += '\t'; break;
-          case '\\': word += '\\'; break;
-          case '"': word += '"'; break;
+          case 'n':
+            word += '\n';
+            break;
+          case 'r':
+            word += '\r';
+            break;
+          case 't':
+            word += '\t';
+            break;
+          case '\\':
+            word += '\\';
+            break;
+          case '"':
+            word += '"';
+            break;
           case 'x': {
             int hi = i < line.size() ? HexDigit(line[i]) : -1;
             int lo = i + 1 < line.size() ? HexDigit(line[i + 1]) : -1;
@@ -154,19 +164,27 @@ Form Form::Parse(std::string_view templateText) {
       form.name_ = words[1];
       form.caption_ = words[2];
       for (std::size_t i = 3; i < words.size(); ++i) {
-        if (words[i] == "noclosebox") form.noCloseBox_ = true;
-        else if (words[i] == "notice") form.notice_ = true;
-        else throw FormError("line " + std::to_string(lineNo) + ": unknown form flag " + words[i]);
+        if (words[i] == "noclosebox")
+          form.noCloseBox_ = true;
+        else if (words[i] == "notice")
+          form.notice_ = true;
+        else
+          throw FormError("line " + std::to_string(lineNo) + ": unknown form flag " + words[i]);
       }
       continue;
     }
     int row = 0, col = 0, rowSpan = 1, colSpan = 1;
     auto takeGrid = [&](const std::string& key, const std::string& value) {
-      if (key == "row") row = ToInt(value, lineNo);
-      else if (key == "col") col = ToInt(value, lineNo);
-      else if (key == "rowspan") rowSpan = ToInt(value, lineNo);
-      else if (key == "colspan") colSpan = ToInt(value, lineNo);
-      else return false;
+      if (key == "row")
+        row = ToInt(value, lineNo);
+      else if (key == "col")
+        col = ToInt(value, lineNo);
+      else if (key == "rowspan")
+        rowSpan = ToInt(value, lineNo);
+      else if (key == "colspan")
+        colSpan = ToInt(value, lineNo);
+      else
+        return false;
       return true;
     };
     if (verb == "group") {
@@ -189,36 +207,57 @@ Form Form::Parse(std::string_view templateText) {
     }
     c.id = words[1];
     c.label = words[2];
-    if (form.Find(c.id)) throw FormError("line " + std::to_string(lineNo) + ": duplicate id " + c.id);
+    if (form.Find(c.id))
+      throw FormError("line " + std::to_string(lineNo) + ": duplicate id " + c.id);
     for (std::size_t i = 3; i < words.size(); ++i) {
       const std::string& w = words[i];
       auto eq = w.find('=');
       if (eq != std::string::npos) {
         std::string key = w.substr(0, eq), value = w.substr(eq + 1);
         if (takeGrid(key, value)) continue;
-        if (key == "group") c.group = value;
-        else if (key == "text") c.text = value;
-        else if (key == "columns") c.columns = SplitBar(value);
-        else if (key == "picture") c.picture = value;
-        else if (key == "max") c.max = ToInt(value, lineNo);
-        else if (key == "maxlength") c.maxLength = ToInt(value, lineNo);
-        else if (key == "radiogroup") c.radioGroup = value;
-        else throw FormError("line " + std::to_string(lineNo) + ": unknown attribute " + key);
+        if (key == "group")
+          c.group = value;
+        else if (key == "text")
+          c.text = value;
+        else if (key == "columns")
+          c.columns = SplitBar(value);
+        else if (key == "picture")
+          c.picture = value;
+        else if (key == "max")
+          c.max = ToInt(value, lineNo);
+        else if (key == "maxlength")
+          c.maxLength = ToInt(value, lineNo);
+        else if (key == "radiogroup")
+          c.radioGroup = value;
+        else
+          throw FormError("line " + std::to_string(lineNo) + ": unknown attribute " + key);
         continue;
       }
       ControlFlags& f = c.flags;
-      if (w == "digits") f.digits = true;
-      else if (w == "masked") f.masked = true;
-      else if (w == "readonly") f.readOnly = true;
-      else if (w == "default") f.defaultButton = true;
-      else if (w == "centered") f.centered = true;
-      else if (w == "sunken") f.sunken = true;
-      else if (w == "multiline") f.multiline = true;
-      else if (w == "multi") f.multiSelect = true;
-      else if (w == "labelabove") f.labelAbove = true;
-      else if (w == "hidden") f.hidden = true;
-      else if (w == "disabled") c.enabled = false;
-      else throw FormError("line " + std::to_string(lineNo) + ": unknown flag " + w);
+      if (w == "digits")
+        f.digits = true;
+      else if (w == "masked")
+        f.masked = true;
+      else if (w == "readonly")
+        f.readOnly = true;
+      else if (w == "default")
+        f.defaultButton = true;
+      else if (w == "centered")
+        f.centered = true;
+      else if (w == "sunken")
+        f.sunken = true;
+      else if (w == "multiline")
+        f.multiline = true;
+      else if (w == "multi")
+        f.multiSelect = true;
+      else if (w == "labelabove")
+        f.labelAbove = true;
+      else if (w == "hidden")
+        f.hidden = true;
+      else if (w == "disabled")
+        c.enabled = false;
+      else
+        throw FormError("line " + std::to_string(lineNo) + ": unknown flag " + w);
     }
     if (!c.group.empty() && !form.FindGroup(c.group)) {
       throw FormError("line " + std::to_string(lineNo) + ": unknown group " + c.group);

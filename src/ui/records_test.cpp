@@ -24,7 +24,9 @@ button ok "OK" default row=7 col=0
 TEST(ShowRecordsTest, PrintsEveryVisibleControlInFormOrder) {
   Form form = Form::Parse(kTemplate);
   form["name"].text = "a\tb\\";
-  form["pw"].text = "s\xc3\xa9" "cret";  // six characters, seven bytes
+  form["pw"].text =
+      "s\xc3\xa9"
+      "cret";  // six characters, seven bytes
   form["ip"].boxes = {"192", "168", "", "1"};
   form["nat"].checked = true;
   form.SelectRadio("ipoa");
