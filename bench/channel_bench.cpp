@@ -8,24 +8,17 @@
 // With --hook 1 the clock and the connection run an empty wait hook, as
 // under a front end that repaints during waits (sleeps and polls are then
 // cut into slices of kWaitSliceMs).
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "channel/channel_reporter.h"
+#include "bench/bench_support.h"
 #include "channel/command_channel.h"
 #include "platform/clock.h"
 #include "platform/tcp_connection.h"
@@ -33,12 +26,12 @@
 
 namespace {
 
-using quorvik::ChannelReporter;
 using quorvik::CommandChannel;
 using quorvik::HostPort;
 using quorvik::SystemClock;
 using quorvik::TcpNetwork;
 using quorvik::TcpOptions;
+using quorvik::bench::CountingReporter;
 
 constexpr double kExchangeFloorMs = 600.0;
 const char kPassword[] = "bench-pw";
@@ -47,68 +40,6 @@ class EmptyHook : public quorvik::WaitHook {
  public:
   void DuringWait() override { ++calls; }
   long calls = 0;
-};
-
-class CountingReporter : public ChannelReporter {
- public:
-  void ShowMessage(const std::string& text, const std::string& caption) override {
-    ++shown;
-    std::fprintf(stderr, "box [%s]: %s\n", caption.c_str(), text.c_str());
-  }
-  void ShowPossibleErrors() override {
-    ++shown;
-    std::fprintf(stderr, "Possible Errors\n");
-  }
-  int shown = 0;
-};
-
-// quorvik-router-sim on 127.0.0.1 with a port it picks itself.
-class SimProcess {
- public:
-  bool Start() {
-    char dir[] = "/tmp/quorvik_channel_bench_XXXXXX";
-    if (mkdtemp(dir) == nullptr) return false;
-    dir_ = dir;
-    const std::string portFile = (dir_ / "port").string();
-    pid_ = fork();
-    if (pid_ < 0) return false;
-    if (pid_ == 0) {
-      const int devnull = open("/dev/null", O_WRONLY);
-      dup2(devnull, STDOUT_FILENO);
-      execl(QUORVIK_ROUTER_SIM_PATH, "quorvik-router-sim", "--listen", "127.0.0.1:0", "--port-file",
-            portFile.c_str(), "--password", kPassword, static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    for (int i = 0; i < 500; ++i) {
-      std::ifstream in(portFile);
-      unsigned port = 0;
-      if (in >> port && port > 0 && port < 65536) {
-        port_ = static_cast<std::uint16_t>(port);
-        return true;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-  }
-  // Stops the router; its CPU time in ms.
-  double Stop() {
-    if (pid_ <= 0) return 0;
-    kill(pid_, SIGTERM);
-    int status = 0;
-    rusage usage{};
-    wait4(pid_, &status, 0, &usage);
-    pid_ = -1;
-    std::filesystem::remove_all(dir_);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-  }
-  ~SimProcess() { Stop(); }
-  std::uint16_t port() const { return port_; }
-
- private:
-  std::filesystem::path dir_;
-  pid_t pid_ = -1;
-  std::uint16_t port_ = 0;
 };
 
 double CpuMs() {
@@ -147,8 +78,8 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--hook") == 0) withHook = std::atoi(argv[i + 1]) != 0;
   }
 
-  SimProcess sim;
-  if (!sim.Start()) {
+  quorvik::bench::BenchRouter sim(kPassword);
+  if (!sim.running()) {
     std::fprintf(stderr, "quorvik-router-sim did not start\n");
     return 1;
   }

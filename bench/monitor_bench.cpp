@@ -16,24 +16,13 @@
 // The router program is started on 127.0.0.1 with a free port and stopped
 // at the end; every connection goes to loopback only.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
-#include <thread>
-#include <vector>
 
-#include "channel/channel_reporter.h"
+#include "bench/bench_support.h"
 #include "channel/command_channel.h"
 #include "monitor/cmonitor.h"
 #include "platform/clock.h"
@@ -41,85 +30,11 @@
 #include "platform/wait_hook.h"
 #include "ui/recording_desktop.h"
 
-extern char** environ;
-
 namespace quorvik {
 namespace {
 
 constexpr double kFloorMs = 4 * 600;
 constexpr char kPassword[] = "bench";
-
-// The router program, running until this object goes.
-class RouterProcess {
- public:
-  RouterProcess() {
-    char pattern[] = "/tmp/quorvik-monitor-bench-XXXXXX";
-    if (!mkdtemp(pattern)) return;
-    dir_ = pattern;
-    const std::string portFile = (dir_ / "port").string();
-    std::vector<std::string> args = {QUORVIK_ROUTER_SIM_PATH,
-                                     "--listen",
-                                     "127.0.0.1:0",
-                                     "--port-file",
-                                     portFile,
-                                     "--password",
-                                     kPassword};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    // Its "listening on" line would land in the middle of the report.
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    const int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-      pid_ = -1;
-      return;
-    }
-    // The program writes the port file once it listens.
-    for (int i = 0; i < 500 && !port_; ++i) {
-      std::ifstream in(portFile);
-      unsigned port = 0;
-      if (in >> port && port > 0 && port < 65536)
-        port_ = static_cast<std::uint16_t>(port);
-      else
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-  }
-  ~RouterProcess() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      int status = 0;
-      waitpid(pid_, &status, 0);
-    }
-    std::error_code ignored;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
-  }
-  RouterProcess(const RouterProcess&) = delete;
-  RouterProcess& operator=(const RouterProcess&) = delete;
-
-  std::optional<std::uint16_t> port() const { return port_; }
-
- private:
-  std::filesystem::path dir_;
-  pid_t pid_ = -1;
-  std::optional<std::uint16_t> port_;
-};
-
-class CountingReporter : public ChannelReporter {
- public:
-  void ShowMessage(const std::string& text, const std::string&) override {
-    last = text;
-    ++shown;
-  }
-  void ShowPossibleErrors() override {
-    last = "Possible Errors";
-    ++shown;
-  }
-  int shown = 0;
-  std::string last;
-};
 
 // Stands in for a front end's wait hook: notes when the platform gives the
 // window a chance to repaint, and the longest stretch without one.
@@ -146,19 +61,19 @@ class GapHook : public WaitHook {
 // a wait hook, as under the Qt window, and the benchmark also reports how
 // often the window could repaint during a refresh and the longest gap.
 void RunRefreshes(benchmark::State& state, bool hooked) {
-  RouterProcess router;
-  if (!router.port()) {
+  bench::BenchRouter router(kPassword);
+  if (!router.running()) {
     state.SkipWithError("quorvik-router-sim did not start");
     return;
   }
   GapHook hook;
   TcpOptions options;
-  options.connectTo = HostPort{"127.0.0.1", *router.port()};
+  options.connectTo = HostPort{"127.0.0.1", router.port()};
   options.loopbackOnly = true;
   options.waitHook = hooked ? &hook : nullptr;
   TcpNetwork network(options);
   SystemClock clock(hooked ? &hook : nullptr);
-  CountingReporter reporter;
+  bench::CountingReporter reporter;
   CommandChannel channel(network, clock, reporter);
   channel.SetRouterAddress("127.0.0.1");
   channel.SetRouterPassword(kPassword);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/testing/sim_process.h"
 #include "tests/e2e_support.h"
 
 namespace quorvik::e2e {
@@ -31,7 +32,7 @@ class CliTest : public ::testing::Test {
   // Starts the simulated router (password kPassword unless args give one).
   void StartSim(std::vector<std::string> args = {}) {
     args.insert(args.begin(), {"--password", kPassword});
-    sim_ = std::make_unique<RouterSimProcess>(dir_.path(), args);
+    sim_ = std::make_unique<sim::SimProcess>(QUORVIK_ROUTER_SIM, dir_.path(), args);
     ASSERT_TRUE(sim_->running()) << ReadFile(dir_.path() / "sim.log");
   }
   std::string simConnectTo() const { return sim_->connectTo(); }
@@ -61,7 +62,7 @@ class CliTest : public ::testing::Test {
 
  private:
   TempDir dir_;
-  std::unique_ptr<RouterSimProcess> sim_;
+  std::unique_ptr<sim::SimProcess> sim_;
 };
 
 }  // namespace quorvik::e2e

@@ -25,7 +25,6 @@ using Clock = std::chrono::steady_clock;
 // Long enough for the slowest run of the suite (a factory-default run)
 // several times over; only a hang gets near it.
 constexpr auto kHangGuard = std::chrono::seconds(180);
-constexpr auto kSimStartGuard = std::chrono::seconds(20);
 
 [[noreturn]] void ChildFail(const char* what) {
   const std::string text = std::string("child: ") + what + ": " + std::strerror(errno) + "\n";
@@ -137,47 +136,6 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
   ::waitpid(pid, &raw, 0);
   result.exitCode = killed ? -1 : Status(raw);
   return result;
-}
-
-RouterSimProcess::RouterSimProcess(const std::filesystem::path& dir,
-                                   const std::vector<std::string>& args) {
-  const std::filesystem::path portFile = dir / "sim.port";
-  const std::filesystem::path log = dir / "sim.log";
-  std::vector<std::string> all{"--listen", "127.0.0.1:0", "--port-file", portFile.string()};
-  all.insert(all.end(), args.begin(), args.end());
-  const std::string program = QUORVIK_ROUTER_SIM;
-  std::vector<char*> argv = Argv(program, all);
-  pid_ = ::fork();
-  if (pid_ < 0) throw std::runtime_error("fork failed");
-  if (pid_ == 0) {
-    const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) ChildFail("open log");
-    ::dup2(fd, STDOUT_FILENO);
-    ::dup2(fd, STDERR_FILENO);
-    ::execv(program.c_str(), argv.data());
-    ChildFail("execv");
-  }
-  const auto start = Clock::now();
-  while (Clock::now() - start < kSimStartGuard) {
-    const std::string text = ReadFile(portFile);
-    if (!text.empty() && text.back() == '\n') {
-      port_ = static_cast<std::uint16_t>(std::stoi(text));
-      return;
-    }
-    int raw = 0;
-    if (::waitpid(pid_, &raw, WNOHANG) == pid_) {
-      pid_ = -1;
-      return;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-}
-
-RouterSimProcess::~RouterSimProcess() {
-  if (pid_ <= 0) return;
-  ::kill(pid_, SIGTERM);
-  int raw = 0;
-  ::waitpid(pid_, &raw, 0);
 }
 
 RefusingPort::RefusingPort() : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {

@@ -1,6 +1,7 @@
 // Helpers for the end-to-end tests: a scratch directory, running a program
-// as a child process with its output captured, and the simulated router
-// program serving on a free loopback port.
+// as a child process with its output captured, and a loopback port that
+// refuses connections. (The simulated router program runs under
+// sim/testing/sim_process.h.)
 #pragma once
 
 #include <sys/types.h>
@@ -49,25 +50,6 @@ struct ProcessSetup {
 // the suite.
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const ProcessSetup& setup);
-
-// quorvik-router-sim on 127.0.0.1 and a port of the system's choosing.
-class RouterSimProcess {
- public:
-  // Starts the program with --listen 127.0.0.1:0 --port-file and `args`,
-  // and waits until it has written its port.
-  RouterSimProcess(const std::filesystem::path& dir, const std::vector<std::string>& args);
-  ~RouterSimProcess();
-  RouterSimProcess(const RouterSimProcess&) = delete;
-  RouterSimProcess& operator=(const RouterSimProcess&) = delete;
-
-  bool running() const { return port_ != 0; }
-  std::uint16_t port() const { return port_; }
-  std::string connectTo() const { return "127.0.0.1:" + std::to_string(port_); }
-
- private:
-  pid_t pid_ = -1;
-  std::uint16_t port_ = 0;
-};
 
 // A loopback port that refuses connections: bound, never listening, held
 // until the object goes so that nothing else takes it meanwhile.

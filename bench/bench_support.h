@@ -1,0 +1,67 @@
+// What the benchmarks share: a scratch directory, the simulated router
+// program on loopback, and a reporter that counts the boxes a run shows
+// (a benchmark run that shows one measured a failure, not the console).
+#pragma once
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "channel/channel_reporter.h"
+#include "sim/testing/sim_process.h"
+
+namespace quorvik::bench {
+
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "quorvik-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~ScratchDir() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// quorvik-router-sim with this password, in its own scratch directory.
+class BenchRouter {
+ public:
+  explicit BenchRouter(const std::string& password)
+      : process_(QUORVIK_ROUTER_SIM_PATH, dir_.path(), {"--password", password}) {}
+  bool running() const { return process_.running(); }
+  std::uint16_t port() const { return process_.port(); }
+  double Stop() { return process_.Stop(); }  // the router's CPU time in ms
+
+ private:
+  ScratchDir dir_;  // before process_: it must outlive the child's log
+  sim::SimProcess process_;
+};
+
+class CountingReporter : public ChannelReporter {
+ public:
+  void ShowMessage(const std::string& text, const std::string& caption) override {
+    ++shown;
+    last = caption + ": " + text;
+    std::fprintf(stderr, "box %s\n", last.c_str());
+  }
+  void ShowPossibleErrors() override {
+    ++shown;
+    last = "Possible Errors";
+    std::fprintf(stderr, "notice Possible Errors\n");
+  }
+  int shown = 0;
+  std::string last;
+};
+
+}  // namespace quorvik::bench
