@@ -99,7 +99,12 @@ std::vector<ChartSeries> LineHistory::Series() const {
     const std::optional<double>* values[] = {&s.downRate, &s.upRate, &s.downNoiseMargin,
                                              &s.upNoiseMargin};
     for (std::size_t i = 0; i < series.size(); ++i) {
-      if (*values[i]) series[i].points.push_back({s.unixMs, **values[i]});
+      std::vector<ChartPoint>& points = series[i].points;
+      if (*values[i]) {
+        points.push_back({s.unixMs, **values[i], false});
+      } else if (!points.empty() && !points.back().gap) {
+        points.push_back({s.unixMs, 0, true});
+      }
     }
   }
   return series;

@@ -95,12 +95,19 @@ TEST_F(LineHistorySamples, SeriesShowTheIdleGap) {
   EXPECT_EQ(series[1].unit, "Kbps");
   EXPECT_THAT(series[1].points,
               ElementsAre(point(kStart, 832), point(kStart + 3000, 0), point(kStart + 6000, 800)));
-  // Margins have no value while the line is idle or was not read.
+  // Margins have no value while the line is idle or was not read: one gap
+  // point breaks the line there, however many samples lack a value.
+  auto gap = [](std::int64_t t) {
+    return ::testing::AllOf(Field(&P::unixMs, t), Field(&P::gap, true));
+  };
   EXPECT_EQ(series[2].name, "Downstream noise margin");
   EXPECT_EQ(series[2].unit, "dB");
-  EXPECT_THAT(series[2].points, ElementsAre(point(kStart, 12.5)));
+  EXPECT_THAT(series[2].points, ElementsAre(point(kStart, 12.5), gap(kStart + 3000)));
   EXPECT_EQ(series[3].unit, "dB");
-  EXPECT_THAT(series[3].points, ElementsAre(point(kStart, -3)));
+  EXPECT_THAT(series[3].points, ElementsAre(point(kStart, -3), gap(kStart + 3000)));
+  for (const ChartSeries& s : {series[0], series[1]}) {
+    for (const ChartPoint& p : s.points) EXPECT_FALSE(p.gap);
+  }
 }
 
 TEST_F(LineHistorySamples, CsvHasHeaderAndOneRowPerSample) {

@@ -12,6 +12,9 @@ namespace quorvik {
 struct ChartPoint {
   std::int64_t unixMs = 0;  // wall-clock time of the sample
   double value = 0;
+  // No reading at this time (the line was down, say): the line is broken
+  // here instead of joining the readings on either side. `value` is unused.
+  bool gap = false;
 };
 
 struct ChartSeries {

@@ -89,6 +89,7 @@ void ChartView::paintEvent(QPaintEvent*) {
   std::int64_t last = std::numeric_limits<std::int64_t>::min();
   for (const ChartSeries& s : series) {
     for (const ChartPoint& p : s.points) {
+      if (p.gap) continue;
       first = std::min(first, p.unixMs);
       last = std::max(last, p.unixMs);
     }
@@ -114,7 +115,7 @@ void ChartView::paintEvent(QPaintEvent*) {
     }
     axisOf.push_back(int(it - axes.begin()));
     for (const ChartPoint& p : s.points) {
-      if (p.unixMs < start || p.unixMs > end) continue;
+      if (p.gap || p.unixMs < start || p.unixMs > end) continue;
       it->min = std::min(it->min, p.value);
       it->max = std::max(it->max, p.value);
     }
@@ -213,13 +214,19 @@ void ChartView::paintEvent(QPaintEvent*) {
     };
     QPainterPath path;
     std::vector<QPointF> dots;
+    bool broken = true;  // the next reading starts a new stretch of line
     for (const ChartPoint& p : series[i].points) {
+      if (p.gap) {
+        broken = true;
+        continue;
+      }
       if (p.unixMs < start || p.unixMs > end) continue;
       const QPointF point(xOf(p.unixMs), yOf(p.value));
-      if (path.elementCount() == 0)
+      if (broken)
         path.moveTo(point);
       else
         path.lineTo(point);
+      broken = false;
       dots.push_back(point);
     }
     const QColor colour = kColours[i % kColours.size()];

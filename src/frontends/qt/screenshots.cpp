@@ -256,11 +256,32 @@ class Tour {
       return;
     }
     Save(*desktop_.sheetWindow(), "page_" + FileName(monitor.form().caption()));
-    if (auto* history = qobject_cast<QAbstractButton*>(
-            desktop_.sheetWindow()->page(index).WidgetOf("history"))) {
-      history->click();
+    // "Reconnect" retrains the line: the page shows it Idle for a few
+    // refreshes, then Alive again, and the chart shows the gap.
+    ClickButton(index, "reconnect");
+    WaitForLink(sheet, index, monitor, "Idle");
+  }
+
+  void WaitForLink(Sheet& sheet, int index, CMONITOR& monitor, const std::string& state) {
+    if (monitor.form()["linkStatus"].text != state) {
+      Later([this, &sheet, index, &monitor, state] { WaitForLink(sheet, index, monitor, state); },
+            250);
+      return;
     }
+    if (state == "Idle") {
+      Save(*desktop_.sheetWindow(), "page_" + FileName(monitor.form().caption()) + "_idle");
+      WaitForLink(sheet, index, monitor, "Alive");
+      return;
+    }
+    ClickButton(index, "history");
     NextPage(sheet, index + 1);
+  }
+
+  void ClickButton(int index, const char* id) {
+    if (auto* button =
+            qobject_cast<QAbstractButton*>(desktop_.sheetWindow()->page(index).WidgetOf(id))) {
+      button->click();
+    }
   }
 
   void Chart(QWidget& window) {
