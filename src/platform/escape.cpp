@@ -2,14 +2,12 @@
 
 namespace quorvik {
 
-namespace {
-int HexValue(char c) {
+int HexDigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
-}  // namespace
 
 std::string EscapeBytes(std::string_view bytes) {
   static const char kHex[] = "0123456789abcdef";
@@ -54,9 +52,9 @@ std::string UnescapeC(std::string_view text) {
     if (e == 'r' || e == 'n' || e == 't' || e == '\\') {
       out += e == 'r' ? '\r' : e == 'n' ? '\n' : e == 't' ? '\t' : '\\';
       ++i;
-    } else if (e == 'x' && i + 3 < text.size() + 0 && HexValue(text[i + 2]) >= 0 &&
-               HexValue(text[i + 3]) >= 0) {
-      out += static_cast<char>(HexValue(text[i + 2]) * 16 + HexValue(text[i + 3]));
+    } else if (e == 'x' && i + 3 < text.size() && HexDigitValue(text[i + 2]) >= 0 &&
+               HexDigitValue(text[i + 3]) >= 0) {
+      out += static_cast<char>(HexDigitValue(text[i + 2]) * 16 + HexDigitValue(text[i + 3]));
       i += 3;
     } else {
       out += text[i];

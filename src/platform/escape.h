@@ -16,4 +16,7 @@ std::string EscapeBytes(std::string_view bytes);
 // \x (not two hex digits) is kept literally.
 std::string UnescapeC(std::string_view text);
 
+// The value of one hexadecimal digit (either case), or -1 for any other byte.
+int HexDigitValue(char c);
+
 }  // namespace quorvik

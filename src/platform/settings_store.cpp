@@ -12,6 +12,8 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/escape.h"
+
 namespace quorvik {
 
 namespace {
@@ -26,13 +28,6 @@ std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
   return text;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 void AppendUtf8(std::string& out, unsigned code) {
@@ -82,7 +77,7 @@ std::string EscapedValue(std::string_view value) {
   for (char ch : value) {
     const auto c = static_cast<unsigned char>(ch);
     if (ch == ';' || ch == ',' || ch == '=') needsQuotes = true;
-    if (escapeNextIfHex && HexDigit(ch) >= 0) {
+    if (escapeNextIfHex && HexDigitValue(ch) >= 0) {
       body += "\\x";
       body += kHex[c >> 4];
       body += kHex[c & 15];
@@ -180,8 +175,8 @@ std::optional<std::string> UnescapedValue(std::string_view raw) {
         break;
       case 'x': {
         unsigned code = 0;
-        while (i + 1 < raw.size() && HexDigit(raw[i + 1]) >= 0) {
-          code = std::min(code * 16 + static_cast<unsigned>(HexDigit(raw[++i])), 0x10ffffu);
+        while (i + 1 < raw.size() && HexDigitValue(raw[i + 1]) >= 0) {
+          code = std::min(code * 16 + static_cast<unsigned>(HexDigitValue(raw[++i])), 0x10ffffu);
         }
         AppendUtf8(text, code);
         break;

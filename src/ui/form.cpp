@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "platform/escape.h"
+
 namespace quorvik {
 
 const char* KindName(ControlKind kind) {
@@ -29,13 +31,6 @@ const char* KindName(ControlKind kind) {
 }
 
 namespace {
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 bool ParseKind(std::string_view word, ControlKind& kind) {
   static const std::pair<std::string_view, ControlKind> kKinds[] = {
@@ -115,8 +110,8 @@ std::vector<std::string> SplitWords(std::string_view line) {
             word += '"';
             break;
           case 'x': {
-            int hi = i < line.size() ? HexDigit(line[i]) : -1;
-            int lo = i + 1 < line.size() ? HexDigit(line[i + 1]) : -1;
+            int hi = i < line.size() ? HexDigitValue(line[i]) : -1;
+            int lo = i + 1 < line.size() ? HexDigitValue(line[i + 1]) : -1;
             if (hi < 0 || lo < 0) throw FormError("bad \\x escape");
             word += static_cast<char>(hi * 16 + lo);
             i += 2;
