@@ -69,20 +69,28 @@ int Main(int argc, char** argv) {
     return 0;
   }
   std::optional<HostPort> connectTo;
-  if (!options.connectTo.empty()) {
+  // Given at all, even as an empty word, it must name a HOST:PORT.
+  if (cli.count("--connect-to") > 0) {
     connectTo = ParseHostPort(options.connectTo);
-    if (!connectTo) return UsageError("--connect-to takes HOST:PORT, not " + options.connectTo);
+    if (!connectTo) {
+      return UsageError("--connect-to takes HOST:PORT, not " +
+                        (options.connectTo.empty() ? "an empty value" : options.connectTo));
+    }
   }
   if (options.demo && connectTo) return UsageError("--demo and --connect-to exclude each other");
 
   // Whatever the parser left is for Qt, whose options take one dash.
   std::vector<std::string> qtArgs{argv[0]};
+  // Qt's own -platform and -display choose the window system themselves.
+  bool qtPicksDisplay = false;
   for (const std::string& extra : cli.remaining()) {
     if (extra.rfind("--", 0) == 0) return UsageError("unknown option " + extra);
+    qtPicksDisplay |= extra == "-platform" || extra == "-display";
     qtArgs.push_back(extra);
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && options.screenshots.empty() &&
-      qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+      !qtPicksDisplay && qEnvironmentVariableIsEmpty("DISPLAY") &&
+      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
     std::cerr << "quorvik: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
                  "quorvik-cli is the console for a terminal\n";
     return 1;
