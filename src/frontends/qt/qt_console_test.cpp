@@ -1,15 +1,23 @@
 // The whole console in the Qt window, against the simulated router on a
 // virtual clock: typing the password in the Log In dialog logs in, the
-// monitoring page shows what the router reports, and Close ends the run
-// without a save when nothing was changed.
+// monitoring page shows what the router reports, Close ends the run without
+// a save when nothing was changed, and the sheet's own menu reaches the
+// About box and the factory-default run, which ends the sheet from inside
+// its nested message boxes.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -90,6 +98,124 @@ TEST(QtConsoleTest, LogInMonitorAndClose) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), "s3cret\r\n"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "bsp channel\r\n"), lines.end());
   EXPECT_EQ(std::find(lines.begin(), lines.end(), "config save\r\n"), lines.end());
+  EXPECT_FALSE(app.channel().IsOpen());
+}
+
+// Presses a button of a modal window from inside that window's own loop.
+void ClickLater(FormWindow* window, const char* id) {
+  QTimer::singleShot(0, window, [window, id] {
+    qobject_cast<QAbstractButton*>(window->renderer().WidgetOf(id))->click();
+  });
+}
+
+TEST(QtConsoleTest, SheetMenuReachesAboutAndTheFactoryDefaultRunEndsTheSheet) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString defaults = dir.filePath("default.dat");
+  {
+    QFile file(defaults);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_GT(file.write("bsp multi\n"), 0);
+  }
+  VirtualClock clock;
+  sim::SimOptions options;
+  options.password = "s3cret";
+  sim::SimRouter router(options, clock);
+  sim::SimNetwork network(router, clock);
+  MemorySettingsStore settings;
+  QtDesktop desktop;
+
+  // Every window as it came up, in order.
+  std::vector<std::string> seen;
+  QString okText;
+  bool cancelEnabled = true;
+  QStringList tabs, menu;
+  std::string firmware;
+  const Dialog* wait = nullptr;
+  bool waitGoneBeforeTheLastMessage = false;
+  desktop.SetShownObserver([&](const QtDesktop::Shown& shown) {
+    using Kind = QtDesktop::WindowKind;
+    switch (shown.kind) {
+      case Kind::kModal: {
+        auto* window = static_cast<FormWindow*>(shown.window);
+        seen.push_back(shown.dialog->form().name());
+        if (seen.back() == "CLOGIN") {
+          QTimer::singleShot(0, window, [window] {
+            QTest::keyClicks(qobject_cast<QLineEdit*>(window->renderer().WidgetOf("password")),
+                             "s3cret");
+          });
+        } else if (seen.back() == "CABOUTDLG") {
+          firmware = qobject_cast<QLineEdit*>(window->renderer().WidgetOf("firmware"))
+                         ->text()
+                         .toStdString();
+        }
+        ClickLater(window, "ok");
+        break;
+      }
+      case Kind::kSheet: {
+        seen.push_back("sheet " + shown.window->windowTitle().toStdString());
+        SheetWindow& sheet = *desktop.sheetWindow();
+        okText = sheet.okButton()->text();
+        cancelEnabled = sheet.cancelButton()->isEnabled();
+        for (int i = 0; i < sheet.tabs()->count(); ++i) tabs << sheet.tabs()->tabText(i);
+        QTimer::singleShot(0, &sheet, [&sheet, &menu] {
+          // The monitoring page is active, its timer set, while the menu runs.
+          sheet.tabs()->setCurrentIndex(sheet.tabs()->count() - 1);
+          const QList<QAction*> actions = sheet.menu()->actions();
+          for (QAction* action : actions) menu << (action->isSeparator() ? "-" : action->text());
+          for (QAction* action : actions) {
+            if (!action->isSeparator()) action->trigger();
+          }
+        });
+        break;
+      }
+      case Kind::kQuestion:
+      case Kind::kMessage: {
+        auto* box = static_cast<QMessageBox*>(shown.window);
+        seen.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
+        waitGoneBeforeTheLastMessage = wait != nullptr && desktop.WindowOf(*wait) == nullptr;
+        const QMessageBox::StandardButton press =
+            shown.kind == Kind::kQuestion ? QMessageBox::Yes : QMessageBox::Ok;
+        QTimer::singleShot(0, box, [box, press] { box->button(press)->click(); });
+        break;
+      }
+      case Kind::kModeless:
+        seen.push_back(shown.window->windowTitle().toStdString());
+        wait = shown.dialog;
+        break;
+      default:
+        break;
+    }
+  });
+
+  QTimer watchdog;
+  watchdog.callOnTimeout([] {
+    std::fprintf(stderr, "QtConsoleTest: a window is still waiting for an answer\n");
+    std::abort();
+  });
+  watchdog.start(30000);
+
+  CRouterConsoleApp app(desktop,
+                        AppServices{network, clock, settings, nullptr, defaults.toStdString(), ""});
+  EXPECT_EQ(app.Run(), 0);
+
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      "CLOGIN", "sheet Quorvik", "CABOUTDLG",
+                      "Help: Do you want to load default factory settings?", "Wait",
+                      "Config Success: Default factory settings are loaded successfully. Please "
+                      "run the Quorvik again."}));
+  // From the first moment the sheet is on the screen.
+  EXPECT_EQ(okText, "Close");
+  EXPECT_FALSE(cancelEnabled);
+  EXPECT_EQ(tabs, (QStringList{"General", "DSL Monitoring"}));
+  EXPECT_EQ(menu, (QStringList{"-", "&About...", "-", "&LoadDefaultConfiguration"}));
+  EXPECT_EQ(firmware, options.firmwareVersion);
+  EXPECT_TRUE(waitGoneBeforeTheLastMessage);
+  const std::vector<std::string> lines = router.ReceivedLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(router.Received().find("bsp multi\n\r\n"), std::string::npos);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "restart\r\n"), lines.end());
+  EXPECT_EQ(lines.back(), "@close\r\n");
   EXPECT_FALSE(app.channel().IsOpen());
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QMenu>
 #include <QMessageBox>
@@ -15,6 +16,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -299,6 +302,121 @@ TEST(QtDesktopTest, PageTimerDueDuringAWaitFiresOnceAfterTheHandler) {
   EXPECT_TRUE(heldDuringWait);
   EXPECT_EQ(std::count(sheet.log.begin(), sheet.log.end(), "General:timer"), 1);
   EXPECT_EQ(depthInTimer, 1);
+}
+
+// Presses `id` in the dialog's window from inside that window's own loop.
+void ClickLater(QtDesktop& desktop, Dialog& dialog, const char* id) {
+  FormWindow* window = desktop.WindowOf(dialog);
+  ASSERT_NE(window, nullptr);
+  QTimer::singleShot(0, window, [window, id] {
+    qobject_cast<QPushButton*>(window->renderer().WidgetOf(id))->click();
+  });
+}
+
+// Ends a hung run loudly instead of stalling the suite.
+class Watchdog {
+ public:
+  Watchdog() {
+    timer_.callOnTimeout([] {
+      std::fprintf(stderr, "QtDesktopTest: a loop did not end\n");
+      std::abort();
+    });
+    timer_.start(30000);
+  }
+
+ private:
+  QTimer timer_;
+};
+
+TEST(QtDesktopTest, ADialogEndedInsideANestedLoopEndsOnlyItsOwnLoop) {
+  struct Case {
+    const char* name;
+    bool innerEndsOuter;  // the inner dialog's button ends both dialogs
+  };
+  for (const Case& c : {Case{"inner ends itself", false}, Case{"inner ends both", true}}) {
+    SCOPED_TRACE(c.name);
+    Watchdog watchdog;
+    QtDesktop desktop;
+    const char* kForm = "form D \"D\"\nbutton go \"Go\" row=0 col=0\n";
+    Dialog outer(desktop, Form::Parse(kForm)), inner(desktop, Form::Parse(kForm));
+    int innerResult = 0;
+    bool outerOpenAfterInner = false;
+    outer.form()["go"].onClick = [&] {
+      innerResult = desktop.RunModal(inner);
+      outerOpenAfterInner = !outer.ended() && desktop.WindowOf(outer) != nullptr;
+      if (!outer.ended()) {
+        outer.form()["go"].onClick = [&] { outer.EndDialog(3); };
+        ClickLater(desktop, outer, "go");
+      }
+    };
+    inner.form()["go"].onClick = [&] {
+      inner.EndDialog(7);
+      if (c.innerEndsOuter) outer.EndDialog(9);
+    };
+    desktop.SetShownObserver([&](const QtDesktop::Shown& shown) {
+      if (shown.kind == QtDesktop::WindowKind::kModal) ClickLater(desktop, *shown.dialog, "go");
+    });
+    EXPECT_EQ(desktop.RunModal(outer), c.innerEndsOuter ? 9 : 3);
+    EXPECT_EQ(innerResult, 7);
+    EXPECT_EQ(outerOpenAfterInner, !c.innerEndsOuter);
+    EXPECT_EQ(desktop.WindowOf(inner), nullptr);
+    EXPECT_EQ(desktop.WindowOf(outer), nullptr);
+  }
+}
+
+// The factory-default run's shape: a menu command asks, shows the Wait
+// window, waits (a page timer comes due meanwhile), tells the outcome and
+// ends the sheet, all inside nested message-box loops. The sheet's loop
+// ends when the command returns, and the held timer never fires on a page
+// whose sheet is gone.
+TEST(QtDesktopTest, SheetEndedInsideNestedBoxesEndsItsLoopAndDropsHeldTimers) {
+  Watchdog watchdog;
+  QtDesktop desktop;
+  VirtualClock clock;
+  ProbeSheet sheet(desktop, true);
+  ProbePage& page = sheet.first;
+  bool timerHeld = false, waitGoneAtTheEnd = false;
+  page.form()["work"].onClick = [&] {
+    desktop.SetTimer(page, 5);
+    if (!desktop.AskYesNo("Do you want to load default factory settings?", "Help")) return;
+    CWAITDLG wait(desktop, clock);
+    wait.ResetProgress();
+    wait.Show();
+    const QDeadlineTimer guard(10000);
+    while (!desktop.TimerPending(page) && !guard.hasExpired()) desktop.waitHook().DuringWait();
+    timerHeld = desktop.TimerPending(page);
+    wait.StepProgress();
+    wait.Destroy();
+    waitGoneAtTheEnd = desktop.WindowOf(wait) == nullptr;
+    desktop.MessageBox("Default factory settings are loaded successfully.", "Config Success");
+    sheet.End();
+  };
+  desktop.SetShownObserver([&](const QtDesktop::Shown& shown) {
+    using Kind = QtDesktop::WindowKind;
+    if (shown.kind == Kind::kSheet) {
+      QTimer::singleShot(0, shown.window, [&] {
+        qobject_cast<QPushButton*>(desktop.sheetWindow()->page(0).WidgetOf("work"))->click();
+      });
+    } else if (shown.kind == Kind::kQuestion || shown.kind == Kind::kMessage) {
+      auto* box = static_cast<QMessageBox*>(shown.window);
+      const QMessageBox::StandardButton press =
+          shown.kind == Kind::kQuestion ? QMessageBox::Yes : QMessageBox::Ok;
+      QTimer::singleShot(0, box, [box, press] { box->button(press)->click(); });
+    }
+  });
+  desktop.RunSheet(sheet);
+  EXPECT_TRUE(sheet.ended());
+  EXPECT_EQ(desktop.sheetWindow(), nullptr);
+  EXPECT_TRUE(timerHeld);
+  EXPECT_TRUE(waitGoneAtTheEnd);
+  EXPECT_FALSE(desktop.TimerSet(page));
+  // Whatever the run left posted gets its turn now: no timer reaches the page.
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(std::count(sheet.log.begin(), sheet.log.end(), "General:timer"), 0);
+  // The OK steps belong to Close: ending the sheet skips them.
+  EXPECT_EQ(std::count(sheet.log.begin(), sheet.log.end(), "General:ok"), 0);
 }
 
 }  // namespace
