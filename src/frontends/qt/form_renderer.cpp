@@ -437,6 +437,15 @@ void FormRenderer::FocusFirst() {
   }
 }
 
+bool PressFocusedButton(QWidget& window) {
+  auto* button = qobject_cast<QPushButton*>(window.focusWidget());
+  if (!button || button->window() != &window || !button->isEnabled() || !button->isVisible()) {
+    return false;
+  }
+  button->click();
+  return true;
+}
+
 const FormRenderer::Binding* FormRenderer::Find(std::string_view id) const {
   for (const Binding& b : bindings_) {
     if (ControlAt(b.index).id == id) return &b;

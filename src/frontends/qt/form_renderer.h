@@ -79,4 +79,10 @@ class FormRenderer : public QWidget {
   bool syncing_ = false;
 };
 
+// Enter with the focus on an enabled push button of `window` presses that
+// button, as on the desktop, where the focused button is the default for
+// the moment; true when it did. The window's own Enter handling (the
+// dialog's default button) is for every other focus.
+bool PressFocusedButton(QWidget& window);
+
 }  // namespace quorvik

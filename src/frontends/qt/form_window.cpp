@@ -54,6 +54,7 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Enter:
       if (event->modifiers() & ~(Qt::KeypadModifier)) break;
       event->accept();
+      if (PressFocusedButton(*this)) return;
       gate_.Run([this] { dialog_.OnEnterKey(); });
       return;
     default:

@@ -83,6 +83,37 @@ TEST(QtDesktopTest, KeysAndTheCloseBoxGoToTheDialog) {
   }
 }
 
+TEST(QtDesktopTest, EnterPressesTheFocusedButtonOtherwiseTheDefault) {
+  constexpr char kForm[] = R"(form E "E"
+edit name "Name:" row=0 col=0
+check flag "Flag" row=1 col=0
+button ok "OK" row=0 col=2 default
+button other "Other" row=1 col=2
+)";
+  struct Case {
+    const char* focus;
+    const char* pressed;
+  };
+  for (const Case& c :
+       {Case{"name", "ok"}, Case{"flag", "ok"}, Case{"other", "other"}, Case{"ok", "ok"}}) {
+    SCOPED_TRACE(c.focus);
+    QtDesktop desktop;
+    Dialog dialog(desktop, Form::Parse(kForm));
+    std::vector<std::string> pressed;
+    for (const char* id : {"ok", "other"}) {
+      dialog.form()[id].onClick = [&pressed, id] { pressed.push_back(id); };
+    }
+    desktop.SetShownObserver([&](const QtDesktop::Shown& shown) {
+      QWidget* widget = static_cast<FormWindow*>(shown.window)->renderer().WidgetOf(c.focus);
+      widget->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(widget, Qt::Key_Return);
+      desktop.gate().Run([&] { dialog.EndDialog(kIdCancel); });
+    });
+    desktop.RunModal(dialog);
+    EXPECT_EQ(pressed, std::vector<std::string>{c.pressed});
+  }
+}
+
 TEST(QtDesktopTest, WaitWindowHasNoCloseBoxTakesNoInputAndShowsEachStep) {
   QtDesktop desktop;
   VirtualClock clock;
@@ -226,6 +257,25 @@ TEST(QtDesktopTest, SheetTabsMenuAndCloseButtonDriveTheSheet) {
                                                  "General:ok", "Second:ok"}));
   EXPECT_TRUE(sheet.ended());
   EXPECT_EQ(desktop.sheetWindow(), nullptr);
+}
+
+TEST(QtDesktopTest, EnterInTheSheetPressesTheFocusedButton) {
+  QtDesktop desktop;
+  ProbeSheet sheet(desktop, true);
+  int worked = 0;
+  sheet.first.form()["work"].onClick = [&] { ++worked; };
+  RunSheetWith(desktop, sheet, [&](SheetWindow& window) {
+    QWidget* work = window.page(0).WidgetOf("work");
+    work->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(work, Qt::Key_Return);
+    EXPECT_EQ(worked, 1);
+    EXPECT_FALSE(sheet.ended());
+    window.okButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window.okButton(), Qt::Key_Return);
+    EXPECT_TRUE(sheet.ended());
+    if (!sheet.ended()) desktop.gate().Run([&] { sheet.End(); });
+  });
+  EXPECT_EQ(std::count(sheet.log.begin(), sheet.log.end(), "General:ok"), 1);
 }
 
 TEST(QtDesktopTest, WaysOfEndingTheSheet) {

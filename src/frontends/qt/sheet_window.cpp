@@ -102,6 +102,7 @@ void SheetWindow::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
       event->accept();
+      if (PressFocusedButton(*this)) return;
       if (Page* page = sheet_.activePage()) gate_.Run([page] { page->OnEnterKey(); });
       return;
     default:

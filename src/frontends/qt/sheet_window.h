@@ -7,8 +7,9 @@
 // Every entry goes through the UiGate: a tab change is SetActivePage (the
 // old page leaves first), the Close button Sheet::Close, Cancel
 // Sheet::Cancel, a menu entry OnSysCommand with its command value. Escape
-// is Cancel while Cancel is enabled and nothing after; Enter goes to the
-// active page (its default button, if it has one). The close box is Cancel
+// is Cancel while Cancel is enabled and nothing after; Enter presses the
+// focused push button, or else goes to the active page (its default
+// button, if it has one). The close box is Cancel
 // while Cancel is enabled and Close after, so the configuration save on
 // close is never skipped. Nothing here closes the window: the desktop does
 // once the sheet has ended.
