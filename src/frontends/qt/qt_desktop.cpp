@@ -52,8 +52,13 @@ void QtDesktop::Notify(const Shown& shown) {
 }
 
 QWidget* QtDesktop::TopWindow() const {
-  if (!modal_.empty()) return modal_.back();
-  return sheet_;
+  // A dialog still in its OnInitDialog is not on the screen yet (the About
+  // box asking the router for its version): what it shows meanwhile goes
+  // over the window beneath, not over a window that has no place yet.
+  for (auto it = modal_.rbegin(); it != modal_.rend(); ++it) {
+    if ((*it)->isVisible()) return *it;
+  }
+  return sheet_ && sheet_->isVisible() ? sheet_ : nullptr;
 }
 
 void QtDesktop::SyncAll() {
@@ -247,7 +252,7 @@ void QtDesktop::ShowChart(ChartSource& source) {
   if (!window) {
     window = std::make_unique<ChartWindow>(source, nullptr);
     window->resize(window->sizeHint());
-    // Beside the sheet's own values rather than on top of them.
+    // Cascaded from the window it was opened over.
     if (QWidget* anchor = TopWindow()) {
       window->move(anchor->frameGeometry().topLeft() + QPoint(48, 48));
     }

@@ -278,6 +278,51 @@ TEST(QtDesktopTest, EnterInTheSheetPressesTheFocusedButton) {
   EXPECT_EQ(std::count(sheet.log.begin(), sheet.log.end(), "General:ok"), 1);
 }
 
+// The About box asks the router before it is on the screen: a box shown
+// meanwhile (a time-out) stands over the sheet, not over a window that has
+// no place yet.
+TEST(QtDesktopTest, ABoxFromADialogNotYetShownStandsOverTheWindowBeneath) {
+  class AsksFirst : public Dialog {
+   public:
+    using Dialog::Dialog;
+    void OnInitDialog() override { desktop().MessageBox("version\r\n", "Error"); }
+  };
+  QtDesktop desktop;
+  ProbeSheet sheet(desktop, true);
+  AsksFirst about(desktop, Form::Parse("form A \"About\"\nbutton ok \"OK\" row=0 col=0\n"));
+  QWidget* sheetParent = nullptr;
+  QWidget* boxParent = nullptr;
+  QWidget* aboutParent = nullptr;
+  sheet.first.form()["work"].onClick = [&] { desktop.RunModal(about); };
+  desktop.SetShownObserver([&](const QtDesktop::Shown& shown) {
+    switch (shown.kind) {
+      case QtDesktop::WindowKind::kSheet:
+        sheetParent = shown.window;
+        QTimer::singleShot(0, shown.window, [&] {
+          qobject_cast<QPushButton*>(desktop.sheetWindow()->page(0).WidgetOf("work"))->click();
+          desktop.gate().Run([&] { sheet.End(); });
+        });
+        break;
+      case QtDesktop::WindowKind::kMessage: {
+        auto* box = static_cast<QMessageBox*>(shown.window);
+        boxParent = box->parentWidget();
+        QTimer::singleShot(0, box, [box] { box->button(QMessageBox::Ok)->click(); });
+        break;
+      }
+      case QtDesktop::WindowKind::kModal:
+        aboutParent = shown.window->parentWidget();
+        desktop.gate().Run([&] { about.EndDialog(kIdOk); });
+        break;
+      default:
+        break;
+    }
+  });
+  desktop.RunSheet(sheet);
+  ASSERT_NE(sheetParent, nullptr);
+  EXPECT_EQ(boxParent, sheetParent);
+  EXPECT_EQ(aboutParent, sheetParent);
+}
+
 TEST(QtDesktopTest, WaysOfEndingTheSheet) {
   enum class End { kOkButton, kCancelButton, kCloseBox, kEscape };
   struct Case {
@@ -391,13 +436,14 @@ TEST(QtDesktopTest, ADialogEndedInsideANestedLoopEndsOnlyItsOwnLoop) {
     Dialog outer(desktop, Form::Parse(kForm)), inner(desktop, Form::Parse(kForm));
     int innerResult = 0;
     bool outerOpenAfterInner = false;
+    bool innerShown = false;
     outer.form()["go"].onClick = [&] {
+      // The first press opens the inner dialog, a second one ends this one.
+      if (innerShown) return outer.EndDialog(3);
+      innerShown = true;
       innerResult = desktop.RunModal(inner);
       outerOpenAfterInner = !outer.ended() && desktop.WindowOf(outer) != nullptr;
-      if (!outer.ended()) {
-        outer.form()["go"].onClick = [&] { outer.EndDialog(3); };
-        ClickLater(desktop, outer, "go");
-      }
+      if (!outer.ended()) ClickLater(desktop, outer, "go");
     };
     inner.form()["go"].onClick = [&] {
       inner.EndDialog(7);
