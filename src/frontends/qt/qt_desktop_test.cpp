@@ -145,9 +145,13 @@ TEST(QtDesktopTest, MessageBoxesCarryExactTextsAsPlainText) {
     QMessageBox::StandardButton press;
     bool answer;
   };
-  const std::string text = "Unable to find configuration file\n<b>not bold</b>";
-  for (const Case& c : {Case{false, QMessageBox::Ok, false}, Case{true, QMessageBox::Yes, true},
-                        Case{true, QMessageBox::No, false}}) {
+  // Markup stays text, and a last line end (as the channel's messages
+  // have) stays part of it.
+  const std::string text = "<b>not bold</b> &amp; more\nUnable to find configuration file\n";
+  // NoButton: the Escape key, which must never count as Yes.
+  for (const Case& c :
+       {Case{false, QMessageBox::Ok, false}, Case{true, QMessageBox::Yes, true},
+        Case{true, QMessageBox::No, false}, Case{true, QMessageBox::NoButton, false}}) {
     QtDesktop desktop;
     QMessageBox::StandardButtons buttons;
     QString title, shownText;
@@ -159,7 +163,13 @@ TEST(QtDesktopTest, MessageBoxesCarryExactTextsAsPlainText) {
       title = box->windowTitle();
       shownText = box->text();
       format = box->textFormat();
-      QTimer::singleShot(0, box, [box, &c] { box->button(c.press)->click(); });
+      QTimer::singleShot(0, box, [box, &c] {
+        if (c.press == QMessageBox::NoButton) {
+          QTest::keyClick(box, Qt::Key_Escape);
+        } else {
+          box->button(c.press)->click();
+        }
+      });
     });
     if (c.question) {
       EXPECT_EQ(desktop.AskYesNo(text, "Help"), c.answer);
