@@ -68,7 +68,6 @@ TEST_F(ExecTest, UsageErrorsSendNothing) {
       {"exec", "version", "version\\r\\nrestart"},  // a line break inside a line
       {"exec", "a\\x00b"},
       {"exec"},
-      {"--connect-to", "nowhere", "exec", "version"},
       {"--demo", "exec", "version"},
   };
   for (const auto& tail : cases) {
@@ -79,6 +78,20 @@ TEST_F(ExecTest, UsageErrorsSendNothing) {
     EXPECT_EQ(r.out, "") << tail.back();
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_TRUE(SentRecords(transcript()).empty()) << tail.back();
+  }
+}
+
+// A --connect-to that names no HOST:PORT (an empty one too) is refused:
+// ignoring it would send the connection to the router address instead.
+TEST_F(ExecTest, ConnectToMustNameAHostAndPort) {
+  for (const std::string value : {"nowhere", "", "127.0.0.1:0", "127.0.0.1:70000", ":23"}) {
+    const ProcessResult r =
+        Cli({"--connect-to", value, "--password-file", file("password").string(), "--transcript",
+             transcript().string(), "exec", "version"});
+    EXPECT_EQ(r.exitCode, 2) << value;
+    EXPECT_EQ(r.out, "") << value;
+    EXPECT_EQ(r.err.rfind("quorvik-cli: --connect-to takes HOST:PORT, not ", 0), 0u) << r.err;
+    EXPECT_TRUE(SentRecords(transcript()).empty()) << value;
   }
 }
 

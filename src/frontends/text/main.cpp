@@ -136,9 +136,14 @@ int Main(int argc, char** argv) {
   }
 
   std::optional<HostPort> connectTo;
-  if (!options.connectTo.empty()) {
+  // Given at all, even as an empty word, it must name a HOST:PORT: an empty
+  // value silently ignored would send the connection to the router address.
+  if (app.count("--connect-to") > 0) {
     connectTo = ParseHostPort(options.connectTo);
-    if (!connectTo) return UsageError("--connect-to takes HOST:PORT, not " + options.connectTo);
+    if (!connectTo) {
+      return UsageError("--connect-to takes HOST:PORT, not " +
+                        (options.connectTo.empty() ? "an empty value" : options.connectTo));
+    }
   }
   if (exec->parsed() || save->parsed()) {
     if (options.demo) return UsageError("--demo is for run and the interactive prompt");
