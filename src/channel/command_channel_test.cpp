@@ -22,6 +22,28 @@ struct TimedRead {
   std::string bytes;
 };
 
+// One table row's own channel, logged in to a scripted router whose one
+// login read brings both prompts.
+struct FreshChannel {
+  struct Parts {
+    VirtualClock& clock;
+    RecordingReporter& reporter;
+    CommandChannel& channel;
+    FakeLink& link;
+  };
+  bool LogIn() {
+    link.ArriveAfterConnect(0, "password: >");
+    return channel.RouterLogin();
+  }
+  Parts parts() { return {clock, reporter, channel, link}; }
+
+  VirtualClock clock{1000};
+  FakeNetwork network{clock};
+  RecordingReporter reporter{&clock};
+  CommandChannel channel{network, clock, reporter};
+  FakeLink& link = network.ScriptNext();
+};
+
 class ChannelTest : public testing::Test {
  protected:
   ChannelTest() : network_(clock_), reporter_(&clock_), channel_(network_, clock_, reporter_) {
@@ -131,13 +153,9 @@ TEST_F(ChannelTest, CollectsFromTheEchoToThePrompt) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    VirtualClock clock(1000);
-    FakeNetwork network(clock);
-    RecordingReporter reporter(&clock);
-    CommandChannel channel(network, clock, reporter);
-    FakeLink& link = network.ScriptNext();
-    link.ArriveAfterConnect(0, "password: >");
-    ASSERT_TRUE(channel.RouterLogin());
+    FreshChannel rig;
+    ASSERT_TRUE(rig.LogIn());
+    auto [clock, reporter, channel, link] = rig.parts();
     AnswerNextSend(link, c.reads);
     if (c.closeAfterSend) link.CloseAfterConnect(clock.NowMs() - link.connectedAt());
 
@@ -259,13 +277,9 @@ TEST_F(ChannelTest, SendCommandWithABufferPausesThenReadsOnce) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    VirtualClock clock(1000);
-    FakeNetwork network(clock);
-    RecordingReporter reporter(&clock);
-    CommandChannel channel(network, clock, reporter);
-    FakeLink& link = network.ScriptNext();
-    link.ArriveAfterConnect(0, "password: >");
-    ASSERT_TRUE(channel.RouterLogin());
+    FreshChannel rig;
+    ASSERT_TRUE(rig.LogIn());
+    auto [clock, reporter, channel, link] = rig.parts();
     AnswerNextSend(link, c.reads);
     const std::uint64_t slept = clock.SleptMs();
 

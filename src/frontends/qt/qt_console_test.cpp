@@ -36,15 +36,23 @@
 namespace quorvik {
 namespace {
 
-TEST(QtConsoleTest, LogInMonitorAndClose) {
+// The simulated router (password "s3cret") in process, and the Qt desktop.
+class QtConsoleTest : public ::testing::Test {
+ protected:
+  static sim::SimOptions RouterOptions() {
+    sim::SimOptions options;
+    options.password = "s3cret";
+    return options;
+  }
+
   VirtualClock clock;
-  sim::SimOptions options;
-  options.password = "s3cret";
-  sim::SimRouter router(options, clock);
-  sim::SimNetwork network(router, clock);
+  sim::SimRouter router{RouterOptions(), clock};
+  sim::SimNetwork network{router, clock};
   MemorySettingsStore settings;
   QtDesktop desktop;
+};
 
+TEST_F(QtConsoleTest, LogInMonitorAndClose) {
   std::string linkStatus, downRate, hint;
   bool loggedInAfterTyping = false;
   desktop.SetShownObserver([&](const QtDesktop::Shown& shown) {
@@ -108,7 +116,7 @@ void ClickLater(FormWindow* window, const char* id) {
   });
 }
 
-TEST(QtConsoleTest, SheetMenuReachesAboutAndTheFactoryDefaultRunEndsTheSheet) {
+TEST_F(QtConsoleTest, SheetMenuReachesAboutAndTheFactoryDefaultRunEndsTheSheet) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString defaults = dir.filePath("default.dat");
@@ -117,13 +125,6 @@ TEST(QtConsoleTest, SheetMenuReachesAboutAndTheFactoryDefaultRunEndsTheSheet) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ASSERT_GT(file.write("bsp multi\n"), 0);
   }
-  VirtualClock clock;
-  sim::SimOptions options;
-  options.password = "s3cret";
-  sim::SimRouter router(options, clock);
-  sim::SimNetwork network(router, clock);
-  MemorySettingsStore settings;
-  QtDesktop desktop;
 
   // Every window as it came up, in order.
   std::vector<std::string> seen;
@@ -209,7 +210,7 @@ TEST(QtConsoleTest, SheetMenuReachesAboutAndTheFactoryDefaultRunEndsTheSheet) {
   EXPECT_FALSE(cancelEnabled);
   EXPECT_EQ(tabs, (QStringList{"General", "DSL Monitoring"}));
   EXPECT_EQ(menu, (QStringList{"-", "&About...", "-", "&LoadDefaultConfiguration"}));
-  EXPECT_EQ(firmware, options.firmwareVersion);
+  EXPECT_EQ(firmware, router.options().firmwareVersion);
   EXPECT_TRUE(waitGoneBeforeTheLastMessage);
   const std::vector<std::string> lines = router.ReceivedLines();
   ASSERT_FALSE(lines.empty());
