@@ -156,14 +156,31 @@ long CommandChannel::SendCommand(std::string_view text, char* replyBuffer, std::
 
 bool CommandChannel::SendAndCollect(std::string_view text, std::string& reply,
                                     std::uint32_t timeoutMs) {
-  if (!connection_) {
-    reporter_.ShowMessage("Winsock connection is not created", std::string(kErrorCaption));
-    return false;
+  switch (Collect(text, reply, timeoutMs)) {
+    case CollectOutcome::kOk:
+      return true;
+    case CollectOutcome::kAbsent:
+      reporter_.ShowMessage("Winsock connection is not created", std::string(kErrorCaption));
+      return false;
+    case CollectOutcome::kSendFailed:
+      reporter_.ShowMessage("Send And Return FAILED", "SEND ERROR");
+      return false;
+    case CollectOutcome::kTimedOut:
+      reporter_.ShowMessage(std::string(text), std::string(kErrorCaption));
+      return false;
   }
-  if (SendRaw(text) != static_cast<long>(text.size())) {
-    reporter_.ShowMessage("Send And Return FAILED", "SEND ERROR");
-    return false;
-  }
+  return false;
+}
+
+bool CommandChannel::TrySendAndCollect(std::string_view text, std::string& reply,
+                                       std::uint32_t timeoutMs) {
+  return Collect(text, reply, timeoutMs) == CollectOutcome::kOk;
+}
+
+CommandChannel::CollectOutcome CommandChannel::Collect(std::string_view text, std::string& reply,
+                                                       std::uint32_t timeoutMs) {
+  if (!connection_) return CollectOutcome::kAbsent;
+  if (SendRaw(text) != static_cast<long>(text.size())) return CollectOutcome::kSendFailed;
 
   reply.clear();
   std::string collected;
@@ -181,14 +198,18 @@ bool CommandChannel::SendAndCollect(std::string_view text, std::string& reply,
     const std::size_t echo = collected.find(text);
     if (echo != std::string::npos) collected.erase(0, echo);
 
-    if (MoreThanElapsed(start, clock_.NowMs(), timeoutMs)) {
-      reporter_.ShowMessage(std::string(text), std::string(kErrorCaption));
-      return false;
-    }
+    if (MoreThanElapsed(start, clock_.NowMs(), timeoutMs)) return CollectOutcome::kTimedOut;
     clock_.SleepMs(kCollectPauseMs);
   }
   reply = std::move(collected);
-  return true;
+  return CollectOutcome::kOk;
+}
+
+void CommandChannel::AddSecret(std::string secret) {
+  if (secret.empty()) return;
+  if (std::find(secrets_.begin(), secrets_.end(), secret) == secrets_.end()) {
+    secrets_.push_back(std::move(secret));
+  }
 }
 
 bool CommandChannel::SaveRouterConfig() {
@@ -227,11 +248,15 @@ void CommandChannel::DropConnection() {
 // holds it: every whole occurrence in one record is masked.
 std::string CommandChannel::Masked(std::string_view bytes) const {
   std::string text(bytes);
-  if (routerPassword_.empty()) return text;
-  for (std::size_t at = text.find(routerPassword_); at != std::string::npos;
-       at = text.find(routerPassword_, at + kPasswordMask.size())) {
-    text.replace(at, routerPassword_.size(), kPasswordMask);
-  }
+  const auto mask = [&text](const std::string& secret) {
+    if (secret.empty()) return;
+    for (std::size_t at = text.find(secret); at != std::string::npos;
+         at = text.find(secret, at + kPasswordMask.size())) {
+      text.replace(at, secret.size(), kPasswordMask);
+    }
+  };
+  mask(routerPassword_);
+  for (const std::string& secret : secrets_) mask(secret);
   return text;
 }
 
@@ -254,6 +279,100 @@ ReceiveResult CommandChannel::ReceiveRaw(char* buffer, std::size_t size, std::ui
     if (r.status == IoStatus::kError) transcript_->Event("receive error");
   }
   return r;
+}
+
+namespace {
+
+char LowerAscii(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The first occurrence of key in text at or after `from`, in any letter
+// case when ignoreCase is set.
+std::size_t FindKey(std::string_view text, std::string_view key, std::size_t from,
+                    bool ignoreCase) {
+  if (!ignoreCase) return text.find(key, from);
+  const auto at = std::search(
+      text.begin() + static_cast<std::ptrdiff_t>(std::min(from, text.size())), text.end(),
+      key.begin(), key.end(), [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
+  return at == text.end() && !key.empty() ? std::string_view::npos
+                                          : static_cast<std::size_t>(at - text.begin());
+}
+
+// Where the next search for a key of this size must start so that a key
+// split between what was searched and what came since is still found.
+std::size_t RescanFrom(std::size_t searchedUpTo, std::size_t keySize) {
+  return searchedUpTo >= keySize ? searchedUpTo - keySize + 1 : 0;
+}
+
+}  // namespace
+
+CommandChannel::ListStatus CommandChannel::ReadList(const ListRead& request, std::string& text) {
+  text.clear();
+  if (!connection_) return ListStatus::kNoConnection;
+  if (SendRaw(request.line) != static_cast<long>(request.line.size())) {
+    return ListStatus::kSendFailed;
+  }
+  clock_.SleepMs(request.pauseMs);
+  const std::uint32_t start = clock_.NowMs();
+
+  bool cut = request.startKey.empty();
+  std::size_t startSearched = 0;  // text before this holds no start key
+  std::vector<bool> found(request.endKeys.size(), false);
+  std::size_t endSearched = 0;  // text before this was looked at for the end keys
+  const auto ended = [&] {
+    bool any = false, all = true;
+    for (std::size_t i = 0; i < request.endKeys.size(); ++i) {
+      const std::string_view key = request.endKeys[i];
+      if (!found[i]) {
+        found[i] = FindKey(text, key, RescanFrom(endSearched, key.size()), request.ignoreCase) !=
+                   std::string_view::npos;
+      }
+      any = any || found[i];
+      all = all && found[i];
+    }
+    endSearched = text.size();
+    return request.allEndKeys ? all : any;
+  };
+
+  std::vector<char> buffer(std::max<std::size_t>(request.readSize, 1));
+  while (!ended()) {
+    const ReceiveResult r = ReceiveRaw(buffer.data(), buffer.size(),
+                                       ReadWaitMs(start, clock_.NowMs(), request.limitMs));
+    if (r.status == IoStatus::kOk) text.append(TextOfRead(buffer.data(), r.count));
+    if (!cut) {
+      const std::size_t at =
+          FindKey(text, request.startKey, RescanFrom(startSearched, request.startKey.size()),
+                  request.ignoreCase);
+      startSearched = text.size();
+      if (at != std::string::npos) {
+        text.erase(0, at);
+        cut = true;
+        // What was looked at moved with the cut; look at the rest again.
+        std::fill(found.begin(), found.end(), false);
+        endSearched = 0;
+      }
+    }
+    // Nothing more can come from a router that closed or failed.
+    if (r.status == IoStatus::kClosed || r.status == IoStatus::kError) return ListStatus::kTimeout;
+    if (MoreThanElapsed(start, clock_.NowMs(), request.limitMs)) return ListStatus::kTimeout;
+  }
+  return ListStatus::kOk;
+}
+
+CommandChannel::ListStatus CommandChannel::SendThenReply(std::string_view line,
+                                                         std::uint32_t pauseMs, std::string& reply,
+                                                         std::uint32_t limitMs,
+                                                         std::size_t readSize) {
+  reply.clear();
+  if (!connection_) return ListStatus::kNoConnection;
+  if (SendRaw(line) != static_cast<long>(line.size())) return ListStatus::kSendFailed;
+  clock_.SleepMs(pauseMs);
+  std::vector<char> buffer(std::max<std::size_t>(readSize, 1));
+  const ReceiveResult r = ReceiveRaw(buffer.data(), buffer.size(), limitMs);
+  if (r.status != IoStatus::kOk) return ListStatus::kTimeout;
+  reply.assign(TextOfRead(buffer.data(), r.count));
+  return ListStatus::kOk;
 }
 
 }  // namespace quorvik

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/connection.h"
@@ -81,10 +82,49 @@ class CommandChannel {
   long SendRaw(std::string_view bytes);
   ReceiveResult ReceiveRaw(char* buffer, std::size_t size, std::uint32_t timeoutMs);
 
+  // --- Lists and single replies for pages with read loops of their own
+  // (command_channel_lists.cpp). These report nothing: each page shows its
+  // own message for each outcome.
+  enum class ListStatus {
+    kOk,
+    kNoConnection,  // the channel is absent: nothing was sent
+    kSendFailed,    // the line was not sent whole
+    kTimeout,       // the limit passed (or the router closed) before the end
+  };
+  struct ListRead {
+    std::string_view line;                  // sent as it is
+    std::string_view startKey;              // text before its first occurrence is dropped
+    std::vector<std::string_view> endKeys;  // the list has ended once these are in the text
+    bool allEndKeys = false;                // every end key (else any one of them)
+    bool ignoreCase = false;                // keys match in any letter case
+    std::uint32_t pauseMs = 100;            // after the send, before the limit starts
+    std::uint32_t limitMs = 5000;
+    std::size_t readSize = 1024;
+  };
+  // Sends request.line, pauses, then collects until the end keys are in the
+  // text. Every receive waits at most the time left in the limit; a router
+  // that closes ends the read at once as kTimeout. Work is linear in the
+  // size of the text: each key is looked for only in what came since it was
+  // last looked for.
+  ListStatus ReadList(const ListRead& request, std::string& text);
+  // Sends the line whole, pauses, then one receive of up to readSize bytes
+  // that waits at most limitMs. kTimeout when nothing came (reply empty).
+  ListStatus SendThenReply(std::string_view line, std::uint32_t pauseMs, std::string& reply,
+                           std::uint32_t limitMs = 5000, std::size_t readSize = 1024);
+  // SendAndCollect without its message boxes: false when absent, not sent
+  // whole or timed out (reply empty then).
+  bool TrySendAndCollect(std::string_view text, std::string& reply, std::uint32_t timeoutMs);
+
+  // Secrets other than the login password (a PPP password, a write
+  // community) that the transcript masks as the password is masked.
+  void AddSecret(std::string secret);
+
   Clock& clock() { return clock_; }
   ChannelReporter& reporter() { return reporter_; }
 
  private:
+  enum class CollectOutcome { kOk, kAbsent, kSendFailed, kTimedOut };
+  CollectOutcome Collect(std::string_view text, std::string& reply, std::uint32_t timeoutMs);
   bool WaitForLoginKey(std::string& text, std::string_view key, std::uint32_t limitMs);
   // Bytes for the transcript, with the password masked.
   std::string Masked(std::string_view bytes) const;
@@ -96,6 +136,7 @@ class CommandChannel {
   std::unique_ptr<Connection> connection_;
   std::string routerAddress_;
   std::string routerPassword_;
+  std::vector<std::string> secrets_;
 };
 
 }  // namespace quorvik

@@ -1,0 +1,175 @@
+// ReadList, SendThenReply and TrySendAndCollect: the channel operations
+// that pages with read loops of their own use, against a scripted router.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "channel/command_channel.h"
+#include "channel/testing/fake_connection.h"
+#include "channel/testing/recording_reporter.h"
+
+namespace quorvik {
+namespace {
+
+struct TimedRead {
+  std::uint32_t afterSendMs;
+  std::string bytes;
+};
+
+class ListReadTest : public testing::Test {
+ protected:
+  ListReadTest() : network_(clock_), reporter_(&clock_), channel_(network_, clock_, reporter_) {
+    channel_.SetRouterAddress("127.0.0.1");
+    channel_.SetRouterPassword("s3cret");
+  }
+  FakeLink& LogIn() {
+    FakeLink& link = network_.ScriptNext();
+    link.ArriveAfterConnect(0, "password: \r\n> ");
+    EXPECT_TRUE(channel_.RouterLogin());
+    return link;
+  }
+  static void AnswerNextSend(FakeLink& link, std::vector<TimedRead> reads) {
+    link.onSend = [reads](FakeLink& l, std::string_view) {
+      for (const auto& r : reads) l.ArriveIn(r.afterSendMs, r.bytes);
+      l.onSend = nullptr;
+    };
+  }
+
+  VirtualClock clock_{1000};
+  FakeNetwork network_;
+  RecordingReporter reporter_;
+  CommandChannel channel_;
+};
+
+CommandChannel::ListRead InboundLike() {
+  CommandChannel::ListRead read;
+  read.line = "nat inbound list\r\n";
+  read.startKey = "NAT INBOUND LIST";
+  read.endKeys = {">", "(NATINBOUNDLIST):"};
+  read.ignoreCase = true;
+  return read;
+}
+
+CommandChannel::ListRead RouteLike() {
+  CommandChannel::ListRead read;
+  read.line = "ip route\r\n";
+  read.startKey = "ip route";
+  read.endKeys = {">", "ip route"};
+  read.allEndKeys = true;
+  return read;
+}
+
+TEST_F(ListReadTest, CollectsFromTheStartKeyUntilTheEndKeys) {
+  using Status = CommandChannel::ListStatus;
+  struct Case {
+    const char* name;
+    CommandChannel::ListRead read;
+    std::vector<TimedRead> reads;
+    Status status;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"start key in another case, prompt ends it",
+       InboundLike(),
+       {{0, "junk nat inbound list\r\n1 wan1 "}, {300, "21/tcp 192.168.1.2\r\n> "}},
+       Status::kOk,
+       "nat inbound list\r\n1 wan1 21/tcp 192.168.1.2\r\n> "},
+      {"an end key split over two reads",
+       InboundLike(),
+       {{0, "NAT INBOUND LIST (NATINBOU"}, {10, "NDLIST): more"}},
+       Status::kOk,
+       "NAT INBOUND LIST (NATINBOUNDLIST): more"},
+      {"the start key split over two reads",
+       RouteLike(),
+       {{0, "> old ip ro"}, {10, "ute\r\n0.0.0.0 route add\r\n> "}},
+       Status::kOk,
+       "ip route\r\n0.0.0.0 route add\r\n> "},
+      {"all keys: a prompt before the echo does not end it",
+       RouteLike(),
+       {{0, "> "}, {50, "ip route\r\n"}, {400, "> "}},
+       Status::kOk,
+       "ip route\r\n> "},
+      {"a silent router times out",
+       RouteLike(),
+       {{0, "ip route\r\n"}},
+       Status::kTimeout,
+       "ip route\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeLink& link = LogIn();
+    AnswerNextSend(link, c.reads);
+    std::string text = "stale";
+    EXPECT_EQ(channel_.ReadList(c.read, text), c.status);
+    EXPECT_EQ(text, c.text);
+    EXPECT_TRUE(reporter_.boxes.empty());
+    channel_.DropConnection();
+  }
+}
+
+TEST_F(ListReadTest, EveryReceiveWaitsOnlyTheTimeLeftInTheLimit) {
+  FakeLink& link = LogIn();
+  std::string text;
+  const std::uint32_t sent = clock_.NowMs();
+  EXPECT_EQ(channel_.ReadList(RouteLike(), text), CommandChannel::ListStatus::kTimeout);
+  // 100 ms pause, then strictly more than the 5000 ms limit, and no more.
+  EXPECT_GT(clock_.NowMs() - sent, 5100u);
+  EXPECT_LE(clock_.NowMs() - sent, 5102u);
+  EXPECT_LE(link.longestReceiveWaitMs(), 5001u);
+}
+
+TEST_F(ListReadTest, AClosedRouterEndsTheReadAtOnce) {
+  FakeLink& link = LogIn();
+  link.CloseAfterConnect(0);
+  std::string text;
+  const std::uint32_t sent = clock_.NowMs();
+  EXPECT_EQ(channel_.ReadList(RouteLike(), text), CommandChannel::ListStatus::kTimeout);
+  EXPECT_LT(clock_.NowMs() - sent, 200u);
+}
+
+TEST_F(ListReadTest, NoConnectionOrAFailedSendReadsNothing) {
+  std::string text;
+  EXPECT_EQ(channel_.ReadList(RouteLike(), text), CommandChannel::ListStatus::kNoConnection);
+  std::string reply;
+  EXPECT_EQ(channel_.SendThenReply("ip route flush\r\n", 200, reply),
+            CommandChannel::ListStatus::kNoConnection);
+  FakeLink& link = LogIn();
+  link.failSends = true;
+  EXPECT_EQ(channel_.ReadList(RouteLike(), text), CommandChannel::ListStatus::kSendFailed);
+  EXPECT_EQ(channel_.SendThenReply("ip route flush\r\n", 200, reply),
+            CommandChannel::ListStatus::kSendFailed);
+  EXPECT_TRUE(reporter_.boxes.empty());
+}
+
+TEST_F(ListReadTest, SendThenReplyPausesThenTakesOneBoundedRead) {
+  FakeLink& link = LogIn();
+  AnswerNextSend(link, {{0, "nat inbound add\r\nERROR: does not exist"}, {0, "\r\n> "}});
+  std::string reply;
+  const std::uint64_t slept = clock_.SleptMs();
+  EXPECT_EQ(channel_.SendThenReply("nat inbound add x\r\n", 500, reply),
+            CommandChannel::ListStatus::kOk);
+  EXPECT_EQ(clock_.SleptMs() - slept, 500u);
+  EXPECT_EQ(reply, "nat inbound add\r\nERROR: does not exist");
+
+  // A silent router: the one read gives up at its limit.
+  const std::uint32_t before = clock_.NowMs();
+  EXPECT_EQ(channel_.SendThenReply("ip route flush\r\n", 200, reply, 5000),
+            CommandChannel::ListStatus::kOk);
+  EXPECT_EQ(reply, "\r\n> ");  // the rest of the earlier reply, still due
+  EXPECT_EQ(channel_.SendThenReply("ip route flush\r\n", 200, reply, 5000),
+            CommandChannel::ListStatus::kTimeout);
+  EXPECT_EQ(reply, "");
+  EXPECT_LE(clock_.NowMs() - before, 10400u + 5u);
+}
+
+TEST_F(ListReadTest, TrySendAndCollectShowsNoBox) {
+  std::string reply;
+  EXPECT_FALSE(channel_.TrySendAndCollect("batch execute\r\n", reply, 5000));
+  LogIn();
+  EXPECT_FALSE(channel_.TrySendAndCollect("batch execute\r\n", reply, 5000));
+  EXPECT_TRUE(reporter_.boxes.empty());
+}
+
+}  // namespace
+}  // namespace quorvik
