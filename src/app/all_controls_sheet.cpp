@@ -3,21 +3,21 @@
 #include "app/caboutdlg.h"
 #include "app/cgeneral.h"
 #include "app/load_factory_defaults.h"
-#include "ui/desktop.h"
-#ifdef QUORVIK_HAVE_MONITOR
 #include "monitor/cmonitor.h"
-#endif
+#include "ui/desktop.h"
 
 namespace quorvik {
 
 CAllControlsSheet::CAllControlsSheet(Desktop& desktop, SheetServices services)
-    : Sheet(desktop, kCaption), services_(std::move(services)) {
-  CommandChannel& channel = services_.channel;
+    : Sheet(desktop, kCaption),
+      services_(std::move(services)),
+      context_{desktop,           *this,
+               services_.channel, services_.clock,
+               services_.settings, services_.unsavedChanges,
+               services_.lineSession} {
   // The pages in tab order, one line each.
-  AddOwnedPage<CGENERAL>(desktop, *this, channel, services_.clock, services_.unsavedChanges);
-#ifdef QUORVIK_HAVE_MONITOR
-  AddOwnedPage<CMONITOR>(desktop, channel);
-#endif
+  AddOwnedPage<CGENERAL>();
+  AddOwnedPage<CMONITOR>();
 
   AddMenuEntry("", 0);
   AddMenuEntry("&About...", kAboutCommand);

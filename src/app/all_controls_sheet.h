@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "dialogs/page_context.h"
 #include "ui/dialog.h"
 
 namespace quorvik {
@@ -20,6 +21,7 @@ namespace quorvik {
 class Clock;
 class CommandChannel;
 class SettingsStore;
+struct LineSessionState;
 struct UnsavedChanges;
 
 // What the sheet and its pages share for the run.
@@ -28,6 +30,7 @@ struct SheetServices {
   Clock& clock;
   SettingsStore& settings;
   UnsavedChanges& unsavedChanges;
+  LineSessionState& lineSession;
   std::filesystem::path defaultsFile = "default.dat";
 };
 
@@ -43,9 +46,9 @@ class CAllControlsSheet : public Sheet {
   void OnSysCommand(unsigned command) override;
 
  private:
-  template <class P, class... Args>
-  P& AddOwnedPage(Args&&... args) {
-    auto page = std::make_unique<P>(std::forward<Args>(args)...);
+  template <class P>
+  P& AddOwnedPage() {
+    auto page = std::make_unique<P>(context_);
     P& added = *page;
     AddPage(added);
     ownedPages_.push_back(std::move(page));
@@ -53,6 +56,7 @@ class CAllControlsSheet : public Sheet {
   }
 
   SheetServices services_;
+  PageContext context_;
   std::vector<std::unique_ptr<Page>> ownedPages_;
 };
 

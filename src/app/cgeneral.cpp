@@ -2,18 +2,18 @@
 
 #include "channel/command_channel.h"
 #include "dialogs/cwaitdlg.h"
+#include "dialogs/script_run.h"
 #include "dialogs/unsaved_changes.h"
 #include "ui/desktop.h"
 
 namespace quorvik {
 
-CGENERAL::CGENERAL(Desktop& desktop, Sheet& sheet, CommandChannel& channel, Clock& clock,
-                   const UnsavedChanges& unsavedChanges)
-    : Page(desktop, Form::Load("CGENERAL")),
-      sheet_(sheet),
-      channel_(channel),
-      clock_(clock),
-      unsavedChanges_(unsavedChanges) {}
+CGENERAL::CGENERAL(const PageContext& context)
+    : Page(context.desktop, Form::Load("CGENERAL")),
+      sheet_(context.sheet),
+      channel_(context.channel),
+      clock_(context.clock),
+      unsavedChanges_(context.unsavedChanges) {}
 
 void CGENERAL::OnInitDialog() {
   sheet_.CancelToClose();
@@ -25,14 +25,12 @@ void CGENERAL::OnOK() {
   wait.ResetProgress();
   wait.SetMessage("Please wait a moment while config is being saved.");
   wait.Show();
-  wait.StepProgress();
-  desktop().Repaint(wait);
   // A fresh login, so that output earlier pages left unread cannot disturb
-  // the save.
-  channel_.ReconnectRouter(0);
-  for (int i = 0; i < 3; ++i) wait.StepProgress();
-  channel_.SaveRouterConfig();
-  wait.FinishProgress();
+  // the save. The channel shows every failure; the sheet closes whatever
+  // the outcome.
+  Script save;
+  save.Step().Reconnect(0).Step(3).Save().Step(CWAITDLG::kFinishSteps);
+  RunScript(save, channel_, wait, ScriptPolicy::kGoOn);
   wait.Destroy();
 }
 

@@ -8,6 +8,7 @@
 // closes whatever the outcome.
 #pragma once
 
+#include "dialogs/page_context.h"
 #include "ui/dialog.h"
 
 namespace quorvik {
@@ -18,8 +19,7 @@ struct UnsavedChanges;
 
 class CGENERAL : public Page {
  public:
-  CGENERAL(Desktop& desktop, Sheet& sheet, CommandChannel& channel, Clock& clock,
-           const UnsavedChanges& unsavedChanges);
+  explicit CGENERAL(const PageContext& context);
 
   void OnInitDialog() override;
   void OnOK() override;

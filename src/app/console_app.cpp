@@ -20,6 +20,7 @@ CRouterConsoleApp::~CRouterConsoleApp() = default;
 int CRouterConsoleApp::Run() {
   channel_->DropConnection();
   unsavedChanges_ = UnsavedChanges{};
+  lineSession_ = LineSessionState{};
 
   CLOGIN login(desktop_, *channel_, services_.settings, services_.loginHint);
   if (desktop_.RunModal(login) != kIdOk) return 0;
@@ -27,8 +28,9 @@ int CRouterConsoleApp::Run() {
   channel_->SetRouterAddress(login.routerAddress());
 
   {
-    CAllControlsSheet sheet(desktop_, SheetServices{*channel_, services_.clock, services_.settings,
-                                                    unsavedChanges_, services_.defaultsFile});
+    CAllControlsSheet sheet(desktop_,
+                            SheetServices{*channel_, services_.clock, services_.settings,
+                                          unsavedChanges_, lineSession_, services_.defaultsFile});
     desktop_.RunSheet(sheet);
   }
   // However the sheet ended, the connection goes with it.

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "channel/command_channel.h"
+#include "dialogs/line_session_state.h"
 #include "dialogs/unsaved_changes.h"
 
 namespace quorvik {
@@ -44,6 +45,9 @@ class CRouterConsoleApp {
   CommandChannel& channel() { return *channel_; }
   // The run's one record of changes sent to the router (pages set it).
   UnsavedChanges& unsavedChanges() { return unsavedChanges_; }
+  // The run's one record of the WAN set-up the Line Configuration page
+  // found or applied.
+  LineSessionState& lineSession() { return lineSession_; }
 
  private:
   Desktop& desktop_;
@@ -51,6 +55,7 @@ class CRouterConsoleApp {
   std::unique_ptr<ChannelReporter> reporter_;
   std::unique_ptr<CommandChannel> channel_;
   UnsavedChanges unsavedChanges_;
+  LineSessionState lineSession_;
 };
 
 }  // namespace quorvik

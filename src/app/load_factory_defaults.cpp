@@ -5,6 +5,7 @@
 
 #include "channel/command_channel.h"
 #include "dialogs/cwaitdlg.h"
+#include "dialogs/script_run.h"
 #include "platform/text_file.h"
 #include "ui/desktop.h"
 #include "ui/dialog.h"
@@ -51,11 +52,10 @@ std::string CheckLines(TextFile file, const std::string& fileName) {
   return {};
 }
 
-// Sends the file's lines as fgets and feof would see them: the end is
-// noticed only by a read that runs into it. False when a line was not sent
-// whole.
-bool SendLines(TextFile& file, CommandChannel& channel, Clock& clock) {
-  bool allSent = true;
+// The file's lines as fgets and feof would see them, each sent as one
+// command: the end is noticed only by a read that runs into it.
+Script ReplayLines(TextFile& file) {
+  Script lines;
   bool atEnd = false;
   while (!atEnd) {
     std::string piece;
@@ -67,11 +67,9 @@ bool SendLines(TextFile& file, CommandChannel& channel, Clock& clock) {
           piece.size() < kDefaultsPieceChars && (piece.empty() || piece.back() != '\n');
       atEnd = stoppedShort && file.AtEnd();
     }
-    const std::string command = piece + "\r\n";
-    if (channel.SendCommand(command) != static_cast<long>(command.size())) allSent = false;
-    clock.SleepMs(kLinePauseMs);
+    lines.Send(piece + "\r\n").Pause(kLinePauseMs);
   }
-  return allSent;
+  return lines;
 }
 
 }  // namespace
@@ -94,9 +92,9 @@ void LoadFactoryDefaults(Sheet& sheet, CommandChannel& channel, Clock& clock,
   wait.ResetProgress();
   wait.SetMessage("Please wait while flashing the Default configuration.");
   wait.Show();
-  wait.StepProgress();
-  desktop.Repaint(wait);
-  if (!channel.ReconnectRouter(0)) {
+  Script login;
+  login.Step().Reconnect(0);
+  if (!RunScript(login, channel, wait, ScriptPolicy::kStopAtFirstFailure).ok) {
     // The channel has told why; without a login nothing can be replayed.
     wait.Destroy();
     desktop.MessageBox(
@@ -105,20 +103,21 @@ void LoadFactoryDefaults(Sheet& sheet, CommandChannel& channel, Clock& clock,
         "Error");
     return;
   }
-  wait.StepProgress();
-
-  bool ok = SendLines(*file, channel, clock);
-  for (int i = 0; i < 3; ++i) wait.StepProgress();
-  ok = channel.ReconnectRouter(kReloginDelayMs) && ok;
-  wait.StepProgress();
-  ok = channel.SaveRouterConfig() && ok;
-  wait.StepProgress();
-  ok = channel.RestartRouter(true) && ok;
-  wait.StepProgress();
-  wait.StepProgress();
-  const std::string close = "@close\r\n";
-  ok = channel.SendCommand(close) == static_cast<long>(close.size()) && ok;
-  wait.StepProgress();
+  // From here on a failure does not stop the run: the router is to end up
+  // saved and restarted whatever part of the file it took.
+  Script replay;
+  replay.Step()
+      .Append(ReplayLines(*file))
+      .Step(3)
+      .Reconnect(kReloginDelayMs)
+      .Step()
+      .Save()
+      .Step()
+      .Restart()
+      .Step(2)
+      .Send("@close\r\n")
+      .Step();
+  const bool ok = RunScript(replay, channel, wait, ScriptPolicy::kGoOn).ok;
   wait.Destroy();
 
   if (ok) {

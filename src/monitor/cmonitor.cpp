@@ -57,6 +57,8 @@ CMONITOR::CMONITOR(Desktop& desktop, CommandChannel& channel, LineHistory::WallC
   form()["history"].onClick = [this] { this->desktop().ShowChart(history_); };
 }
 
+CMONITOR::CMONITOR(const PageContext& context) : CMONITOR(context.desktop, context.channel) {}
+
 void CMONITOR::OnInitDialog() {
   std::string reply;
   channel_.SendAndCollect(kModeCommand, reply, kReadTimeoutMs);

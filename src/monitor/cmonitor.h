@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "monitor/line_history.h"
+#include "dialogs/page_context.h"
 #include "ui/dialog.h"
 
 namespace quorvik {
@@ -33,6 +34,7 @@ class CMONITOR : public Page {
 
   CMONITOR(Desktop& desktop, CommandChannel& channel,
            LineHistory::WallClock wallClock = LineHistory::SystemWallClock);
+  explicit CMONITOR(const PageContext& context);
 
   void OnInitDialog() override;
   void OnSetActive() override;

@@ -1,0 +1,28 @@
+// PageContext: what every page of the sheet and every dialog it opens may
+// use for the run, handed over as one object: the desktop, the sheet, the
+// channel to the router, the clock, the per-user settings and the two
+// program-wide records. Everything is owned elsewhere (the application and
+// the sheet) and outlives the pages.
+#pragma once
+
+namespace quorvik {
+
+class Clock;
+class CommandChannel;
+class Desktop;
+class SettingsStore;
+class Sheet;
+struct LineSessionState;
+struct UnsavedChanges;
+
+struct PageContext {
+  Desktop& desktop;
+  Sheet& sheet;
+  CommandChannel& channel;
+  Clock& clock;
+  SettingsStore& settings;
+  UnsavedChanges& unsavedChanges;
+  LineSessionState& lineSession;
+};
+
+}  // namespace quorvik
