@@ -1,0 +1,3 @@
+// (being written) Parsing of the six WAN listings into LineSettings and
+// LineSessionState.
+#pragma once

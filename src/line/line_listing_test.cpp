@@ -1,0 +1,3 @@
+#include "line/line_listing.h"
+
+#include <gtest/gtest.h>

@@ -1,0 +1,1 @@
+#include "line/line_script.h"

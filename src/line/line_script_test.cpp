@@ -1,0 +1,3 @@
+#include "line/line_script.h"
+
+#include <gtest/gtest.h>

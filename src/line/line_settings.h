@@ -1,0 +1,46 @@
+// LineSettings: the Line Configuration page's values, one field per control
+// of its form (kept as text, as the form shows them), plus the LAN address
+// and mask as they stood when the page was last activated or applied.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "dialogs/line_session_state.h"
+
+namespace quorvik {
+
+using AddressBoxes = std::array<std::string, 4>;
+
+struct LineSettings {
+  LineProtocol protocol = LineProtocol::kBridged;
+  std::string vci;
+  std::string vpi;
+  int natEnabled = 0;
+  std::string channel;
+  std::string userName;
+  std::string password;
+  FramingMode framing = FramingMode::kNone;
+  int obtainWanAutomatically = 0;
+  AddressBoxes lanIpBoxes;
+  AddressBoxes lanMaskBoxes;
+  AddressBoxes wanIpBoxes;
+  AddressBoxes gatewayBoxes;
+  AddressBoxes wanMaskBoxes;
+  int pptpEnabled = 0;
+  int dnsServerDiscovery = 0;
+  std::string lanIpAtActivation;
+  std::string lanMaskAtActivation;  // colon-hex ("%x:%x:%x:%x")
+};
+
+// Whether Apply composes and sends the WAN address texts: Bridged without
+// "Obtain Wan Setting Automatically", Routed, IPoA, and PPPoA with neither
+// PPTP nor obtain.
+inline bool WanAddressesInUse(const LineSettings& s) {
+  return (s.protocol == LineProtocol::kBridged && s.obtainWanAutomatically == 0) ||
+         s.protocol == LineProtocol::kRouted || s.protocol == LineProtocol::kIPoA ||
+         (s.protocol == LineProtocol::kPPPoA && s.pptpEnabled == 0 &&
+          s.obtainWanAutomatically == 0);
+}
+
+}  // namespace quorvik
