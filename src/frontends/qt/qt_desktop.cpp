@@ -107,7 +107,9 @@ bool QtDesktop::AskYesNo(const std::string& text, const std::string& caption) {
                   TopWindow());
   box.setTextFormat(Qt::PlainText);
   box.setWindowIcon(ProgramIcon());
-  box.setDefaultButton(QMessageBox::Yes);
+  // Every question the console asks is whether to change or erase the
+  // router's set-up: Enter must never be the Yes.
+  box.setDefaultButton(QMessageBox::No);
   Notify({WindowKind::kQuestion, &box});
   return box.exec() == QMessageBox::Yes;
 }

@@ -148,10 +148,12 @@ TEST(QtDesktopTest, MessageBoxesCarryExactTextsAsPlainText) {
   // Markup stays text, and a last line end (as the channel's messages
   // have) stays part of it.
   const std::string text = "<b>not bold</b> &amp; more\nUnable to find configuration file\n";
-  // NoButton: the Escape key, which must never count as Yes.
+  // NoButton: the Escape key, which must never count as Yes; Default: the
+  // Enter key, which answers No (every question risks the router's set-up).
   for (const Case& c :
        {Case{false, QMessageBox::Ok, false}, Case{true, QMessageBox::Yes, true},
-        Case{true, QMessageBox::No, false}, Case{true, QMessageBox::NoButton, false}}) {
+        Case{true, QMessageBox::No, false}, Case{true, QMessageBox::NoButton, false},
+        Case{true, QMessageBox::Default, false}}) {
     QtDesktop desktop;
     QMessageBox::StandardButtons buttons;
     QString title, shownText;
@@ -166,6 +168,9 @@ TEST(QtDesktopTest, MessageBoxesCarryExactTextsAsPlainText) {
       QTimer::singleShot(0, box, [box, &c] {
         if (c.press == QMessageBox::NoButton) {
           QTest::keyClick(box, Qt::Key_Escape);
+        } else if (c.press == QMessageBox::Default) {
+          EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+          QTest::keyClick(box, Qt::Key_Return);
         } else {
           box->button(c.press)->click();
         }
