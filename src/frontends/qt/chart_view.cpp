@@ -73,6 +73,15 @@ ChartView::ChartView(const ChartSource& source, QWidget* parent)
   setPalette(p);
 }
 
+std::int64_t ShownStartMs(std::int64_t first, std::int64_t last, std::int64_t spanMs) {
+  if (spanMs == ChartView::kFitSpanMs) {
+    spanMs = last - first > ChartView::kDefaultSpanMs ? ChartView::kDefaultSpanMs : 0;
+  }
+  std::int64_t start = spanMs > 0 ? last - spanMs : first;
+  if (last - start < kShortestSpanMs) start = last - kShortestSpanMs;
+  return start;
+}
+
 void ChartView::SetSpanMs(std::int64_t spanMs) {
   spanMs_ = spanMs;
   update();
@@ -100,8 +109,7 @@ void ChartView::paintEvent(QPaintEvent*) {
     return;
   }
   const std::int64_t end = last;
-  std::int64_t start = spanMs_ > 0 ? end - spanMs_ : first;
-  if (end - start < kShortestSpanMs) start = end - kShortestSpanMs;
+  const std::int64_t start = ShownStartMs(first, last, spanMs_);
 
   // One axis per unit, in order of first appearance.
   std::vector<UnitAxis> axes;

@@ -21,10 +21,16 @@ struct AxisScale {
 AxisScale NiceScale(double min, double max, int targetTicks = 5);
 // A round time step (1 s ... 1 day) giving about targetTicks ticks.
 std::int64_t TimeStepMs(std::int64_t spanMs, int targetTicks = 6);
+// The first time shown for samples from `first` to `last` (the span ends at
+// the newest): spanMs > 0 shows that long, 0 everything, kFitSpanMs
+// everything until the data covers more than the default span, then the
+// default span.
+std::int64_t ShownStartMs(std::int64_t first, std::int64_t last, std::int64_t spanMs);
 
 class ChartView : public QWidget {
  public:
   static constexpr std::int64_t kDefaultSpanMs = 30 * 60 * 1000;
+  static constexpr std::int64_t kFitSpanMs = -1;
 
   explicit ChartView(const ChartSource& source, QWidget* parent = nullptr);
   // The span shown, ending at the newest sample; 0 shows every sample
@@ -38,7 +44,7 @@ class ChartView : public QWidget {
 
  private:
   const ChartSource& source_;
-  std::int64_t spanMs_ = kDefaultSpanMs;
+  std::int64_t spanMs_ = kFitSpanMs;
 };
 
 }  // namespace quorvik

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "frontends/qt/artwork.h"
@@ -22,6 +23,7 @@ struct Span {
   std::int64_t ms;
 };
 constexpr Span kSpans[] = {
+    {"Since start (up to 30 minutes)", ChartView::kFitSpanMs},
     {"Last 5 minutes", 5 * 60'000},
     {"Last 30 minutes", ChartView::kDefaultSpanMs},
     {"Last 2 hours", 120 * 60'000},
@@ -41,7 +43,7 @@ ChartWindow::ChartWindow(ChartSource& source, QWidget* parent)
   auto* spanLabel = new QLabel(QStringLiteral("Show:"), this);
   span_ = new QComboBox(this);
   for (const Span& s : kSpans) span_->addItem(QString::fromLatin1(s.text), qint64(s.ms));
-  span_->setCurrentIndex(1);
+  span_->setCurrentIndex(0);
   spanLabel->setBuddy(span_);
   connect(span_, &QComboBox::currentIndexChanged, this,
           [this](int index) { view_->SetSpanMs(span_->itemData(index).toLongLong()); });
@@ -50,8 +52,16 @@ ChartWindow::ChartWindow(ChartSource& source, QWidget* parent)
   bar->addWidget(spanLabel);
   bar->addWidget(span_);
   bar->addStretch(1);
+  close_ = new QPushButton(QStringLiteral("Close"), this);
+  connect(close_, &QPushButton::clicked, this, &QWidget::close);
   bar->addWidget(export_);
+  bar->addWidget(close_);
   layout->addLayout(bar);
+  for (const QKeySequence& keys :
+       {QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Close)}) {
+    auto* shortcut = new QShortcut(keys, this);
+    connect(shortcut, &QShortcut::activated, this, &QWidget::close);
+  }
   Refresh();
 }
 
@@ -61,15 +71,17 @@ void ChartWindow::Refresh() {
   view_->update();
 }
 
-bool ChartWindow::ExportTo(const QString& path) const {
+QString ChartWindow::ExportTo(const QString& path) const {
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (!file.open(QIODevice::WriteOnly)) return file.errorString();
   const std::string csv = source_.Csv();
   if (file.write(csv.data(), qint64(csv.size())) != qint64(csv.size())) {
+    const QString reason = file.errorString();
     file.cancelWriting();
-    return false;
+    return reason;
   }
-  return file.commit();
+  if (!file.commit()) return file.errorString();
+  return {};
 }
 
 void ChartWindow::ExportClicked() {
@@ -77,9 +89,10 @@ void ChartWindow::ExportClicked() {
       this, QStringLiteral("Export CSV"), QDir::home().filePath(QStringLiteral("dsl-history.csv")),
       QStringLiteral("CSV files (*.csv);;All files (*)"));
   if (path.isEmpty()) return;
-  if (!ExportTo(path)) {
-    QMessageBox::warning(this, QStringLiteral("Export CSV"),
-                         QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(path)));
+  if (const QString reason = ExportTo(path); !reason.isEmpty()) {
+    QMessageBox::warning(
+        this, QStringLiteral("Export CSV"),
+        QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), reason));
   }
 }
 

@@ -1,7 +1,9 @@
 // ChartWindow: the modeless history window over a ChartSource: the chart,
-// a choice of span (the last 30 minutes at first), and "Export CSV...",
-// which asks for a file and writes ChartSource::Csv() to it. Refresh()
-// redraws from the source (the desktop calls it after every handler).
+// a choice of span (at first everything since the start, until there is
+// more than 30 minutes of it, then the last 30 minutes), "Export CSV...",
+// which asks for a file and writes ChartSource::Csv() to it, and "Close"
+// (also Escape and Ctrl+W). Refresh() redraws from the source (the desktop
+// calls it after every handler).
 #pragma once
 
 #include <QString>
@@ -22,10 +24,11 @@ class ChartWindow : public QWidget {
   ChartSource& source() const { return source_; }
   ChartView& view() const { return *view_; }
   QPushButton* exportButton() const { return export_; }
+  QPushButton* closeButton() const { return close_; }
   void Refresh();
-  // Writes the source's CSV to `path`; false (and nothing left behind
-  // half-written) when that fails.
-  bool ExportTo(const QString& path) const;
+  // Writes the source's CSV to `path`. Empty on success; otherwise the
+  // system's reason (and nothing is left behind half-written).
+  QString ExportTo(const QString& path) const;
 
  private:
   void ExportClicked();
@@ -34,6 +37,7 @@ class ChartWindow : public QWidget {
   ChartView* view_;
   QComboBox* span_;
   QPushButton* export_;
+  QPushButton* close_;
 };
 
 }  // namespace quorvik

@@ -6,7 +6,9 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "frontends/qt/chart_view.h"
 #include "frontends/qt/qt_desktop.h"
@@ -45,7 +47,7 @@ TEST(ChartWindowTest, OneWindowPerSourceDrawnFromTheSource) {
   ChartWindow* window = desktop.ChartWindowOf(source);
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->windowTitle(), "DSL line history");
-  EXPECT_EQ(window->view().spanMs(), ChartView::kDefaultSpanMs);
+  EXPECT_EQ(window->view().spanMs(), ChartView::kFitSpanMs);
 
   source.reads = 0;
   const QImage picture = window->view().grab().toImage();
@@ -69,11 +71,36 @@ TEST(ChartWindowTest, ExportWritesTheSourceCsvExactly) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString path = dir.filePath("history.csv");
-  ASSERT_TRUE(window.ExportTo(path));
+  ASSERT_EQ(window.ExportTo(path), QString());
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll().toStdString(), source.csv);
-  EXPECT_FALSE(window.ExportTo(dir.filePath("missing/history.csv")));
+  // A failure says why, in the system's words.
+  EXPECT_FALSE(window.ExportTo(dir.filePath("missing/history.csv")).isEmpty());
+}
+
+TEST(ChartWindowTest, OpensOnASpanThatFitsTheDataAndClosesFromTheKeyboard) {
+  constexpr std::int64_t kMinute = 60'000, t0 = 1'767'000'000'000;
+  // Until the data covers more than 30 minutes, everything; then the last 30.
+  EXPECT_EQ(ShownStartMs(t0, t0 + 1 * kMinute, ChartView::kFitSpanMs), t0);
+  EXPECT_EQ(ShownStartMs(t0, t0 + 30 * kMinute, ChartView::kFitSpanMs), t0);
+  EXPECT_EQ(ShownStartMs(t0, t0 + 90 * kMinute, ChartView::kFitSpanMs), t0 + 60 * kMinute);
+  EXPECT_EQ(ShownStartMs(t0, t0 + 90 * kMinute, 0), t0);
+  EXPECT_EQ(ShownStartMs(t0, t0 + 90 * kMinute, 5 * kMinute), t0 + 85 * kMinute);
+
+  for (auto key : {QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Close)}) {
+    FakeSource source;
+    ChartWindow window(source, nullptr);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::keySequence(&window, key);
+    EXPECT_FALSE(window.isVisible()) << key.toString().toStdString();
+  }
+  FakeSource source;
+  ChartWindow window(source, nullptr);
+  window.show();
+  window.closeButton()->click();
+  EXPECT_FALSE(window.isVisible());
 }
 
 TEST(ChartWindowTest, AxisScalesCoverTheDataAndZero) {

@@ -286,8 +286,6 @@ class Tour {
 
   void Chart(QWidget& window) {
     auto* chart = static_cast<ChartWindow*>(&window);
-    // Every sample: the tour's few seconds would be a sliver of 30 minutes.
-    if (auto* span = chart->findChild<QComboBox*>()) span->setCurrentIndex(span->count() - 1);
     Save(window, "chart");
     chart->hide();
   }
