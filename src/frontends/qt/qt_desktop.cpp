@@ -93,6 +93,7 @@ void QtDesktop::RunLoopUntil(const std::function<bool()>& done) {
 }
 
 void QtDesktop::MessageBox(const std::string& text, const std::string& caption) {
+  gate_.ClearBusyCursor();
   SyncAll();
   QMessageBox box(QMessageBox::NoIcon, Q(caption), Q(text), QMessageBox::Ok, TopWindow());
   box.setTextFormat(Qt::PlainText);
@@ -102,6 +103,7 @@ void QtDesktop::MessageBox(const std::string& text, const std::string& caption) 
 }
 
 bool QtDesktop::AskYesNo(const std::string& text, const std::string& caption) {
+  gate_.ClearBusyCursor();
   SyncAll();
   QMessageBox box(QMessageBox::NoIcon, Q(caption), Q(text), QMessageBox::Yes | QMessageBox::No,
                   TopWindow());
@@ -115,6 +117,7 @@ bool QtDesktop::AskYesNo(const std::string& text, const std::string& caption) {
 }
 
 int QtDesktop::RunModal(Dialog& dialog) {
+  gate_.ClearBusyCursor();
   SyncAll();
   dialog.ResetEnded();
   FormWindow window(dialog, gate_, TopWindow(), FormWindow::Input::kAccepts);

@@ -8,7 +8,9 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -412,6 +414,34 @@ TEST(QtDesktopTest, PageTimerDueDuringAWaitFiresOnceAfterTheHandler) {
   EXPECT_TRUE(heldDuringWait);
   EXPECT_EQ(std::count(sheet.log.begin(), sheet.log.end(), "General:timer"), 1);
   EXPECT_EQ(depthInTimer, 1);
+}
+
+TEST(QtDesktopTest, TheBusyCursorShowsDuringAWaitAndNotWhileAskingOrAfter) {
+  QtDesktop desktop;
+  ProbeSheet sheet(desktop, true);
+  ProbePage& page = sheet.first;
+  std::vector<bool> busy;  // during the wait, in the box, in the wait after it
+  page.form()["work"].onClick = [&] {
+    desktop.waitHook().DuringWait();
+    busy.push_back(QGuiApplication::overrideCursor() != nullptr &&
+                   QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor);
+    desktop.MessageBox("Routers answer", "Complete");
+    desktop.waitHook().DuringWait();
+    busy.push_back(QGuiApplication::overrideCursor() != nullptr);
+  };
+  desktop.SetShownObserver([&](const QtDesktop::Shown& shown) {
+    if (shown.kind == QtDesktop::WindowKind::kSheet) {
+      qobject_cast<QPushButton*>(desktop.sheetWindow()->page(0).WidgetOf("work"))->click();
+      EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+      sheet.End();
+    }
+    if (shown.kind != QtDesktop::WindowKind::kMessage) return;
+    busy.push_back(QGuiApplication::overrideCursor() != nullptr);
+    auto* box = qobject_cast<QMessageBox*>(shown.window);
+    QTimer::singleShot(0, box, [box] { box->button(QMessageBox::Ok)->click(); });
+  });
+  desktop.RunSheet(sheet);
+  EXPECT_EQ(busy, (std::vector<bool>{true, false, true}));
 }
 
 // Presses `id` in the dialog's window from inside that window's own loop.

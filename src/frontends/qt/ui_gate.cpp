@@ -1,7 +1,9 @@
 #include "frontends/qt/ui_gate.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QtGlobal>
 #include <exception>
 
@@ -17,11 +19,25 @@ void UiGate::Run(const std::function<void()>& handler) {
     qFatal("a handler let an unknown exception escape");
   }
   --depth_;
+  if (depth_ == 0) ClearBusyCursor();
   if (after_) after_();
+}
+
+void UiGate::ShowBusyCursor() {
+  if (busyCursor_) return;
+  busyCursor_ = true;
+  QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+void UiGate::ClearBusyCursor() {
+  if (!busyCursor_) return;
+  busyCursor_ = false;
+  QGuiApplication::restoreOverrideCursor();
 }
 
 void QtWaitHook::DuringWait() {
   if (!gate_.busy()) return;
+  gate_.ShowBusyCursor();
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 

@@ -11,7 +11,10 @@
 //
 // QtWaitHook is the platform's WaitHook for this front end: while the gate
 // is busy it lets Qt deliver everything except user input (paint events,
-// window-system housekeeping, timers, which the desktop then holds).
+// window-system housekeeping, timers, which the desktop then holds), and
+// shows the busy cursor: the console is waiting for the router. The cursor
+// goes back when the outermost entry returns, or when the console asks the
+// person something (ClearBusyCursor before a box or dialog).
 #pragma once
 
 #include <functional>
@@ -31,18 +34,23 @@ class UiGate {
 
   void SetAfterHandler(std::function<void()> hook) { after_ = std::move(hook); }
 
+  void ShowBusyCursor();
+  void ClearBusyCursor();
+  bool busyCursorShown() const { return busyCursor_; }
+
  private:
   int depth_ = 0;
+  bool busyCursor_ = false;
   std::function<void()> after_;
 };
 
 class QtWaitHook : public WaitHook {
  public:
-  explicit QtWaitHook(const UiGate& gate) : gate_(gate) {}
+  explicit QtWaitHook(UiGate& gate) : gate_(gate) {}
   void DuringWait() override;
 
  private:
-  const UiGate& gate_;
+  UiGate& gate_;
 };
 
 }  // namespace quorvik
