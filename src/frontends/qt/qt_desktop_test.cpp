@@ -11,6 +11,7 @@
 #include <QCursor>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -199,7 +200,10 @@ class ProbePage : public Page {
              Form::Parse("form P \"" + caption + "\"\nbutton work \"Work\" row=0 col=0\n")),
         caption_(std::move(caption)),
         log_(log) {}
-  void OnInitDialog() override { Log("init"); }
+  void OnInitDialog() override {
+    Log("init");
+    if (onInit) onInit();
+  }
   void OnSetActive() override { Log("active"); }
   void OnKillActive() override { Log("kill"); }
   void OnOK() override { Log("ok"); }
@@ -208,6 +212,7 @@ class ProbePage : public Page {
     if (onTimer) onTimer();
   }
   std::function<void()> onTimer;
+  std::function<void()> onInit;
 
  private:
   void Log(const char* what) { log_.push_back(caption_ + ":" + what); }
@@ -442,6 +447,20 @@ TEST(QtDesktopTest, TheBusyCursorShowsDuringAWaitAndNotWhileAskingOrAfter) {
   });
   desktop.RunSheet(sheet);
   EXPECT_EQ(busy, (std::vector<bool>{true, false, true}));
+}
+
+TEST(QtDesktopTest, ThePageBeingReadSaysSoInTheSheetsStatus) {
+  QtDesktop desktop;
+  ProbeSheet sheet(desktop, true);
+  QString during;
+  sheet.second.onInit = [&] { during = desktop.sheetWindow()->status()->text(); };
+  RunSheetWith(desktop, sheet, [&](SheetWindow& window) {
+    EXPECT_TRUE(window.status()->text().isEmpty());
+    window.tabs()->setCurrentIndex(1);
+    EXPECT_TRUE(window.status()->text().isEmpty());
+    sheet.End();
+  });
+  EXPECT_EQ(during, SheetWindow::kReadingText);
 }
 
 // Presses `id` in the dialog's window from inside that window's own loop.

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -55,7 +56,9 @@ SheetWindow::SheetWindow(Sheet& sheet, UiGate& gate)
   menuButton_->setMenu(menu_);
   menuButton_->setEnabled(!menu_->isEmpty());
   buttons->addWidget(menuButton_);
-  buttons->addStretch(1);
+  status_ = new QLabel(this);
+  status_->setAccessibleName(QStringLiteral("Status"));
+  buttons->addWidget(status_, 1);
   ok_ = new QPushButton(this);
   ok_->setAutoDefault(false);
   cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
@@ -66,7 +69,10 @@ SheetWindow::SheetWindow(Sheet& sheet, UiGate& gate)
 
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
     if (syncing_ || index == sheet_.activeIndex()) return;
+    status_->setText(QString::fromLatin1(kReadingText));
+    status_->repaint();
     gate_.Run([this, index] { sheet_.SetActivePage(index); });
+    status_->clear();
   });
   connect(ok_, &QPushButton::clicked, this, [this] { gate_.Run([this] { sheet_.Close(); }); });
   connect(cancel_, &QPushButton::clicked, this, [this] { gate_.Run([this] { sheet_.Cancel(); }); });

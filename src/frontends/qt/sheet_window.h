@@ -13,11 +13,17 @@
 // while Cancel is enabled and Close after, so the configuration save on
 // close is never skipped. Nothing here closes the window: the desktop does
 // once the sheet has ended.
+//
+// While a tab change runs (a page's first read, a page's refresh on
+// activation), the status line beside the buttons says "Reading from the
+// router...", so the page's still-empty fields are not taken for the
+// router's values.
 #pragma once
 
 #include <QDialog>
 #include <vector>
 
+class QLabel;
 class QMenu;
 class QPushButton;
 class QTabWidget;
@@ -42,6 +48,8 @@ class SheetWindow : public QDialog {
   QPushButton* cancelButton() const { return cancel_; }
   QToolButton* menuButton() const { return menuButton_; }
   QMenu* menu() const { return menu_; }
+  QLabel* status() const { return status_; }
+  static constexpr const char* kReadingText = "Reading from the router...";
 
   void reject() override;
 
@@ -58,6 +66,7 @@ class SheetWindow : public QDialog {
   QMenu* menu_;
   QPushButton* ok_;
   QPushButton* cancel_;
+  QLabel* status_;
   bool syncing_ = false;
 };
 
