@@ -31,7 +31,7 @@ void SplitColon(const std::string& text, AddressBoxes& boxes) {
 
 // One read of the listings. The device name is kept from one look-up to the
 // next: a device that the listing does not show is read under the name found
-// last (normally the LAN device's), as the router's own console does.
+// last (normally the LAN device's).
 class LineListingReader {
  public:
   LineListingReader(const LineListings& listings, const LineQueries& queries,
@@ -212,9 +212,10 @@ class LineListingReader {
       s_.vpi = "0";
       s_.vci = "0";
     }
-    // A second routed PVC: another "ptp" beyond the first one, skipping as
-    // many characters after its start as the VPI text holds. A skip that
-    // runs past the end of the listing leaves nothing to search.
+    // A second routed PVC: another "ptp" in the listing after skipping, from
+    // the start of the first one, as many characters as the transport text
+    // now holds (the VPI text when it had "/vpci="). A skip that runs past
+    // the end of the listing leaves nothing to search.
     const std::size_t first = in_.dev.find("ptp");
     const std::size_t rest = first + spec.size();
     if (rest < in_.dev.size() && in_.dev.find("ptp", rest) != std::string::npos) {
