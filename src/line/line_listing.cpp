@@ -1,1 +1,316 @@
 #include "line/line_listing.h"
+
+#include <string_view>
+
+#include "channel/reply_text.h"
+
+namespace quorvik {
+namespace {
+
+bool Contains(std::string_view text, std::string_view key) {
+  return text.find(key) != std::string_view::npos;
+}
+
+// Word k of the first line of reply that contains key; out is left as it
+// was when no line does.
+bool Word(const std::string& reply, const std::string& key, int k, std::string& out) {
+  return FindLineWord(reply, key, 1, k, out);
+}
+
+std::string Ask(const std::function<std::string()>& query) {
+  return query ? query() : std::string();
+}
+
+void SplitDotted(const std::string& text, AddressBoxes& boxes) {
+  SplitDottedQuad(text, boxes[0], boxes[1], boxes[2], boxes[3]);
+}
+
+void SplitColon(const std::string& text, AddressBoxes& boxes) {
+  SplitColonQuad(text, boxes[0], boxes[1], boxes[2], boxes[3]);
+}
+
+// One read of the listings. The device name is kept from one look-up to the
+// next: a device that the listing does not show is read under the name found
+// last (normally the LAN device's).
+class LineListingReader {
+ public:
+  LineListingReader(const LineListings& listings, const LineQueries& queries,
+                    LineSettings& settings, LineSessionState& session)
+      : in_(listings), queries_(queries), s_(settings), session_(session) {}
+
+  void Read() {
+    ResetSessionFlags();
+    DecideProtocol();
+    FillAddressBoxes();
+    DetectMultiplePvcs();
+    Remember();
+  }
+
+ private:
+  void ResetSessionFlags() {
+    session_.singlePvc = 1;
+    session_.multiPvcSeedPending = 1;
+    session_.loadedVpi.clear();
+    session_.loadedVci.clear();
+    session_.loadedWanIp.clear();
+    session_.loadedUserName.clear();
+    session_.loadedPassword.clear();
+    session_.transparentBridgeDiscarded = 0;
+    session_.DnsDiscoveryActive = 1;
+    session_.pptpTunnelActive = 0;
+  }
+
+  // The device sub-steps.
+  bool NameOfDevice(const std::string& key) { return Word(in_.dev, key, 2, deviceName_); }
+  void ReadIp(const std::string& key, std::string& ip) {
+    NameOfDevice(key);
+    Word(in_.dev, deviceName_, 9, ip);
+  }
+  void ReadMask(const std::string& key, std::string& mask) {
+    NameOfDevice(key);
+    // Converted only when the subnet was found: a mask kept as it was is not
+    // router text, and converting it again would change its values.
+    if (Word(in_.subnet, deviceName_ + ".home", 5, mask)) ColonHexToColonDecimal(mask);
+  }
+  void ReadLan(const std::string& key) {
+    ReadIp(key, session_.lanIpText);
+    ReadMask(key, session_.lanMaskText);
+  }
+  void ReadWan(const std::string& key) {
+    ReadIp(key, session_.wanIpText);
+    ReadMask(key, session_.wanMaskText);
+  }
+  void ReadGateway() {
+    const std::string route = Ask(queries_.ipRoute);
+    if (Contains(route, "route add")) {
+      Word(route, "0.0.0.0", 5, session_.gatewayText);
+    } else {
+      session_.gatewayText.clear();
+    }
+  }
+  void ReadNat(const std::string& key) {
+    NameOfDevice(key);
+    s_.natEnabled = Contains(in_.natList, "nat add " + deviceName_) ? 1 : 0;
+  }
+
+  void DecideProtocol() {
+    const bool pppDevice = Contains(in_.dev, "//ppp/") || Contains(in_.pptpList, "Tunnel");
+    if (pppDevice && Contains(in_.dev, "//edd") && Contains(in_.initPpp, "pppoe")) {
+      ReadPppoe();
+    } else if (pppDevice && Contains(in_.initPpp, "pvc atm")) {
+      ReadPppoa();
+    } else if (Contains(in_.bridge, "atm")) {
+      ReadBridgePorts();
+    } else if (Contains(in_.dev, "//bun") && Contains(in_.dev, "//edd") &&
+               Contains(in_.dev, "ptp")) {
+      ReadRouted();
+    } else if (Contains(in_.dev, "//edd") && Contains(in_.dev, "//bun") &&
+               Contains(in_.dev, "atm")) {
+      ReadIpoa();
+    }
+    // Otherwise nothing is read: the page shows Bridged with empty fields.
+  }
+
+  void ReadPppoe() {
+    s_.protocol = LineProtocol::kPPPoE;
+    ReadLan("//edd");
+    ReadPppBlock("pppoe");
+    ReadNat("//ppp/");
+  }
+
+  void ReadPppoa() {
+    s_.protocol = LineProtocol::kPPPoA;
+    ReadLan(Contains(in_.dev, "//edd") ? "//edd" : "//bridge");
+    if (!Contains(in_.pptpList, "Tunnel")) {
+      if (Contains(in_.initPpp, "localip")) {
+        ReadWan("//ppp");
+        ReadGateway();
+      } else {
+        s_.obtainWanAutomatically = 1;
+      }
+    }
+    ReadPppBlock("pvc atm");
+    ReadNat("//ppp/");
+  }
+
+  void ReadPppBlock(const std::string& key) {
+    if (Contains(in_.pptpList, "Tunnel")) {
+      s_.userName.clear();
+      s_.password.clear();
+      s_.pptpEnabled = 1;
+      session_.pptpTunnelActive = 1;
+    } else {
+      Word(in_.initPpp, "welogin", 1, s_.channel);
+      Word(in_.initPpp, "welogin", 3, s_.userName);
+      Word(in_.initPpp, "welogin", 4, s_.password);
+      s_.pptpEnabled = 0;
+    }
+    std::string llc;
+    if (Word(in_.initPpp, "llc", 3, llc)) {
+      if (Contains(llc, "1")) s_.framing = FramingMode::kLlc;
+    } else {
+      s_.framing = FramingMode::kVcMux;
+    }
+    Word(in_.initPpp, key, 4, s_.vpi);
+    Word(in_.initPpp, key, 5, s_.vci);
+    if (Contains(in_.initPpp, "enableprimarydns")) {
+      s_.dnsServerDiscovery = 1;
+      session_.DnsDiscoveryActive = 1;
+    } else {
+      s_.dnsServerDiscovery = 0;
+    }
+  }
+
+  // The bridge holds an ATM port: Transparent Bridge, Bridged, or neither
+  // (which stays Bridged); the port's framing and PVC are read in all three.
+  void ReadBridgePorts() {
+    const bool lanPort = Contains(in_.bridge, "edd");
+    if (lanPort && Contains(in_.dev, "//bridge")) {
+      s_.protocol = LineProtocol::kTransparentBridge;
+      session_.lanIpText.clear();
+      session_.lanMaskText.clear();
+      if (NameOfDevice("//bridge")) ReadLan("//bridge");
+    } else if (!lanPort && Contains(in_.dev, "//bridge") && Contains(in_.dev, "//edd")) {
+      s_.protocol = LineProtocol::kBridged;
+      if (Contains(in_.dev, "dhcp")) {
+        s_.obtainWanAutomatically = 1;
+        session_.wanIpText.clear();
+        session_.wanMaskText.clear();
+        session_.gatewayText.clear();
+      } else {
+        s_.obtainWanAutomatically = 0;
+        ReadWan("//bridge");
+      }
+      ReadLan("//edd");
+      ReadGateway();
+      ReadNat("//bridge");
+    }
+    s_.framing =
+        Contains(in_.bridge, "mode=vcmuxbridged") ? FramingMode::kVcMux : FramingMode::kLlc;
+    if (Contains(in_.bridge, "/vpci=")) {
+      std::string port;
+      Word(in_.bridge, "/vpci=", 3, port);
+      ParseVpciField(port, s_.vpi, s_.vci);
+    } else {
+      s_.vpi = "0";
+      s_.vci = "0";
+    }
+  }
+
+  void ReadRouted() {
+    s_.protocol = LineProtocol::kRouted;
+    ReadLan("//edd");
+    ReadWan("ptp");
+    ReadNat("ptp");
+    ReadGateway();
+    std::string spec;
+    Word(in_.dev, "ptp", 4, spec);
+    s_.framing = Contains(spec, "mode=llcrouted") ? FramingMode::kLlc : FramingMode::kVcMux;
+    if (Contains(spec, "/vpci=")) {
+      ParseVpciField(spec, s_.vpi, s_.vci);  // spec is now the VPI text
+    } else {
+      s_.vpi = "0";
+      s_.vci = "0";
+    }
+    // A second routed PVC: another "ptp" in the listing after skipping, from
+    // the start of the first one, as many characters as the transport text
+    // now holds (the VPI text when it had "/vpci="). A skip that runs past
+    // the end of the listing leaves nothing to search.
+    const std::size_t first = in_.dev.find("ptp");
+    const std::size_t rest = first + spec.size();
+    if (rest < in_.dev.size() && in_.dev.find("ptp", rest) != std::string::npos) {
+      session_.singlePvc = 0;
+    }
+  }
+
+  void ReadIpoa() {
+    s_.protocol = LineProtocol::kIPoA;
+    ReadLan("//edd");
+    ReadWan("//bun");
+    ReadGateway();
+    const std::string pvcs = Ask(queries_.ipatmPvc);
+    NameOfDevice("//bun");
+    std::string pvc;
+    Word(pvcs, deviceName_, 5, pvc);
+    const std::size_t slash = pvc.find('/');
+    if (slash != std::string::npos) {
+      s_.vpi = pvc.substr(0, slash);
+      s_.vci = pvc.substr(slash + 1);
+    } else {
+      s_.vpi.clear();
+      s_.vci.clear();
+    }
+    // Any "atm" from the first "/" on is a second PVC. A reply without "/"
+    // is searched whole, its echo of "ip ipatm pvc" included.
+    const std::size_t firstSlash = pvcs.find('/');
+    if (pvcs.find("atm", firstSlash == std::string::npos ? 0 : firstSlash) != std::string::npos) {
+      session_.singlePvc = 0;
+    }
+    ReadNat("//bun");
+  }
+
+  void FillAddressBoxes() {
+    SplitDotted(session_.lanIpText, s_.lanIpBoxes);
+    SplitColon(session_.lanMaskText, s_.lanMaskBoxes);
+    SplitDotted(session_.wanIpText, s_.wanIpBoxes);
+    SplitColon(session_.wanMaskText, s_.wanMaskBoxes);
+    SplitDotted(session_.gatewayText, s_.gatewayBoxes);
+  }
+
+  void DetectMultiplePvcs() {
+    const std::string& dev = in_.dev;
+    const std::string& bridge = in_.bridge;
+    bool multiple = false;
+    switch (s_.protocol) {
+      case LineProtocol::kPPPoA:
+      case LineProtocol::kPPPoE:
+        multiple = (Contains(dev, "bun") && Contains(dev, "ptp")) || Contains(dev, "atm") ||
+                   Contains(dev, "//bridge") || Contains(bridge, "edd");
+        break;
+      case LineProtocol::kTransparentBridge:
+        multiple = Contains(bridge, "Port 3:") || (Contains(dev, "bun") && Contains(dev, "ptp"));
+        break;
+      case LineProtocol::kRouted:
+        multiple = Contains(bridge, "Port 1:") || Contains(Ask(queries_.ipatmPvc), "/");
+        break;
+      case LineProtocol::kBridged:
+        multiple = Contains(bridge, "Port 2:") || Contains(dev, "bun");
+        break;
+      case LineProtocol::kIPoA:
+        break;  // tested while its PVC was read
+    }
+    if (multiple) session_.singlePvc = 0;
+
+    const bool transparent = s_.protocol == LineProtocol::kTransparentBridge;
+    session_.multiPvcNotTransparent = session_.singlePvc == 0 && transparent ? 0 : 1;
+    if (transparent) {
+      session_.transparentBridgeVpi = s_.vpi;
+      session_.transparentBridgeVci = s_.vci;
+    }
+  }
+
+  void Remember() {
+    session_.loadedProtocol = s_.protocol;
+    session_.loadedWanIp = session_.wanIpText;
+    session_.loadedUserName = s_.userName;
+    session_.loadedPassword = s_.password;
+    session_.loadedVpi = s_.vpi;
+    session_.loadedVci = s_.vci;
+    session_.loadedDnsDiscovery = s_.dnsServerDiscovery;
+  }
+
+  const LineListings& in_;
+  const LineQueries& queries_;
+  LineSettings& s_;
+  LineSessionState& session_;
+  std::string deviceName_;
+};
+
+}  // namespace
+
+void ParseLineConfiguration(const LineListings& listings, const LineQueries& queries,
+                            LineSettings& settings, LineSessionState& session) {
+  LineListingReader(listings, queries, settings, session).Read();
+}
+
+}  // namespace quorvik
