@@ -3,6 +3,7 @@
 #include "app/caboutdlg.h"
 #include "app/cgeneral.h"
 #include "app/load_factory_defaults.h"
+#include "line/cline.h"
 #include "monitor/cmonitor.h"
 #include "ui/desktop.h"
 
@@ -17,6 +18,7 @@ CAllControlsSheet::CAllControlsSheet(Desktop& desktop, SheetServices services)
                services_.lineSession} {
   // The pages in tab order, one line each.
   AddOwnedPage<CGENERAL>();
+  AddOwnedPage<CLINE>();
   AddOwnedPage<CMONITOR>();
 
   AddMenuEntry("", 0);

@@ -1,0 +1,525 @@
+#include "line/cline.h"
+
+#include <array>
+
+#include "channel/command_channel.h"
+#include "channel/reply_text.h"
+#include "dialogs/clanexitdlg.h"
+#include "dialogs/cwaitdlg.h"
+#include "dialogs/script_run.h"
+#include "dialogs/unsaved_changes.h"
+#include "line/line_listing.h"
+#include "line/line_script.h"
+#include "platform/settings_store.h"
+#include "ui/desktop.h"
+
+namespace quorvik {
+
+namespace {
+
+constexpr char kError[] = "Error";
+constexpr char kAddressValue[] = "IPAddress";
+
+constexpr std::array<const char*, kLineProtocolCount> kProtocolIds = {
+    "protoBridged", "protoRouted", "protoIpoa", "protoPppoa", "protoPppoe", "protoTransparent"};
+
+// An address's boxes as one text: "a.b.c.d" or "a:b:c:d".
+std::string Joined(const AddressBoxes& boxes, char separator) {
+  std::string text;
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    if (i > 0) text.push_back(separator);
+    text.append(boxes[i]);
+  }
+  return text;
+}
+
+bool AnyEmpty(const AddressBoxes& boxes) {
+  for (const std::string& box : boxes) {
+    if (box.empty()) return true;
+  }
+  return false;
+}
+
+// Checks an address field the way the page's messages name it: first that
+// no box is empty, then each box in turn. `toHex` rewrites each box that
+// passes into hexadecimal (the masks).
+bool CheckBoxes(Desktop& desktop, AddressBoxes& boxes, const std::string& emptyMessage,
+                const std::array<std::string, 4>& boxMessages, bool toHex) {
+  if (AnyEmpty(boxes)) {
+    desktop.MessageBox(emptyMessage, kError);
+    return false;
+  }
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    if (!(toHex ? OctetTextToHex(boxes[i]) : IsOctetText(boxes[i]))) {
+      desktop.MessageBox(boxMessages[i], kError);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool IsPppProtocol(LineProtocol p) {
+  return p == LineProtocol::kPPPoA || p == LineProtocol::kPPPoE;
+}
+
+// Text that can stand as one word of a command line: printable ASCII
+// without spaces.
+bool IsOneSendableWord(const std::string& text) {
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte <= 0x20 || byte >= 0x7f) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+CLINE::CLINE(const PageContext& context)
+    : Page(context.desktop, Form::Load("CLINE")),
+      context_(context),
+      session_(context.lineSession),
+      binding_(form()) {
+  binding_.Radio({kProtocolIds.begin(), kProtocolIds.end()}, settings_.protocol)
+      .Text("vci", settings_.vci)
+      .Text("vpi", settings_.vpi)
+      .Check("enableNat", settings_.natEnabled)
+      .Text("channel", settings_.channel)
+      .Text("userName", settings_.userName)
+      .Text("password", settings_.password)
+      .Radio({"framingLlc", "framingVcmux"}, settings_.framing)
+      .Check("obtainWan", settings_.obtainWanAutomatically)
+      .Address("lanIp", settings_.lanIpBoxes)
+      .Address("lanMask", settings_.lanMaskBoxes)
+      .Address("wanIp", settings_.wanIpBoxes)
+      .Address("gateway", settings_.gatewayBoxes)
+      .Address("wanMask", settings_.wanMaskBoxes)
+      .Check("enablePptp", settings_.pptpEnabled)
+      .Check("dnsDiscovery", settings_.dnsServerDiscovery);
+
+  for (int p = 0; p < kLineProtocolCount; ++p) {
+    form()[kProtocolIds[p]].onClick = [this, p] {
+      ApplyProtocolControlRule(static_cast<LineProtocol>(p));
+    };
+  }
+  form()["enableNat"].onClick = [this] { OnEnableNat(); };
+  form()["obtainWan"].onClick = [this] { OnObtainWan(); };
+  form()["enablePptp"].onClick = [this] { OnEnablePptp(); };
+  form()["dnsDiscovery"].onClick = [this] { OnDnsDiscovery(); };
+  form()["inbound"].onClick = [this] { OnInbound(); };
+  form()["multiPvc"].onClick = [this] { OnMultiplePvc(); };
+  form()["apply"].onClick = [this] { ApplyLineConfiguration(); };
+
+  session_.lanIpText.clear();
+  session_.lanMaskText.clear();
+  session_.wanIpText.clear();
+  session_.wanMaskText.clear();
+  session_.gatewayText.clear();
+}
+
+// --- Reading --------------------------------------------------------------
+
+void CLINE::OnInitDialog() {
+  ReadLineConfiguration();
+}
+
+void CLINE::ReadLineConfiguration() {
+  CommandChannel& channel = context_.channel;
+  // A listing that times out has told so in its box and reads as empty.
+  const auto listing = [&channel](const char* command) {
+    std::string reply;
+    channel.SendAndCollect(command, reply, kReadTimeoutMs);
+    return reply;
+  };
+  LineListings listings;
+  listings.natList = listing("ip nat\n");
+  listings.bridge = listing("bridge device\n");
+  listings.dev = listing("ip device\n");
+  listings.subnet = listing("ip subnet\n");
+  listings.pptpList = listing("pptp list\r\n");
+  listings.initPpp = listing("fm cat initppp\n");
+  LineQueries queries;
+  queries.ipRoute = [listing] { return listing("ip route\r\n"); };
+  queries.ipatmPvc = [listing] { return listing("ip ipatm pvc\r\n"); };
+
+  ParseLineConfiguration(listings, queries, settings_, session_);
+  // The PPP password is a secret like the login password.
+  channel.AddSecret(settings_.password);
+  showForm();
+
+  // The found protocol's rule runs as if its button had just been chosen.
+  const LineProtocol found = settings_.protocol;
+  settings_.protocol = found == LineProtocol::kBridged ? LineProtocol::kRouted
+                                                       : LineProtocol::kBridged;
+  ApplyProtocolControlRule(found);
+}
+
+void CLINE::OnSetActive() {
+  readForm();
+  session_.lanIpText = Joined(settings_.lanIpBoxes, '.');
+  settings_.lanIpAtActivation = session_.lanIpText;
+  std::string mask = Joined(settings_.lanMaskBoxes, ':');
+  ColonDecimalToColonHex(mask);  // left as joined when it is refused
+  settings_.lanMaskAtActivation = mask;
+  if (IsPppProtocol(settings_.protocol)) {
+    SetEnabled("dnsDiscovery", session_.DnsDiscoveryActive == 1 && settings_.pptpEnabled == 0);
+  }
+  showForm();
+}
+
+void CLINE::OnKillActive() {
+  readForm();
+  session_.DnsDiscoveryActive = settings_.dnsServerDiscovery == 1 ? 1 : 0;
+}
+
+// --- Control rules ----------------------------------------------------------
+
+void CLINE::SetEnabled(const char* id, bool enabled) {
+  form()[id].enabled = enabled;
+}
+
+void CLINE::SetWanEnabled(bool enabled) {
+  for (const char* id : {"wanIp", "wanMask", "gateway"}) SetEnabled(id, enabled);
+}
+
+void CLINE::SetFramingEnabled(bool enabled) {
+  SetEnabled("framingLlc", enabled);
+  SetEnabled("framingVcmux", enabled);
+}
+
+void CLINE::SetProtocolControls(LineProtocol p) {
+  using P = LineProtocol;
+  const bool ppp = IsPppProtocol(p);
+  SetEnabled("multiPvc", true);
+  SetEnabled("lanIp", true);
+  SetEnabled("lanMask", true);
+  // Bridged and PPPoA leave the WAN boxes to the Obtain rule.
+  if (p == P::kRouted || p == P::kIPoA) SetWanEnabled(true);
+  if (p == P::kPPPoE || p == P::kTransparentBridge) SetWanEnabled(false);
+  SetFramingEnabled(p != P::kIPoA && p != P::kPPPoE);
+  SetEnabled("enableNat", p != P::kTransparentBridge);
+  SetEnabled("inbound", p != P::kTransparentBridge && settings_.natEnabled == 1);
+  SetEnabled("userName", ppp);
+  SetEnabled("password", ppp);
+  SetEnabled("channel", false);
+  SetEnabled("obtainWan", p == P::kPPPoA);
+  SetEnabled("enablePptp", ppp);
+  SetEnabled("dnsDiscovery", false);
+}
+
+void CLINE::ObtainRule() {
+  if (settings_.obtainWanAutomatically == 1 || settings_.pptpEnabled == 1) {
+    SetWanEnabled(false);
+    settings_.wanIpBoxes = {};
+    settings_.wanMaskBoxes = {};
+    settings_.gatewayBoxes = {};
+  } else {
+    SetWanEnabled(true);
+  }
+}
+
+void CLINE::PptpRule() {
+  if (settings_.pptpEnabled == 1) {
+    for (const char* id : {"userName", "password", "enableNat", "inbound", "channel",
+                           "dnsDiscovery", "obtainWan"}) {
+      SetEnabled(id, false);
+    }
+    SetFramingEnabled(false);
+    SetWanEnabled(false);
+    settings_.natEnabled = 0;
+    settings_.obtainWanAutomatically = 0;
+    settings_.userName.clear();
+    settings_.password.clear();
+    session_.pptpTunnelActive = 1;
+  } else {
+    session_.pptpTunnelActive = 0;
+    for (const char* id : {"userName", "password", "enableNat", "inbound"}) SetEnabled(id, true);
+    SetEnabled("channel", false);
+    if (settings_.protocol == LineProtocol::kPPPoA) {
+      SetFramingEnabled(true);
+      SetWanEnabled(true);
+      SetEnabled("obtainWan", true);
+    } else {
+      SetFramingEnabled(false);
+    }
+    if (session_.DnsDiscoveryActive == 1) SetEnabled("dnsDiscovery", true);
+  }
+}
+
+void CLINE::DnsRule() {
+  if (settings_.dnsServerDiscovery == 1) {
+    SetEnabled("enablePptp", false);
+    settings_.pptpEnabled = 0;
+  } else {
+    SetEnabled("enablePptp", true);
+  }
+}
+
+void CLINE::RoutedRule() {
+  const LineProtocol before = settings_.protocol;
+  readForm();
+  if (settings_.protocol == before) return;
+  SetProtocolControls(LineProtocol::kRouted);
+  settings_.dnsServerDiscovery = 0;
+  showForm();
+}
+
+void CLINE::ApplyProtocolControlRule(LineProtocol chosen) {
+  using P = LineProtocol;
+  if (chosen == P::kIPoA) {
+    // The Routed rule, with its no-change test; what follows runs even
+    // when that stopped early.
+    RoutedRule();
+    SetEnabled("multiPvc", true);
+    SetFramingEnabled(false);
+    settings_.dnsServerDiscovery = 0;
+    showForm();
+    return;
+  }
+  const LineProtocol before = settings_.protocol;
+  readForm();
+  if (settings_.protocol == before) return;
+  SetProtocolControls(chosen);
+  switch (chosen) {
+    case P::kBridged:
+      ObtainRule();
+      settings_.dnsServerDiscovery = 0;
+      break;
+    case P::kRouted:
+      settings_.dnsServerDiscovery = 0;
+      break;
+    case P::kPPPoA:
+    case P::kPPPoE:
+      if (session_.DnsDiscoveryActive == 1 && session_.pptpTunnelActive == 0) {
+        SetEnabled("dnsDiscovery", true);
+      } else {
+        SetEnabled("dnsDiscovery", false);
+        settings_.dnsServerDiscovery = 0;
+      }
+      DnsRule();
+      PptpRule();
+      if (chosen == P::kPPPoA) ObtainRule();
+      // Empty, so this makes it "1" (assigning a literal trips a GCC 12 warning).
+      if (settings_.channel.empty()) settings_.channel.push_back('1');
+      if (chosen == P::kPPPoE) {
+        SetFramingEnabled(false);
+        settings_.framing = FramingMode::kVcMux;
+      }
+      break;
+    case P::kTransparentBridge:
+      settings_.natEnabled = 0;
+      settings_.dnsServerDiscovery = 0;
+      break;
+    case P::kIPoA:
+      break;
+  }
+  showForm();
+}
+
+void CLINE::OnEnableNat() {
+  readForm();
+  SetEnabled("inbound", settings_.natEnabled == 1);
+  showForm();
+}
+
+void CLINE::OnObtainWan() {
+  readForm();
+  ObtainRule();
+  showForm();
+}
+
+void CLINE::OnEnablePptp() {
+  readForm();
+  PptpRule();
+  showForm();
+}
+
+void CLINE::OnDnsDiscovery() {
+  readForm();
+  DnsRule();
+  showForm();
+}
+
+// --- Validation ---------------------------------------------------------------
+
+bool CLINE::RefuseUnsendable(const std::string& text, const char* field) {
+  if (IsOneSendableWord(text)) return false;
+  desktop().MessageBox(std::string("The ") + field +
+                           " may hold only letters, digits and punctuation: a space or any "
+                           "other character would change the command line sent to the router.",
+                       kError);
+  return true;
+}
+
+bool CLINE::ValidateLineForm() {
+  Desktop& d = desktop();
+  LineSettings& s = settings_;
+  if (!CheckBoxes(d, s.lanIpBoxes, "Please set Lan IP in the format xxx xxx xxx xxx.",
+                  {"Error in Lan IP1 address.", "Error in Lan IP2 address",
+                   "Error in Lan IP3 address", "Error in Lan IP4 address"},
+                  false)) {
+    return false;
+  }
+  if (!CheckBoxes(d, s.lanMaskBoxes, "Please set Lan Subnet in the format xxx xxx xxx xxx.",
+                  {"Error in Lan Subnet1.", "Error in Lan Subnet2.", "Error in Lan Subnet3.",
+                   "Error in Lan Subnet4."},
+                  true)) {
+    return false;
+  }
+  const auto checkNumber = [&d](const std::string& text, const char* empty, const char* bad) {
+    if (text.empty()) {
+      d.MessageBox(empty, kError);
+      return false;
+    }
+    if (!IsAllDigits(text)) {
+      d.MessageBox(bad, kError);
+      return false;
+    }
+    return true;
+  };
+  if (!checkNumber(s.vpi, "Please set VPI.", "Error in VPI.")) return false;
+  if (!checkNumber(s.vci, "Please set VCI.", "Error in VCI.")) return false;
+
+  // Whenever Apply will compose the WAN addresses they are checked, so no
+  // unchecked box reaches a command line (Routed and IPoA compose them
+  // even when a hidden "Obtain" tick is left over from PPPoA).
+  const bool wanChecked =
+      ((s.protocol == LineProtocol::kBridged || s.protocol == LineProtocol::kRouted ||
+        s.protocol == LineProtocol::kIPoA ||
+        (s.protocol == LineProtocol::kPPPoA && s.pptpEnabled == 0)) &&
+       s.obtainWanAutomatically == 0) ||
+      WanAddressesInUse(s);
+  if (wanChecked) {
+    if (!CheckBoxes(d, s.wanIpBoxes, "Please set Wan IP in the format xxx xxx xxx xxx.",
+                    {"Error in Wan IP1 address.", "Error in Wan IP2 address.",
+                     "Error in Wan IP3 address.", "Error in Wan IP4 address."},
+                    false)) {
+      return false;
+    }
+    if (!CheckBoxes(d, s.gatewayBoxes, "Please set Remote GateWay in the format xxx xxx xxx xxx.",
+                    {"Error in Remote Gateway1 address.", "Error in Remote Gateway2 address.",
+                     "Error in Remote Gateway3 address.", "Error in Remote Gateway4 address."},
+                    false)) {
+      return false;
+    }
+    if (!CheckBoxes(d, s.wanMaskBoxes, "Please set Wan Subnet in the format xxx xxx xxx xxx.",
+                    {"Error in Wan Subnet1.", "Error in Wan Subnet2.", "Error in Wan Subnet3.",
+                     "Error in Wan Subnet4."},
+                    true)) {
+      return false;
+    }
+  }
+  if (IsPppProtocol(s.protocol) && s.pptpEnabled == 0) {
+    if (!checkNumber(s.channel, "Please set Channel Number.", "Error in Channel Number.")) {
+      return false;
+    }
+    if (s.userName.empty()) {
+      d.MessageBox("Please set User Name.", kError);
+      return false;
+    }
+    if (s.password.empty()) {
+      d.MessageBox("Please set Password.", kError);
+      return false;
+    }
+    // Each goes into a command line as one word.
+    if (RefuseUnsendable(s.userName, "User Name")) return false;
+    if (RefuseUnsendable(s.password, "Password")) return false;
+  }
+  return true;
+}
+
+// --- Buttons ------------------------------------------------------------------
+
+void CLINE::OnInbound() {
+  readForm();
+  // INBOUND-PENDING
+}
+
+void CLINE::OnMultiplePvc() {
+  // Filled in with the Multiple PVC dialog.
+}
+
+void CLINE::BuildAddressTexts(bool colonDecimalWanMask) {
+  session_.lanIpText = Joined(settings_.lanIpBoxes, '.');
+  session_.lanMaskText = Joined(settings_.lanMaskBoxes, ':');
+  if (!WanAddressesInUse(settings_)) return;
+  session_.wanIpText = Joined(settings_.wanIpBoxes, '.');
+  session_.wanMaskText = Joined(settings_.wanMaskBoxes, ':');
+  if (colonDecimalWanMask) ColonHexToColonDecimal(session_.wanMaskText);
+  session_.gatewayText = Joined(settings_.gatewayBoxes, '.');
+}
+
+void CLINE::ApplyLineConfiguration() {
+  Desktop& d = desktop();
+  CommandChannel& channel = context_.channel;
+  CWAITDLG wait(d, context_.clock);
+  session_.lanIpText.clear();
+  session_.lanMaskText.clear();
+  session_.wanIpText.clear();
+  session_.wanMaskText.clear();
+  session_.gatewayText.clear();
+  readForm();
+
+  if (session_.singlePvc == 0) {
+    if (d.AskYesNo("The configuration done before is for MultiplePVC if you Apply the "
+                   "configuration will change to single PVC",
+                   "Warning")) {
+      session_.singlePvc = 1;
+    }
+    if (session_.singlePvc == 0) return;
+  }
+  // A fresh login, so that output left unread cannot disturb the script.
+  // Without it nothing could be sent: the channel has said why.
+  if (!channel.ReconnectRouter(0)) return;
+  if (!ValidateLineForm()) return;
+  BuildAddressTexts(false);
+  channel.AddSecret(settings_.password);
+
+  wait.ResetProgress();
+  wait.SetMessage("Please wait a moment while setting the protocol.");
+  wait.Show();
+  wait.StepProgress();
+
+  const bool lanChanged = session_.lanIpText != settings_.lanIpAtActivation ||
+                          session_.lanMaskText != settings_.lanMaskAtActivation;
+  LineScriptEffects effects;
+  Script script = ClearLineScript();
+  script.Append(ProtocolScript(settings_, session_, effects));
+  ScriptOutcome outcome;
+  if (lanChanged) {
+    outcome = RunScript(script, channel, wait, ScriptPolicy::kStopAtFirstFailure);
+    if (outcome.ok) {
+      CLANEXITDLG notice(d);
+      d.RunModal(notice);
+      outcome = RunScript(EndScript(true, session_.lanIpText), channel, wait,
+                          ScriptPolicy::kStopAtFirstFailure);
+      // Once the router has taken the batch it moves to its new address:
+      // the console cannot go on where it was.
+      if (outcome.batchExecuted) context_.sheet.End();
+    }
+  } else {
+    script.Append(EndScript(false, session_.lanIpText));
+    outcome = RunScript(script, channel, wait, ScriptPolicy::kStopAtFirstFailure);
+  }
+  if (outcome.batchExecuted) context_.unsavedChanges.Set();
+  if (!outcome.ok) {
+    wait.Destroy();
+    d.MessageBox(DescribeScriptFailure(outcome), kError);
+    return;
+  }
+  wait.Destroy();
+  d.MessageBox("Configuration Successful", "Complete");
+
+  ApplyLineScriptEffects(effects, session_);
+  settings_.lanIpAtActivation = session_.lanIpText;
+  settings_.lanMaskAtActivation = session_.lanMaskText;
+  channel.SetRouterAddress(session_.lanIpText);
+  if (!context_.settings.WriteValue(kAddressValue, session_.lanIpText)) return;
+  session_.loadedWanIp = session_.wanIpText;
+  session_.loadedUserName = settings_.userName;
+  session_.loadedPassword = settings_.password;
+  session_.loadedVpi = settings_.vpi;
+  session_.loadedVci = settings_.vci;
+  session_.loadedDnsDiscovery = settings_.dnsServerDiscovery;
+}
+
+}  // namespace quorvik
