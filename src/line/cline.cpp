@@ -8,6 +8,7 @@
 #include "dialogs/cwaitdlg.h"
 #include "dialogs/script_run.h"
 #include "dialogs/unsaved_changes.h"
+#include "lan/cinbound.h"
 #include "line/line_listing.h"
 #include "line/line_script.h"
 #include "platform/settings_store.h"
@@ -431,7 +432,8 @@ bool CLINE::ValidateLineForm() {
 
 void CLINE::OnInbound() {
   readForm();
-  // INBOUND-PENDING
+  CINBOUND inbound(context_, static_cast<int>(settings_.protocol));
+  desktop().RunModal(inbound);
 }
 
 void CLINE::OnMultiplePvc() {

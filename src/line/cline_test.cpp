@@ -11,6 +11,7 @@
 #include "channel/command_channel.h"
 #include "dialogs/desktop_reporter.h"
 #include "dialogs/unsaved_changes.h"
+#include "lan/cinbound.h"
 #include "platform/settings_store.h"
 #include "ui/desktop.h"
 #include "ui/recording_desktop.h"
@@ -78,9 +79,9 @@ struct LinePage {
 
 TEST(LineRules, EachProtocolSetsWhichControlsAreUsable) {
   // E: enabled, D: disabled; in the order of `ids`.
-  const std::vector<const char*> ids = {"multiPvc", "lanIp",    "wanIp",      "framingLlc",
-                                        "enableNat", "inbound", "userName",   "password",
-                                        "channel",  "obtainWan", "enablePptp", "dnsDiscovery"};
+  const std::vector<const char*> ids = {"multiPvc",  "lanIp",     "wanIp",      "framingLlc",
+                                        "enableNat", "inbound",   "userName",   "password",
+                                        "channel",   "obtainWan", "enablePptp", "dnsDiscovery"};
   struct Case {
     P protocol;
     std::string states;
@@ -177,6 +178,18 @@ TEST(LineRules, CheckBoxRules) {
   EXPECT_EQ(t["inbound"].enabled, t["enableNat"].checked);
 }
 
+TEST(LineRules, InboundOpensTheRulesOfTheChosenEncapsulation) {
+  LinePage t;
+  ASSERT_TRUE(t.LogIn());
+  t.Choose(P::kPPPoE);
+  t["enableNat"].checked = true;
+  int index = -1;
+  t.desktop.OnModal("CINBOUND",
+                    [&](Dialog& d) { index = static_cast<CINBOUND&>(d).encapsulationIndex(); });
+  t.Click("inbound");
+  EXPECT_EQ(index, 4);
+}
+
 // --- Validation -------------------------------------------------------------------
 
 // A form that passes for Routed; each case spoils one thing.
@@ -210,7 +223,8 @@ TEST(LineValidation, TheFirstFailureShowsItsOneMessage) {
        "Please set Lan IP in the format xxx xxx xxx xxx."},
       {"LAN box 1", box("lanIp", 0, "256"), "Error in Lan IP1 address."},
       {"LAN box 3", box("lanIp", 2, "300"), "Error in Lan IP3 address"},
-      {"LAN mask empty", box("lanMask", 1, ""), "Please set Lan Subnet in the format xxx xxx xxx xxx."},
+      {"LAN mask empty", box("lanMask", 1, ""),
+       "Please set Lan Subnet in the format xxx xxx xxx xxx."},
       {"LAN mask 4", box("lanMask", 3, "300"), "Error in Lan Subnet4."},
       {"VPI empty", [](LinePage& t) { t["vpi"].text = ""; }, "Please set VPI."},
       {"VCI not digits", [](LinePage& t) { t["vci"].text = "3x"; }, "Error in VCI."},
@@ -219,7 +233,8 @@ TEST(LineValidation, TheFirstFailureShowsItsOneMessage) {
       {"gateway empty", box("gateway", 2, ""),
        "Please set Remote GateWay in the format xxx xxx xxx xxx."},
       {"gateway 2", box("gateway", 1, "1234"), "Error in Remote Gateway2 address."},
-      {"WAN mask empty", box("wanMask", 0, ""), "Please set Wan Subnet in the format xxx xxx xxx xxx."},
+      {"WAN mask empty", box("wanMask", 0, ""),
+       "Please set Wan Subnet in the format xxx xxx xxx xxx."},
       {"WAN mask 1", box("wanMask", 0, "-1"), "Error in Wan Subnet1."},
       {"PPPoE does not check the WAN boxes",
        [](LinePage& t) {

@@ -1,0 +1,52 @@
+// ParseInboundList on any text: every row names one of the seven interfaces,
+// no cell runs past its entry's line, the address holds no CR and no "(",
+// there are never more rows than line ends, and the letter case of the text
+// does not matter.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lan/inbound_listing.h"
+
+namespace {
+void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
+bool KnownInterface(const std::string& name) {
+  for (const char* known :
+       {"ethernet", "ipoa", "r1483", "ppp_device", "wan1", "wanIPOA1", "wandevice"}) {
+    if (name == known) return true;
+  }
+  return false;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace quorvik;
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const std::vector<InboundRule> rules = ParseInboundList(text);
+
+  std::size_t lineEnds = 0;
+  for (const char c : text) lineEnds += c == '\n' ? 1 : 0;
+  Check(rules.size() <= lineEnds);
+  for (const InboundRule& rule : rules) {
+    Check(KnownInterface(rule.interfaceName));
+    Check(rule.portProto.find('\n') == std::string::npos);
+    Check(rule.hostAddress.find_first_of("\n\r(") == std::string::npos);
+  }
+
+  std::string swapped(text);
+  for (char& c : swapped) {
+    if (c >= 'a' && c <= 'z') {
+      c = static_cast<char>(c - 'a' + 'A');
+    } else if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  Check(ParseInboundList(swapped) == rules);
+  return 0;
+}

@@ -1,0 +1,221 @@
+#include "lan/cinbound.h"
+
+#include <optional>
+#include <set>
+#include <string_view>
+
+#include "channel/command_channel.h"
+#include "channel/reply_text.h"
+#include "dialogs/unsaved_changes.h"
+#include "ui/desktop.h"
+
+namespace quorvik {
+
+namespace {
+
+constexpr char kErrorCaption[] = "Error";
+constexpr char kNoConnection[] = "Winsock connection is not created";
+constexpr char kListCommand[] = "nat inbound list\r\n";
+constexpr char kFlushCommand[] = "nat inbound flush\r\n";
+constexpr char kAddSendFailed[] = "Error in sending Winsock command";
+constexpr char kChangeSendFailed[] = "Error sending Winsock command";
+
+bool IsLineSafe(char c) {
+  return c > ' ' && c <= '~';
+}
+
+bool AllLineSafe(std::string_view text) {
+  for (const char c : text) {
+    if (!IsLineSafe(c)) return false;
+  }
+  return true;
+}
+
+bool ContainsInAnyCase(std::string_view text, std::string_view upperKey) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper.find(upperKey) != std::string::npos;
+}
+
+}  // namespace
+
+CINBOUND::CINBOUND(const PageContext& context, int encapsulationIndex)
+    : Dialog(context.desktop, Form::Load("CINBOUND")),
+      channel_(context.channel),
+      unsavedChanges_(context.unsavedChanges),
+      encapsulationIndex_(encapsulationIndex),
+      entryBinding_(form()),
+      listBinding_(form()) {
+  entryBinding_.Text("port", port_).Radio({"tcp", "udp"}, protocol_).Address("hostIp", hostBoxes_);
+  listBinding_.Rows("rules", rows_);
+  form()["add"].onClick = [this] { OnAdd(); };
+  form()["remove"].onClick = [this] { OnRemove(); };
+  form()["removeAll"].onClick = [this] { OnRemoveAll(); };
+  form()["exit"].onClick = [this] { EndDialog(kIdCancel); };
+}
+
+void CINBOUND::OnInitDialog() {
+  entryBinding_.Show();
+  ReadRuleList();
+}
+
+void CINBOUND::ReadRuleList() {
+  rules_.clear();
+  // A fresh login, so that output left unread by an earlier command (the
+  // rest of a change's reply, with its prompt) cannot end the list early.
+  channel_.ReconnectRouter(0);
+  CommandChannel::ListRead read;
+  read.line = kListCommand;
+  read.startKey = "NAT INBOUND LIST";
+  read.endKeys = {">", "(NATINBOUNDLIST):"};
+  read.ignoreCase = true;
+  read.pauseMs = kListPauseMs;
+  read.limitMs = kListLimitMs;
+  read.readSize = kReadSize;
+  std::string text;
+  switch (channel_.ReadList(read, text)) {
+    case CommandChannel::ListStatus::kOk:
+      rules_ = ParseInboundList(text);
+      break;
+    case CommandChannel::ListStatus::kNoConnection:
+      ShowError(kNoConnection);
+      break;
+    case CommandChannel::ListStatus::kSendFailed:
+      break;
+    case CommandChannel::ListStatus::kTimeout:
+      ShowError("Timeout in NAT Inbound List");
+      break;
+  }
+  showRows();
+}
+
+bool CINBOUND::ValidateAdd() {
+  if (port_.empty()) {
+    ShowError("Port value is needed.");
+    return false;
+  }
+  if (!IsAllDigits(port_)) {
+    ShowError("Error in Port value.");
+    return false;
+  }
+  for (const std::string& box : hostBoxes_) {
+    if (box.empty()) {
+      ShowError("Please setIP address in the format xxx xxx xxx xxx.");
+      return false;
+    }
+  }
+  for (std::size_t i = 0; i < hostBoxes_.size(); ++i) {
+    if (!IsOctetText(hostBoxes_[i])) {
+      ShowError("Error in IP address" + std::to_string(i + 1) + ".");
+      return false;
+    }
+  }
+  // The port and the address go into the line as single words: nothing
+  // may lengthen the line past what it holds, split it or end it early.
+  if (port_.size() > kMaxPortLength) {
+    ShowError("Error in Port value: at most 11 digits.");
+    return false;
+  }
+  for (std::size_t i = 0; i < hostBoxes_.size(); ++i) {
+    if (!AllLineSafe(hostBoxes_[i])) {
+      ShowError("Error in IP address" + std::to_string(i + 1) +
+                ": spaces, control characters and non-ASCII characters cannot be sent.");
+      return false;
+    }
+  }
+  return true;
+}
+
+void CINBOUND::OnAdd() {
+  const std::optional<std::string_view> interfaceName = InboundInterfaceName(encapsulationIndex_);
+  if (!interfaceName) {
+    ShowError("Error in interface: no WAN interface for this encapsulation.");
+    return;
+  }
+  readForm();
+  if (!ValidateAdd()) return;
+  const std::string host =
+      hostBoxes_[0] + "." + hostBoxes_[1] + "." + hostBoxes_[2] + "." + hostBoxes_[3];
+
+  channel_.ReconnectRouter(0);
+  if (!channel_.IsOpen()) {
+    ShowError(kNoConnection);
+    return;
+  }
+  const std::string line = "nat inbound add " + std::string(*interfaceName) + " " + port_ +
+                           (protocol_ == 1 ? "/udp" : "/tcp") + " " + host + "\r\n";
+  std::string reply;
+  if (!SendChange(line, kAddSendFailed, reply)) return;
+  if (ContainsInAnyCase(reply, "DOES NOT EXIST")) {
+    ShowError("Error in Winsock. Interface does not exist");
+  }
+  ReadRuleList();
+}
+
+void CINBOUND::OnRemove() {
+  const std::set<int> selected = form()["rules"].selected;
+  channel_.ReconnectRouter(0);
+  if (!channel_.IsOpen()) {
+    ShowError(kNoConnection);
+    return;
+  }
+  // Only the first selected row, even when several are.
+  int first = -1;
+  for (const int row : selected) {
+    if (row >= 0 && row < static_cast<int>(rules_.size())) {
+      first = row;
+      break;
+    }
+  }
+  if (first < 0) return;
+  std::string reply;
+  if (!SendChange("nat inbound delete " + std::to_string(first + 1) + "\r\n", kChangeSendFailed,
+                  reply)) {
+    return;
+  }
+  ReadRuleList();
+}
+
+void CINBOUND::OnRemoveAll() {
+  const bool empty = rules_.empty();
+  channel_.ReconnectRouter(0);
+  if (!channel_.IsOpen()) {
+    ShowError(kNoConnection);
+    return;
+  }
+  if (empty) return;
+  std::string reply;
+  if (!SendChange(kFlushCommand, kChangeSendFailed, reply)) return;
+  ReadRuleList();
+}
+
+bool CINBOUND::SendChange(const std::string& line, const char* sendFailedText, std::string& reply) {
+  const CommandChannel::ListStatus status =
+      channel_.SendThenReply(line, kReplyPauseMs, reply, kReplyLimitMs, kReadSize);
+  if (status == CommandChannel::ListStatus::kSendFailed ||
+      status == CommandChannel::ListStatus::kNoConnection) {
+    ShowError(sendFailedText);
+    return false;
+  }
+  // Sent: a silent router (no reply within the limit) is taken as done.
+  unsavedChanges_.Set();
+  return true;
+}
+
+void CINBOUND::ShowError(const std::string& text) {
+  desktop().MessageBox(text, kErrorCaption);
+}
+
+void CINBOUND::readForm() {
+  entryBinding_.Read();
+}
+
+void CINBOUND::showRows() {
+  rows_ = InboundRows(rules_);
+  form()["rules"].selected.clear();
+  listBinding_.Show();
+}
+
+}  // namespace quorvik

@@ -1,0 +1,123 @@
+#include "lan/inbound_listing.h"
+
+#include <array>
+#include <cstddef>
+
+namespace quorvik {
+
+namespace {
+
+constexpr std::size_t kNone = std::string_view::npos;
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+std::size_t FindDigit(std::string_view text, std::size_t from = 0) {
+  for (std::size_t i = from; i < text.size(); ++i) {
+    if (IsDigit(text[i])) return i;
+  }
+  return kNone;
+}
+
+bool Contains(std::string_view text, std::string_view key) {
+  return text.find(key) != kNone;
+}
+
+// Letters only, so that bytes outside ASCII stay as they are whatever the
+// locale.
+std::string UpperAscii(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
+// The interface an entry names: each key found overrides the ones before
+// it. R1483 also drops the entry up to and including the key, so that what
+// follows it is read from there on. Empty when no key is found.
+std::string_view InterfaceOf(std::string_view& entry) {
+  std::string_view name;
+  if (Contains(entry, "ETHERNET")) name = "ethernet";
+  if (Contains(entry, "IPOA")) name = "ipoa";
+  constexpr std::string_view kR1483 = "R1483";
+  if (const std::size_t at = entry.find(kR1483); at != kNone) {
+    name = "r1483";
+    entry.remove_prefix(at + kR1483.size());
+  }
+  if (Contains(entry, "PPP_DEVICE")) name = "ppp_device";
+  if (Contains(entry, "WAN1")) name = "wan1";
+  if (Contains(entry, "WANIPOA1")) name = "wanIPOA1";
+  if (Contains(entry, "WANDEVICE")) name = "wandevice";
+  return name;
+}
+
+// Port/Proto and New IP Addr from the entry after its interface was read.
+InboundRule ReadRule(std::string_view name, std::string_view entry) {
+  if (const std::size_t digit = FindDigit(entry); digit != kNone) entry.remove_prefix(digit);
+  std::string_view portProto = entry;
+  for (const std::string_view protocol : {std::string_view("TCP"), std::string_view("UDP")}) {
+    const std::size_t at = entry.find(protocol);
+    if (at == kNone) continue;
+    portProto = entry.substr(0, at + protocol.size());
+    // What stands before a space is not the port: the digit of an
+    // interface name such as WAN1 is the first digit of the entry.
+    if (const std::size_t space = portProto.find(' '); space != kNone) {
+      portProto.remove_prefix(space);
+      while (!portProto.empty() && portProto.front() == ' ') portProto.remove_prefix(1);
+    }
+    entry.remove_prefix(at + protocol.size());
+  }
+  std::string host;
+  for (const char c : entry) {
+    if (c == '(') break;
+    if (c != '\r') host += c;
+  }
+  return {std::string(name), std::string(portProto), std::move(host)};
+}
+
+}  // namespace
+
+std::vector<InboundRule> ParseInboundList(std::string_view listText) {
+  // Upper case once for the whole text; every search below moves forward
+  // from where the last one ended.
+  const std::string text = UpperAscii(listText);
+  std::vector<InboundRule> rules;
+  std::size_t at = 0;
+  for (;;) {
+    std::size_t start = FindDigit(text, at);
+    if (start == kNone) break;
+    // The whole rule number, so that rules from 10 on do not leave digits
+    // of their number in front of the entry.
+    while (start < text.size() && IsDigit(text[start])) ++start;
+    const std::size_t end = text.find('\n', start);
+    if (end == kNone) break;
+    std::string_view entry(text.data() + start, end - start);
+    at = end;
+    const std::string_view name = InterfaceOf(entry);
+    if (name.empty()) break;
+    rules.push_back(ReadRule(name, entry));
+  }
+  return rules;
+}
+
+std::vector<std::vector<std::string>> InboundRows(const std::vector<InboundRule>& rules) {
+  std::vector<std::vector<std::string>> rows;
+  rows.reserve(rules.size());
+  for (const InboundRule& rule : rules) {
+    rows.push_back({rule.interfaceName, rule.portProto, rule.hostAddress});
+  }
+  return rows;
+}
+
+std::optional<std::string_view> InboundInterfaceName(int encapsulationIndex) {
+  static constexpr std::array<std::string_view, 5> kNames = {"wandevice", "wan1", "wanIPOA1",
+                                                             "ppp_device", "ppp_device"};
+  if (encapsulationIndex < 0 || encapsulationIndex >= static_cast<int>(kNames.size())) {
+    return std::nullopt;
+  }
+  return kNames[static_cast<std::size_t>(encapsulationIndex)];
+}
+
+}  // namespace quorvik

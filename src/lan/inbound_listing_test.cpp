@@ -1,0 +1,120 @@
+#include "lan/inbound_listing.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace quorvik {
+namespace {
+
+std::string Fixture(const std::string& name) {
+  const std::string path = std::string(QUORVIK_TESTDATA) + "/listings/nat_inbound_list/" + name;
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in) << path;
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct ParseCase {
+  const char* name;
+  std::string text;
+  std::vector<InboundRule> rules;
+};
+
+TEST(InboundListingTest, ParsesEntryLines) {
+  const ParseCase cases[] = {
+      {"the collected text: echo, rule, prompt",
+       "nat inbound list\r\n 1 ppp_device 80/tcp 192.168.1.2\r\n> ",
+       {{"ppp_device", "80/TCP", " 192.168.1.2"}}},
+      {"an entry with no line end after it is not shown",
+       "NAT INBOUND LIST\r\n1 wan1 21/tcp 192.168.1.5\r\n2 wan1 22/tcp 192.168.1.6",
+       {{"wan1", "21/TCP", " 192.168.1.5"}}},
+      {"no digit at all", "NAT INBOUND LIST\r\nNONE\r\n> ", {}},
+      {"the empty text", "", {}},
+      {"every CR leaves the address, wherever it stands",
+       "1 wan1 21/tcp 10.0.\r0.1\r\r\n",
+       {{"wan1", "21/TCP", " 10.0.0.1"}}},
+      {"a TCP before the first digit is not the protocol",
+       "1 ppp_device tcpmux 53/udp 10.0.0.2\r\n",
+       {{"ppp_device", "53/UDP", " 10.0.0.2"}}},
+      {"the port runs from the first digit after the number",
+       "1 wandevice port 8080/tcp 10.0.0.3\n",
+       {{"wandevice", "8080/TCP", " 10.0.0.3"}}},
+  };
+  for (const ParseCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ParseInboundList(c.text), c.rules);
+  }
+}
+
+TEST(InboundListingTest, ParsesTheFixtureListings) {
+  const ParseCase cases[] = {
+      {"edge_wan1_port.txt",
+       "",
+       {{"wan1", "21/TCP", "   192.168.1.5"}, {"wan1", "80/TCP", "   192.168.1.6"}}},
+      {"edge_interface_keys.txt",
+       "",
+       {{"ethernet", "23/TCP", "   192.168.1.10"},
+        {"ipoa", "24/UDP", "   192.168.1.11"},
+        {"r1483", "25/TCP", "   192.168.1.12"},
+        {"ppp_device", "26/UDP", "   192.168.1.13"},
+        {"wanIPOA1", "27/TCP", "   192.168.1.14"},
+        {"wandevice", "28/UDP", "   192.168.1.15"},
+        {"wan1", "29/TCP", "   192.168.1.16"},
+        // PPP_DEVICE stood before R1483, which drops it.
+        {"r1483", "30/UDP", " 192.168.1.17"}}},
+      {"edge_unknown_interface.txt", "", {{"ppp_device", "80/TCP", "   192.168.1.2"}}},
+      {"edge_paren_after_host.txt",
+       "",
+       {{"ppp_device", "53/UDP", "   192.168.1.20 "}, {"ppp_device", "5060/UDP", " 192.168.1.21"}}},
+      {"edge_rule_numbers_from_ten.txt",
+       "",
+       {{"ppp_device", "80/TCP", "   192.168.1.9"},
+        {"wan1", "21/TCP", "   192.168.1.10"},
+        {"ppp_device", "22/UDP", "   192.168.1.11"}}},
+      {"edge_no_rules.txt", "", {}},
+  };
+  for (const ParseCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ParseInboundList(Fixture(c.name)), c.rules);
+  }
+}
+
+TEST(InboundListingTest, ReadsTenThousandRulesInOrder) {
+  const char* const names[] = {"wandevice", "wan1", "wanIPOA1", "ppp_device"};
+  std::string text = "nat inbound list\r\nNAT Inbound List\r\n";
+  std::vector<InboundRule> expected;
+  for (int n = 1; n <= 10000; ++n) {
+    const std::string name = names[n % 4];
+    const std::string port = std::to_string(1000 + n);
+    const std::string host = "10.0." + std::to_string(n / 256) + "." + std::to_string(n % 256);
+    const bool udp = n % 3 == 0;
+    text += std::to_string(n) + "  " + name + "  " + port + (udp ? "/udp" : "/tcp") + "  " + host +
+            "\r\n";
+    expected.push_back({name, port + (udp ? "/UDP" : "/TCP"), "  " + host});
+  }
+  text += "> ";
+  const std::vector<InboundRule> rules = ParseInboundList(text);
+  ASSERT_EQ(rules.size(), expected.size());
+  EXPECT_EQ(rules, expected);
+}
+
+TEST(InboundListingTest, RowsHoldTheThreeColumns) {
+  EXPECT_EQ(InboundRows({{"wan1", "21/TCP", " 10.0.0.1"}}),
+            (std::vector<std::vector<std::string>>{{"wan1", "21/TCP", " 10.0.0.1"}}));
+}
+
+TEST(InboundListingTest, InterfaceNamesByEncapsulation) {
+  EXPECT_EQ(InboundInterfaceName(0), "wandevice");
+  EXPECT_EQ(InboundInterfaceName(1), "wan1");
+  EXPECT_EQ(InboundInterfaceName(2), "wanIPOA1");
+  EXPECT_EQ(InboundInterfaceName(3), "ppp_device");
+  EXPECT_EQ(InboundInterfaceName(4), "ppp_device");
+  EXPECT_EQ(InboundInterfaceName(5), std::nullopt);
+  EXPECT_EQ(InboundInterfaceName(-1), std::nullopt);
+}
+
+}  // namespace
+}  // namespace quorvik
