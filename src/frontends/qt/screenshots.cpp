@@ -25,6 +25,7 @@
 #include "frontends/qt/form_window.h"
 #include "frontends/qt/qt_desktop.h"
 #include "frontends/qt/sheet_window.h"
+#include "line/cline.h"
 #include "monitor/cmonitor.h"
 #include "platform/clock.h"
 #include "platform/settings_store.h"
@@ -41,8 +42,8 @@ constexpr int kWatchdogMs = 180'000;
 
 // The shots a complete tour takes (pages are added as the sheet shows them).
 const char* const kExpected[] = {
-    "login", "possible_errors", "page_general", "about", "question_load_defaults",
-    "wait",  "defaults_loaded", "lan_exit"};
+    "login", "possible_errors", "page_general", "about",   "question_load_defaults",
+    "wait",  "defaults_loaded", "lan_exit",     "inbound", "page_line_configuration_pppoe"};
 
 // The window's picture under a plain title bar: icon, caption and, when the
 // window has one, the close button.
@@ -177,6 +178,9 @@ class Tour {
     } else if (name == "CABOUTDLG") {
       Save(window, "about");
       Later([this, &dialog] { Click(desktop_, dialog, "ok"); });
+    } else if (name == "CINBOUND") {
+      Save(window, "inbound");
+      Later([this, &dialog] { Click(desktop_, dialog, "exit"); });
     } else if (name == "CLANEXITDLG") {
       Save(window, "lan_exit");
       Later([this, &dialog] { Click(desktop_, dialog, "ok"); });
@@ -240,12 +244,42 @@ class Tour {
       WaitForHistory(sheet, index, *monitor);
       return;
     }
+    if (dynamic_cast<CLINE*>(page)) {
+      Later([this, &sheet, index] { LinePage(sheet, index, 0); }, 300);
+      return;
+    }
     Later(
         [this, &sheet, index, page] {
           Save(*desktop_.sheetWindow(), "page_" + FileName(page->form().caption()));
           NextPage(sheet, index + 1);
         },
         300);
+  }
+
+  // The Line Configuration page as read, then in each encapsulation, then
+  // its Inbound dialog.
+  void LinePage(Sheet& sheet, int index, int protocol) {
+    static const char* const kProtocols[][2] = {
+        {"protoBridged", "bridged"}, {"protoRouted", "routed"},
+        {"protoIpoa", "ipoa"},       {"protoPppoa", "pppoa"},
+        {"protoPppoe", "pppoe"},     {"protoTransparent", "transparent_bridge"}};
+    Page& page = *sheet.pages()[index];
+    const QString base = "page_" + FileName(page.form().caption());
+    if (protocol == 0) Save(*desktop_.sheetWindow(), base);
+    if (protocol < 6) {
+      ClickButton(index, kProtocols[protocol][0]);
+      Later(
+          [this, &sheet, index, protocol, base] {
+            Save(*desktop_.sheetWindow(), base + "_" + kProtocols[protocol][1]);
+            LinePage(sheet, index, protocol + 1);
+          },
+          100);
+      return;
+    }
+    ClickButton(index, "protoPppoe");
+    if (!page.form()["enableNat"].checked) ClickButton(index, "enableNat");
+    ClickButton(index, "inbound");
+    NextPage(sheet, index + 1);
   }
 
   // The monitoring page refreshes every three seconds: a few refreshes give
