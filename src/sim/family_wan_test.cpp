@@ -302,6 +302,25 @@ TEST_F(WanReadTest, MultiplePvcSetUpReadsBackPvcByPvc) {
   EXPECT_EQ(WordOf(client->Exchange("ip route\r\n"), "0.0.0.0", 5), "10.0.0.1");
 }
 
+// Every line the console's WAN scripts send is one the router takes: run
+// in order, none is answered with an error.
+TEST(WanCommandTest, EveryScriptLineIsAccepted) {
+  std::vector<std::vector<std::string>> scripts;
+  for (const auto& [name, setUp] : testing::LineSetUps()) {
+    scripts.push_back(testing::LineApplyLines(setUp));
+  }
+  scripts.push_back(testing::MultiPvcApplyLines(testing::EightPvcSetUp()));
+  for (const std::vector<std::string>& script : scripts) {
+    Commands commands;
+    for (std::string line : script) {
+      if (line.starts_with("batch add ")) line.erase(0, 10);
+      while (line.ends_with('\n') || line.ends_with('\r')) line.pop_back();
+      const std::string output = commands.Run(line);
+      EXPECT_TRUE(output.empty() || output.starts_with("ping ")) << line << ": " << output;
+    }
+  }
+}
+
 TEST(WanCommandTest, MalformedLinesAreRefusedAndChangeNothing) {
   const char* lines[] = {
       "ip device add wan1 ptp //bun/port=atm/rfc1483=1/mode=llcrouted/vpci=8. 10.0.0.2",

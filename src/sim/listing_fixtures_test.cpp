@@ -10,6 +10,7 @@
 // and review the diff.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -95,6 +96,65 @@ TEST_F(ListingFixturesTest, RoutingTables) {
                       "ip route add net10 10.0.0.0 192.168.1.253 ff:0:0:0 5 30\r\n",
                       "ip route add default 0.0.0.0 10.0.0.1 0:0:0:0\r\n"});
   Expect("ip route\r\n", "table");
+}
+
+// Over every stored fixture: each key the console looks for in a listing
+// stands only on the lines meant for it, never in a header, an empty
+// listing's line or another kind of line (the echo of the command line is
+// left out: the console knows its own keys in it).
+TEST(ListingFixturesKeysTest, KeysStandOnlyOnTheirOwnLines) {
+  const struct {
+    const char* listing;
+    std::vector<const char*> keys;
+    const char* lineStart;  // what a line holding one of the keys starts with
+  } rules[] = {
+      {"ip_device",
+       {"//edd", "//bridge", "//ppp", "//bun", "ptp", "atm", "dhcp", "bun", "mode", "lan"},
+       "device "},
+      {"bridge_device", {"atm", "edd", "/vpci=", "mode=", "Port"}, "Port "},
+      {"ip_subnet", {".home", ":"}, "subnet "},
+      {"ip_ipatm_pvc", {"/", "remoteip", "wanIPOA"}, "ipatm pvc "},
+      {"pptp_list", {"Tunnel"}, "Tunnel "},
+      {"ip_nat", {"nat add"}, "nat add "},
+      {"ip_route", {"0.0.0.0", "add", "route add"}, "route add "},
+      {"nat_inbound_list", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}, "Rule "},
+  };
+  int files = 0;
+  for (const auto& rule : rules) {
+    const std::filesystem::path folder = std::filesystem::path(QUORVIK_LISTINGS_DIR) / rule.listing;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      ++files;
+      std::istringstream text(ReadFile(entry.path()));
+      std::string line;
+      std::getline(text, line);  // the echo
+      while (std::getline(text, line)) {
+        for (const char* key : rule.keys) {
+          if (line.find(key) != std::string::npos) {
+            EXPECT_TRUE(line.starts_with(rule.lineStart)) << entry.path() << ": " << line;
+          }
+        }
+      }
+    }
+  }
+  // The PPP set-up lines: each key is word 2 of its own line ("1 llc 1").
+  for (const char* listing : {"fm_cat_initppp", "ppp_config"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(QUORVIK_LISTINGS_DIR) / listing)) {
+      ++files;
+      std::istringstream text(ReadFile(entry.path()));
+      std::string line;
+      std::getline(text, line);
+      while (std::getline(text, line)) {
+        for (const char* key :
+             {"welogin", "llc", "pppoe", "pvc atm", "localip", "enableprimarydns"}) {
+          const std::size_t at = line.find(key);
+          if (at == std::string::npos) continue;
+          EXPECT_TRUE(at > 0 && line.find(' ') == at - 1) << entry.path() << ": " << line;
+        }
+      }
+    }
+  }
+  EXPECT_GT(files, 100);
 }
 
 }  // namespace
