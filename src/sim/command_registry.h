@@ -51,7 +51,11 @@ struct CommandContext {
   AdslLine& line;
   RouterActions& router;
   std::uint32_t nowMs;
-  bool fromBatch = false;     // run from the batch queue: the output goes nowhere
+  bool fromBatch = false;  // run from the batch queue: the output goes nowhere
+  // Replaying the saved configuration: the lines are the router's own, so
+  // checks against the rest of the configuration (does the interface
+  // exist?) are skipped and the saved state comes back whole.
+  bool restoring = false;
   bool closeSession = false;  // set by a handler: the connection closes after the output
   std::string output;         // lines, each ending "\r\n"
 

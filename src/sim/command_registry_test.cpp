@@ -3,24 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "sim/adsl_line.h"
+#include "sim/sim_test_support.h"
 
 namespace quorvik::sim {
 namespace {
 
-class NoActions : public RouterActions {
- public:
-  const SimOptions& options() const override { return options_; }
-  bool SaveConfig() override { return true; }
-  void Restart() override {}
-  void QueueBatch(std::string) override {}
-  std::vector<std::string> QueuedBatch() const override { return {}; }
-  void ClearBatch() override {}
-  void SetBatchDelay(std::uint32_t) override {}
-  void ExecuteBatch() override {}
-
- private:
-  SimOptions options_;
-};
+using testing::NoActions;
 
 TEST(CommandRegistryTest, LongestMatchingWordsWinAndTheRestKeepsItsSpacing) {
   CommandRegistry registry;

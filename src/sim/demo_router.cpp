@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "sim/router_setups.h"
 #include "sim/sim_router.h"
 #include "sim/sim_server.h"
 
@@ -16,10 +17,12 @@ std::string RandomDemoPassword() {
   return password;
 }
 
-DemoRouter::DemoRouter() : password_(RandomDemoPassword()) {
+DemoRouter::DemoRouter(DemoSetUp setUp) : password_(RandomDemoPassword()) {
   SimOptions options;
   options.password = password_;
-  router_ = std::make_unique<SimRouter>(options, clock_);
+  router_ = std::make_unique<SimRouter>(
+      options, clock_,
+      setUp == DemoSetUp::kMultiplePvc ? MultiplePvcRouterState() : DemoRouterState());
   server_ = std::make_unique<SimServer>(*router_);
 }
 

@@ -15,11 +15,17 @@ namespace quorvik::sim {
 class SimRouter;
 class SimServer;
 
+// The configuration the demo router starts from (router_setups.h).
+enum class DemoSetUp {
+  kPppoe,        // DemoRouterState(): PPPoE with NAT and two inbound rules
+  kMultiplePvc,  // MultiplePvcRouterState(): eight PVCs
+};
+
 class DemoRouter {
  public:
   static constexpr char kHost[] = "127.0.0.1";
 
-  DemoRouter();
+  explicit DemoRouter(DemoSetUp setUp = DemoSetUp::kPppoe);
   ~DemoRouter();  // stops the server
   DemoRouter(const DemoRouter&) = delete;
   DemoRouter& operator=(const DemoRouter&) = delete;

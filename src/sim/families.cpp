@@ -6,6 +6,10 @@ CommandRegistry BuiltInCommands() {
   CommandRegistry registry;
   AddSystemFamily(registry);
   AddLineFamily(registry);
+  AddWanFamily(registry);
+  AddPppFamily(registry);
+  AddNatFamily(registry);
+  AddRouteFamily(registry);
   return registry;
 }
 

@@ -11,7 +11,19 @@ namespace quorvik::sim {
 void AddSystemFamily(CommandRegistry& registry);
 // "bsp mode|channel|line|multi|gdmt|glite|ansi|down|up", "bun list channels".
 void AddLineFamily(CommandRegistry& registry);
+// "ip device", "ip subnet", "bridge device", "ip ipatm pvc" (each listed, add, flush),
+// "ip rip accept|send", "ip relay", "ip ping", "dhcpserver reset".
+void AddWanFamily(CommandRegistry& registry);
+// "ppp N ...", "ppp interface N localip", "ppp config", "fm cat initppp", "config reset ppp",
+// "pptp list|bind", "pptp N create listen|delete".
+void AddPppFamily(CommandRegistry& registry);
+// "ip nat" (listed, add, delete, flush), "nat inbound list|add|delete|flush".
+void AddNatFamily(CommandRegistry& registry);
+// "ip route" (listed, add, delete, flush).
+void AddRouteFamily(CommandRegistry& registry);
 
+// The families in the order their savers write: a family's saved lines may
+// name what an earlier one made (NAT names devices).
 CommandRegistry BuiltInCommands();
 
 }  // namespace quorvik::sim

@@ -15,12 +15,11 @@
 //     the transmitted count with a two-letter unit, word 7 good/bad, word 9 vpi/vci.
 // No key is part of another key or of any other line.
 #include <cstdio>
-#include <set>
 #include <string>
-#include <utility>
 
 #include "sim/adsl_line.h"
 #include "sim/families.h"
+#include "sim/wan_queries.h"
 
 namespace quorvik::sim {
 namespace {
@@ -86,31 +85,6 @@ void Line(CommandContext& context, const CommandArgs&) {
   context.Print("Upstream Output Power : " + Decimal(now.upOutputPowerDbm) + " dBm");
 }
 
-// VPI and VCI from a "/vpci=VPI.VCI" transport or bridge spec.
-std::optional<std::pair<int, int>> VpciOf(const std::string& spec) {
-  const std::size_t at = spec.find("/vpci=");
-  if (at == std::string::npos) return std::nullopt;
-  int vpi = 0, vci = 0;
-  if (std::sscanf(spec.c_str() + at + 6, "%d.%d", &vpi, &vci) != 2) return std::nullopt;
-  return std::pair{vpi, vci};
-}
-
-// Every WAN PVC the configuration uses, in the order it names them.
-std::vector<std::pair<int, int>> DataPvcs(const RouterState& state) {
-  std::vector<std::pair<int, int>> pvcs;
-  std::set<std::pair<int, int>> seen;
-  const auto add = [&](std::optional<std::pair<int, int>> pvc) {
-    if (pvc && seen.insert(*pvc).second) pvcs.push_back(*pvc);
-  };
-  for (const BridgePort& port : state.bridgePorts) add(VpciOf(port.spec));
-  for (const IpDevice& device : state.devices) add(VpciOf(device.transport));
-  for (const Pvc& pvc : state.pvcs) add(std::pair{pvc.vpi, pvc.vci});
-  for (const PppChannel& ppp : state.ppp) {
-    if (!ppp.service.empty()) add(std::pair{ppp.vpi, ppp.vci});
-  }
-  return pvcs;
-}
-
 void ListChannels(CommandContext& context, const CommandArgs&) {
   int number = 0;
   const auto channel = [&](const std::string& name, const std::string& vpci) {
@@ -124,7 +98,7 @@ void ListChannels(CommandContext& context, const CommandArgs&) {
   context.Print("ATM channels");
   channel("oam", "0/16");
   channel("edd", "-/-");
-  for (const auto& [vpi, vci] : DataPvcs(context.state)) {
+  for (const auto& [vpi, vci] : WanPvcs(context.state)) {
     channel("atm-" + std::to_string(vpi) + "." + std::to_string(vci),
             std::to_string(vpi) + "/" + std::to_string(vci));
   }

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "sim/adsl_line.h"
+#include "sim/router_setups.h"
 #include "sim/sim_test_support.h"
 #include "sim/state_file.h"
 
@@ -161,6 +162,25 @@ TEST_F(StateFileTest, SavedConfigurationSurvivesANewRun) {
   EXPECT_EQ(again.running().adsl.mode, AdslMode::kAnsi);
   EXPECT_EQ(again.saved(), again.running());
   EXPECT_TRUE(again.line().Showtime(clock_.NowMs()));
+}
+
+TEST_F(StateFileTest, EveryFamilysConfigurationSurvivesANewRun) {
+  for (RouterState start : {DemoRouterState(), MultiplePvcRouterState()}) {
+    start.adsl.mode = AdslMode::kGlite;
+    start.routes.push_back({"office", "10.1.0.0", "192.168.1.254", "ff:ff:0:0", 5, 30});
+    start.nat.inbound.push_back({"wan1", "21", "tcp", "192.168.1.5"});
+    std::filesystem::remove(*options_.stateFile);  // or the router boots from the last one
+    {
+      SimRouter router(options_, clock_, start);
+      SimNetwork network(router, clock_);
+      Client client(network);
+      ASSERT_TRUE(client.Connect());
+      client.Login();
+      EXPECT_EQ(client.Exchange("config save\r\n"), "config save\r\nConfiguration saved\r\n> ");
+    }
+    SimRouter again(options_, clock_);
+    EXPECT_EQ(again.running(), start);
+  }
 }
 
 TEST_F(StateFileTest, UnreadableOrStrangeFilesGiveTheFactoryConfiguration) {

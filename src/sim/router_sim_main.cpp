@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "sim/router_setups.h"
 #include "sim/sim_options.h"
 #include "sim/sim_router.h"
 #include "sim/sim_server.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
   std::string passwordFile;
   std::string stateFile;
   std::vector<std::string> faultNames;
+  std::string setUp = "factory";
   bool allowRemote = false;
   SimOptions options;
 
@@ -94,6 +96,11 @@ int main(int argc, char** argv) {
                  "read the login password from this file's first line")
       ->excludes(passwordOption);
   app.add_option("--state", stateFile, "keep the saved configuration in this file between runs");
+  app.add_option("--setup", setUp,
+                 "the configuration to start from when no state file is read: factory, demo "
+                 "(PPPoE with NAT and two inbound rules) or multi-pvc (eight PVCs)")
+      ->check(CLI::IsMember({"factory", "demo", "multi-pvc"}))
+      ->capture_default_str();
   app.add_option("--fault", faultNames,
                  "inject a fault (repeatable): silent, drop, split, garbage, crlf-echo, "
                  "wrong-password, line-down")
@@ -159,7 +166,10 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
   quorvik::SystemClock clock;
-  quorvik::sim::SimRouter router(options, clock);
+  quorvik::sim::RouterState start = quorvik::sim::DefaultRouterState();
+  if (setUp == "demo") start = quorvik::sim::DemoRouterState();
+  if (setUp == "multi-pvc") start = quorvik::sim::MultiplePvcRouterState();
+  quorvik::sim::SimRouter router(options, clock, std::move(start));
   quorvik::sim::SimServer server(router);
   if (!server.Listen(address->host, address->port)) {
     std::cerr << "quorvik-router-sim: cannot listen on " << listen << "\n";

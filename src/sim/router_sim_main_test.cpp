@@ -161,6 +161,38 @@ TEST_F(RouterSimProgramTest, ServesOnLoopbackKeepsItsStateAndEndsOnSigterm) {
   EXPECT_EQ(again.Wait(), 0);
 }
 
+TEST_F(RouterSimProgramTest, SetUpChoosesTheStartingConfigurationUnlessAStateFileIsRead) {
+  const fs::path portFile = dir_ / "port";
+  const fs::path state = dir_ / "state";
+  const struct {
+    const char* setUp;
+    const char* device;  // a device only that set-up has
+  } cases[] = {{"factory", "device wandevice bridge //bridge"},
+               {"demo", "device ppp_device ether //ppp/DEVICE=1"},
+               {"multi-pvc", "device wanIPOA2 atm"}};
+  for (const auto& c : cases) {
+    SimProcess sim(
+        {"--listen", "127.0.0.1:0", "--port-file", portFile.string(), "--setup", c.setUp});
+    sim.FirstLine();
+    const std::string reply = Talk(PortFrom(portFile), "admin", "ip device\r\n@close\r\n");
+    EXPECT_NE(reply.find(c.device), std::string::npos) << c.setUp << "\n" << reply;
+    sim.Terminate();
+    EXPECT_EQ(sim.Wait(), 0);
+  }
+  // A state file rebuilds from the factory configuration, whatever the set-up.
+  std::ofstream(state) << "ip route add office 10.1.0.0 192.168.1.254 ff:ff:0:0 1 0\n";
+  SimProcess sim({"--listen", "127.0.0.1:0", "--port-file", portFile.string(), "--setup",
+                  "multi-pvc", "--state", state.string()});
+  sim.FirstLine();
+  const std::string reply =
+      Talk(PortFrom(portFile), "admin", "ip device\r\nip route\r\n@close\r\n");
+  EXPECT_NE(reply.find("device wandevice bridge //bridge"), std::string::npos) << reply;
+  EXPECT_EQ(reply.find("wanIPOA2"), std::string::npos) << reply;
+  EXPECT_NE(reply.find("route add office 10.1.0.0"), std::string::npos) << reply;
+  sim.Terminate();
+  EXPECT_EQ(sim.Wait(), 0);
+}
+
 TEST_F(RouterSimProgramTest, RefusesBadOptionsWithUsageStatus) {
   const std::vector<std::vector<std::string>> cases = {
       {"--listen", "0.0.0.0:0"},         // not loopback
@@ -171,6 +203,7 @@ TEST_F(RouterSimProgramTest, RefusesBadOptionsWithUsageStatus) {
       {"--password", "a", "--password-file", "f"},
       {"--password-file", (dir_ / "missing").string()},
       {"--firmware-version", "4.1 beta"},
+      {"--setup", "pppoe"},  // no such set-up
   };
   for (const auto& args : cases) {
     SimProcess sim(args);

@@ -105,12 +105,14 @@ struct NatSettings {
   bool operator==(const NatSettings&) const = default;
 };
 
-// "ip route add LABEL DESTINATION GATEWAY MASK"
+// "ip route add LABEL DESTINATION GATEWAY MASK [COST [TIMEOUT]]"
 struct Route {
   std::string label;  // "default" for the default route
   std::string destination;
   std::string gateway;
   std::string mask;  // colon-hex
+  int cost = 1;
+  int timeout = 0;
   bool operator==(const Route&) const = default;
 };
 

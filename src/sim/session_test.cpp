@@ -59,7 +59,7 @@ TEST_F(SessionTest, EchoesEachLineByteForByteThenOutputThenPrompt) {
       {"bsp mode\n", "ADSL Modem Mode is: multi\r\n"},
       {" bsp  mode\r\n", "ADSL Modem Mode is: multi\r\n"},
       {"xyz 1\r\n", "ERROR: unknown command 'xyz 1'\r\n"},
-      {" ip nat\n", "ERROR: unknown command 'ip nat'\r\n"},
+      {" ip natt\n", "ERROR: unknown command 'ip natt'\r\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(client->Exchange(c.line), std::string(c.line) + c.output + "> ") << c.line;

@@ -29,11 +29,11 @@ std::uint32_t SessionSeed(std::uint32_t seed, SessionId id) {
 
 class SimRouter::Impl : public RouterActions, public CommandRunner {
  public:
-  Impl(SimOptions options, Clock& clock)
+  Impl(SimOptions options, Clock& clock, RouterState start)
       : options_(std::move(options)),
         clock_(clock),
         registry_(BuiltInCommands()),
-        running_(DefaultRouterState()),
+        running_(std::move(start)),
         line_(running_.adsl.mode, options_.seed, clock_.NowMs()) {
     LoadStateFile();
     saved_ = running_;
@@ -164,15 +164,17 @@ class SimRouter::Impl : public RouterActions, public CommandRunner {
     }
   }
 
-  // The configuration the router boots with: the factory one, changed by
-  // the lines of the state file when there is one.
+  // The configuration the router boots with: the start one, or, when there
+  // is a state file, the factory one changed by its lines.
   void LoadStateFile() {
     if (!options_.stateFile) return;
     const auto lines = ReadStateFile(*options_.stateFile);
     if (!lines) return;
     loading_ = true;
+    running_ = DefaultRouterState();
     for (const std::string& line : *lines) {
       CommandContext context = Context(true);
+      context.restoring = true;
       registry_.Run(context, line);
     }
     loading_ = false;
@@ -188,8 +190,8 @@ class SimRouter::Impl : public RouterActions, public CommandRunner {
   bool loading_ = false;
 };
 
-SimRouter::SimRouter(SimOptions options, Clock& clock)
-    : impl_(std::make_unique<Impl>(std::move(options), clock)) {}
+SimRouter::SimRouter(SimOptions options, Clock& clock, RouterState start)
+    : impl_(std::make_unique<Impl>(std::move(options), clock, std::move(start))) {}
 
 SimRouter::~SimRouter() = default;
 

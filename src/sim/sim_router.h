@@ -51,7 +51,10 @@ using SessionId = std::uint64_t;
 
 class SimRouter {
  public:
-  SimRouter(SimOptions options, Clock& clock);
+  // start: the configuration the router boots with when it reads no state
+  // file (the factory one unless told otherwise, see router_setups.h). A
+  // state file's lines rebuild the configuration from the factory one.
+  SimRouter(SimOptions options, Clock& clock, RouterState start = DefaultRouterState());
   ~SimRouter();
   SimRouter(const SimRouter&) = delete;
   SimRouter& operator=(const SimRouter&) = delete;

@@ -8,15 +8,75 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/clock.h"
+#include "sim/adsl_line.h"
+#include "sim/families.h"
 #include "sim/sim_network.h"
 #include "sim/sim_router.h"
 
+namespace quorvik::sim {
+
+// A configuration in test messages: the lines that rebuild it from the
+// factory one.
+inline void PrintTo(const RouterState& state, std::ostream* out) {
+  *out << "RouterState {";
+  for (const std::string& line : BuiltInCommands().SaveLines(state)) *out << "\n  " << line;
+  *out << " }";
+}
+
+}  // namespace quorvik::sim
+
 namespace quorvik::sim::testing {
+
+// Router actions that do nothing, for running commands without a router.
+class NoActions : public RouterActions {
+ public:
+  const SimOptions& options() const override { return options_; }
+  bool SaveConfig() override { return true; }
+  void Restart() override {}
+  void QueueBatch(std::string) override {}
+  std::vector<std::string> QueuedBatch() const override { return {}; }
+  void ClearBatch() override {}
+  void SetBatchDelay(std::uint32_t) override {}
+  void ExecuteBatch() override {}
+
+ private:
+  SimOptions options_;
+};
+
+// A configuration and the built-in commands, without sessions: Run gives a
+// command line's output lines.
+struct Commands {
+  explicit Commands(RouterState start = DefaultRouterState()) : state(std::move(start)) {}
+
+  std::string Run(std::string_view line, bool restoring = false) {
+    CommandContext context(state, adsl, actions, 0);
+    context.restoring = restoring;
+    if (!registry.Run(context, line)) return "(unknown)";
+    return context.output;
+  }
+
+  RouterState state;
+  CommandRegistry registry = BuiltInCommands();
+  AdslLine adsl{AdslMode::kMulti, 1, 0};
+  NoActions actions;
+};
+
+// The lines a family saves for state, replayed into the factory
+// configuration as the router replays its state file.
+inline RouterState Replay(const std::vector<std::string>& lines) {
+  Commands commands;
+  for (const std::string& line : lines) {
+    const std::string output = commands.Run(line, true);
+    EXPECT_EQ(output, "") << line;
+  }
+  return commands.state;
+}
 
 // The k-th word (from 1) of the n-th complete line holding key.
 inline std::optional<std::string> WordOf(const std::string& reply, std::string_view key, int k,
@@ -106,6 +166,12 @@ class Client {
     return text;
   }
 
+  // Sends the lines one by one, each answered before the next, as the
+  // console's scripts go out.
+  void Script(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) Exchange(line);
+  }
+
   Connection& connection() { return *connection_; }
 
   std::string banner;
@@ -127,6 +193,12 @@ struct SimFixture : ::testing::Test {
     EXPECT_TRUE(client->Connect());
     EXPECT_NE(client->Login(router.options().password).find('>'), std::string::npos);
     return client;
+  }
+
+  // Runs a console script on a fresh session and waits out its batch delay.
+  void Apply(const std::vector<std::string>& lines) {
+    LoggedIn()->Script(lines);
+    clock.SleepMs(5000);
   }
 
   VirtualClock clock{1000};

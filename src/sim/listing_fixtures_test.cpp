@@ -1,0 +1,161 @@
+// The listing fixtures under testdata/listings/<command>/<case>.txt: the
+// whole reply the console collects for a listing (the echo of the command
+// line as the console sends it, the output, the prompt) on a router set up
+// as the case says. The console's parser tests read the same files, so the
+// simulator and the console agree on one text.
+//
+// Each file is regenerated here and must equal what is stored. After a
+// deliberate change of a listing, rewrite them all with
+//   QUORVIK_UPDATE_FIXTURES=1 build/default/bin/quorvik_sim_tests --gtest_filter='ListingFixtures*'
+// and review the diff.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "sim/console_scripts_test_support.h"
+#include "sim/router_setups.h"
+#include "sim/sim_test_support.h"
+
+namespace quorvik::sim {
+namespace {
+
+// The WAN listings with their line ends as the Line Configuration page
+// sends them ("ppp config", which the Multiple PVC dialog reads, in "\r\n").
+constexpr const char* kWanListings[] = {
+    "ip nat\n",         "bridge device\n", "ip device\n",  "ip subnet\n",      "pptp list\r\n",
+    "fm cat initppp\n", "ppp config\r\n",  "ip route\r\n", "ip ipatm pvc\r\n",
+};
+
+std::filesystem::path FixturePath(const std::string& command, const std::string& name) {
+  std::string folder = command.substr(0, command.find_first_of("\r\n"));
+  std::replace(folder.begin(), folder.end(), ' ', '_');
+  return std::filesystem::path(QUORVIK_LISTINGS_DIR) / folder / (name + ".txt");
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+bool Updating() {
+  const char* update = std::getenv("QUORVIK_UPDATE_FIXTURES");
+  return update != nullptr && std::string(update) == "1";
+}
+
+struct ListingFixturesTest : testing::SimFixture {
+  // Compares (or, when updating, writes) the fixture of one listing.
+  void Expect(const std::string& command, const std::string& name) {
+    const std::string reply = LoggedIn()->Exchange(command);
+    ASSERT_TRUE(reply.starts_with(command) && reply.ends_with("> ")) << reply;
+    const std::filesystem::path path = FixturePath(command, name);
+    if (Updating()) {
+      std::filesystem::create_directories(path.parent_path());
+      std::ofstream(path, std::ios::binary) << reply;
+      return;
+    }
+    EXPECT_EQ(ReadFile(path), reply) << path << " differs from what the router prints";
+  }
+};
+
+TEST_F(ListingFixturesTest, EachEncapsulation) {
+  for (const auto& [name, setUp] : testing::LineSetUps()) {
+    Apply(testing::LineApplyLines(setUp));
+    for (const char* command : kWanListings) Expect(command, name);
+  }
+}
+
+TEST_F(ListingFixturesTest, EightPvcs) {
+  router.running() = MultiplePvcRouterState();
+  for (const char* command : kWanListings) Expect(command, "multi_pvc");
+}
+
+TEST_F(ListingFixturesTest, InboundRules) {
+  Expect("nat inbound list\r\n", "empty");
+  router.running() = DemoRouterState();
+  Expect("nat inbound list\r\n", "demo");
+  router.running() = MultiplePvcRouterState();
+  LoggedIn()->Script({"nat inbound add wan1 21/tcp 192.168.1.5\r\n",
+                      "nat inbound add ppp_device 80/tcp 192.168.1.10\r\n",
+                      "nat inbound add wanIPOA1 5060/udp 192.168.1.20\r\n",
+                      "nat inbound add wandevice 443/tcp 192.168.1.30\r\n"});
+  Expect("nat inbound list\r\n", "rules");
+}
+
+TEST_F(ListingFixturesTest, RoutingTables) {
+  Expect("ip route\r\n", "empty");
+  LoggedIn()->Script({"ip route add office 10.1.0.0 192.168.1.254 ff:ff:0:0 1 0\r\n",
+                      "ip route add net10 10.0.0.0 192.168.1.253 ff:0:0:0 5 30\r\n",
+                      "ip route add default 0.0.0.0 10.0.0.1 0:0:0:0\r\n"});
+  Expect("ip route\r\n", "table");
+}
+
+// Over every stored fixture: each key the console looks for in a listing
+// stands only on the lines meant for it, never in a header, an empty
+// listing's line or another kind of line (the echo of the command line is
+// left out: the console knows its own keys in it).
+TEST(ListingFixturesKeysTest, KeysStandOnlyOnTheirOwnLines) {
+  const struct {
+    const char* listing;
+    std::vector<const char*> keys;
+    const char* lineStart;  // what a line holding one of the keys starts with
+  } rules[] = {
+      {"ip_device",
+       {"//edd", "//bridge", "//ppp", "//bun", "ptp", "atm", "dhcp", "bun", "mode", "lan"},
+       "device "},
+      {"bridge_device", {"atm", "edd", "/vpci=", "mode=", "Port"}, "Port "},
+      {"ip_subnet", {".home", ":"}, "subnet "},
+      {"ip_ipatm_pvc", {"/", "remoteip", "wanIPOA"}, "ipatm pvc "},
+      {"pptp_list", {"Tunnel"}, "Tunnel "},
+      {"ip_nat", {"nat add"}, "nat add "},
+      {"ip_route", {"0.0.0.0", "add", "route add"}, "route add "},
+      {"nat_inbound_list", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}, "Rule "},
+  };
+  int files = 0;
+  for (const auto& rule : rules) {
+    const std::filesystem::path folder = std::filesystem::path(QUORVIK_LISTINGS_DIR) / rule.listing;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      ++files;
+      std::istringstream text(ReadFile(entry.path()));
+      std::string line;
+      std::getline(text, line);  // the echo
+      while (std::getline(text, line)) {
+        for (const char* key : rule.keys) {
+          if (line.find(key) != std::string::npos) {
+            EXPECT_TRUE(line.starts_with(rule.lineStart)) << entry.path() << ": " << line;
+          }
+        }
+      }
+    }
+  }
+  // The PPP set-up lines: each key is word 2 of its own line ("1 llc 1").
+  for (const char* listing : {"fm_cat_initppp", "ppp_config"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(QUORVIK_LISTINGS_DIR) / listing)) {
+      ++files;
+      std::istringstream text(ReadFile(entry.path()));
+      std::string line;
+      std::getline(text, line);
+      while (std::getline(text, line)) {
+        for (const char* key :
+             {"welogin", "llc", "pppoe", "pvc atm", "localip", "enableprimarydns"}) {
+          const std::size_t at = line.find(key);
+          if (at == std::string::npos) continue;
+          EXPECT_TRUE(at > 0 && line.find(' ') == at - 1) << entry.path() << ": " << line;
+        }
+      }
+    }
+  }
+  EXPECT_GT(files, 100);
+}
+
+}  // namespace
+}  // namespace quorvik::sim
