@@ -13,6 +13,9 @@
 #include "dialogs/unsaved_changes.h"
 #include "lan/cinbound.h"
 #include "platform/settings_store.h"
+#include "sim/router_setups.h"
+#include "sim/sim_network.h"
+#include "sim/sim_router.h"
 #include "ui/desktop.h"
 #include "ui/recording_desktop.h"
 
@@ -29,13 +32,36 @@ class TestSheet : public Sheet {
 constexpr std::array<const char*, 6> kProtocolIds = {
     "protoBridged", "protoRouted", "protoIpoa", "protoPppoa", "protoPppoe", "protoTransparent"};
 
+// The demo router's set-up with its LAN on loopback, as every test router's.
+sim::RouterState LoopbackDemoState() {
+  sim::RouterState state = sim::DemoRouterState();
+  for (auto& d : state.devices) {
+    if (d.name == "lan" || d.name == "bridge") d.address = "127.0.0.1";
+  }
+  for (auto& s : state.subnets) {
+    if (s.name == "lan.home" || s.name == "bridge.home") s.address = "127.0.0.1";
+  }
+  return state;
+}
+
+// The simulated router on a virtual clock, and the network that reaches it.
+struct Router {
+  explicit Router(sim::RouterState state = LoopbackDemoState())
+      : router(testing::RouterOptions(), clock, std::move(state)) {}
+  VirtualClock clock;
+  sim::SimRouter router;
+  sim::SimNetwork simNetwork{router, clock};
+  testing::FaultyNetwork network{simNetwork};
+};
+
 // The page on a sheet, logged in to the simulated router (its password
-// "admin", its LAN 127.0.0.1 as the console knows it).
+// "admin", its LAN 127.0.0.1).
 struct LinePage {
-  LinePage() {
+  explicit LinePage(Router& shared) : rig(shared) {
     channel.SetRouterAddress("127.0.0.1");
     channel.SetRouterPassword("admin");
   }
+  LinePage() : LinePage(own) {}
   bool LogIn() { return channel.RouterLogin(); }
   // The page as the sheet first shows it.
   void Show() {
@@ -63,7 +89,8 @@ struct LinePage {
     return lines;
   }
 
-  testing::SimRig rig;
+  Router own;
+  Router& rig;
   RecordingDesktop desktop;
   DesktopReporter reporter{desktop};
   CommandChannel channel{rig.network, rig.clock, reporter};
@@ -339,6 +366,263 @@ TEST(LineApply, AFailedLoginStopsApplyWithNothingSent) {
   // Only the channel's own message: no claim of any kind.
   for (const auto& b : t.Boxes()) EXPECT_EQ(b.find("Complete"), std::string::npos);
   EXPECT_FALSE(t.unsaved);
+}
+
+}  // namespace
+}  // namespace quorvik
+
+namespace quorvik {
+namespace {
+
+// What a person can set on the page: every enabled control's value, the
+// protocol and, for PPP, the channel number (shown, never typed). Disabled
+// controls are left out: their values go nowhere.
+std::map<std::string, std::string> Settable(const Form& form) {
+  std::map<std::string, std::string> values;
+  const bool ppp = form["protoPppoa"].checked || form["protoPppoe"].checked;
+  for (const Control& c : form.controls()) {
+    const bool shownValue = c.id == "channel" && ppp;
+    if (!c.enabled && !shownValue && c.kind != ControlKind::kRadio) continue;
+    if (c.kind == ControlKind::kRadio && !c.enabled && c.radioGroup != "protocol") continue;
+    switch (c.kind) {
+      case ControlKind::kEdit:
+        values[c.id] = c.text;
+        break;
+      case ControlKind::kAddress:
+        values[c.id] = c.boxes[0] + "." + c.boxes[1] + "." + c.boxes[2] + "." + c.boxes[3];
+        break;
+      case ControlKind::kCheck:
+      case ControlKind::kRadio:
+        values[c.id] = c.checked ? "1" : "0";
+        break;
+      default:
+        break;
+    }
+  }
+  return values;
+}
+
+struct RoundTrip {
+  const char* name;
+  std::function<void(LinePage&)> fill;
+};
+
+void Wan(LinePage& t) {
+  t.SetBoxes("wanIp", {"10", "0", "0", "2"});
+  t.SetBoxes("wanMask", {"255", "255", "255", "0"});
+  t.SetBoxes("gateway", {"10", "0", "0", "1"});
+}
+
+void Ppp(LinePage& t, const char* user = "someone@isp") {
+  t["userName"].text = user;
+  t["password"].text = "pw-9!";
+}
+
+void Pvc(LinePage& t, const char* vpi, const char* vci) {
+  t["vpi"].text = vpi;
+  t["vci"].text = vci;
+}
+
+// Apply, then a fresh page reads the router: it shows what was applied.
+TEST(LineRoundTrip, EveryEncapsulationReadsBackAsApplied) {
+  const RoundTrip cases[] = {
+      {"bridged, fixed WAN, LLC, NAT",
+       [](LinePage& t) {
+         t.Choose(P::kBridged);
+         Pvc(t, "0", "35");
+         Wan(t);
+         t.Click("framingLlc");
+         if (!t["enableNat"].checked) t.Click("enableNat");
+       }},
+      {"bridged, WAN by DHCP, VC MUX, no NAT",
+       [](LinePage& t) {
+         t.Choose(P::kBridged);
+         Pvc(t, "1", "40");
+         t["obtainWan"].checked = true;  // disabled for Bridged: as the read left it
+         t.page.OnObtainWan();
+         t.Click("framingVcmux");
+         if (t["enableNat"].checked) t.Click("enableNat");
+       }},
+      {"routed, VC MUX, NAT",
+       [](LinePage& t) {
+         t.Choose(P::kRouted);
+         Pvc(t, "8", "36");
+         Wan(t);
+         t.Click("framingVcmux");
+       }},
+      {"routed, LLC",
+       [](LinePage& t) {
+         t.Choose(P::kRouted);
+         Pvc(t, "8", "81");
+         Wan(t);
+         t.Click("framingLlc");
+         if (t["enableNat"].checked) t.Click("enableNat");
+       }},
+      {"IPoA",
+       [](LinePage& t) {
+         t.Choose(P::kIPoA);
+         Pvc(t, "8", "38");
+         Wan(t);
+       }},
+      {"PPPoA, fixed WAN, LLC",
+       [](LinePage& t) {
+         t.Choose(P::kPPPoA);
+         Pvc(t, "0", "38");
+         Wan(t);
+         Ppp(t);
+         t.Click("framingLlc");
+       }},
+      {"PPPoA, WAN obtained, DNS discovery",
+       [](LinePage& t) {
+         t.Choose(P::kPPPoA);
+         Pvc(t, "0", "38");
+         t.Click("obtainWan");
+         Ppp(t);
+         if (!t["dnsDiscovery"].checked) t.Click("dnsDiscovery");
+       }},
+      {"PPPoA over PPTP",
+       [](LinePage& t) {
+         t.Choose(P::kPPPoA);
+         Pvc(t, "0", "38");
+         if (t["dnsDiscovery"].checked) t.Click("dnsDiscovery");
+         t.Click("enablePptp");
+       }},
+      {"PPPoE, another account, no DNS discovery",
+       [](LinePage& t) {
+         t.Choose(P::kPPPoE);
+         Pvc(t, "8", "48");
+         Ppp(t, "other");
+         if (t["dnsDiscovery"].checked) t.Click("dnsDiscovery");
+       }},
+      {"PPPoE over PPTP",
+       [](LinePage& t) {
+         t.Choose(P::kPPPoE);
+         Pvc(t, "8", "35");
+         if (t["dnsDiscovery"].checked) t.Click("dnsDiscovery");
+         t.Click("enablePptp");
+       }},
+      {"transparent bridge",
+       [](LinePage& t) {
+         t.Choose(P::kTransparentBridge);
+         Pvc(t, "0", "33");
+         t.Click("framingLlc");
+       }},
+  };
+  for (const RoundTrip& c : cases) {
+    SCOPED_TRACE(c.name);
+    Router router;
+    LinePage applied(router);
+    ASSERT_TRUE(applied.LogIn());
+    applied.Show();
+    c.fill(applied);
+    applied.page.ApplyLineConfiguration();
+    ASSERT_EQ(applied.Boxes(), std::vector<std::string>{"box Complete: Configuration Successful"});
+    EXPECT_TRUE(applied.unsaved);
+    EXPECT_EQ(applied.settings.ReadValue("IPAddress"), "127.0.0.1");
+
+    LinePage read(router);
+    ASSERT_TRUE(read.LogIn());
+    read.Show();
+    EXPECT_EQ(Settable(read.page.form()), Settable(applied.page.form()));
+    EXPECT_EQ(read.session.singlePvc, 1);
+    EXPECT_TRUE(read.Boxes().empty());
+  }
+}
+
+TEST(LineRead, TheDemoRoutersSetUp) {
+  LinePage t;
+  ASSERT_TRUE(t.LogIn());
+  t.Show();
+  EXPECT_TRUE(t["protoPppoe"].checked);
+  EXPECT_EQ(t["vpi"].text, "8");
+  EXPECT_EQ(t["vci"].text, "35");
+  EXPECT_EQ(t["userName"].text, "demo@isp");
+  EXPECT_EQ(t["channel"].text, "1");
+  EXPECT_TRUE(t["enableNat"].checked);
+  EXPECT_TRUE(t["framingVcmux"].checked);
+  EXPECT_EQ(t["lanIp"].boxes, (AddressBoxes{"127", "0", "0", "1"}));
+  EXPECT_EQ(t["lanMask"].boxes, (AddressBoxes{"255", "255", "255", "0"}));
+  EXPECT_EQ(t.session.loadedProtocol, P::kPPPoE);
+  EXPECT_EQ(t.session.singlePvc, 1);
+  EXPECT_TRUE(t.Boxes().empty());
+  // The PPP password read is a secret for the transcript from now on.
+  EXPECT_FALSE(t["password"].text.empty());
+}
+
+TEST(LineRead, AMultiplePvcSetUpIsReportedAndApplyAsksFirst) {
+  sim::RouterState state = sim::MultiplePvcRouterState();
+  Router router(state);
+  LinePage t(router);
+  ASSERT_TRUE(t.LogIn());
+  t.Show();
+  EXPECT_EQ(t.session.singlePvc, 0);
+  t.rig.router.ClearReceived();
+  t.page.ApplyLineConfiguration();  // the question is answered No
+  EXPECT_TRUE(t.Received().empty());
+  EXPECT_EQ(t.desktop.log.back().rfind("ask Warning:", 0), 0u);
+}
+
+TEST(LineApply, AChangedLanSavesOnTheRouterEndsTheSheetAndIsRemembered) {
+  LinePage t;
+  ASSERT_TRUE(t.LogIn());
+  t.Show();
+  t.SetBoxes("lanIp", {"127", "0", "0", "2"});
+  t.rig.router.ClearReceived();
+  t.page.ApplyLineConfiguration();
+  const std::vector<std::string> lines = t.Received();
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 6, lines.end()),
+            (std::vector<std::string>{"batch add dhcpserver reset\r\n", "batch add config save\r\n",
+                                      "batch add ip ping 127.0.0.2\r\n", "batch delay 5\r\n",
+                                      "batch execute\r\n", "@close\r\n"}));
+  bool noticeShown = false;
+  for (const auto& entry : t.desktop.log) {
+    noticeShown =
+        noticeShown || entry.rfind("notice Exiting program due to LAN IP changes", 0) == 0;
+  }
+  EXPECT_TRUE(noticeShown);
+  EXPECT_TRUE(t.sheet.ended());
+  EXPECT_EQ(t.Boxes().back(), "box Complete: Configuration Successful");
+  EXPECT_EQ(t.settings.ReadValue("IPAddress"), "127.0.0.2");
+  EXPECT_TRUE(t.unsaved);
+  // The router took the batch, saving included: the new LAN is its saved one.
+  t.rig.clock.Advance(6000);
+  t.rig.router.Poll();
+  bool savedLan = false;
+  for (const auto& d : t.rig.router.saved().devices) {
+    savedLan = savedLan || (d.name == "lan" && d.address == "127.0.0.2");
+  }
+  EXPECT_TRUE(savedLan);
+}
+
+TEST(LineApply, ALineThatCannotBeSentStopsTheScriptWithOneHonestBox) {
+  struct Case {
+    const char* name;
+    std::string shortSend;
+    bool batchRan;
+  };
+  const Case cases[] = {
+      {"a clearing line", "batch add ip subnet flush\r\n", false},
+      {"batch execute", "batch execute\r\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LinePage t;
+    ASSERT_TRUE(t.LogIn());
+    t.Show();
+    t.rig.network.shortSendOf = c.shortSend;
+    t.desktop.log.clear();
+    t.page.ApplyLineConfiguration();
+    const auto boxes = t.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("box Error: ", 0), 0u);
+    EXPECT_NE(boxes[0].find("may hold part of the new set-up"), std::string::npos);
+    EXPECT_EQ(static_cast<bool>(t.unsaved), c.batchRan);
+    EXPECT_EQ(t.settings.ReadValue("IPAddress"), std::nullopt);
+    // Nothing after the failed line was sent.
+    const auto lines = t.Received();
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), "batch execute\r\n"), lines.end());
+  }
 }
 
 }  // namespace

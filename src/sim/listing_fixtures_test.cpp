@@ -26,6 +26,14 @@
 namespace quorvik::sim {
 namespace {
 
+// Files this router's set-ups print; the console's tests keep hand-made
+// cases beside them, named "edge_..." (and "mpvc_..." for the Multiple PVC
+// dialog's).
+bool IsRouterFixture(const std::filesystem::path& path) {
+  const std::string name = path.filename().string();
+  return !name.starts_with("edge_") && !name.starts_with("mpvc_");
+}
+
 // The WAN listings with their line ends as the Line Configuration page
 // sends them ("ppp config", which the Multiple PVC dialog reads, in "\r\n").
 constexpr const char* kWanListings[] = {
@@ -98,7 +106,9 @@ TEST_F(ListingFixturesTest, RoutingTables) {
   Expect("ip route\r\n", "table");
 }
 
-// Over every stored fixture: each key the console looks for in a listing
+// Over every fixture the router printed (hand-written "edge_" cases of the
+// console's own tests print on purpose what this router never would): each
+// key the console looks for in a listing
 // stands only on the lines meant for it, never in a header, an empty
 // listing's line or another kind of line (the echo of the command line is
 // left out: the console knows its own keys in it).
@@ -123,6 +133,7 @@ TEST(ListingFixturesKeysTest, KeysStandOnlyOnTheirOwnLines) {
   for (const auto& rule : rules) {
     const std::filesystem::path folder = std::filesystem::path(QUORVIK_LISTINGS_DIR) / rule.listing;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      if (!IsRouterFixture(entry.path())) continue;
       ++files;
       std::istringstream text(ReadFile(entry.path()));
       std::string line;
@@ -140,6 +151,7 @@ TEST(ListingFixturesKeysTest, KeysStandOnlyOnTheirOwnLines) {
   for (const char* listing : {"fm_cat_initppp", "ppp_config"}) {
     for (const auto& entry : std::filesystem::directory_iterator(
              std::filesystem::path(QUORVIK_LISTINGS_DIR) / listing)) {
+      if (!IsRouterFixture(entry.path())) continue;
       ++files;
       std::istringstream text(ReadFile(entry.path()));
       std::string line;
