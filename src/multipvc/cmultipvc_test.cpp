@@ -1,0 +1,3 @@
+#include "multipvc/cmultipvc.h"
+
+#include <gtest/gtest.h>

@@ -1,0 +1,3 @@
+#include "multipvc/pvc_script.h"
+
+#include <gtest/gtest.h>
