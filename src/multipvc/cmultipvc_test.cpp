@@ -216,6 +216,20 @@ TEST_F(MultiPvcTest, OpeningShowsTheRoutersPvcsInSevenColumns) {
     EXPECT_TRUE(Enabled(id)) << id;
   }
   EXPECT_TRUE(form()["close"].flags.defaultButton);
+  // VPI and VCI boxes hold what fits the PVC cell: 7 + "/" + 7 = 15.
+  EXPECT_EQ(form()["vpi"].maxLength + 1 + form()["vci"].maxLength, int(kPvcCellChars));
+  EXPECT_TRUE(form()["vpi"].flags.digits && form()["vci"].flags.digits);
+}
+
+TEST_F(MultiPvcTest, ListingThatTimesOutShowsItsCommandAndItsRowsAreMissing) {
+  MixedRouter();
+  silent = {"ip device\r\n"};
+  dialog = std::make_unique<CMULTIPVC>(context);
+  dialog->OnInitDialog();
+  EXPECT_THAT(desktop.log, ElementsAre("box Error: ip device\\r\\n"));
+  // Only the bridged ports remain, without the bridge's address.
+  ASSERT_EQ(rows().size(), 2u);
+  EXPECT_EQ(rows()[0][kPvcColIp], "");
 }
 
 TEST_F(MultiPvcTest, PendingLinePagePvcIsTheFirstRow) {
