@@ -22,7 +22,8 @@
 //                  LAN port "Port 1: edd" comes first
 //   ip device      "device wan1 ptp //bun/port=atm/.../vpci=8.35 mtu 1500 up addr 10.0.0.2"
 //                  name at word 2, spec at word 4, address at word 9; a
-//                  routed device on DHCP has "dhcp" in its spec word
+//                  routed device on DHCP has "dhcp" in its spec word, after
+//                  the PVC and an apostrophe (".../vpci=0.36'dhcp")
 //   ip subnet      "subnet wan1.home . 10.0.0.2 ff:ff:ff:0"   mask at word 5
 //   ip nat         "nat add wan1"                             one line per device
 //   ip ipatm pvc   "pvc 1 wanIPOA1 atm 0/40 llc up remoteip 10.0.4.1"
