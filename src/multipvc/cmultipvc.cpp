@@ -1,0 +1,385 @@
+#include "multipvc/cmultipvc.h"
+
+#include <algorithm>
+
+#include "channel/command_channel.h"
+#include "channel/reply_text.h"
+#include "dialogs/cwaitdlg.h"
+#include "dialogs/line_session_state.h"
+#include "dialogs/script_run.h"
+#include "dialogs/unsaved_changes.h"
+#include "multipvc/pvc_script.h"
+#include "ui/desktop.h"
+
+namespace quorvik {
+namespace {
+
+constexpr std::uint32_t kListingTimeoutMs = 5000;
+constexpr char kError[] = "Error";
+constexpr const char* kAddressIds[] = {"wanIp", "wanMask", "remoteIp"};
+
+std::string Joined(const std::array<std::string, 4>& boxes) {
+  return boxes[0] + "." + boxes[1] + "." + boxes[2] + "." + boxes[3];
+}
+
+bool AnyEmpty(const std::array<std::string, 4>& boxes) {
+  return std::any_of(boxes.begin(), boxes.end(), [](const std::string& b) { return b.empty(); });
+}
+
+bool AllFilled(const std::array<std::string, 4>& boxes) {
+  return !AnyEmpty(boxes);
+}
+
+std::string BoxMessage(const std::string& id, int box) {
+  const std::string n = std::to_string(box + 1);
+  if (id == "wanIp") return "Error in Wan IP" + n + " address.";
+  if (id == "wanMask") return "Error in Wan Subnet" + n + ".";
+  return "Error in Remote IP" + n + " address.";
+}
+
+}  // namespace
+
+CMULTIPVC::CMULTIPVC(const PageContext& context)
+    : Dialog(context.desktop, Form::Load("CMULTIPVC")), context_(context), binding_(form()) {
+  binding_.Radio({"bridged", "routed", "ipoa"}, form_.protocolChoice)
+      .Check("obtainWanAuto", form_.obtainWanAuto)
+      .Address("wanIp", form_.wanIpBoxes)
+      .Address("wanMask", form_.wanMaskBoxes)
+      .Address("remoteIp", form_.remoteBoxes)
+      .Text("vpi", form_.vpi)
+      .Text("vci", form_.vci)
+      .Check("nat", form_.nat)
+      .Radio({"llc", "vcmux"}, form_.framingChoice);
+
+  OnClickChecked("bridged", &CMULTIPVC::OnBridged);
+  OnClickChecked("routed", &CMULTIPVC::OnRouted);
+  OnClickChecked("ipoa", &CMULTIPVC::OnIpoa);
+  OnClickChecked("obtainWanAuto", &CMULTIPVC::UpdateWanIpControls);
+  OnClickChecked("nat", &CMULTIPVC::NoAction);
+  OnClickChecked("llc", &CMULTIPVC::NoAction);
+  OnClickChecked("vcmux", &CMULTIPVC::NoAction);
+  OnClickChecked("add", &CMULTIPVC::AddPvcEntry);
+  OnClickChecked("remove", &CMULTIPVC::RemovePvcEntry);
+  OnClickChecked("apply", &CMULTIPVC::ApplyMultiplePvc);
+  OnClickChecked("close", &CMULTIPVC::OnClose);
+  for (const char* id : kAddressIds) {
+    form()[id].onChange = [this, id = std::string(id)] { OnAddressEdited(id); };
+  }
+  for (const char* id : {"vpi", "vci", "pvcs"}) {
+    form()[id].onChange = [this] {
+      CheckLeftBoxes();
+      Remember();
+    };
+  }
+  Remember();
+}
+
+std::vector<PvcRow>& CMULTIPVC::rows() {
+  return form()["pvcs"].rows;
+}
+
+void CMULTIPVC::showForm() {
+  binding_.Show();
+}
+
+void CMULTIPVC::Enable(std::initializer_list<const char*> ids, bool enabled) {
+  for (const char* id : ids) form()[id].enabled = enabled;
+}
+
+void CMULTIPVC::OnInitDialog() {
+  CommandChannel& channel = context_.channel;
+  channel.AddSecret(fields_.pppPassword);
+  const PvcQuery query = [&channel](const std::string& line) {
+    std::string reply;
+    channel.SendAndCollect(line, reply, kListingTimeoutMs);
+    return reply;
+  };
+  PvcReading reading = ReadRouterPvcs(fields_, context_.lineSession, query);
+  // The router's own PPP password, once read, is masked from here on.
+  channel.AddSecret(fields_.pppPassword);
+  rows() = std::move(reading.rows);
+  wanIpEntryEnabled_ = reading.wanIpEntryEnabled;
+  form_.obtainWanAuto = reading.obtainWanAuto;
+
+  if (context_.lineSession.multiPvcNotTransparent == 0) {
+    Enable({"routed", "ipoa", "obtainWanAuto", "nat", "wanIp", "wanMask", "remoteIp"}, false);
+  }
+  Enable({"obtainWanAuto"}, false);
+  showForm();
+  Remember();
+}
+
+// --- the protocol rules ---
+
+void CMULTIPVC::UpdateWanIpControls() {
+  readForm();
+  // Unticking never makes the boxes usable again.
+  if (form_.obtainWanAuto == 1) wanIpEntryEnabled_ = 0;
+  if (wanIpEntryEnabled_ == 0) {
+    Enable({"wanIp", "wanMask"}, false);
+  } else {
+    Enable({"wanIp", "wanMask", "nat"}, true);
+  }
+}
+
+void CMULTIPVC::OnBridged() {
+  LineSessionState& session = context_.lineSession;
+  session.multiPvcNotTransparent = 1;
+  wanIpEntryEnabled_ = 1;
+  readForm();
+  Enable({"obtainWanAuto"}, false);
+  Enable({"llc", "vcmux"}, true);
+  Enable({"nat"}, false);
+  const std::vector<PvcRow>& table = rows();
+  const bool transparent = std::any_of(table.begin(), table.end(), [](const PvcRow& row) {
+    return row[kPvcColProtocol] == PvcProtocolText(LineProtocol::kTransparentBridge);
+  });
+  if (transparent) {
+    session.multiPvcNotTransparent = 0;
+    wanIpEntryEnabled_ = 0;
+  } else {
+    // The bridge's WAN address goes to one bridged PVC only.
+    for (const PvcRow& row : table) {
+      if (row[kPvcColProtocol] == PvcProtocolText(LineProtocol::kBridged) &&
+          !row[kPvcColIp].empty()) {
+        wanIpEntryEnabled_ = 0;
+        UpdateWanIpControls();
+      }
+    }
+  }
+  UpdateWanIpControls();
+  Enable({"remoteIp"}, false);
+  showForm();
+}
+
+void CMULTIPVC::OnRouted() {
+  readForm();
+  wanIpEntryEnabled_ = 1;
+  Enable({"obtainWanAuto"}, false);
+  Enable({"llc", "vcmux", "nat"}, true);
+  UpdateWanIpControls();
+  Enable({"remoteIp"}, false);
+  showForm();
+}
+
+void CMULTIPVC::OnIpoa() {
+  readForm();
+  OnRouted();
+  Enable({"llc", "vcmux"}, false);
+  Enable({"remoteIp"}, true);
+  showForm();
+}
+
+// --- the table ---
+
+void CMULTIPVC::ResetForm() {
+  form_.nat = 0;
+  form_.obtainWanAuto = 0;
+  form_.vpi.clear();
+  form_.vci.clear();
+  form_.framingChoice = -1;
+  form_.protocolChoice = -1;
+  form_.wanIpBoxes = {};
+  form_.wanMaskBoxes = {};
+  form_.remoteBoxes = {};
+  showForm();
+  typedBoxes_.clear();
+}
+
+void CMULTIPVC::AddPvcEntry() {
+  Desktop& desktop = context_.desktop;
+  const std::size_t n = rows().size();
+  readForm();
+  if (n >= kMaxRows) {
+    desktop.MessageBox("Maximum Multiple PVC limit is 8,you cannot add anymore.", "Limit");
+    Enable({"add"}, false);
+    ResetForm();
+    return;
+  }
+  if (form_.protocolChoice < 0) {
+    desktop.MessageBox("Please select a protocol.", kError);
+    return;
+  }
+  if (form_.obtainWanAuto == 0 && wanIpEntryEnabled_ == 1) {
+    if (AnyEmpty(form_.wanIpBoxes)) {
+      desktop.MessageBox("Please set Wan IP in the format xxx xxx xxx xxx.", kError);
+      return;
+    }
+    if (AnyEmpty(form_.wanMaskBoxes)) {
+      desktop.MessageBox("Please set Wan Subnet in the format xxx xxx xxx xxx.", kError);
+      return;
+    }
+  }
+  const struct {
+    const std::string& text;
+    const char* unset;
+    const char* bad;
+  } numbers[] = {{form_.vpi, "Please set VPI.", "Error in VPI."},
+                 {form_.vci, "Please set VCI.", "Error in VCI."}};
+  for (const auto& number : numbers) {
+    if (number.text.empty()) {
+      desktop.MessageBox(number.unset, kError);
+      return;
+    }
+    if (!IsAllDigits(number.text)) {
+      desktop.MessageBox(number.bad, kError);
+      return;
+    }
+  }
+  const std::string pvc = form_.vpi + "/" + form_.vci;
+  if (pvc.size() > kPvcCellChars) {
+    desktop.MessageBox("The PVC setting VPI/VCI may hold at most 15 characters.", kError);
+    return;
+  }
+  const std::vector<PvcRow>& table = rows();
+  if (std::any_of(table.begin(), table.end(),
+                  [&pvc](const PvcRow& row) { return row[kPvcColPvc] == pvc; })) {
+    desktop.MessageBox("Duplication of PVC setting is not allowed.", kError);
+    return;
+  }
+  const int choice = form_.protocolChoice;
+  const bool routedOrIpoa = choice == static_cast<int>(LineProtocol::kRouted) ||
+                            choice == static_cast<int>(LineProtocol::kIPoA);
+  std::string ip, subnet, remote;
+  if (wanIpEntryEnabled_ == 1 || routedOrIpoa) {
+    ip = Joined(form_.wanIpBoxes);
+    subnet = Joined(form_.wanMaskBoxes);
+  }
+  if (choice == static_cast<int>(LineProtocol::kIPoA) && AllFilled(form_.remoteBoxes)) {
+    remote = Joined(form_.remoteBoxes);
+  }
+  readForm();
+  if (routedOrIpoa && std::any_of(table.begin(), table.end(),
+                                  [&ip](const PvcRow& row) { return row[kPvcColIp] == ip; })) {
+    desktop.MessageBox("Duplication of Wan IP is not allowed.", kError);
+    return;
+  }
+  const int framing = form_.framingChoice < 0 ? 0 : form_.framingChoice;
+  if (form_.obtainWanAuto == 1) ip = "dhcp";
+  rows().push_back(
+      MakePvcRow(static_cast<LineProtocol>(choice), pvc, form_.nat, framing, ip, subnet, remote));
+  ResetForm();
+}
+
+void CMULTIPVC::RemovePvcEntry() {
+  Control& list = form()["pvcs"];
+  if (list.selected.empty()) return;
+  const int row = *list.selected.begin();
+  if (row >= 0 && row < static_cast<int>(list.rows.size()))
+    list.rows.erase(list.rows.begin() + row);
+  list.selected.clear();
+  if (list.rows.size() < kMaxRows) Enable({"add"}, true);
+}
+
+void CMULTIPVC::OnClose() {
+  readForm();
+  EndDialog(kIdOk);
+}
+
+// --- Apply ---
+
+void CMULTIPVC::ApplyMultiplePvc() {
+  Desktop& desktop = context_.desktop;
+  LineSessionState& session = context_.lineSession;
+  readForm();
+  if (const std::string problem = CheckPvcTable(rows(), fields_); !problem.empty()) {
+    desktop.MessageBox(problem, kError);
+    return;
+  }
+  context_.channel.AddSecret(fields_.pppPassword);
+  const MultiPvcScript built = BuildMultiPvcScript(rows(), fields_, session.multiPvcNotTransparent);
+
+  CWAITDLG wait(desktop, context_.clock);
+  wait.ResetProgress();
+  wait.Show();
+  const ScriptOutcome outcome =
+      RunScript(built.script, context_.channel, wait, ScriptPolicy::kStopAtFirstFailure);
+  wait.Destroy();
+
+  // What the router now holds, once it has run the batch.
+  if (outcome.batchExecuted) {
+    session.singlePvc = 0;
+    if (built.dnsDiscoveryActive) session.DnsDiscoveryActive = *built.dnsDiscoveryActive;
+    context_.unsavedChanges.Set();
+  }
+  if (!outcome.ok) {
+    desktop.MessageBox(DescribeScriptFailure(outcome), kError);
+    return;
+  }
+  desktop.MessageBox("Configuration Successful", "Complete");
+}
+
+// --- leaving an address box ---
+
+void CMULTIPVC::OnClickChecked(const std::string& id, void (CMULTIPVC::*handler)()) {
+  form()[id].onClick = [this, handler] {
+    if (!CheckLeftBoxes()) {
+      RestoreClicked();
+      return;
+    }
+    (this->*handler)();
+    Remember();
+  };
+}
+
+void CMULTIPVC::OnAddressEdited(const std::string& id) {
+  const Boxes& now = form()[id].boxes;
+  const Boxes& before = shownBoxes_[id];
+  std::vector<int> changed;
+  for (int i = 0; i < 4; ++i) {
+    if (now[i] != before[i]) changed.push_back(i);
+  }
+  if (changed.empty()) return;
+  // Typing several boxes at once goes through them in order: all but the
+  // last are left behind.
+  for (int i : changed) {
+    const BoxRef box{id, i};
+    if (std::find(typedBoxes_.begin(), typedBoxes_.end(), box) == typedBoxes_.end()) {
+      typedBoxes_.push_back(box);
+    }
+  }
+  CheckLeftBoxes(BoxRef{id, changed.back()});
+  Remember();
+}
+
+bool CMULTIPVC::BoxPasses(const BoxRef& box) const {
+  std::string text = form()[box.first].boxes[box.second];
+  if (text.empty()) return true;
+  // The subnet boxes use the octet test of OctetTextToHex on a copy: the
+  // box keeps its text.
+  return box.first == "wanMask" ? OctetTextToHex(text) : IsOctetText(text);
+}
+
+bool CMULTIPVC::CheckLeftBoxes(const std::optional<BoxRef>& current) {
+  for (auto it = typedBoxes_.begin(); it != typedBoxes_.end();) {
+    if (current && *it == *current) {
+      ++it;
+      continue;
+    }
+    if (!BoxPasses(*it)) {
+      context_.desktop.MessageBox(BoxMessage(it->first, it->second), kError);
+      return false;
+    }
+    it = typedBoxes_.erase(it);
+  }
+  return true;
+}
+
+void CMULTIPVC::Remember() {
+  for (const Control& c : form().controls()) {
+    if (c.kind == ControlKind::kAddress) shownBoxes_[c.id] = c.boxes;
+    if (c.kind == ControlKind::kCheck || c.kind == ControlKind::kRadio) {
+      shownChecks_[c.id] = c.checked;
+    }
+  }
+}
+
+void CMULTIPVC::RestoreClicked() {
+  for (Control& c : form().controls()) {
+    if (c.kind == ControlKind::kCheck || c.kind == ControlKind::kRadio) {
+      c.checked = shownChecks_[c.id];
+    }
+  }
+}
+
+}  // namespace quorvik

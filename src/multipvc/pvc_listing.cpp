@@ -1,0 +1,327 @@
+#include "multipvc/pvc_listing.h"
+
+#include <string_view>
+
+#include "channel/reply_text.h"
+
+namespace quorvik {
+namespace {
+
+constexpr int kMaxPorts = 8;
+constexpr int kMaxRouted = 8;
+constexpr int kMaxIpoaDevices = 11;
+
+bool Has(const std::string& text, std::string_view key) {
+  return text.find(key) != std::string::npos;
+}
+
+// Word k of the first line of reply containing key; empty when there is none.
+std::string WordOf(const std::string& reply, const std::string& key, int k) {
+  std::string word;
+  FindLineWord(reply, key, 1, k, word);
+  return word;
+}
+
+// The router prints masks in colon-hex; the table shows colon-decimal.
+std::string MaskOf(const std::string& subnetReply, const std::string& device) {
+  std::string mask = WordOf(subnetReply, device + ".home", 5);
+  ColonHexToColonDecimal(mask);
+  return mask;
+}
+
+// The framing of a PPP PVC: its "llc" line's word 3 holding "1" means LLC;
+// another word leaves the framing as it was; no "llc" line means VC MUX.
+void ReadPppFraming(const std::string& pppReply, MultiPvcOpening& fields) {
+  if (!Has(pppReply, "llc")) {
+    fields.framing = FramingMode::kVcMux;
+    return;
+  }
+  std::string word;
+  if (FindLineWord(pppReply, "llc", 1, 3, word) && Has(word, "1")) {
+    fields.framing = FramingMode::kLlc;
+  }
+}
+
+void ReadPppLogin(const std::string& pppReply, MultiPvcOpening& fields) {
+  FindLineWord(pppReply, "welogin", 1, 1, fields.pppChannel);
+  FindLineWord(pppReply, "welogin", 1, 3, fields.pppUserName);
+  FindLineWord(pppReply, "welogin", 1, 4, fields.pppPassword);
+}
+
+class Reader {
+ public:
+  Reader(MultiPvcOpening& fields, LineSessionState& session, const PvcQuery& query)
+      : f_(fields), session_(session), query_(query) {}
+
+  PvcReading Run() {
+    out_.wanIpEntryEnabled = f_.protocol != LineProtocol::kBridged ? 1 : 0;
+    if (session_.multiPvcSeedPending == 1) {
+      out_.rows.push_back(MakePvcRow(f_.protocol, f_.vpi + "/" + f_.vci, f_.nat,
+                                     static_cast<int>(f_.framing), f_.wanIp, f_.wanMask,
+                                     f_.remoteIp));
+    }
+    if (f_.defaultGateway.empty()) {
+      const std::string route = query_("ip route\r\n");
+      if (Has(route, "route add")) FindLineWord(route, "0.0.0.0", 1, 5, f_.defaultGateway);
+    }
+    f_.nat = 0;
+    f_.wanIp.clear();
+    f_.wanMask.clear();
+
+    bridge_ = query_("bridge device\r\n");
+    dev_ = query_("ip device\r\n");
+    subnet_ = query_("ip subnet\r\n");
+    pptp_ = query_("pptp list\r\n");
+    ppp_ = query_("ppp config\r\n");
+    tunnel_ = Has(pptp_, "Tunnel");
+
+    if (session_.transparentBridgeDiscarded == 0 && Has(bridge_, "atm")) ReadBridgePorts();
+    if (session_.multiPvcNotTransparent == 1) {
+      const bool pppDevice = Has(dev_, "//ppp/") || tunnel_;
+      if (f_.pendingPppSeed == 0 && pppDevice && Has(ppp_, "pvc atm")) ReadPppoa();
+      if (f_.pendingPppSeed == 0 && pppDevice && Has(ppp_, "pppoe")) ReadPppoe();
+      ReadRouted();
+      ReadIpoa();
+    }
+    return std::move(out_);
+  }
+
+ private:
+  // A row read from the router, unless it is the Line page's pending PVC,
+  // which is already the first row.
+  void AddRead(const std::string& vpi, const std::string& vci) {
+    if (session_.multiPvcSeedPending == 1 && vpi == session_.loadedVpi &&
+        vci == session_.loadedVci) {
+      return;
+    }
+    out_.rows.push_back(MakePvcRow(f_.protocol, vpi + "/" + vci, f_.nat,
+                                   static_cast<int>(f_.framing), f_.wanIp, f_.wanMask,
+                                   f_.remoteIp));
+  }
+
+  bool NatOf(const std::string& device) { return Has(query_("ip nat\r\n"), "nat add " + device); }
+
+  void ReadBridgePorts() {
+    const std::size_t edd = bridge_.find("edd");
+    int port = 0;
+    if (session_.multiPvcNotTransparent == 1 && edd == std::string::npos) {
+      // One bridged PVC carries the bridge interface's WAN address.
+      f_.nat = 0;
+      out_.wanIpEntryEnabled = 0;
+      if (Has(dev_, "//bridge") && Has(dev_, "//edd")) {
+        f_.protocol = LineProtocol::kBridged;
+        const std::string device = WordOf(dev_, "//bridge", 2);
+        if (Has(dev_, "dhcp")) {
+          f_.wanIp = "dhcp";
+          f_.wanMask.clear();
+        } else {
+          out_.obtainWanAuto = 0;
+          f_.wanIp = WordOf(dev_, device, 9);
+          f_.wanMask = MaskOf(subnet_, device);
+        }
+        f_.nat = NatOf(device) ? 1 : 0;
+      }
+    }
+    if (session_.multiPvcNotTransparent != 1) {
+      // Port 1 is the LAN ("edd"); the PVCs follow it.
+      if (edd != std::string::npos) bridge_.erase(0, edd + 3);
+      port = 1;
+      f_.protocol = session_.multiPvcSeedPending == 0 && session_.multiPvcNotTransparent == 0
+                        ? LineProtocol::kTransparentBridge
+                        : LineProtocol::kBridged;
+    }
+    for (int pass = 0; pass < kMaxPorts; ++pass) {
+      const std::string key = "Port " + std::to_string(++port);
+      const std::size_t at = bridge_.find(key);
+      if (at == std::string::npos) break;
+      // Later passes count the words from the key itself.
+      const std::string copy = pass == 0 ? bridge_ : bridge_.substr(at);
+      const std::string spec = WordOf(copy, key, 3);
+      f_.framing = Has(spec, "mode=vcmuxbridged") ? FramingMode::kVcMux : FramingMode::kLlc;
+      std::string vpi = "0", vci = "0";
+      if (Has(spec, "/vpci=")) {
+        std::string word = spec;
+        ParseVpciField(word, vpi, vci);
+      }
+      f_.vpi = vpi;
+      f_.vci = vci;
+      AddRead(f_.vpi, f_.vci);
+      // Only the first port row carries the address, NAT and (in
+      // transparent-bridge mode) "Transparent Bridge".
+      f_.wanIp.clear();
+      f_.wanMask.clear();
+      f_.nat = 0;
+      f_.protocol = LineProtocol::kBridged;
+    }
+  }
+
+  void ReadPppDeviceNat() {
+    if (Has(dev_, "//ppp/DEVICE=")) pppDevice_ = WordOf(dev_, "//ppp/DEVICE=", 2);
+    f_.nat = NatOf(pppDevice_) ? 1 : 0;
+  }
+
+  void ReadPppDnsRelay() {
+    const int relay = Has(ppp_, "enableprimarydns") ? 1 : 0;
+    f_.primaryDnsRelay = relay;
+    session_.DnsDiscoveryActive = relay;
+  }
+
+  void ReadPppoa() {
+    f_.wanIp.clear();
+    f_.wanMask.clear();
+    f_.protocol = LineProtocol::kPPPoA;
+    ppp_ = query_("ppp config\r\n");
+    if (!tunnel_) {
+      if (Has(ppp_, "localip")) {
+        const std::string device = WordOf(dev_, "//ppp", 2);
+        f_.wanIp = WordOf(dev_, device, 9);
+        f_.wanMask = MaskOf(subnet_, device);
+      } else {
+        f_.wanIp = "dhcp";
+      }
+      f_.pptpTunnel = 0;
+      ReadPppLogin(ppp_, f_);
+    } else {
+      f_.pptpTunnel = 1;
+      f_.pppUserName.clear();
+      f_.pppPassword.clear();
+    }
+    ReadPppFraming(ppp_, f_);
+    ReadPppDnsRelay();
+    f_.vpi = WordOf(ppp_, "pvc atm", 4);
+    f_.vci = WordOf(ppp_, "pvc atm", 5);
+    ReadPppDeviceNat();
+    f_.pppChannel = "1";
+    AddRead(f_.vpi, f_.vci);
+  }
+
+  void ReadPppoe() {
+    f_.wanIp.clear();
+    f_.wanMask.clear();
+    f_.protocol = LineProtocol::kPPPoE;
+    if (!tunnel_) {
+      ReadPppLogin(ppp_, f_);
+      ReadPppDeviceNat();
+      ReadPppFraming(ppp_, f_);
+      f_.pptpTunnel = 0;
+    } else {
+      f_.pptpTunnel = 1;
+      f_.nat = 0;
+      f_.pppUserName.clear();
+      f_.pppPassword.clear();
+    }
+    ReadPppDnsRelay();
+    f_.vpi = WordOf(ppp_, "pppoe", 4);
+    f_.vci = WordOf(ppp_, "pppoe", 5);
+    AddRead(f_.vpi, f_.vci);
+  }
+
+  void ReadRouted() {
+    for (int j = 1; j <= kMaxRouted; ++j) {
+      f_.nat = 0;
+      std::string device;
+      if (!FindLineWord(dev_, "//bun", j, 2, device)) continue;
+      const std::string key = "device " + device;
+      const std::size_t at = dev_.find(key);
+      if (at == std::string::npos) break;
+      // The device's own line, its words counted from "device".
+      const std::string line = dev_.substr(at);
+      const std::string spec = WordOf(line, key, 4);
+      if (!Has(spec, "//bun") || !Has(spec, "mode")) continue;
+      f_.protocol = LineProtocol::kRouted;
+      if (Has(spec, "dhcp")) {
+        out_.obtainWanAuto = 1;
+        f_.wanIp = "dhcp";
+        f_.wanMask.clear();
+      } else {
+        out_.obtainWanAuto = 0;
+        f_.wanIp = WordOf(line, device, 9);
+        f_.wanMask = MaskOf(subnet_, device);
+      }
+      f_.framing = Has(spec, "mode=llcrouted") ? FramingMode::kLlc : FramingMode::kVcMux;
+      std::string vpi = "0", vci = "0";
+      if (Has(spec, "/vpci=")) {
+        std::string word = spec;
+        ParseVpciField(word, vpi, vci);
+      }
+      f_.vpi = vpi;
+      f_.vci = vci;
+      f_.nat = NatOf(device) ? 1 : 0;
+      AddRead(f_.vpi, f_.vci);
+    }
+  }
+
+  void ReadIpoa() {
+    for (int j = 1; j <= kMaxIpoaDevices; ++j) {
+      f_.nat = 0;
+      std::string device, spec;
+      if (!FindLineWord(dev_, "atm", j, 2, device)) continue;
+      FindLineWord(dev_, "atm", j, 4, spec);
+      if (Has(spec, "mode")) continue;  // an RFC 1483 device
+      f_.protocol = LineProtocol::kIPoA;
+      const std::size_t at = dev_.find("device " + device);
+      if (at == std::string::npos) break;
+      f_.wanIp = WordOf(dev_.substr(at), device, 9);
+      f_.wanMask = MaskOf(subnet_, device);
+
+      const std::string pvcs = query_("ip ipatm pvc\r\n");
+      const std::string pvc = WordOf(pvcs, device, 5);
+      f_.remoteIp.clear();
+      if (WordOf(pvcs, device, 8) == "remoteip") f_.remoteIp = WordOf(pvcs, device, 9);
+      f_.nat = NatOf(device) ? 1 : 0;
+      f_.framing = FramingMode::kLlc;
+      if (!(session_.multiPvcSeedPending == 1 &&
+            pvc == session_.loadedVpi + "/" + session_.loadedVci)) {
+        out_.rows.push_back(MakePvcRow(f_.protocol, pvc, f_.nat, static_cast<int>(f_.framing),
+                                       f_.wanIp, f_.wanMask, f_.remoteIp));
+      }
+      f_.remoteIp.clear();
+    }
+  }
+
+  MultiPvcOpening& f_;
+  LineSessionState& session_;
+  const PvcQuery& query_;
+  PvcReading out_;
+  std::string bridge_, dev_, subnet_, pptp_, ppp_;
+  bool tunnel_ = false;
+  std::string pppDevice_;
+};
+
+}  // namespace
+
+const char* PvcProtocolText(LineProtocol protocol) {
+  switch (protocol) {
+    case LineProtocol::kBridged:
+      return "RFC 1483 Bridged";
+    case LineProtocol::kRouted:
+      return "RFC 1483 Routed";
+    case LineProtocol::kIPoA:
+      return "RFC 1577(IPoA)";
+    case LineProtocol::kPPPoA:
+      return "RFC 2364 (PPPoA)";
+    case LineProtocol::kPPPoE:
+      return "RFC 2516 (PPPoE)";
+    case LineProtocol::kTransparentBridge:
+      return "Transparent Bridge";
+  }
+  return "";
+}
+
+PvcRow MakePvcRow(LineProtocol protocol, const std::string& pvc, int nat, int framing,
+                  const std::string& ip, const std::string& subnet, const std::string& remoteIp) {
+  return {PvcProtocolText(protocol),
+          pvc,
+          nat != 0 ? kNatEnabledText : kNatDisabledText,
+          framing == 0 ? kLlcText : kVcMuxText,
+          ip,
+          subnet,
+          remoteIp};
+}
+
+PvcReading ReadRouterPvcs(MultiPvcOpening& fields, LineSessionState& session,
+                          const PvcQuery& query) {
+  return Reader(fields, session, query).Run();
+}
+
+}  // namespace quorvik

@@ -1,0 +1,125 @@
+// The Multiple PVC dialog's table and the reading of the router's PVCs.
+//
+// A PvcRow is one row of the dialog's list: seven texts in column order
+// (Protocol, PVC, NAT, Framing Mode, IP, Subnet, RemoteIp). The list is the
+// table: the dialog keeps no other store of rows.
+//
+// ReadRouterPvcs takes the router's listings apart into rows, with no
+// channel and no form: every listing comes from the query callback (the
+// dialog wires it to the channel; an empty text stands for a listing that
+// timed out, and every test on it then simply fails). It reads, in order:
+// "ip route" (only without a default gateway handed in), "bridge device",
+// "ip device", "ip subnet", "pptp list", "ppp config", and then, as rows are
+// found, "ppp config" again, "ip nat" per row and "ip ipatm pvc" per IPoA
+// row. Rows come in reading order: the Line page's pending PVC, the bridge
+// ports, PPPoA, PPPoE, routed, IPoA. Work is linear in the listings' size:
+// every loop has a fixed bound (8 ports, 8 routed, 11 IPoA devices).
+//
+// What the router's listings hold, as read here (words separated by runs of
+// spaces, counted from 1):
+//   bridge device  "Port 2: //bun/port=atm/rfc1483=1/mode=llcbridged/vpci=0.35"
+//                  the port spec at word 3; in transparent-bridge mode the
+//                  LAN port "Port 1: edd" comes first
+//   ip device      "device wan1 ptp //bun/port=atm/.../vpci=8.35 mtu 1500 up addr 10.0.0.2"
+//                  name at word 2, spec at word 4, address at word 9; a
+//                  routed device on DHCP has "dhcp" in its spec word, after
+//                  the PVC and an apostrophe (".../vpci=0.36'dhcp")
+//   ip subnet      "subnet wan1.home . 10.0.0.2 ff:ff:ff:0"   mask at word 5
+//   ip nat         "nat add wan1"                             one line per device
+//   ip ipatm pvc   "pvc 1 wanIPOA1 atm 0/40 llc up remoteip 10.0.4.1"
+//                  PVC at word 5, "remoteip" at word 8, its address at word 9
+//   ip route       "route add default 0.0.0.0 10.0.0.1 ..."   gateway at word 5
+//   ppp config     "1 pvc atm 8 35", "1 pppoe atm 0 38", "1 welogin USER PASS",
+//                  "1 llc 1", "1 enableprimarydns relay", "1 interface localip ..."
+//   pptp list      a line holding "Tunnel" when a PPTP tunnel is set up
+//
+// Choices where the router's text is unusual (documented and tested):
+//   - in transparent-bridge mode a bridge listing without "edd" is kept
+//     whole (nothing is cut before the ports are read);
+//   - a port spec, device address or IPoA PVC whose line cannot be found is
+//     empty for that row, never left over from the row before; an IPoA
+//     device without a line in "ip ipatm pvc" therefore gets an empty PVC
+//     cell, which Apply refuses (see pvc_script.h). A mask whose subnet line
+//     is missing reads as 0:0:0:0 (the conversion of an empty text).
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dialogs/line_session_state.h"
+
+namespace quorvik {
+
+enum PvcColumn : int {
+  kPvcColProtocol = 0,
+  kPvcColPvc = 1,
+  kPvcColNat = 2,
+  kPvcColFraming = 3,
+  kPvcColIp = 4,
+  kPvcColSubnet = 5,
+  kPvcColRemoteIp = 6,
+};
+inline constexpr int kPvcColumnCount = 7;
+inline constexpr std::array<const char*, kPvcColumnCount> kPvcColumnHeaders = {
+    "Protocol", "PVC", "NAT", "Framing Mode", "IP", "Subnet", "RemoteIp"};
+// The most characters the PVC, IP, Subnet and RemoteIp cells are meant to hold.
+inline constexpr std::size_t kPvcCellChars = 15;
+
+using PvcRow = std::vector<std::string>;
+
+// The Protocol cell of each LineProtocol code: "RFC 1483 Bridged",
+// "RFC 1483 Routed", "RFC 1577(IPoA)", "RFC 2364 (PPPoA)", "RFC 2516 (PPPoE)",
+// "Transparent Bridge".
+const char* PvcProtocolText(LineProtocol protocol);
+inline constexpr char kNatEnabledText[] = "Enable";
+inline constexpr char kNatDisabledText[] = "Disable";
+inline constexpr char kLlcText[] = "LLC SNAP";
+inline constexpr char kVcMuxText[] = "VC MUX";
+
+// One row as AddPvcRow fills it: NAT "Enable" for a non-zero flag, framing
+// "LLC SNAP" for code 0 and "VC MUX" for any other.
+PvcRow MakePvcRow(LineProtocol protocol, const std::string& pvc, int nat, int framing,
+                  const std::string& ip, const std::string& subnet, const std::string& remoteIp);
+
+// The dialog's current-PVC fields, as the opener (the Line Configuration
+// page's "Multiple PVC" button) fills them. Reading overwrites most of
+// them; Apply uses the LAN, PPP and gateway ones.
+struct MultiPvcOpening {
+  std::string wanIp;    // dotted, "dhcp", or " " when the Line page has no WAN address
+  std::string wanMask;  // colon-decimal (255:255:255:0), or " "
+  std::string lanIp;    // dotted
+  std::string lanMask;  // colon-hex (ff:ff:ff:0)
+  std::string vpi, vci;
+  std::string pppChannel;
+  std::string pppPassword;
+  std::string pppUserName;
+  std::string remoteIp;        // dotted, IPoA only
+  std::string defaultGateway;  // dotted; empty: read from "ip route"
+  LineProtocol protocol = LineProtocol::kBridged;
+  FramingMode framing = FramingMode::kNone;
+  int nat = 0;
+  int pendingPppSeed =
+      0;  // 1: the Line page's PPP PVC is the pending row; the router's is not read
+  int pptpTunnel = 0;
+  int primaryDnsRelay = 0;
+};
+
+// A listing's text for a command line ("bridge device\r\n"); empty when it
+// could not be read.
+using PvcQuery = std::function<std::string(const std::string& line)>;
+
+struct PvcReading {
+  std::vector<PvcRow> rows;
+  int wanIpEntryEnabled = 0;  // the WAN IP and subnet boxes are in use for the next Add
+  int obtainWanAuto = 0;      // the form's "Obtain Wan Setting Automatically"
+};
+
+// Reads every WAN PVC of the router. Uses the session's multiPvcSeedPending,
+// loadedVpi, loadedVci, multiPvcNotTransparent and transparentBridgeDiscarded,
+// and writes its DnsDiscoveryActive when a PPP PVC is read.
+PvcReading ReadRouterPvcs(MultiPvcOpening& fields, LineSessionState& session,
+                          const PvcQuery& query);
+
+}  // namespace quorvik

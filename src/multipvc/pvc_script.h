@@ -1,0 +1,71 @@
+// The script of the Multiple PVC dialog's Apply: the router's whole WAN
+// set-up replaced by the PVCs of the table, built as data from the rows and
+// the dialog's fields, with no channel.
+//
+// In order: a fresh login, one step of the Wait window, the clearing lines,
+// the LAN lines (or, in transparent-bridge mode, the bridge lines), one
+// block of "batch add" lines per row by its Protocol cell, the default
+// route, the relay and ping lines, "batch delay 5" and "batch execute"
+// awaited, a login after 5000 ms and the closing steps: ten steps of the bar
+// in all. Routed and IPoA devices are numbered by position (the k-th routed
+// row is wan<k>, the k-th IPoA row wanIPOA<k>); only the first bridged row
+// with an address gets the "wandevice" lines. Nothing here saves the
+// configuration: the save on close does.
+//
+// Before anything is built, CheckPvcTable refuses what the router must never
+// receive: a PVC cell that is not VPI/VCI with exactly one "/" (only an
+// unusual router listing can give one), a cell with a control character, and
+// a PPP user name or password that is sent but holds a space, a control
+// character or another byte that is not printable ASCII.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dialogs/script_run.h"
+#include "multipvc/pvc_listing.h"
+
+namespace quorvik {
+
+// The PVC cell split as Apply splits it: VPI = the text before the first
+// "/", VCI = the text after that run of "/" up to the next "/" (a run of "/"
+// counts as one separator, as do leading ones); a part that is missing is
+// a single blank. So "0/35" gives 0 and 35, "0//35" 0 and 35, "/35" 35 and
+// " ", "0/35/7" 0 and 35, "" " " and " ". Only a well-formed cell (see
+// IsWellFormedPvcCell) is ever sent.
+struct PvcParts {
+  std::string vpi;
+  std::string vci;
+};
+PvcParts SplitPvcCell(const std::string& cell);
+// Exactly one "/" with text on both sides.
+bool IsWellFormedPvcCell(const std::string& cell);
+
+// The Subnet cell in colon-hex: "." read as ":", then converted; a text the
+// conversion refuses (empty or malformed) is used as it stands.
+std::string HexMaskOf(const std::string& subnetCell);
+
+// Why the table cannot be applied, naming the row or field; empty when it
+// can. Shown in a box captioned "Error"; nothing is sent then.
+std::string CheckPvcTable(const std::vector<PvcRow>& rows, const MultiPvcOpening& fields);
+
+struct MultiPvcScript {
+  Script script;
+  // What the router's DNS discovery becomes once the batch has run; empty
+  // when no PPP row decides it.
+  std::optional<int> dnsDiscoveryActive;
+};
+
+// The pieces, in the order the script sends them.
+Script ClearPvcConfiguration();
+Script PvcLanLines(const MultiPvcOpening& fields, int multiPvcNotTransparent);
+MultiPvcScript PvcRowBlocks(const std::vector<PvcRow>& rows, const MultiPvcOpening& fields,
+                            int multiPvcNotTransparent);
+Script PvcTail(const MultiPvcOpening& fields);
+
+// The whole Apply, login first.
+MultiPvcScript BuildMultiPvcScript(const std::vector<PvcRow>& rows, const MultiPvcOpening& fields,
+                                   int multiPvcNotTransparent);
+
+}  // namespace quorvik
