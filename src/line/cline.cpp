@@ -11,6 +11,7 @@
 #include "lan/cinbound.h"
 #include "line/line_listing.h"
 #include "line/line_script.h"
+#include "multipvc/cmultipvc.h"
 #include "platform/settings_store.h"
 #include "ui/desktop.h"
 
@@ -149,8 +150,8 @@ void CLINE::ReadLineConfiguration() {
 
   // The found protocol's rule runs as if its button had just been chosen.
   const LineProtocol found = settings_.protocol;
-  settings_.protocol = found == LineProtocol::kBridged ? LineProtocol::kRouted
-                                                       : LineProtocol::kBridged;
+  settings_.protocol =
+      found == LineProtocol::kBridged ? LineProtocol::kRouted : LineProtocol::kBridged;
   ApplyProtocolControlRule(found);
 }
 
@@ -220,8 +221,8 @@ void CLINE::ObtainRule() {
 
 void CLINE::PptpRule() {
   if (settings_.pptpEnabled == 1) {
-    for (const char* id : {"userName", "password", "enableNat", "inbound", "channel",
-                           "dnsDiscovery", "obtainWan"}) {
+    for (const char* id :
+         {"userName", "password", "enableNat", "inbound", "channel", "dnsDiscovery", "obtainWan"}) {
       SetEnabled(id, false);
     }
     SetFramingEnabled(false);
@@ -437,7 +438,87 @@ void CLINE::OnInbound() {
 }
 
 void CLINE::OnMultiplePvc() {
-  // Filled in with the Multiple PVC dialog.
+  using P = LineProtocol;
+  Desktop& d = desktop();
+  session_.lanIpText.clear();
+  session_.lanMaskText.clear();
+  session_.wanIpText.clear();
+  session_.wanMaskText.clear();
+  session_.gatewayText.clear();
+  readForm();
+  if (!ValidateLineForm()) return;
+  BuildAddressTexts(true);
+
+  CMULTIPVC dialog(context_);
+  MultiPvcOpening& o = dialog.opening();
+  const LineSettings& s = settings_;
+  const bool noWanAddress =
+      s.protocol == P::kPPPoE || s.protocol == P::kTransparentBridge ||
+      (s.protocol == P::kPPPoA && (s.obtainWanAutomatically == 1 || s.pptpEnabled == 1));
+  o.wanIp = noWanAddress ? " " : session_.wanIpText;
+  o.wanMask = noWanAddress ? " " : session_.wanMaskText;
+  if (s.obtainWanAutomatically == 1 && (s.protocol == P::kBridged || s.protocol == P::kPPPoA)) {
+    o.wanIp = "dhcp";
+  }
+  o.lanIp = session_.lanIpText;
+  o.lanMask = session_.lanMaskText;
+  o.vpi = s.vpi;
+  o.vci = s.vci;
+  o.pppChannel = s.channel;
+  o.pppPassword = s.password;
+  o.pppUserName = s.userName;
+  if (s.protocol == P::kIPoA) o.remoteIp = session_.gatewayText;
+  const bool gatewayInUse = (s.protocol == P::kBridged && s.obtainWanAutomatically == 0) ||
+                            s.protocol == P::kRouted || s.protocol == P::kIPoA ||
+                            (s.protocol == P::kPPPoA && s.pptpEnabled == 0);
+  if (gatewayInUse) o.defaultGateway = session_.gatewayText;
+  o.protocol = s.protocol;
+  o.framing = s.framing;
+  o.nat = s.natEnabled;
+  o.pendingPppSeed = 0;
+  o.pptpTunnel = s.pptpEnabled;
+  o.primaryDnsRelay = IsPppProtocol(s.protocol) && s.dnsServerDiscovery == 1 ? 1 : 0;
+
+  // Whether the page holds a PVC the router has not been given yet.
+  if (s.userName == session_.loadedUserName && s.password == session_.loadedPassword &&
+      s.vci == session_.loadedVci && s.vpi == session_.loadedVpi &&
+      session_.wanIpText == session_.loadedWanIp && s.protocol == session_.loadedProtocol &&
+      s.dnsServerDiscovery == session_.loadedDnsDiscovery) {
+    session_.multiPvcSeedPending = 0;
+  } else {
+    session_.multiPvcSeedPending = 1;
+    session_.loadedVpi = s.vpi;
+    session_.loadedVci = s.vci;
+    session_.loadedProtocol = s.protocol;
+  }
+  if (s.protocol == P::kTransparentBridge) session_.multiPvcNotTransparent = 0;
+  if (IsPppProtocol(s.protocol) && session_.multiPvcSeedPending == 1) o.pendingPppSeed = 1;
+
+  if (session_.multiPvcNotTransparent == 0 && s.protocol != P::kTransparentBridge) {
+    if (d.AskYesNo("Multiple PVC configuration set in Transparent Bridge mode would be lost if "
+                   "you continue.",
+                   "Warning")) {
+      session_.transparentBridgeDiscarded = 1;
+      session_.multiPvcNotTransparent = 1;
+    } else {
+      session_.multiPvcSeedPending = 0;
+      session_.multiPvcNotTransparent = 0;
+      // Back to Transparent Bridge, with its PVC.
+      readForm();
+      form().SelectRadio("protoTransparent");
+      ApplyProtocolControlRule(P::kTransparentBridge);
+      settings_.vpi = session_.transparentBridgeVpi;
+      settings_.vci = session_.transparentBridgeVci;
+      settings_.protocol = P::kTransparentBridge;
+      showForm();
+    }
+  }
+  readForm();
+  if (settings_.protocol == P::kTransparentBridge) {
+    session_.transparentBridgeVpi = settings_.vpi;
+    session_.transparentBridgeVci = settings_.vci;
+  }
+  d.RunModal(dialog);
 }
 
 void CLINE::BuildAddressTexts(bool colonDecimalWanMask) {

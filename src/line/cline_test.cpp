@@ -627,3 +627,50 @@ TEST(LineApply, ALineThatCannotBeSentStopsTheScriptWithOneHonestBox) {
 
 }  // namespace
 }  // namespace quorvik
+
+namespace quorvik {
+namespace {
+
+// The Line page's "Multiple PVC" button on a router holding eight PVCs:
+// the dialog lists them all; applying that table and opening the dialog
+// again lists the same PVCs, and the Line page still reads the set-up as
+// multiple PVC.
+TEST(LineMultiplePvc, EightPvcsListApplyAndReadBackTheSame) {
+  Router router(sim::MultiplePvcRouterState());
+  std::vector<std::vector<std::vector<std::string>>> listed;
+  std::vector<std::string> afterApply;
+  for (int round = 0; round < 2; ++round) {
+    LinePage t(router);
+    ASSERT_TRUE(t.LogIn());
+    t.Show();
+    EXPECT_EQ(t.session.singlePvc, 0);
+    t.desktop.OnModal("CMULTIPVC", [&](Dialog& d) {
+      listed.push_back(d.form()["pvcs"].rows);
+      if (round == 0) {
+        d.Click("apply");
+        afterApply = t.Boxes();
+      }
+    });
+    t.Click("multiPvc");
+    EXPECT_TRUE(t.sheet.ended() == false);
+  }
+  ASSERT_EQ(listed.size(), 2u);
+  // A routed PVC on DHCP has no subnet line: its mask reads as 0:0:0:0.
+  const std::vector<std::vector<std::string>> expected = {
+      {"RFC 1483 Bridged", "0/35", "Enable", "LLC SNAP", "dhcp", "", ""},
+      {"RFC 1483 Bridged", "0/36", "Disable", "VC MUX", "", "", ""},
+      {"RFC 2516 (PPPoE)", "8/40", "Enable", "VC MUX", "", "", ""},
+      {"RFC 1483 Routed", "8/35", "Enable", "LLC SNAP", "10.0.0.2", "255:255:255:0", ""},
+      {"RFC 1483 Routed", "8/36", "Disable", "VC MUX", "dhcp", "0:0:0:0", ""},
+      {"RFC 1483 Routed", "8/37", "Disable", "LLC SNAP", "10.0.1.2", "255:255:255:0", ""},
+      {"RFC 1577(IPoA)", "8/38", "Enable", "LLC SNAP", "10.0.2.2", "255:255:255:0", "10.0.2.1"},
+      {"RFC 1577(IPoA)", "8/39", "Disable", "LLC SNAP", "10.0.3.2", "255:255:255:0", ""},
+  };
+  EXPECT_EQ(listed[0], expected);
+  EXPECT_EQ(listed[1], listed[0]);
+  ASSERT_FALSE(afterApply.empty());
+  EXPECT_EQ(afterApply.back().rfind("box Complete", 0), 0u) << afterApply.back();
+}
+
+}  // namespace
+}  // namespace quorvik
