@@ -674,3 +674,38 @@ TEST(LineMultiplePvc, EightPvcsListApplyAndReadBackTheSame) {
 
 }  // namespace
 }  // namespace quorvik
+
+namespace quorvik {
+namespace {
+
+TEST(LineMultiplePvc, TheTransparentBridgeWarningAndItsTwoAnswers) {
+  for (bool yes : {false, true}) {
+    SCOPED_TRACE(yes ? "yes" : "no");
+    LinePage t;
+    ASSERT_TRUE(t.LogIn());
+    t.Show();
+    FillRouted(t);
+    t.session.multiPvcNotTransparent = 0;  // as read from a multiple-PVC transparent bridge
+    t.session.transparentBridgeVpi = "0";
+    t.session.transparentBridgeVci = "33";
+    t.desktop.answers.push_back(yes);
+    bool opened = false;
+    t.desktop.OnModal("CMULTIPVC", [&](Dialog&) { opened = true; });
+    t.rig.router.ClearReceived();
+    t.Click("multiPvc");
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(t.desktop.log.front(),
+              std::string("ask Warning: Multiple PVC configuration set in Transparent Bridge mode "
+                          "would be lost if you continue. -> ") +
+                  (yes ? "yes" : "no"));
+    EXPECT_EQ(t.session.transparentBridgeDiscarded, yes ? 1 : 0);
+    EXPECT_EQ(t.session.multiPvcNotTransparent, yes ? 1 : 0);
+    EXPECT_EQ(t["protoTransparent"].checked, !yes);
+    EXPECT_EQ(t["vci"].text, yes ? "35" : "33");
+    // The button itself changes nothing on the router.
+    for (const auto& line : t.Received()) EXPECT_EQ(line.rfind("batch", 0), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace quorvik
