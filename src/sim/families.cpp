@@ -6,6 +6,8 @@ CommandRegistry BuiltInCommands() {
   CommandRegistry registry;
   AddSystemFamily(registry);
   AddLineFamily(registry);
+  AddDhcpFamily(registry);
+  AddSnmpFamily(registry);
   return registry;
 }
 
