@@ -212,6 +212,13 @@ void CommandChannel::AddSecret(std::string secret) {
   }
 }
 
+void CommandChannel::AddSecretMarker(std::string marker) {
+  if (marker.empty()) return;
+  if (std::find(secretMarkers_.begin(), secretMarkers_.end(), marker) == secretMarkers_.end()) {
+    secretMarkers_.push_back(std::move(marker));
+  }
+}
+
 bool CommandChannel::SaveRouterConfig() {
   std::string reply;
   SendAndCollect("config save\r\n", reply, kSaveTimeoutMs);
@@ -257,6 +264,17 @@ std::string CommandChannel::Masked(std::string_view bytes) const {
   };
   mask(routerPassword_);
   for (const std::string& secret : secrets_) mask(secret);
+  for (const std::string& marker : secretMarkers_) {
+    for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at)) {
+      at += marker.size();
+      const std::size_t start = std::min(text.find_first_not_of(' ', at), text.size());
+      const std::size_t end = std::min(text.find_first_of(" \r\n", start), text.size());
+      if (end > start && text.compare(start, end - start, kPasswordMask) != 0) {
+        text.replace(start, end - start, kPasswordMask);
+      }
+      at = start;
+    }
+  }
   return text;
 }
 

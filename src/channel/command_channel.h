@@ -118,6 +118,11 @@ class CommandChannel {
   // Secrets other than the login password (a PPP password, a write
   // community) that the transcript masks as the password is masked.
   void AddSecret(std::string secret);
+  // A word that follows `marker` (after any spaces) is masked in every
+  // record too, known or not: with "access write " a write community is
+  // masked in the line that adds it and in the listing that shows it, the
+  // first time as well. Like the secrets, only within one send or read.
+  void AddSecretMarker(std::string marker);
 
   Clock& clock() { return clock_; }
   ChannelReporter& reporter() { return reporter_; }
@@ -137,6 +142,7 @@ class CommandChannel {
   std::string routerAddress_;
   std::string routerPassword_;
   std::vector<std::string> secrets_;
+  std::vector<std::string> secretMarkers_;
 };
 
 }  // namespace quorvik

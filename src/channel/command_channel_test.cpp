@@ -441,6 +441,38 @@ TEST_F(ChannelTest, TranscriptMasksThePasswordWhereverItStands) {
   std::filesystem::remove_all(dir);
 }
 
+// Write communities are Telnet passwords too: the word after the marker is
+// masked in the listing that first shows it and in the line that adds it;
+// the read communities beside them stay readable.
+TEST_F(ChannelTest, TranscriptMasksTheWordAfterASecretMarker) {
+  char dir[] = "/tmp/quorvik_transcript_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::filesystem::path file = std::filesystem::path(dir) / "t.log";
+  {
+    Transcript transcript(file);
+    channel_.SetTranscript(&transcript);
+    channel_.AddSecretMarker("access write ");
+    FakeLink& link = network_.ScriptNext();
+    link.ArriveAfterConnect(0, "password: \r\n> ");
+    ASSERT_TRUE(channel_.RouterLogin());
+    AnswerNextSend(link, {{0,
+                           "snmp access list\r\naccess read public\r\naccess write  tiger "
+                           "10.0.0.9\r\naccess write lion\r\naccess write \r\n> "}});
+    std::string reply;
+    ASSERT_TRUE(channel_.SendAndCollect("snmp access list\r\n", reply, 5000));
+    EXPECT_NE(reply.find("tiger"), std::string::npos);  // the page still sees it
+    channel_.SendRaw("ip snmp access write puma\r\n");
+    channel_.SetTranscript(nullptr);
+  }
+  const auto records = TranscriptRecords(file);
+  ASSERT_EQ(records.size(), 6u);
+  EXPECT_EQ(records[4],
+            "< snmp access list\\r\\naccess read public\\r\\naccess write  ******** "
+            "10.0.0.9\\r\\naccess write ********\\r\\naccess write \\r\\n> ");
+  EXPECT_EQ(records[5], "> ip snmp access write ********\\r\\n");
+  std::filesystem::remove_all(dir);
+}
+
 TEST(Transcript, IsNotOkWhereItCannotWrite) {
   Transcript transcript("/nonexistent-dir/for/quorvik/t.log");
   EXPECT_FALSE(transcript.ok());

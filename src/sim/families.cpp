@@ -10,6 +10,8 @@ CommandRegistry BuiltInCommands() {
   AddPppFamily(registry);
   AddNatFamily(registry);
   AddRouteFamily(registry);
+  AddDhcpFamily(registry);
+  AddSnmpFamily(registry);
   return registry;
 }
 

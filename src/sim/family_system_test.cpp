@@ -156,7 +156,10 @@ TEST_F(StateFileTest, SavedConfigurationSurvivesANewRun) {
                           std::filesystem::directory_iterator()),
             1)
       << "no temporary left";
-  EXPECT_EQ(ReadStateFile(*options_.stateFile), (std::vector<std::string>{"bsp ansi"}));
+  EXPECT_EQ(ReadStateFile(*options_.stateFile),
+            (std::vector<std::string>{"bsp ansi", "dhcpserver config flush",
+                                      "dhcpserver config confirm", "dnsrelay config reset",
+                                      "ip snmp access flush", "ip snmp access read public"}));
 
   SimRouter again(options_, clock_);
   EXPECT_EQ(again.running().adsl.mode, AdslMode::kAnsi);

@@ -246,13 +246,6 @@ void Ping(CommandContext& context, const CommandArgs& args) {
   context.Print("ping " + address + (own ? ": reply in 1 ms" : ": no reply"));
 }
 
-// The tail of a LAN change queues it: the DHCP server starts again from its
-// factory settings.
-void ResetDhcpServer(CommandContext& context, const CommandArgs&) {
-  context.state.dhcp = DefaultRouterState().dhcp;
-  context.Print("DHCP server reset");
-}
-
 // --- saving ---
 
 // Each list that differs from the factory one is written as its flush line
@@ -319,7 +312,6 @@ void AddWanFamily(CommandRegistry& registry) {
   });
   registry.Add("ip relay", SetRelay);
   registry.Add("ip ping", Ping);
-  registry.Add("dhcpserver reset", ResetDhcpServer);
   registry.AddSaver(SaveWan);
 }
 

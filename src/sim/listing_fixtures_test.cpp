@@ -26,12 +26,12 @@
 namespace quorvik::sim {
 namespace {
 
-// Files this router's set-ups print; the console's tests keep hand-made
-// cases beside them, named "edge_..." (and "mpvc_..." for the Multiple PVC
-// dialog's).
+// Files this router's set-ups print whole, echo to prompt; the console's
+// tests keep hand-made cases beside them: "edge_..." and "mpvc_..." (whole
+// replies), "lan_..." (the listing between echo and prompt).
 bool IsRouterFixture(const std::filesystem::path& path) {
   const std::string name = path.filename().string();
-  return !name.starts_with("edge_") && !name.starts_with("mpvc_");
+  return !name.starts_with("edge_") && !name.starts_with("mpvc_") && !name.starts_with("lan_");
 }
 
 // The WAN listings with their line ends as the Line Configuration page

@@ -85,7 +85,8 @@ void SimSession::HandleLine(const std::string& line) {
 
 void SimSession::HandlePassword(std::string_view password) {
   // The password is not echoed.
-  if (!options_.Has(Fault::kWrongPassword) && password == options_.password) {
+  if (!options_.Has(Fault::kWrongPassword) &&
+      (password == options_.password || runner_.AcceptsPassword(password))) {
     phase_ = Phase::kCommands;
     Print("\r\n" + std::string(kPrompt));
     silent_ = options_.Has(Fault::kSilentAfterLogin);

@@ -26,6 +26,12 @@ class CommandRunner {
   // Runs one command line (its line end removed). Returns the output lines;
   // sets close when the connection is to close after them.
   virtual std::string RunCommand(std::string_view line, bool& close) = 0;
+  // A password the router accepts at login besides the configured one (a
+  // write community).
+  virtual bool AcceptsPassword(std::string_view password) {
+    (void)password;
+    return false;
+  }
 };
 
 class SimSession {

@@ -90,6 +90,10 @@ class SimRouter::Impl : public RouterActions, public CommandRunner {
     return context.output;
   }
 
+  bool AcceptsPassword(std::string_view password) override {
+    return IsWriteCommunity(running_, password);
+  }
+
   // --- for SimRouter ---
   void Poll() {
     const std::uint32_t now = clock_.NowMs();

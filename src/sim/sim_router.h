@@ -3,7 +3,8 @@
 //
 // It speaks the router's command-line dialogue: a banner and a line ending
 // in "password: "; the password followed by "\r\n" (or "\n") gives the
-// "> " prompt, a wrong one "Login incorrect\r\npassword: " (three wrong
+// "> " prompt (a write SNMP community is accepted as the password too), a
+// wrong one "Login incorrect\r\npassword: " (three wrong
 // ones close the connection). Every command line is echoed byte for byte,
 // line end included, then its output follows in lines ending "\r\n", then
 // the prompt. Input may arrive in any pieces; a line ends at "\n". Nothing

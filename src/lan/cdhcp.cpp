@@ -1,0 +1,203 @@
+#include "lan/cdhcp.h"
+
+#include "channel/command_channel.h"
+#include "channel/reply_text.h"
+#include "dialogs/cwaitdlg.h"
+#include "dialogs/line_session_state.h"
+#include "dialogs/unsaved_changes.h"
+#include "lan/dhcp_listing.h"
+#include "ui/desktop.h"
+
+namespace quorvik {
+
+namespace {
+
+constexpr char kErrorCaption[] = "Error";
+
+// An empty dotted form leaves its boxes as they are.
+void SplitInto(const std::string& dotted, AddressBoxes& boxes) {
+  SplitDottedQuad(dotted, boxes[0], boxes[1], boxes[2], boxes[3]);
+}
+
+}  // namespace
+
+CDHCP::CDHCP(const PageContext& context)
+    : Page(context.desktop, Form::Load("CDHCP")),
+      channel_(context.channel),
+      clock_(context.clock),
+      unsavedChanges_(context.unsavedChanges),
+      session_(context.lineSession),
+      binding_(form()) {
+  binding_.Check("enableDhcp", values_.dhcpEnabled)
+      .Check("enableRelay", values_.relayEnabled)
+      .Address("networkId", values_.networkId)
+      .Address("subnetMask", values_.subnetMask)
+      .Address("rangeStart", values_.rangeStart)
+      .Address("rangeEnd", values_.rangeEnd)
+      .Address("gateway", values_.gateway)
+      .Address("primaryDns", values_.primaryDns)
+      .Address("secondaryDns", values_.secondaryDns)
+      .Text("lease", values_.lease);
+  form()["apply"].onClick = [this] { OnApply(); };
+  form()["removeDhcp"].onClick = [this] { OnRemoveDhcp(); };
+  form()["enableDhcp"].onClick = [this] { OnEnableDhcp(); };
+  form()["enableRelay"].onClick = [this] { OnEnableRelay(); };
+}
+
+void CDHCP::OnInitDialog() {
+  channel_.ReconnectRouter(0);
+  // Each exchange has its own reply; a failed one leaves it empty.
+  std::string ppp, dhcp, relay;
+  channel_.SendAndCollect("ppp config\r\n", ppp, kReadTimeoutMs);
+  channel_.SendAndCollect("dhcpserver config\r\n", dhcp, kReadTimeoutMs);
+  channel_.SendAndCollect("dnsrelay status\r\n", relay, kReadTimeoutMs);
+
+  const DhcpPageReading reading = ReadDhcpPage(ppp, dhcp, relay);
+  const DhcpServerListing& server = reading.server;
+  values_.dhcpEnabled = server.dhcpEnabled;
+  values_.relayEnabled = reading.relayEnabled;
+  values_.lease = server.lease;
+  SplitInto(server.networkId, values_.networkId);
+  SplitInto(server.rangeStart, values_.rangeStart);
+  SplitInto(server.rangeEnd, values_.rangeEnd);
+  SplitInto(server.subnetMask, values_.subnetMask);
+  SplitInto(server.gateway, values_.gateway);
+  SplitInto(server.primaryDns, values_.primaryDns);
+  SplitInto(server.secondaryDns, values_.secondaryDns);
+  showForm();
+
+  // With DHCP and the relay both off, the relay rule resets the relay.
+  OnEnableRelay();
+  OnEnableDhcp();
+
+  session_.DnsDiscoveryActive = reading.pppDiscoversDns;
+  EnableRelayCheck();
+  if (session_.DnsDiscoveryActive != 0) values_.relayEnabled = 0;
+  showForm();
+}
+
+void CDHCP::OnSetActive() {
+  EnableRelayCheck();
+  showForm();
+}
+
+void CDHCP::OnKillActive() {
+  readForm();
+  session_.DnsDiscoveryActive = values_.relayEnabled != 0 ? 0 : 1;
+}
+
+void CDHCP::OnEnableDhcp() {
+  readForm();
+  if (values_.dhcpEnabled != 0) {
+    EnablePrimary(true);
+    EnableDhcpFields(true);
+  } else {
+    if (values_.relayEnabled == 0) EnablePrimary(false);
+    EnableDhcpFields(false);
+  }
+  showForm();
+}
+
+void CDHCP::OnEnableRelay() {
+  readForm();
+  if (values_.relayEnabled != 0) {
+    EnablePrimary(true);
+  } else if (values_.dhcpEnabled == 0) {
+    EnablePrimary(false);
+    std::string reply;
+    channel_.SendAndCollect(kDnsRelayResetLine, reply, kDnsRelayResetTimeoutMs);
+    values_.primaryDns = {};
+    session_.DnsDiscoveryActive = 1;
+  }
+  showForm();
+}
+
+void CDHCP::OnApply() {
+  readForm();
+  if (!Relogin()) return;
+
+  DhcpApplyPlan plan;
+  if (const auto error = CheckDhcpApply(values_, plan)) {
+    desktop().MessageBox(*error, kErrorCaption);
+    return;
+  }
+
+  CWAITDLG wait(desktop(), clock_);
+  if (plan.dhcpEnabled) {
+    wait.SetMessage("Please wait a moment while setting dhcp server.");
+    wait.ResetProgress();
+    wait.Show();
+  }
+  const ScriptOutcome outcome =
+      RunScript(DhcpApplyScript(plan), channel_, wait, ScriptPolicy::kStopAtFirstFailure);
+  wait.Destroy();
+  if (outcome.anySent) unsavedChanges_.Set();
+  if (!outcome.ok) {
+    ShowFailure(outcome);
+    return;
+  }
+  session_.DnsDiscoveryActive = plan.relayEnabled ? 0 : 1;
+  desktop().MessageBox("Configuration Successful", "Complete");
+}
+
+void CDHCP::OnRemoveDhcp() {
+  readForm();
+  CWAITDLG wait(desktop(), clock_);
+  wait.SetMessage("Please wait a moment while removing dhcp server.");
+  wait.ResetProgress();
+  wait.Show();
+  const bool relayEnabled = values_.relayEnabled != 0;
+  const ScriptOutcome outcome =
+      RunScript(DhcpRemoveScript(relayEnabled), channel_, wait, ScriptPolicy::kStopAtFirstFailure);
+  wait.Destroy();
+  if (outcome.anySent) unsavedChanges_.Set();
+  if (!outcome.ok) {
+    // The form keeps what it shows: the router may still hold it.
+    ShowFailure(outcome);
+    return;
+  }
+  if (!relayEnabled) values_.primaryDns = {};
+  desktop().MessageBox("DHCP Removed Successfully", "Done");
+
+  for (AddressBoxes* boxes : {&values_.networkId, &values_.subnetMask, &values_.gateway,
+                              &values_.secondaryDns, &values_.rangeStart, &values_.rangeEnd}) {
+    *boxes = {};
+  }
+  values_.lease.clear();
+  values_.dhcpEnabled = 0;
+  showForm();
+  OnEnableDhcp();
+}
+
+bool CDHCP::Relogin() {
+  // Run as a script so that a failed login ends like a failed line: in one
+  // box that says nothing was sent.
+  CWAITDLG unseen(desktop(), clock_);
+  Script login;
+  login.Reconnect(0);
+  const ScriptOutcome outcome =
+      RunScript(login, channel_, unseen, ScriptPolicy::kStopAtFirstFailure);
+  if (!outcome.ok) ShowFailure(outcome);
+  return outcome.ok;
+}
+
+void CDHCP::ShowFailure(const ScriptOutcome& outcome) {
+  desktop().MessageBox(DescribeScriptFailure(outcome), kErrorCaption);
+}
+
+void CDHCP::EnableDhcpFields(bool enable) {
+  for (const char* id :
+       {"secondaryDns", "subnetMask", "networkId", "rangeEnd", "rangeStart", "gateway", "lease"}) {
+    form()[id].enabled = enable;
+  }
+}
+
+void CDHCP::EnablePrimary(bool enable) {
+  form()["primaryDns"].enabled = enable;
+}
+
+void CDHCP::EnableRelayCheck() {
+  form()["enableRelay"].enabled = session_.DnsDiscoveryActive == 0;
+}
+
+}  // namespace quorvik

@@ -1,0 +1,169 @@
+#include "lan/croute.h"
+
+#include <string>
+
+#include "channel/command_channel.h"
+#include "dialogs/unsaved_changes.h"
+#include "lan/route_listing.h"
+#include "ui/desktop.h"
+
+namespace quorvik {
+
+namespace {
+
+constexpr char kErrorCaption[] = "Error";
+constexpr char kNoConnection[] = "Winsock connection is not created";
+constexpr char kListLine[] = "ip route\r\n";
+constexpr std::size_t kReadSize = 1024;
+
+// Deletes one row of a list; the selection moves with the rows below it.
+void DeleteRow(Control& list, int row) {
+  list.rows.erase(list.rows.begin() + row);
+  std::set<int> selected;
+  for (const int r : list.selected) {
+    if (r != row) selected.insert(r > row ? r - 1 : r);
+  }
+  list.selected = std::move(selected);
+}
+
+}  // namespace
+
+CROUTE::CROUTE(const PageContext& context)
+    : Page(context.desktop, Form::Load("CROUTE")),
+      channel_(context.channel),
+      unsavedChanges_(context.unsavedChanges),
+      binding_(form()) {
+  binding_.Text("label", values_.label)
+      .Address("destination", values_.destination)
+      .Address("nextHop", values_.nextHop)
+      .Address("netmask", values_.netmask)
+      .Text("cost", values_.cost)
+      .Text("timeout", values_.timeout);
+  form()["add"].onClick = [this] { OnAdd(); };
+  form()["remove"].onClick = [this] { OnRemove(); };
+  form()["removeAll"].onClick = [this] { OnRemoveAll(); };
+}
+
+void CROUTE::OnInitDialog() {
+  showForm();
+  std::string reply;
+  channel_.SendAndCollect(kListLine, reply, kReadTimeoutMs);
+  if (RoutingTableIsEmpty(reply)) {
+    values_.netmask = {"0", "0", "0", "0"};
+    values_.destination = {"0", "0", "0", "0"};
+    showForm();
+  }
+}
+
+void CROUTE::OnSetActive() {
+  // A fresh login, so that output earlier pages left unread cannot disturb
+  // the first read.
+  channel_.ReconnectRouter(0);
+  ReadRouteList();
+  desktop().SetTimer(*this, kRefreshMs);
+}
+
+void CROUTE::OnKillActive() {
+  desktop().KillTimer(*this);
+}
+
+void CROUTE::OnTimer() {
+  // Stopped while the router is read, so that a slow read never queues
+  // another one behind it.
+  desktop().KillTimer(*this);
+  ReadRouteList();
+  desktop().SetTimer(*this, kRefreshMs);
+}
+
+void CROUTE::ReadRouteList() {
+  if (!channel_.IsOpen()) {
+    desktop().MessageBox(kNoConnection, kErrorCaption);
+    return;
+  }
+  CommandChannel::ListRead read;
+  read.line = kListLine;
+  read.startKey = "ip route";
+  read.endKeys = {">", "ip route"};
+  read.allEndKeys = true;
+  read.pauseMs = kListPauseMs;
+  read.limitMs = kReadTimeoutMs;
+  read.readSize = kReadSize;
+  std::string text;
+  switch (channel_.ReadList(read, text)) {
+    case CommandChannel::ListStatus::kOk:
+      break;
+    case CommandChannel::ListStatus::kNoConnection:
+      desktop().MessageBox(kNoConnection, kErrorCaption);
+      return;
+    case CommandChannel::ListStatus::kSendFailed:
+      return;
+    case CommandChannel::ListStatus::kTimeout:
+      desktop().MessageBox("ip route Timeout", kErrorCaption);
+      return;
+  }
+  if (RoutingTableIsEmpty(text)) return;
+  Control& list = form()["routes"];
+  list.rows.clear();
+  list.selected.clear();
+  for (const RouteRow& row : ParseRouteRows(text)) list.rows.push_back(RouteColumns(row));
+}
+
+void CROUTE::OnAdd() {
+  readForm();
+  if (!channel_.IsOpen()) {
+    desktop().MessageBox(kNoConnection, kErrorCaption);
+    return;
+  }
+  const BuiltLine built = RouteAddLine(values_);
+  if (!built.error.empty()) {
+    desktop().MessageBox(built.error, kErrorCaption);
+    return;
+  }
+  if (!SendChange(built.line, "Error sending WinSocket command")) return;
+  ReadRouteList();
+}
+
+void CROUTE::OnRemove() {
+  Control& list = form()["routes"];
+  if (!channel_.IsOpen()) {
+    desktop().MessageBox(kNoConnection, kErrorCaption);
+    return;
+  }
+  if (list.selected.empty()) return;
+  const int row = *list.selected.begin();
+  if (row < 0 || row >= static_cast<int>(list.rows.size())) return;
+  const std::string label = list.rows[row].empty() ? std::string() : list.rows[row][0];
+  DeleteRow(list, row);
+  SendChange(RouteDeleteLine(label), "Error sending Winsock command");
+}
+
+void CROUTE::OnRemoveAll() {
+  if (!channel_.IsOpen()) {
+    desktop().MessageBox(kNoConnection, kErrorCaption);
+    return;
+  }
+  Control& list = form()["routes"];
+  list.rows.clear();
+  list.selected.clear();
+  SendChange(kRouteFlushLine, "Error sending Winsock command");
+}
+
+bool CROUTE::SendChange(const std::string& line, const char* sendFailedMessage) {
+  std::string reply;
+  switch (channel_.SendThenReply(line, kReplyPauseMs, reply, kReadTimeoutMs, kReadSize)) {
+    case CommandChannel::ListStatus::kNoConnection:
+      desktop().MessageBox(kNoConnection, kErrorCaption);
+      return false;
+    case CommandChannel::ListStatus::kSendFailed:
+      desktop().MessageBox(sendFailedMessage, kErrorCaption);
+      return false;
+    case CommandChannel::ListStatus::kOk:
+    case CommandChannel::ListStatus::kTimeout:
+      break;
+  }
+  // The line went out whole: the router has it, whatever it answered.
+  unsavedChanges_.Set();
+  return true;
+}
+
+}  // namespace quorvik

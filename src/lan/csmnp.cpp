@@ -1,0 +1,154 @@
+#include "lan/csmnp.h"
+
+#include <string>
+
+#include "channel/command_channel.h"
+#include "dialogs/unsaved_changes.h"
+#include "lan/snmp_listing.h"
+#include "ui/desktop.h"
+
+namespace quorvik {
+
+namespace {
+
+constexpr char kErrorCaption[] = "Error";
+constexpr char kNoConnection[] = "Winsock connection is not created";
+constexpr char kListLine[] = "snmp access list\r\n";
+constexpr std::size_t kListReadSize = 2048;
+constexpr std::size_t kReplyReadSize = 1024;
+
+}  // namespace
+
+CSMNP::CSMNP(const PageContext& context)
+    : Page(context.desktop, Form::Load("CSMNP")),
+      channel_(context.channel),
+      unsavedChanges_(context.unsavedChanges),
+      binding_(form()) {
+  binding_.Radio({"write", "read"}, values_.accessRight)
+      .Text("community", values_.community)
+      .Check("authorizedIp", values_.authorizedIp)
+      .Address("authorizedAddress", values_.ip);
+  form()["add"].onClick = [this] { OnAdd(); };
+  form()["remove"].onClick = [this] { OnRemove(); };
+  form()["authorizedIp"].onClick = [this] { OnAuthorizedIp(); };
+  // A write community is a Telnet password: the transcript masks the word
+  // after "access write " in the lines that add one and in the listings
+  // that show them, even before the page has read them.
+  channel_.AddSecretMarker("access write ");
+}
+
+void CSMNP::OnInitDialog() {
+  values_.accessRight = 0;
+  showForm();
+}
+
+void CSMNP::OnSetActive() {
+  channel_.ReconnectRouter(0);
+  ReadAccessList();
+}
+
+void CSMNP::ReadAccessList() {
+  if (!channel_.IsOpen()) {
+    desktop().MessageBox(kNoConnection, kErrorCaption);
+    return;
+  }
+  Control& list = form()["access"];
+  list.rows.clear();
+  list.selected.clear();
+  desktop().Repaint(*this);
+
+  CommandChannel::ListRead read;
+  read.line = kListLine;
+  read.startKey = "snmp access list";
+  read.endKeys = {">", "snmp access list"};
+  read.allEndKeys = true;
+  read.pauseMs = kListPauseMs;
+  read.limitMs = kReadTimeoutMs;
+  read.readSize = kListReadSize;
+  std::string text;
+  switch (channel_.ReadList(read, text)) {
+    case CommandChannel::ListStatus::kOk:
+      break;
+    case CommandChannel::ListStatus::kNoConnection:
+      desktop().MessageBox(kNoConnection, kErrorCaption);
+      return;
+    case CommandChannel::ListStatus::kSendFailed:
+      return;
+    case CommandChannel::ListStatus::kTimeout:
+      desktop().MessageBox("snmp access list Timeout", kErrorCaption);
+      return;
+  }
+  for (const SnmpRow& row : ParseSnmpAccessList(text)) {
+    // Masked from here on wherever it stands (a delete line names it
+    // without the marker).
+    if (row.access == "Write") channel_.AddSecret(row.community);
+    list.rows.push_back(SnmpColumns(row));
+  }
+}
+
+void CSMNP::OnAuthorizedIp() {
+  readForm();
+  form()["authorizedAddress"].enabled = values_.authorizedIp != 0;
+}
+
+void CSMNP::OnAdd() {
+  readForm();
+  channel_.ReconnectRouter(0);
+  if (!channel_.IsOpen()) {
+    desktop().MessageBox(kNoConnection, kErrorCaption);
+    return;
+  }
+  const BuiltLine built = SnmpAddLine(values_);
+  if (!built.error.empty()) {
+    desktop().MessageBox(built.error, kErrorCaption);
+    return;
+  }
+  if (built.line.empty()) return;
+  if (values_.accessRight != 1) channel_.AddSecret(values_.community);
+  if (!SendChange(built.line)) return;
+  ReadAccessList();
+}
+
+void CSMNP::OnRemove() {
+  Control& list = form()["access"];
+  const int row = list.selected.empty() ? -1 : *list.selected.begin();
+  channel_.ReconnectRouter(0);
+  if (!channel_.IsOpen()) {
+    desktop().MessageBox(kNoConnection, kErrorCaption);
+    return;
+  }
+  if (row < 0 || row >= static_cast<int>(list.rows.size())) return;
+  const std::vector<std::string>& cells = list.rows[row];
+  const std::string community =
+      cells.size() > 1 ? cells[1].substr(0, kSnmpRowTextMax) : std::string();
+  // The login this run keeps using would be gone with it.
+  if (community == channel_.RouterPassword()) {
+    desktop().MessageBox(
+        "You are trying to remove the password with which you have logged in with.\nThis action "
+        "is not allowed.",
+        "ERROR");
+    return;
+  }
+  const std::string address = cells.size() > 2 ? cells[2] : std::string();
+  if (!SendChange(SnmpDeleteLine(community, address))) return;
+  ReadAccessList();
+}
+
+bool CSMNP::SendChange(const std::string& line) {
+  std::string reply;
+  switch (channel_.SendThenReply(line, kReplyPauseMs, reply, kReadTimeoutMs, kReplyReadSize)) {
+    case CommandChannel::ListStatus::kNoConnection:
+      desktop().MessageBox(kNoConnection, kErrorCaption);
+      return false;
+    case CommandChannel::ListStatus::kSendFailed:
+      desktop().MessageBox("Error sending Winsock command", kErrorCaption);
+      return false;
+    case CommandChannel::ListStatus::kOk:
+    case CommandChannel::ListStatus::kTimeout:
+      break;
+  }
+  unsavedChanges_.Set();
+  return true;
+}
+
+}  // namespace quorvik

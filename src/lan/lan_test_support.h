@@ -1,0 +1,83 @@
+// Test support for the LAN pages: the fixture listings under
+// testdata/listings, and the context every page is built from, over any
+// Network (a FakeNetwork, or the in-process simulated router) with the
+// recording Desktop. The channel shows its boxes on that desktop too, so
+// one log holds every box in the order a person would see them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "channel/command_channel.h"
+#include "dialogs/desktop_reporter.h"
+#include "dialogs/line_session_state.h"
+#include "dialogs/page_context.h"
+#include "dialogs/unsaved_changes.h"
+#include "platform/clock.h"
+#include "platform/settings_store.h"
+#include "ui/dialog.h"
+#include "ui/recording_desktop.h"
+
+namespace quorvik::testing {
+
+// What the router prints for `command` in case `name`
+// (testdata/listings/<command>/<name>.txt), with "\r\n" line ends and no
+// line end after the last line.
+inline std::string Listing(std::string_view command, std::string_view name) {
+  const std::string path = std::string(QUORVIK_TESTDATA) + "/listings/" + std::string(command) +
+                           "/lan_" + std::string(name) + ".txt";
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in.good()) << path;
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  std::string text = bytes.str();
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  std::string crlf;
+  for (const char c : text) {
+    if (c == '\r') continue;
+    if (c == '\n') crlf += '\r';
+    crlf += c;
+  }
+  return crlf;
+}
+
+// A whole reply as the channel collects it: the echo, the listing, the
+// prompt.
+inline std::string Reply(std::string_view line, const std::string& listing) {
+  return std::string(line) + listing + "\r\n> ";
+}
+
+// The page context of one run, over `network`.
+struct ConsoleRig {
+  ConsoleRig(Network& network, VirtualClock& clock, std::string password = "admin")
+      : clock(clock), channel(network, clock, reporter) {
+    channel.SetRouterAddress("127.0.0.1");
+    channel.SetRouterPassword(std::move(password));
+  }
+
+  // The message boxes shown so far, as "box CAPTION: TEXT" records.
+  std::vector<std::string> Boxes() const {
+    std::vector<std::string> boxes;
+    for (const std::string& record : desktop.log) {
+      if (record.rfind("box ", 0) == 0) boxes.push_back(record);
+    }
+    return boxes;
+  }
+
+  VirtualClock& clock;
+  RecordingDesktop desktop;
+  DesktopReporter reporter{desktop};
+  CommandChannel channel;
+  Sheet sheet{desktop, "Quorvik"};
+  MemorySettingsStore settings;
+  UnsavedChanges unsavedChanges;
+  LineSessionState session;
+  PageContext context{desktop, sheet, channel, clock, settings, unsavedChanges, session};
+};
+
+}  // namespace quorvik::testing

@@ -1,0 +1,34 @@
+#include "lan/lan_text.h"
+
+namespace quorvik {
+
+bool AllBoxesFilled(const AddressBoxes& boxes) {
+  for (const std::string& box : boxes) {
+    if (box.empty()) return false;
+  }
+  return true;
+}
+
+std::string DottedForm(const AddressBoxes& boxes) {
+  if (!AllBoxesFilled(boxes)) return {};
+  return JoinBoxes(boxes, ".");
+}
+
+std::string JoinBoxes(const AddressBoxes& boxes, std::string_view separator) {
+  std::string joined = boxes[0];
+  for (std::size_t i = 1; i < boxes.size(); ++i) {
+    joined.append(separator);
+    joined += boxes[i];
+  }
+  return joined;
+}
+
+bool IsCommandWord(std::string_view text) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x21 || byte > 0x7e) return false;
+  }
+  return true;
+}
+
+}  // namespace quorvik

@@ -1,0 +1,69 @@
+#include "lan/route_script.h"
+
+#include "channel/reply_text.h"
+
+namespace quorvik {
+
+BuiltLine RouteAddLine(RouteValues& v) {
+  if (v.label.empty() || !AllBoxesFilled(v.destination) || !AllBoxesFilled(v.nextHop)) {
+    return {{},
+            "Please make sure you have entered the Label,Destination Ip ,NextHop before you "
+            "click Add"};
+  }
+  // The label goes into the line as one word and names the route later.
+  if (!IsCommandWord(v.label)) {
+    return {{},
+            "Error in Label: it cannot hold spaces, control characters or characters "
+            "outside printable ASCII."};
+  }
+  if (v.label.size() > kRouteLabelMax) {
+    return {{}, "Error in Label: it can have at most 31 characters."};
+  }
+
+  std::string line = "ip route add " + v.label + " ";
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (!IsOctetText(v.destination[i])) {
+      return {{}, "Error in Destination IP" + std::to_string(i + 1) + " address"};
+    }
+  }
+  line += JoinBoxes(v.destination, ".") + " ";
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (!IsOctetText(v.nextHop[i])) return {{}, "Error in GateWay field " + std::to_string(i + 1)};
+  }
+  line += JoinBoxes(v.nextHop, ".") + " ";
+
+  if (AllBoxesFilled(v.netmask)) {
+    for (std::size_t i = 0; i < 4; ++i) {
+      if (!OctetTextToHex(v.netmask[i])) {
+        return {{}, "Error in NetMask field" + std::to_string(i + 1)};
+      }
+    }
+    line += JoinBoxes(v.netmask, ":") + " ";
+  } else {
+    line += "ff:ff:ff:0 ";
+  }
+
+  if (v.cost.empty()) {
+    line += "1 ";
+  } else if (!IsAllDigits(v.cost)) {
+    return {{}, "Error in Cost entry."};
+  } else {
+    line += v.cost + " ";
+  }
+  if (v.timeout.empty()) {
+    line += "0";
+  } else if (!IsAllDigits(v.timeout)) {
+    return {{}, "Error in Timeout entry"};
+  } else {
+    line += v.timeout + " ";
+  }
+  // Ended like every other line, so a router that reads lines runs it on
+  // its own instead of waiting and gluing it to the next one.
+  return {line + "\r\n", {}};
+}
+
+std::string RouteDeleteLine(const std::string& label) {
+  return "ip route delete " + label.substr(0, kRouteLabelMax) + "\r\n";
+}
+
+}  // namespace quorvik

@@ -1,0 +1,83 @@
+// Test helpers for the command families: the fixture listings the console's
+// parser tests read too (testdata/listings), and the round trip of the
+// saved configuration (state -> saved lines -> replayed on the factory
+// configuration).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sim/adsl_line.h"
+#include "sim/command_registry.h"
+#include "sim/families.h"
+#include "sim/router_state.h"
+
+namespace quorvik::sim::testing {
+
+// What the router prints for `command` in case `name`, as the fixture file
+// testdata/listings/<command>/<name>.txt holds it, with "\r\n" line ends
+// and no line end after the last line.
+inline std::string ListingFixture(std::string_view command, std::string_view name) {
+  const std::string path = std::string(QUORVIK_TESTDATA) + "/listings/" + std::string(command) +
+                           "/lan_" + std::string(name) + ".txt";
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in.good()) << path;
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  std::string text = bytes.str();
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  std::string crlf;
+  for (const char c : text) {
+    if (c == '\r') continue;
+    if (c == '\n') crlf += '\r';
+    crlf += c;
+  }
+  return crlf;
+}
+
+// What an exchange of `line` answers when the router prints `listing`.
+inline std::string FixtureReply(std::string_view line, const std::string& listing) {
+  return std::string(line) + listing + "\r\n> ";
+}
+
+// Nothing a saved line asks of the router as a whole happens here.
+class NoRouterActions : public RouterActions {
+ public:
+  const SimOptions& options() const override { return options_; }
+  bool SaveConfig() override { return true; }
+  void Restart() override {}
+  void QueueBatch(std::string) override {}
+  std::vector<std::string> QueuedBatch() const override { return {}; }
+  void ClearBatch() override {}
+  void SetBatchDelay(std::uint32_t) override {}
+  void ExecuteBatch() override {}
+
+ private:
+  SimOptions options_;
+};
+
+inline std::vector<std::string> SavedLines(const RouterState& state) {
+  return BuiltInCommands().SaveLines(state);
+}
+
+// The factory configuration with the lines run on it, as a router booting
+// from its state file runs them. Every line must be a known command.
+inline RouterState Replayed(const std::vector<std::string>& lines) {
+  const CommandRegistry registry = BuiltInCommands();
+  RouterState state = DefaultRouterState();
+  AdslLine line(state.adsl.mode, 1, 0);
+  NoRouterActions actions;
+  for (const std::string& saved : lines) {
+    CommandContext context(state, line, actions, 0, true);
+    EXPECT_TRUE(registry.Run(context, saved)) << saved;
+    EXPECT_EQ(context.output.find("ERROR"), std::string::npos) << saved << ": " << context.output;
+  }
+  return state;
+}
+
+}  // namespace quorvik::sim::testing
