@@ -3,6 +3,9 @@
 #include "app/caboutdlg.h"
 #include "app/cgeneral.h"
 #include "app/load_factory_defaults.h"
+#include "lan/cdhcp.h"
+#include "lan/croute.h"
+#include "lan/csmnp.h"
 #include "line/cline.h"
 #include "monitor/cmonitor.h"
 #include "ui/desktop.h"
@@ -12,13 +15,19 @@ namespace quorvik {
 CAllControlsSheet::CAllControlsSheet(Desktop& desktop, SheetServices services)
     : Sheet(desktop, kCaption),
       services_(std::move(services)),
-      context_{desktop,           *this,
-               services_.channel, services_.clock,
-               services_.settings, services_.unsavedChanges,
+      context_{desktop,
+               *this,
+               services_.channel,
+               services_.clock,
+               services_.settings,
+               services_.unsavedChanges,
                services_.lineSession} {
   // The pages in tab order, one line each.
   AddOwnedPage<CGENERAL>();
   AddOwnedPage<CLINE>();
+  AddOwnedPage<CROUTE>();
+  AddOwnedPage<CDHCP>();
+  AddOwnedPage<CSMNP>();
   AddOwnedPage<CMONITOR>();
 
   AddMenuEntry("", 0);

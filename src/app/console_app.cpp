@@ -28,9 +28,9 @@ int CRouterConsoleApp::Run() {
   channel_->SetRouterAddress(login.routerAddress());
 
   {
-    CAllControlsSheet sheet(desktop_,
-                            SheetServices{*channel_, services_.clock, services_.settings,
-                                          unsavedChanges_, lineSession_, services_.defaultsFile});
+    CAllControlsSheet sheet(
+        desktop_, SheetServices{*channel_, services_.clock, services_.settings, unsavedChanges_,
+                                lineSession_, services_.defaultsFile});
     desktop_.RunSheet(sheet);
   }
   // However the sheet ended, the connection goes with it.

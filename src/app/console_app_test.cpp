@@ -187,7 +187,8 @@ TEST_F(ConsoleAppTest, SheetShowsItsPagesAndMenuAndEndingItAnyWayDropsTheConnect
       EXPECT_EQ(sheet.caption(), "Quorvik");
       std::vector<std::string> captions;
       for (Page* page : sheet.pages()) captions.push_back(page->form().caption());
-      EXPECT_THAT(captions, ElementsAre("General", "Line Configuration", "DSL Monitoring"));
+      EXPECT_THAT(captions, ElementsAre("General", "Line Configuration", "Route Table", "DHCP",
+                                        "SNMP", "DSL Monitoring"));
       EXPECT_EQ(sheet.activeIndex(), 0);
       // The General page has made the sheet's OK read Close and put Cancel out.
       EXPECT_EQ(sheet.okText(), "Close");

@@ -208,7 +208,8 @@ TEST_F(QtConsoleTest, SheetMenuReachesAboutAndTheFactoryDefaultRunEndsTheSheet) 
   // From the first moment the sheet is on the screen.
   EXPECT_EQ(okText, "Close");
   EXPECT_FALSE(cancelEnabled);
-  EXPECT_EQ(tabs, (QStringList{"General", "Line Configuration", "DSL Monitoring"}));
+  EXPECT_EQ(tabs, (QStringList{"General", "Line Configuration", "Route Table", "DHCP", "SNMP",
+                               "DSL Monitoring"}));
   EXPECT_EQ(menu, (QStringList{"-", "&About...", "-", "&LoadDefaultConfiguration"}));
   EXPECT_EQ(firmware, router.options().firmwareVersion);
   EXPECT_TRUE(waitGoneBeforeTheLastMessage);
