@@ -170,7 +170,7 @@ TEST_F(StateFileTest, SavedConfigurationSurvivesANewRun) {
 TEST_F(StateFileTest, EveryFamilysConfigurationSurvivesANewRun) {
   for (RouterState start : {DemoRouterState(), MultiplePvcRouterState()}) {
     start.adsl.mode = AdslMode::kGlite;
-    start.routes.push_back({"office", "10.1.0.0", "192.168.1.254", "ff:ff:0:0", 5, 30});
+    start.routes.push_back({"branch", "10.2.0.0", "192.168.1.253", "ff:ff:0:0", 5, 30});
     start.nat.inbound.push_back({"wan1", "21", "tcp", "192.168.1.5"});
     std::filesystem::remove(*options_.stateFile);  // or the router boots from the last one
     {

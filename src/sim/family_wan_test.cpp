@@ -213,6 +213,15 @@ TEST_F(WanReadTest, DemoSetUpIsWhatThePppoeApplyAndTwoInboundRulesLeave) {
   Apply(testing::LineApplyLines(setUp));
   LoggedIn()->Script({"nat inbound add ppp_device 80/tcp 192.168.1.10\r\n",
                       "nat inbound add ppp_device 5060/udp 192.168.1.20\r\n"});
+  // The DHCP, route and SNMP pages' parts, as those pages send them.
+  std::vector<std::string> lanLines = {"dhcpserver config flush\r\n"};
+  for (const std::string& line : DemoDhcpLines()) {
+    lanLines.push_back("dhcpserver config add " + line + "\r\n");
+  }
+  lanLines.insert(lanLines.end(), {"dhcpserver config confirm\r\n", "dhcpserver reset\r\n",
+                                   "ip route add office 10.1.0.0 192.168.1.254 ff:ff:0:0 1 0\r\n",
+                                   "ip snmp access read monitor 192.168.1.10\r\n"});
+  LoggedIn()->Script(lanLines);
   EXPECT_EQ(router.running(), DemoRouterState());
 }
 

@@ -38,9 +38,29 @@ RouterState DemoRouterState() {
       {"ppp_device", "80", "tcp", "192.168.1.10"},
       {"ppp_device", "5060", "udp", "192.168.1.20"},
   };
-  state.routes.clear();
+  // A route to an office network behind a second router on the LAN.
+  state.routes = {{"office", "10.1.0.0", "192.168.1.254", "ff:ff:0:0", 1, 0}};
   state.rip = {"all none", "all none", true};
+  state.dhcp.pending.clear();
+  state.dhcp.lines = DemoDhcpLines();
+  state.dnsRelay.server.clear();  // DNS servers found over PPP
+  // Two read communities: any manager, and one on a fixed host. (A write
+  // community would also be a login password, and the demo keeps its
+  // password its own.)
+  state.snmp = {{"public", false, ""}, {"monitor", false, "192.168.1.10"}};
   return state;
+}
+
+std::vector<std::string> DemoDhcpLines() {
+  return {"allow unknown-clients;",
+          "subnet 192.168.1.0 netmask 255.255.255.0",
+          "{",
+          "range 192.168.1.100 192.168.1.199;",
+          "option subnet-mask 255.255.255.0;",
+          "option routers 192.168.1.1;",
+          "option domain-name-servers 192.168.1.1;",
+          "max-lease-time 86400;",
+          "}"};
 }
 
 RouterState MultiplePvcRouterState() {

@@ -4,6 +4,9 @@
 // router (the tests replay those scripts and compare).
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "sim/router_state.h"
 
 namespace quorvik::sim {
@@ -11,8 +14,13 @@ namespace quorvik::sim {
 // The demo router: PPPoE over 8/35 on PPP channel 1 (user "demo@isp",
 // VC MUX, DNS discovery on), NAT on ppp_device, LAN 192.168.1.1 with mask
 // ff:ff:ff:0, RIP off, relay on, and two inbound rules (80/tcp to
-// 192.168.1.10, 5060/udp to 192.168.1.20).
+// 192.168.1.10, 5060/udp to 192.168.1.20); a DHCP server for
+// 192.168.1.100-199 (DemoDhcpLines), a static route "office" to 10.1.0.0/16
+// by 192.168.1.254, and the read communities "public" (any address) and
+// "monitor" (192.168.1.10 only).
 RouterState DemoRouterState();
+// The demo's DHCP server block, as "dhcpserver config" lists it.
+std::vector<std::string> DemoDhcpLines();
 
 // Eight WAN PVCs at once, as the Multiple PVC dialog writes them: bridged
 // 0/35 (LLC, WAN address by DHCP, NAT) and 0/36 (VC MUX); routed wan1 8/35
