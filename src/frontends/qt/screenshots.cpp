@@ -29,6 +29,7 @@
 #include "monitor/cmonitor.h"
 #include "platform/clock.h"
 #include "platform/settings_store.h"
+#include "sim/router_setups.h"
 #include "sim/sim_network.h"
 #include "sim/sim_router.h"
 #include "ui/dialog.h"
@@ -181,6 +182,17 @@ class Tour {
     } else if (name == "CINBOUND") {
       Save(window, "inbound");
       Later([this, &dialog] { Click(desktop_, dialog, "exit"); });
+    } else if (name == "CMULTIPVC") {
+      // The router's eight PVCs, then a ninth that the table refuses.
+      Save(window, "multiple_pvc");
+      Later([this, &dialog] {
+        Click(desktop_, dialog, "routed");
+        dialog.form()["vpi"].text = "9";
+        dialog.form()["vci"].text = "99";
+        desktop_.SyncAll();
+        Click(desktop_, dialog, "add");
+        Click(desktop_, dialog, "close");
+      });
     } else if (name == "CLANEXITDLG") {
       Save(window, "lan_exit");
       Later([this, &dialog] { Click(desktop_, dialog, "ok"); });
@@ -208,6 +220,8 @@ class Tour {
     if (shot.isEmpty()) {
       if (box->windowTitle() == "Config Success") {
         shot = "defaults_loaded";
+      } else if (box->windowTitle() == "Limit") {
+        shot = "multiple_pvc_limit";
       } else {
         std::cerr << "quorvik: screenshot tour: message \"" << box->text().toStdString() << "\"\n";
         unexpected_ = true;
@@ -279,6 +293,7 @@ class Tour {
     ClickButton(index, "protoPppoe");
     if (!page.form()["enableNat"].checked) ClickButton(index, "enableNat");
     ClickButton(index, "inbound");
+    ClickButton(index, "multiPvc");
     NextPage(sheet, index + 1);
   }
 
@@ -382,7 +397,15 @@ int RunScreenshotTour(const std::string& dirName) {
   VirtualClock clock;
   sim::SimOptions options;
   options.password = kPassword;
-  sim::SimRouter router(options, clock);
+  // A router in use: eight PVCs, a DHCP server, a static route, two
+  // communities.
+  sim::RouterState state = sim::MultiplePvcRouterState();
+  const sim::RouterState demo = sim::DemoRouterState();
+  state.dhcp = demo.dhcp;
+  state.snmp = demo.snmp;
+  state.routes.insert(state.routes.end(), demo.routes.begin(), demo.routes.end());
+  state.nat.inbound = {{"ppp_device", "80", "tcp", "192.168.1.10"}};
+  sim::SimRouter router(options, clock, state);
   sim::SimNetwork network(router, clock);
   MemorySettingsStore settings;
   QtDesktop desktop;
