@@ -79,6 +79,8 @@ FormRenderer::FormRenderer(Dialog& dialog, UiGate& gate, QWidget* parent)
     : QWidget(parent), dialog_(dialog), gate_(gate) {
   Build();
   Sync();
+  // With the texts in place (Sync gives the static texts theirs).
+  AlignGroups();
 }
 
 FormRenderer::~FormRenderer() = default;
@@ -104,6 +106,7 @@ void FormRenderer::Build() {
   std::map<std::string, Grid, std::less<>> groups;
   for (const GroupBox& g : form.groups()) {
     auto* box = new QGroupBox(Q(g.caption), this);
+    box->setObjectName(Q(g.id));
     layout->addWidget(box, g.row, g.col, g.rowSpan, g.colSpan);
     groups.emplace(g.id, Grid{box, new QGridLayout(box), columns[g.id]});
   }
@@ -124,11 +127,116 @@ void FormRenderer::Build() {
     }
   } else {
     // Spare space goes below and to the right, so a page smaller than its
-    // sheet keeps its controls together at the top left.
-    layout->setRowStretch(rows, 1);
-    layout->setColumnStretch(top.columns, 1);
+    // sheet keeps its controls together at the top left; but a list on the
+    // form itself takes it, growing with the window.
+    const auto list = std::find_if(controls.begin(), controls.end(), [](const Control& c) {
+      return c.kind == ControlKind::kList && c.group.empty();
+    });
+    if (list != controls.end()) {
+      const int firstRow = list->row + (list->flags.labelAbove ? 1 : 0);
+      for (int row = firstRow; row < firstRow + list->rowSpan; ++row) {
+        layout->setRowStretch(row, 1);
+      }
+      const int firstCol = list->col + (list->flags.labelAbove || list->label.empty() ? 0 : 1);
+      for (int col = firstCol; col < firstCol + list->colSpan; ++col) {
+        layout->setColumnStretch(col, 1);
+      }
+    } else {
+      layout->setRowStretch(rows, 1);
+      layout->setColumnStretch(top.columns, 1);
+    }
   }
   SetTabOrder();
+}
+
+namespace {
+
+// The widest item that sits in column `col` of the grid alone (spans
+// excluded: they do not say how wide one column must be).
+int ColumnWidth(QGridLayout& grid, int col) {
+  int width = 0;
+  for (int i = 0; i < grid.count(); ++i) {
+    int row = 0, column = 0, rowSpan = 0, colSpan = 0;
+    grid.getItemPosition(i, &row, &column, &rowSpan, &colSpan);
+    if (column == col && colSpan == 1) {
+      width = std::max(width, grid.itemAt(i)->sizeHint().width());
+    }
+  }
+  return width;
+}
+
+// Whether column `col` holds an edit box or an address's boxes.
+bool HoldsValueBoxes(QGridLayout& grid, int col) {
+  for (int i = 0; i < grid.count(); ++i) {
+    int row = 0, column = 0, rowSpan = 0, colSpan = 0;
+    grid.getItemPosition(i, &row, &column, &rowSpan, &colSpan);
+    QWidget* w = grid.itemAt(i)->widget();
+    if (column == col && w && (qobject_cast<QLineEdit*>(w) || w->findChild<QLineEdit*>())) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void FormRenderer::AlignGroups() {
+  struct Placed {
+    const GroupBox* group;
+    QGroupBox* box;
+    QGridLayout* grid;
+  };
+  std::vector<Placed> single;  // groups that take one column of the form
+  for (const GroupBox& g : dialog_.form().groups()) {
+    auto* box = findChild<QGroupBox*>(Q(g.id), Qt::FindDirectChildrenOnly);
+    auto* grid = box ? qobject_cast<QGridLayout*>(box->layout()) : nullptr;
+    if (grid && g.colSpan == 1) single.push_back({&g, box, grid});
+  }
+  // Groups of one shape in one row or column of the form: the same inner
+  // column widths (a pass per shared row or column; shapes repeat rarely
+  // enough that two passes settle every case here).
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const Placed& a : single) {
+      std::vector<const Placed*> peers;
+      for (const Placed& b : single) {
+        const bool lined = a.group->col == b.group->col || a.group->row == b.group->row;
+        if (lined && a.grid->columnCount() == b.grid->columnCount()) peers.push_back(&b);
+      }
+      if (peers.size() < 2) continue;
+      for (int col = 0; col < a.grid->columnCount(); ++col) {
+        // Spare width goes to the value boxes only, alike in every peer, so
+        // equal groups split it alike.
+        bool values = false;
+        for (const Placed* p : peers) values = values || HoldsValueBoxes(*p->grid, col);
+        for (const Placed* p : peers) p->grid->setColumnStretch(col, values ? 1 : 0);
+        int width = 0;
+        for (const Placed* p : peers) {
+          width = std::max({width, ColumnWidth(*p->grid, col), p->grid->columnMinimumWidth(col)});
+        }
+        for (const Placed* p : peers) p->grid->setColumnMinimumWidth(col, width);
+      }
+    }
+  }
+  // The form's columns that hold groups: as wide as the widest such group.
+  if (single.size() < 2) return;
+  int width = 0;
+  for (const Placed& p : single) {
+    p.grid->invalidate();
+    p.grid->activate();
+    width = std::max(width, p.grid->totalSizeHint().width());
+  }
+  auto* layout = qobject_cast<QGridLayout*>(this->layout());
+  for (const Placed& p : single) {
+    layout->setColumnMinimumWidth(p.group->col, width);
+    layout->setColumnStretch(p.group->col, 1);
+  }
+  // The groups' columns take the spare width between them, alike.
+  layout->setColumnStretch(layout->columnCount() - 1, 0);
+}
+
+QWidget* FormRenderer::GroupBoxOf(std::string_view id) const {
+  return findChild<QGroupBox*>(QString::fromUtf8(id.data(), qsizetype(id.size())),
+                               Qt::FindDirectChildrenOnly);
 }
 
 void FormRenderer::BuildControl(std::size_t index, const Grid& grid) {
@@ -258,8 +366,10 @@ void FormRenderer::Place(Binding& b, const Control& c, QWidget* box, const Grid&
     // Push buttons keep their own width, as dialog buttons do; one that
     // spans its whole grid (a notice's OK) sits in the middle.
     const bool alone = c.col == 0 && c.colSpan >= grid.columns;
+    // (An alignment in both directions also lets the button's row grow
+    // when the window does: a row of fixed-height buttons alone could not.)
     layout->addWidget(box, c.row, c.col, c.rowSpan, c.colSpan,
-                      alone ? Qt::AlignHCenter : Qt::AlignLeft);
+                      (alone ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
     return;
   }
   if (!labelled) {

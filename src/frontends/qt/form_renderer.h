@@ -5,7 +5,11 @@
 // (QGridLayout; group boxes are QGroupBoxes with a grid of their own). A
 // labelled edit, address or list puts its label at (row, col) and its box
 // at (row, col+1), or at (row+1, col) with labelabove; other kinds take one
-// cell. Tab order is template order.
+// cell. Tab order is template order. Group boxes that stand side by side or
+// one above the other keep their columns in line: the form's columns that
+// hold group boxes are equally wide, and groups of the same shape (as many
+// columns inside) in one row or one column of the form share their inner
+// column widths, so labels, values and units line up across them.
 //
 // Data flow: a user's edit is written into its Control at once (then the
 // control's onChange runs); a click on a button, check box or radio button
@@ -54,6 +58,8 @@ class FormRenderer : public QWidget {
   QLabel* LabelOf(std::string_view id) const;
   // Box `index` (0..3) of an address control; null if none.
   QLineEdit* AddressBox(std::string_view id, int index) const;
+  // The group box with this template id; null if none.
+  QWidget* GroupBoxOf(std::string_view id) const;
 
  private:
   struct Binding;
@@ -65,6 +71,8 @@ class FormRenderer : public QWidget {
   };
 
   void Build();
+  // Lines up the group boxes' columns (see the top of this file).
+  void AlignGroups();
   void BuildControl(std::size_t index, const Grid& grid);
   void Place(Binding& b, const Control& c, QWidget* box, const Grid& grid);
   void Edited(std::size_t index);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -208,6 +209,64 @@ TEST_F(ProbeTest, ClicksGoThroughTheFormModel) {
   EXPECT_EQ(natClicks, 2);
   EXPECT_FALSE(form["nat"].checked);
   EXPECT_EQ(selections, (std::vector<std::set<int>>{{1}, {1, 2}}));
+}
+
+}  // namespace
+}  // namespace quorvik
+
+namespace quorvik {
+namespace {
+
+// Groups side by side and one above the other keep their columns in line:
+// on the DSL Monitoring page Downstream and UpStream are equally wide, and
+// ATM Data's values and units stand under Downstream's.
+TEST(FormRendererTest, GroupsInARowOrColumnShareTheirWidths) {
+  QtDesktop desktop;
+  Dialog dialog(desktop, Form::Load("CMONITOR"));
+  WithWindow(desktop, dialog, [&](FormWindow& window) {
+    const FormRenderer& r = window.renderer();
+    const auto right = [&](const char* id) {
+      QWidget* w = r.WidgetOf(id);
+      return w->mapTo(&window, QPoint(w->width(), 0)).x();
+    };
+    const auto left = [&](const char* id) { return r.WidgetOf(id)->mapTo(&window, QPoint()).x(); };
+    EXPECT_EQ(r.GroupBoxOf("downstream")->width(), r.GroupBoxOf("upstream")->width());
+    EXPECT_EQ(r.GroupBoxOf("downstream")->width(), r.GroupBoxOf("atmData")->width());
+    EXPECT_EQ(left("downRateFast"), left("txPackets"));
+    EXPECT_EQ(right("downRateFast"), right("txPackets"));
+    EXPECT_EQ(left("downRateFastUnit"), left("txPacketsUnit"));
+    EXPECT_EQ(r.WidgetOf("downRateFast")->width(), r.WidgetOf("upRateFast")->width());
+  });
+}
+
+}  // namespace
+}  // namespace quorvik
+
+namespace quorvik {
+namespace {
+
+// A window whose form holds a list can be made larger, and the list takes
+// the room: the Route Table, SNMP and Inbound lists hold many rows.
+TEST(FormRendererTest, AListGrowsWithItsWindow) {
+  QtDesktop desktop;
+  for (const char* name : {"CINBOUND", "CROUTE", "CSMNP", "CMULTIPVC"}) {
+    SCOPED_TRACE(name);
+    Dialog dialog(desktop, Form::Load(name));
+    WithWindow(desktop, dialog, [&](FormWindow& window) {
+      QWidget* list = nullptr;
+      for (const Control& c : dialog.form().controls()) {
+        if (c.kind == ControlKind::kList) list = window.renderer().WidgetOf(c.id);
+      }
+      ASSERT_NE(list, nullptr);
+      QCoreApplication::processEvents();
+      const QSize before = list->size();
+      window.resize(window.size() + QSize(300, 200));
+      QTest::qWait(20);
+      window.renderer().layout()->activate();
+      EXPECT_GE(list->width(), before.width() + 250);
+      EXPECT_GE(list->height(), before.height() + 150);
+    });
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "frontends/qt/artwork.h"
 #include "frontends/qt/form_renderer.h"
@@ -22,7 +23,12 @@ FormWindow::FormWindow(Dialog& dialog, UiGate& gate, QWidget* parent, Input inpu
   setWindowIcon(ProgramIcon());
   setSizeGripEnabled(false);
   auto* layout = new QVBoxLayout(this);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
+  // A dialog with a list may be made larger (the list grows); others keep
+  // the size their controls need.
+  const auto& controls = dialog.form().controls();
+  const bool hasList = std::any_of(controls.begin(), controls.end(),
+                                   [](const Control& c) { return c.kind == ControlKind::kList; });
+  layout->setSizeConstraint(hasList ? QLayout::SetMinimumSize : QLayout::SetFixedSize);
   renderer_ = new FormRenderer(dialog, gate, this);
   layout->addWidget(renderer_);
 }

@@ -26,7 +26,9 @@ SheetWindow::SheetWindow(Sheet& sheet, UiGate& gate)
   setWindowIcon(ProgramIcon());
 
   auto* layout = new QVBoxLayout(this);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
+  // Never smaller than its pages need; larger when the person drags it, the
+  // pages' lists growing with it.
+  layout->setSizeConstraint(QLayout::SetMinimumSize);
   tabs_ = new QTabWidget(this);
   tabs_->setUsesScrollButtons(false);
   for (Page* page : sheet.pages()) {
