@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "channel/channel_reporter.h"
 #include "sim/testing/sim_process.h"
@@ -34,16 +35,24 @@ class ScratchDir {
   std::filesystem::path path_;
 };
 
-// quorvik-router-sim with this password, in its own scratch directory.
+// quorvik-router-sim with this password, in its own scratch directory;
+// `extra` goes to the program as it is (for example {"--setup", "demo"}).
 class BenchRouter {
  public:
-  explicit BenchRouter(const std::string& password)
-      : process_(QUORVIK_ROUTER_SIM_PATH, dir_.path(), {"--password", password}) {}
+  explicit BenchRouter(const std::string& password, const std::vector<std::string>& extra = {})
+      : process_(QUORVIK_ROUTER_SIM_PATH, dir_.path(), Arguments(password, extra)) {}
   bool running() const { return process_.running(); }
   std::uint16_t port() const { return process_.port(); }
   double Stop() { return process_.Stop(); }  // the router's CPU time in ms
 
  private:
+  static std::vector<std::string> Arguments(const std::string& password,
+                                            const std::vector<std::string>& extra) {
+    std::vector<std::string> args = {"--password", password};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+  }
+
   ScratchDir dir_;  // before process_: it must outlive the child's log
   sim::SimProcess process_;
 };

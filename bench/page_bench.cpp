@@ -1,0 +1,480 @@
+// The console's pages over loopback TCP against the quorvik-router-sim
+// program, on the real clock: each page's first read and each change it
+// sends, every one against the floor of the fixed pauses it performs, with
+// the console's CPU time for it.
+//
+//   export QUORVIK_LOOPBACK_ONLY=1
+//   build/default/bin/quorvik_page_bench [--runs N]      (N defaults to 3)
+//
+// Measured, on a router started with --setup demo (PPPoE with NAT and two
+// inbound rules) unless said otherwise:
+//   - Line Configuration: the first read (OnInitDialog and OnSetActive, as
+//     the sheet shows the page) and an Apply of the set-up as read, which
+//     keeps the LAN and so takes the normal ending;
+//   - Inbound dialog: its opening read of the demo's rules, and one Add
+//     (which sends the rule and reads the list again);
+//   - Multiple PVC dialog, on a router started with --setup multi-pvc:
+//     the opening read of its eight PVCs (the Line page's "Multiple PVC"
+//     button up to the moment the dialog is up, after its OnInitDialog) and
+//     an Apply of the eight rows;
+//   - DHCP, Route Table and SNMP pages: each first read (OnInitDialog and
+//     OnSetActive), the DHCP page's Apply of a server, the Route Table's
+//     Add of a route and one refresh (ReadRouteList), the SNMP page's Add
+//     of a community.
+// What a run adds (a rule, a route, a community, a DHCP server) is removed
+// again afterwards, outside the timing, so that every run reads the same.
+//
+// The floor is what the console itself sleeps: every pause of the channel
+// (100 ms before a reply is read, 500 ms after each read, 200 ms in each
+// login step), each page's pause before its one reply, every step of the
+// Wait window (200 ms), and the 5000 ms before the login after a batch. A
+// clock that adds up the sleeps it is asked for measures it, so the ratio
+// wall / floor says how much the router's answers, the reads and the
+// console's own work add (goal: at most 1.02). Console CPU is this
+// process's user and system time (the router runs in its own process).
+//
+// A run in which any page shows a box other than its success message, asks
+// a question, or in which the channel reports a failure, says so and exits
+// with status 1: its figures would measure a failure, not the console.
+//
+// The router programs are started on 127.0.0.1 with free ports and stopped
+// at the end; every connection goes to loopback only.
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench/bench_support.h"
+#include "channel/command_channel.h"
+#include "dialogs/line_session_state.h"
+#include "dialogs/page_context.h"
+#include "dialogs/unsaved_changes.h"
+#include "lan/cdhcp.h"
+#include "lan/cinbound.h"
+#include "lan/croute.h"
+#include "lan/csmnp.h"
+#include "line/cline.h"
+#include "platform/clock.h"
+#include "platform/settings_store.h"
+#include "platform/tcp_connection.h"
+#include "ui/recording_desktop.h"
+
+namespace {
+
+using namespace quorvik;
+
+const char kPassword[] = "bench-pw";
+const char kSuccess[] = "box Complete: Configuration Successful";
+
+// The real clock, adding up every sleep it is asked for.
+class SleepCountingClock : public Clock {
+ public:
+  std::uint32_t NowMs() override { return clock_.NowMs(); }
+  void SleepMs(std::uint32_t ms) override {
+    slept += ms;
+    clock_.SleepMs(ms);
+  }
+  double slept = 0;
+
+ private:
+  SystemClock clock_;
+};
+
+double CpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+struct Figures {
+  const char* what;
+  double wall = 0, floor = 0, cpu = 0, worstRatio = 0;
+  int runs = 0;
+  void Add(double w, double f, double c) {
+    wall += w;
+    floor += f;
+    cpu += c;
+    worstRatio = std::max(worstRatio, f > 0 ? w / f : 0.0);
+    ++runs;
+  }
+  void Print() const {
+    if (runs == 0) return;
+    std::printf("%-44s %9.1f %9.1f %8.4f %8.4f %9.2f\n", what, wall / runs, floor / runs,
+                wall / floor, worstRatio, cpu / runs);
+  }
+};
+
+struct AllFigures {
+  Figures lineRead{"Line Configuration: first read"};
+  Figures lineApply{"Line Configuration: Apply (normal ending)"};
+  Figures inboundRead{"Inbound: opening read (2 rules)"};
+  Figures inboundAdd{"Inbound: Add (and the list read again)"};
+  Figures pvcRead{"Multiple PVC: opening read (8 PVCs)"};
+  Figures pvcApply{"Multiple PVC: Apply of 8 rows"};
+  Figures dhcpRead{"DHCP: first read"};
+  Figures dhcpApply{"DHCP: Apply of a server"};
+  Figures routeRead{"Route Table: first read"};
+  Figures routeAdd{"Route Table: Add (and the table read again)"};
+  Figures routeRefresh{"Route Table: one refresh (ReadRouteList)"};
+  Figures snmpRead{"SNMP: first read"};
+  Figures snmpAdd{"SNMP: Add (and the list read again)"};
+
+  void Print() const {
+    std::printf("%-44s %9s %9s %8s %8s %9s\n", "operation (mean of runs)", "wall ms", "floor ms",
+                "ratio", "worst", "cpu ms");
+    for (const Figures* f :
+         {&lineRead, &lineApply, &inboundRead, &inboundAdd, &pvcRead, &pvcApply, &dhcpRead,
+          &dhcpApply, &routeRead, &routeAdd, &routeRefresh, &snmpRead, &snmpAdd}) {
+      f->Print();
+    }
+  }
+};
+
+// One simulated router and the console's channel to it over loopback TCP.
+struct RouterLink {
+  explicit RouterLink(const char* setUp)
+      : router(kPassword, {"--setup", setUp}), network(Options(router.port())) {
+    channel.SetRouterAddress("192.168.1.1");
+    channel.SetRouterPassword(kPassword);
+  }
+  static TcpOptions Options(std::uint16_t port) {
+    TcpOptions options;
+    options.connectTo = HostPort{"127.0.0.1", port};
+    options.loopbackOnly = true;
+    return options;
+  }
+
+  bench::BenchRouter router;
+  TcpNetwork network;
+  SleepCountingClock clock;
+  bench::CountingReporter reporter;
+  CommandChannel channel{network, clock, reporter};
+};
+
+class BenchSheet : public Sheet {
+ public:
+  using Sheet::Sheet;
+};
+
+// Wall time, sleeps and CPU time from its construction on.
+class Stopwatch {
+ public:
+  explicit Stopwatch(const SleepCountingClock& clock)
+      : clock_(clock),
+        slept_(clock.slept),
+        cpu_(CpuMs()),
+        start_(std::chrono::steady_clock::now()) {}
+  void AddTo(Figures& figures) const {
+    const double wall =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_)
+            .count();
+    figures.Add(wall, clock_.slept - slept_, CpuMs() - cpu_);
+  }
+
+ private:
+  const SleepCountingClock& clock_;
+  double slept_, cpu_;
+  std::chrono::steady_clock::time_point start_;
+};
+
+bool Failed(const std::string& what) {
+  std::fprintf(stderr, "FAILED: %s\n", what.c_str());
+  return false;
+}
+
+// What the sheet owns for one run of the console: the desktop, the sheet,
+// the settings and the two program-wide records, over one router's channel.
+struct Console {
+  explicit Console(RouterLink& l) : link(l) {}
+
+  // Logs in as the console does before it shows the sheet.
+  bool LogIn() {
+    return link.channel.ReconnectRouter(0) || Failed("login to the simulated router");
+  }
+
+  std::size_t Mark() const { return desktop.log.size(); }
+
+  // True when the boxes, questions and notices recorded since `from` are
+  // exactly `expected`, and the channel reported nothing; otherwise says
+  // what was shown.
+  bool ShowedOnly(const char* what, std::size_t from,
+                  std::initializer_list<std::string_view> expected = {}) const {
+    std::vector<std::string> shown;
+    for (std::size_t i = from; i < desktop.log.size(); ++i) {
+      const std::string& r = desktop.log[i];
+      if (r.rfind("box ", 0) == 0 || r.rfind("ask ", 0) == 0 || r.rfind("notice ", 0) == 0) {
+        shown.push_back(r);
+      }
+    }
+    bool same = shown.size() == expected.size() && link.reporter.shown == 0;
+    for (std::size_t i = 0; same && i < shown.size(); ++i) same = shown[i] == expected.begin()[i];
+    if (same) return true;
+    std::string text = std::string(what) + " showed:";
+    for (const std::string& r : shown) text += " [" + r + "]";
+    if (link.reporter.shown != 0) text += " [channel " + link.reporter.last + "]";
+    return Failed(text);
+  }
+
+  RouterLink& link;
+  RecordingDesktop desktop;
+  BenchSheet sheet{desktop, "Quorvik"};
+  MemorySettingsStore settings;
+  UnsavedChanges unsaved;
+  LineSessionState session;
+  PageContext context{desktop, sheet, link.channel, link.clock, settings, unsaved, session};
+};
+
+bool HasRow(const Control& list, std::size_t column, const std::string& value) {
+  return std::any_of(list.rows.begin(), list.rows.end(), [&](const std::vector<std::string>& row) {
+    return row.size() > column && row[column] == value;
+  });
+}
+
+int RowOf(const Control& list, std::size_t column, const std::string& value) {
+  for (std::size_t i = 0; i < list.rows.size(); ++i) {
+    if (list.rows[i].size() > column && list.rows[i][column] == value) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// The Line page's first read, the Inbound dialog it opens (its read, one
+// Add, the rule removed again), then the page's Apply of what it read.
+bool LineAndInbound(RouterLink& link, AllFigures& all) {
+  Console c(link);
+  if (!c.LogIn()) return false;
+  CLINE page(c.context);
+  std::size_t mark = c.Mark();
+  {
+    const Stopwatch watch(link.clock);
+    page.OnInitDialog();
+    page.OnSetActive();
+    watch.AddTo(all.lineRead);
+  }
+  if (!c.ShowedOnly("Line first read", mark)) return false;
+  if (page.settings().protocol != LineProtocol::kPPPoE) {
+    return Failed("Line first read did not find the demo's PPPoE");
+  }
+
+  // As the page's "Inbound" button opens it (RunModal runs OnInitDialog).
+  CINBOUND inbound(c.context, static_cast<int>(page.settings().protocol));
+  mark = c.Mark();
+  {
+    const Stopwatch watch(link.clock);
+    inbound.OnInitDialog();
+    watch.AddTo(all.inboundRead);
+  }
+  if (!c.ShowedOnly("Inbound opening read", mark)) return false;
+  if (inbound.rules().size() != 2) {
+    return Failed("Inbound opening read listed " + std::to_string(inbound.rules().size()) +
+                  " rules, not the demo's 2");
+  }
+  Form& f = inbound.form();
+  f["port"].text = "8080";
+  inbound.Click("tcp");
+  f["hostIp"].boxes = {"192", "168", "1", "30"};
+  mark = c.Mark();
+  {
+    const Stopwatch watch(link.clock);
+    inbound.Click("add");
+    watch.AddTo(all.inboundAdd);
+  }
+  if (!c.ShowedOnly("Inbound Add", mark)) return false;
+  if (inbound.rules().size() != 3) return Failed("Inbound Add: the new rule is not listed");
+  f["rules"].selected = {2};
+  inbound.Click("remove");
+  if (!c.ShowedOnly("Inbound Remove", mark)) return false;
+  if (inbound.rules().size() != 2) return Failed("Inbound Remove: the rule is still listed");
+
+  // The set-up as read, on the same LAN: the normal ending.
+  mark = c.Mark();
+  {
+    const Stopwatch watch(link.clock);
+    page.Click("apply");
+    watch.AddTo(all.lineApply);
+  }
+  return c.ShowedOnly("Line Apply", mark, {kSuccess});
+}
+
+// The Line page's "Multiple PVC" button on a router with eight PVCs: the
+// dialog's opening read, then its Apply of the eight rows it listed.
+bool MultiplePvc(RouterLink& link, AllFigures& all) {
+  Console c(link);
+  if (!c.LogIn()) return false;
+  CLINE page(c.context);
+  std::size_t mark = c.Mark();
+  page.OnInitDialog();
+  page.OnSetActive();
+  if (!c.ShowedOnly("Line read of the multiple-PVC router", mark)) return false;
+  if (c.session.singlePvc != 0) return Failed("the Line page did not read multiple PVCs");
+
+  bool ok = false;
+  bool opened = false;
+  std::optional<Stopwatch> opening;
+  c.desktop.OnModal("CMULTIPVC", [&](Dialog& d) {
+    opened = true;
+    opening->AddTo(all.pvcRead);  // RunModal has run the dialog's OnInitDialog
+    const std::size_t rows = d.form()["pvcs"].rows.size();
+    if (!c.ShowedOnly("Multiple PVC opening read", mark)) return;
+    if (rows != 8) {
+      Failed("Multiple PVC opening read listed " + std::to_string(rows) + " rows, not 8");
+      return;
+    }
+    const std::size_t applyMark = c.Mark();
+    {
+      const Stopwatch watch(link.clock);
+      d.Click("apply");
+      watch.AddTo(all.pvcApply);
+    }
+    ok = c.ShowedOnly("Multiple PVC Apply", applyMark, {kSuccess});
+    d.Click("close");
+  });
+  mark = c.Mark();
+  opening.emplace(link.clock);
+  page.Click("multiPvc");
+  return ok || (!opened && Failed("the Multiple PVC dialog did not open"));
+}
+
+bool Dhcp(RouterLink& link, AllFigures& all) {
+  Console c(link);
+  if (!c.LogIn()) return false;
+  CDHCP page(c.context);
+  std::size_t mark = c.Mark();
+  {
+    const Stopwatch watch(link.clock);
+    page.OnInitDialog();
+    page.OnSetActive();
+    watch.AddTo(all.dhcpRead);
+  }
+  if (!c.ShowedOnly("DHCP first read", mark)) return false;
+  Form& f = page.form();
+  if (f["enableDhcp"].checked) return Failed("DHCP first read: a server is left from before");
+  page.Click("enableDhcp");
+  f["networkId"].boxes = {"192", "168", "1", "0"};
+  f["subnetMask"].boxes = {"255", "255", "255", "0"};
+  f["rangeStart"].boxes = {"192", "168", "1", "20"};
+  f["rangeEnd"].boxes = {"192", "168", "1", "60"};
+  f["gateway"].boxes = {"192", "168", "1", "1"};
+  f["lease"].text = "1";
+  mark = c.Mark();
+  {
+    const Stopwatch watch(link.clock);
+    page.Click("apply");
+    watch.AddTo(all.dhcpApply);
+  }
+  if (!c.ShowedOnly("DHCP Apply", mark, {kSuccess})) return false;
+  mark = c.Mark();
+  page.Click("removeDhcp");
+  return c.ShowedOnly("DHCP Remove", mark, {"box Done: DHCP Removed Successfully"});
+}
+
+bool RouteTable(RouterLink& link, AllFigures& all) {
+  Console c(link);
+  if (!c.LogIn()) return false;
+  CROUTE page(c.context);
+  std::size_t mark = c.Mark();
+  {
+    const Stopwatch watch(link.clock);
+    page.OnInitDialog();
+    page.OnSetActive();
+    watch.AddTo(all.routeRead);
+  }
+  if (!c.ShowedOnly("Route Table first read", mark)) return false;
+  Form& f = page.form();
+  const Control& list = f["routes"];
+  if (HasRow(list, 0, "bench"))
+    return Failed("Route Table first read: a route is left from before");
+  f["label"].text = "bench";
+  f["destination"].boxes = {"10", "2", "0", "0"};
+  f["nextHop"].boxes = {"192", "168", "1", "253"};
+  f["netmask"].boxes = {"255", "255", "0", "0"};
+  mark = c.Mark();
+  {
+    const Stopwatch watch(link.clock);
+    page.Click("add");
+    watch.AddTo(all.routeAdd);
+  }
+  if (!c.ShowedOnly("Route Table Add", mark)) return false;
+  if (!HasRow(list, 0, "bench")) return Failed("Route Table Add: the route is not listed");
+  {
+    const Stopwatch watch(link.clock);
+    page.ReadRouteList();
+    watch.AddTo(all.routeRefresh);
+  }
+  if (!c.ShowedOnly("Route Table refresh", mark)) return false;
+  const int row = RowOf(list, 0, "bench");
+  if (row < 0) return Failed("Route Table refresh: the route is not listed");
+  f["routes"].selected = {row};
+  page.Click("remove");
+  page.OnKillActive();
+  return c.ShowedOnly("Route Table Remove", mark);
+}
+
+bool Snmp(RouterLink& link, AllFigures& all) {
+  Console c(link);
+  if (!c.LogIn()) return false;
+  CSMNP page(c.context);
+  std::size_t mark = c.Mark();
+  {
+    const Stopwatch watch(link.clock);
+    page.OnInitDialog();
+    page.OnSetActive();
+    watch.AddTo(all.snmpRead);
+  }
+  if (!c.ShowedOnly("SNMP first read", mark)) return false;
+  Form& f = page.form();
+  const Control& list = f["access"];
+  if (HasRow(list, 1, "bench")) return Failed("SNMP first read: a community is left from before");
+  page.Click("read");
+  f["community"].text = "bench";
+  mark = c.Mark();
+  {
+    const Stopwatch watch(link.clock);
+    page.Click("add");
+    watch.AddTo(all.snmpAdd);
+  }
+  if (!c.ShowedOnly("SNMP Add", mark)) return false;
+  const int row = RowOf(list, 1, "bench");
+  if (row < 0) return Failed("SNMP Add: the community is not listed");
+  f["access"].selected = {row};
+  page.Click("remove");
+  if (!c.ShowedOnly("SNMP Remove", mark)) return false;
+  return !HasRow(list, 1, "bench") || Failed("SNMP Remove: the community is still listed");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int runs = 3;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
+  }
+  RouterLink demo("demo");
+  RouterLink multi("multi-pvc");
+  if (!demo.router.running() || !multi.router.running()) {
+    std::fprintf(stderr, "quorvik-router-sim did not start\n");
+    return 1;
+  }
+
+  AllFigures all;
+  for (int run = 0; run < runs; ++run) {
+    if (!LineAndInbound(demo, all) || !MultiplePvc(multi, all) || !Dhcp(demo, all) ||
+        !RouteTable(demo, all) || !Snmp(demo, all)) {
+      std::fprintf(stderr, "run %d measured a failure; no figures\n", run + 1);
+      return 1;
+    }
+  }
+  std::printf("%d runs\n", runs);
+  all.Print();
+  std::printf("router cpu %.1f ms (demo) and %.1f ms (multi-pvc) in all\n", demo.router.Stop(),
+              multi.router.Stop());
+  return 0;
+}
