@@ -12,6 +12,7 @@
 #include "dialogs/desktop_reporter.h"
 #include "dialogs/unsaved_changes.h"
 #include "lan/cinbound.h"
+#include "monitor/cmonitor.h"
 #include "platform/settings_store.h"
 #include "sim/router_setups.h"
 #include "sim/sim_network.h"
@@ -705,6 +706,31 @@ TEST(LineMultiplePvc, TheTransparentBridgeWarningAndItsTwoAnswers) {
     // The button itself changes nothing on the router.
     for (const auto& line : t.Received()) EXPECT_EQ(line.rfind("batch", 0), std::string::npos);
   }
+}
+
+}  // namespace
+}  // namespace quorvik
+
+namespace quorvik {
+namespace {
+
+// The new PVC is the one the DSL Monitoring page then shows.
+TEST(LineApply, TheMonitoringPageShowsTheAppliedPvc) {
+  LinePage t;
+  ASSERT_TRUE(t.LogIn());
+  t.Show();
+  t.Choose(P::kRouted);
+  t["vpi"].text = "8";
+  t["vci"].text = "36";
+  Wan(t);
+  t.page.ApplyLineConfiguration();
+  ASSERT_EQ(t.Boxes().back(), "box Complete: Configuration Successful");
+  t.rig.clock.Advance(60'000);  // the line trains again on the new PVC
+  CMONITOR monitor(t.desktop, t.channel);
+  monitor.OnInitDialog();
+  monitor.RefreshStatus();
+  EXPECT_EQ(monitor.form()["txVpi"].text, "8");
+  EXPECT_EQ(monitor.form()["txVci"].text, "36");
 }
 
 }  // namespace
