@@ -17,6 +17,7 @@
 #include "app/console_app.h"
 #include "channel/transcript.h"
 #include "frontends/qt/artwork.h"
+#include "frontends/qt/focus_style.h"
 #include "frontends/qt/qt_desktop.h"
 #include "frontends/qt/screenshots.h"
 #include "platform/clock.h"
@@ -103,6 +104,7 @@ int Main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
   QApplication app(qtArgc, qtArgv.data());
+  InstallQuorvikStyle();
   QApplication::setApplicationName(QStringLiteral("quorvik"));
   QApplication::setApplicationVersion(QStringLiteral(QUORVIK_VERSION));
   QApplication::setWindowIcon(ProgramIcon());

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDeadlineTimer>
@@ -14,8 +15,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -577,6 +581,45 @@ TEST(QtDesktopTest, SheetEndedInsideNestedBoxesEndsItsLoopAndDropsHeldTimers) {
   EXPECT_EQ(std::count(sheet.log.begin(), sheet.log.end(), "General:timer"), 0);
   // The OK steps belong to Close: ending the sheet skips them.
   EXPECT_EQ(std::count(sheet.log.begin(), sheet.log.end(), "General:ok"), 0);
+}
+
+}  // namespace
+}  // namespace quorvik
+
+namespace quorvik {
+namespace {
+
+// Where Tab has put the keyboard focus looks different from the default
+// button: Enter presses the focused button, so a person must tell the two
+// apart.
+TEST(QtStyleTest, KeyboardFocusOnAButtonIsDrawnUnlikeTheDefaultButton) {
+  QPushButton button(QStringLiteral("Cancel"));
+  button.resize(button.sizeHint().expandedTo(QSize(88, 28)));
+  const auto draw = [&](QStyle::State state, QStyleOptionButton::ButtonFeatures features,
+                        const QStyle* style = nullptr) {
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = button.text();
+    option.state = QStyle::State_Enabled | QStyle::State_Raised | state;
+    option.features = features;
+    QImage image(button.size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    (style ? style : button.style())
+        ->drawControl(QStyle::CE_PushButton, &option, &painter, &button);
+    return image;
+  };
+  const auto* proxy = qobject_cast<const QProxyStyle*>(QApplication::style());
+  ASSERT_NE(proxy, nullptr);
+  const QImage plain = draw({}, QStyleOptionButton::None);
+  const QImage byDefault = draw({}, QStyleOptionButton::DefaultButton);
+  const QImage focused =
+      draw(QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange, QStyleOptionButton::None);
+  EXPECT_NE(focused, plain);
+  EXPECT_NE(focused, byDefault);
+  // The mark is this front end's own, on top of what the platform draws.
+  EXPECT_NE(focused, draw(QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange,
+                          QStyleOptionButton::None, proxy->baseStyle()));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+
+#include "frontends/qt/focus_style.h"
 #include <memory>
 
 namespace {
@@ -11,6 +13,7 @@ class QtApplicationEnvironment : public ::testing::Environment {
   void SetUp() override {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     app_ = std::make_unique<QApplication>(argc_, argv_);
+    quorvik::InstallQuorvikStyle();
   }
   void TearDown() override { app_.reset(); }
 
