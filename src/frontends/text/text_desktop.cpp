@@ -167,7 +167,10 @@ void TextDesktop::ShowChart(ChartSource& source) {
     if (end == std::string::npos) end = csv.size();
     std::string row = csv.substr(start, end - start);
     if (!row.empty() && row.back() == '\r') row.pop_back();
-    Print("\t" + EscapeBytes(row));
+    // Built by appending: GCC 12 warns (-Wrestrict) about "\t" + a temporary at -O3.
+    std::string record = "\t";
+    record += EscapeBytes(row);
+    Print(record);
     start = end + 1;
   }
 }
