@@ -11,6 +11,8 @@
 namespace quorvik {
 namespace {
 
+using namespace std::string_literals;
+
 constexpr std::uint32_t kStart = 1000;
 // Pauses before the socket, before the connect and before the first read.
 constexpr std::uint32_t kConnectAt = kStart + 400;
@@ -214,7 +216,7 @@ TEST_F(LoginTest, FindsThePromptWhereverItsReadsBreakIt) {
       {"split after its first byte", {"\r\np", "assword"}, 1},
       {"split in three pieces", {"Enter pa", "ss", "word: "}, 1},
       {"a byte at a time", {"E", ":", " ", "p", "a", "s", "s", "w", "o", "r", "d", ":", " "}, 1},
-      {"NUL bytes inside the prompt", {std::string("pass\0wo\0rd\0: ", 14)}, 1},
+      {"NUL bytes inside the prompt", {"pass\0wo\0rd\0: "s}, 1},
       {"prompt and > in one read", {"password: \r\n> "}, 0},
       {"> before the prompt in one read", {"> password"}, 0},
   };

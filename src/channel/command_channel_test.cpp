@@ -15,6 +15,8 @@
 namespace quorvik {
 namespace {
 
+using namespace std::string_literals;
+
 const std::string kAbsent = "Winsock connection is not created";
 
 struct TimedRead {
@@ -153,7 +155,7 @@ TEST_F(ChannelTest, CollectsFromTheEchoToThePrompt) {
        600},
       {"NUL bytes are dropped, the text after them kept",
        "v\r\n",
-       {{0, std::string("v\r\nabc\r\0\r\nde\0f\r\0\r\n> ", 22)}},
+       {{0, "v\r\nabc\r\0\r\nde\0f\r\0\r\n> "s}},
        false,
        true,
        "v\r\nabc\r\r\ndef\r\r\n> ",
