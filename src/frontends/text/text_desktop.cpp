@@ -71,7 +71,8 @@ void TextDesktop::Exit(int status) {
 
 void TextDesktop::ReportError(int lineNumber, const std::string& message) {
   out_.flush();
-  err_ << "error line " << lineNumber << ": " << message << '\n' << std::flush;
+  // Escaped as the records are: a script's words may hold any byte.
+  err_ << "error line " << lineNumber << ": " << EscapeBytes(message) << '\n' << std::flush;
   if (!reader_.interactive()) Exit(kScriptErrorStatus);
 }
 
