@@ -30,8 +30,11 @@ TEST(TelnetFilter, RemovesCommandsAndAnswersLikeAMinimalClient) {
       {"plain text passes untouched", {"bsp mode\r\n> "}, "bsp mode\r\n> ", ""},
       {"high bytes are text", {"\x8f\xa3\xc4\xfe"}, "\x8f\xa3\xc4\xfe", ""},
       {"NUL bytes are dropped", {std::string("a\r\0b\0\0c", 7)}, "a\rbc", ""},
-      {"IAC IAC is one 0xFF byte", {"x" + Bytes({IAC, IAC}) + "y"}, "x\xffy", ""},
-      {"IAC IAC split over two reads", {"x" + Bytes({IAC}), Bytes({IAC}) + "y"}, "x\xffy", ""},
+      {"IAC IAC is one 0xFF byte", {std::string("x") + Bytes({IAC, IAC}) + "y"}, "x\xffy", ""},
+      {"IAC IAC split over two reads",
+       {std::string("x") + Bytes({IAC}), Bytes({IAC}) + "y"},
+       "x\xffy",
+       ""},
       {"echo and go-ahead suppression are accepted once",
        {Bytes({IAC, WILL, ECHO, IAC, WILL, SGA}) + "password: ", Bytes({IAC, WILL, ECHO})},
        "password: ",
@@ -51,7 +54,7 @@ TEST(TelnetFilter, RemovesCommandsAndAnswersLikeAMinimalClient) {
        Bytes({IAC, DO, ECHO, IAC, DONT, ECHO, IAC, DO, ECHO})},
       {"WONT of an option that is off needs no answer", {Bytes({IAC, WONT, SGA})}, "", ""},
       {"an option command split over three reads",
-       {"a" + Bytes({IAC}), Bytes({DO}), Bytes({NAWS}) + "b"},
+       {std::string("a") + Bytes({IAC}), Bytes({DO}), Bytes({NAWS}) + "b"},
        "ab",
        Bytes({IAC, WONT, NAWS})},
       {"two-byte commands are removed",
@@ -59,11 +62,11 @@ TEST(TelnetFilter, RemovesCommandsAndAnswersLikeAMinimalClient) {
        "ab",
        ""},
       {"a subnegotiation is removed whole, IAC IAC inside it too",
-       {"a" + Bytes({IAC, SB, TTYPE, 1, IAC, IAC, 'x', 0, IAC, SE}) + "b"},
+       {std::string("a") + Bytes({IAC, SB, TTYPE, 1, IAC, IAC, 'x', 0, IAC, SE}) + "b"},
        "ab",
        ""},
       {"a subnegotiation split over reads",
-       {"a" + Bytes({IAC, SB, TTYPE}), "text>", Bytes({IAC}), Bytes({SE}) + "b"},
+       {std::string("a") + Bytes({IAC, SB, TTYPE}), "text>", Bytes({IAC}), Bytes({SE}) + "b"},
        "ab",
        ""},
       {"a subnegotiation without its IAC SE ends at the next command",
@@ -88,7 +91,7 @@ TEST(TelnetFilter, ResetStartsANewConnection) {
   filter.Reset();
   answers.clear();
   // Nothing of the old subnegotiation is left, and echo is off again.
-  filter.Take("a" + Bytes({IAC, WILL, ECHO}), text, answers);
+  filter.Take(std::string("a") + Bytes({IAC, WILL, ECHO}), text, answers);
   EXPECT_EQ(text, "a");
   EXPECT_EQ(answers, Bytes({IAC, DO, ECHO}));
 }

@@ -13,14 +13,16 @@ constexpr char kUp[] =
 constexpr char kIdle[] = "bsp channel\r\nModem is NOT in SHOWTIME yet\r\n> ";
 constexpr char kLine[] = "Operation Mode Selected : G.dmt\r\nDownstream Noise Margin : 12.5 dB\r\n";
 
+// Moved in, not assigned from literals: GCC 12 warns (-Wrestrict) about the
+// literal assignments at -O3.
 MonitorValues Shown() {
   MonitorValues v;
-  v.linkStatus = "Alive";
-  v.adslMode = "gdmt";
-  v.downRateFast = "32";
-  v.upRateInterleaved = "416";
-  v.downNoiseMargin = "10.0";
-  v.txPackets = "7";
+  v.linkStatus = std::string("Alive");
+  v.adslMode = std::string("gdmt");
+  v.downRateFast = std::string("32");
+  v.upRateInterleaved = std::string("416");
+  v.downNoiseMargin = std::string("10.0");
+  v.txPackets = std::string("7");
   return v;
 }
 

@@ -56,7 +56,12 @@ std::string AddressText(const Address& address) {
   }
   const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address.storage);
   inet_ntop(AF_INET6, &v6.sin6_addr, host, sizeof host);
-  return "[" + std::string(host) + "]:" + std::to_string(ntohs(v6.sin6_port));
+  // Appended: GCC 12 warns (-Wrestrict) about "[" + a temporary at -O3.
+  std::string text = "[";
+  text += host;
+  text += "]:";
+  text += std::to_string(ntohs(v6.sin6_port));
+  return text;
 }
 
 // The addresses for host, in resolver order; empty when it cannot resolve.
