@@ -5,7 +5,9 @@
 //
 // Input: byte 0 holds switches (bit 0: split output; bit 1: garbage;
 // bit 2: CR LF echo; bit 3: line down; bit 4: negotiate; bit 5: CR NUL line
-// ends; bit 6: close in mid-reply; bit 7: a 64 KB listing). Then records of
+// ends; bit 6: close in mid-reply; bit 7: a prompt a byte at a time; the
+// 64 KB listing is left out: it makes every run slow and reads no input).
+// Then records of
 // [gap][length][bytes]: each piece is fed gap * 100 ms after the one before
 // it.
 //
@@ -43,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (switches & 16) options.faults.insert(Fault::kNegotiate);
   if (switches & 32) options.faults.insert(Fault::kCrNul);
   if (switches & 64) options.faults.insert(Fault::kCloseMidReply);
-  if (switches & 128) options.faults.insert(Fault::kBigListing);
+  if (switches & 128) options.faults.insert(Fault::kBytePrompt);
   const bool crLfEcho = (switches & 4) != 0;
   // The router reads its input as a Telnet server when it speaks Telnet.
   const bool telnet = (switches & (2 | 16)) != 0;
