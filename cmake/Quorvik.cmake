@@ -1,6 +1,9 @@
 # Shared build rules for every Quorvik target.
 
-set(QUORVIK_WARNINGS -Wall -Wextra -Werror)
+set(QUORVIK_WARNINGS -Wall -Wextra)
+if(QUORVIK_WERROR)
+  list(APPEND QUORVIK_WARNINGS -Werror)
+endif()
 if(QUORVIK_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

@@ -4,19 +4,26 @@
 // so no input may crash it or make it misbehave.
 //
 // Input: byte 0 holds switches (bit 0: split output; bit 1: garbage;
-// bit 2: CR LF echo; bit 3: line down). Then records of [gap][length][bytes]:
-// each piece is fed gap * 100 ms after the one before it.
+// bit 2: CR LF echo; bit 3: line down; bit 4: negotiate; bit 5: CR NUL line
+// ends; bit 6: close in mid-reply; bit 7: a prompt a byte at a time; the
+// 64 KB listing is left out: it makes every run slow and reads no input).
+// Then records of
+// [gap][length][bytes]: each piece is fed gap * 100 ms after the one before
+// it.
 //
 // Properties: nothing crashes; while the session is open, every complete
 // line fed is echoed, in order, byte for byte (CR LF for a bare LF with the
-// CR LF echo fault); once ended, the session stays ended.
+// CR LF echo fault; Telnet commands taken out when the router speaks
+// Telnet); once ended, the session stays ended.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "sim/sim_router.h"
+#include "sim/telnet_input.h"
 
 namespace {
 void Check(bool ok) {
@@ -35,7 +42,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (switches & 2) options.faults.insert(Fault::kGarbage);
   if (switches & 4) options.faults.insert(Fault::kCrLfEcho);
   if (switches & 8) options.faults.insert(Fault::kLineDown);
+  if (switches & 16) options.faults.insert(Fault::kNegotiate);
+  if (switches & 32) options.faults.insert(Fault::kCrNul);
+  if (switches & 64) options.faults.insert(Fault::kCloseMidReply);
+  if (switches & 128) options.faults.insert(Fault::kBytePrompt);
   const bool crLfEcho = (switches & 4) != 0;
+  // The router reads its input as a Telnet server when it speaks Telnet.
+  const bool telnet = (switches & (2 | 16)) != 0;
+  sim::TelnetInput telnetInput;
 
   VirtualClock clock(0xFFFFF000u);  // timers run across the counter's wrap
   sim::SimRouter router(options, clock);
@@ -69,7 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The echoes of the lines this piece completed, up to the first one
     // that may have ended the session.
-    partial += piece;
+    if (telnet) {
+      std::vector<sim::TelnetOption> ignored;
+      telnetInput.Take(piece, partial, ignored);
+    } else {
+      partial += piece;
+    }
     for (std::size_t lf; (lf = partial.find('\n')) != std::string::npos;) {
       std::string line = partial.substr(0, lf + 1);
       partial.erase(0, lf + 1);

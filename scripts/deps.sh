@@ -9,7 +9,18 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   qt6-base-dev qt6-svg-dev
   xvfb xauth imagemagick x11-apps
+  inetutils-telnetd
 )
+
+# inetutils-telnetd is there for one end-to-end test, which starts it itself
+# on a loopback port. Its package adds a telnet line to the system's inetd
+# configuration; that line is switched off so that no system service ever
+# offers a Telnet login.
+disable_system_telnet() {
+  if command -v update-inetd >/dev/null 2>&1; then
+    update-inetd --disable telnet >/dev/null 2>&1 || true
+  fi
+}
 
 missing=()
 for p in "${packages[@]}"; do
@@ -29,6 +40,7 @@ if [ "$(id -u)" -eq 0 ]; then
   apt-get update -qq
   # shellcheck disable=SC2086
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  disable_system_telnet
 else
   echo "Quorvik needs these Debian packages. Install them with:" >&2
   echo "  sudo $line" >&2

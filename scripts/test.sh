@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything twice (the default build and the address/undefined-
-# behaviour sanitizer build) and runs the whole test suite in both.
+# behaviour sanitizer build) and runs the whole test suite in both; then
+# builds once more optimised (-O3, where compilers warn about more) with
+# warnings as errors, and checks that a packager's plain build does not
+# turn warnings into errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -13,3 +16,14 @@ for preset in default asan; do
   echo "== $preset tests"
   ctest --preset "$preset" -j "$jobs"
 done
+
+echo "== release build (-O3, -Werror)"
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$jobs"
+
+echo "== a plain build keeps warnings as warnings"
+cmake -S . -B build/plain -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+if grep -q -e '-Werror' build/plain/compile_commands.json; then
+  echo "a plain cmake build must not use -Werror" >&2
+  exit 1
+fi

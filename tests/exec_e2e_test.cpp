@@ -1,5 +1,11 @@
 // quorvik-cli exec and save against the simulated router.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <thread>
 
 #include "tests/e2e_fixture.h"
 
@@ -79,6 +85,102 @@ TEST_F(ExecTest, UsageErrorsSendNothing) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_TRUE(SentRecords(transcript()).empty()) << tail.back();
   }
+}
+
+// Text of the user's own in an error message comes back escaped, as the
+// records are: an escape sequence never reaches the terminal raw.
+TEST_F(ExecTest, UsageErrorsEchoWhatTheyQuoteEscaped) {
+  WriteFile(file("long password"), std::string(5000, 'p') + "\n");
+  const std::vector<std::string> cases[] = {
+      Args({"exec", "version", "\x1b]0;title\x07"}),
+      Args({"exec", "caf\xc3\xa9"}),
+      {"--connect-to", "\x1b[2Jhost", "exec", "version"},
+      {"--connect-to", simConnectTo(), "--password-file", file("long password").string(), "exec",
+       "version"},
+  };
+  for (const auto& args : cases) {
+    const ProcessResult r = Cli(args);
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_TRUE(std::all_of(r.err.begin(), r.err.end() - 1, [](char c) {
+      return c >= 0x20 && c <= 0x7e;
+    })) << r.err;
+  }
+  const ProcessResult r = Cli(cases[0]);
+  EXPECT_EQ(r.err,
+            "quorvik-cli: the line \"\\x1b]0;title\\x07\" holds a control character (\\x1b) before "
+            "its end; it is not sent to the router\n");
+}
+
+// A router on IPv6 loopback: it asks for the password, takes any, and
+// answers one "version" line.
+class Ipv6Router {
+ public:
+  Ipv6Router() {
+    fd_ = socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in6 address{};
+    address.sin6_family = AF_INET6;
+    address.sin6_addr = in6addr_loopback;
+    if (bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(fd_, 1) != 0) {
+      return;
+    }
+    socklen_t length = sizeof address;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin6_port);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~Ipv6Router() {
+    shutdown(fd_, SHUT_RDWR);
+    close(fd_);
+    if (thread_.joinable()) thread_.join();
+  }
+  bool listening() const { return port_ != 0; }
+  std::string connectTo() const { return "[::1]:" + std::to_string(port_); }
+
+ private:
+  void Serve() {
+    const int peer = accept(fd_, nullptr, nullptr);
+    if (peer < 0) return;
+    const auto say = [peer](const std::string& text) {
+      send(peer, text.data(), text.size(), MSG_NOSIGNAL);
+    };
+    std::string heard;
+    const auto hear = [&](const std::string& until) {
+      char buffer[256];
+      while (heard.find(until) == std::string::npos) {
+        const ssize_t n = recv(peer, buffer, sizeof buffer, 0);
+        if (n <= 0) return false;
+        heard.append(buffer, static_cast<std::size_t>(n));
+      }
+      heard.erase(0, heard.find(until) + until.size());
+      return true;
+    };
+    say("password: ");
+    if (hear("\r\n")) say("\r\n> ");
+    if (hear("version\r\n")) say("version\r\nVersion 6\r\n> ");
+    hear("never");
+    close(peer);
+  }
+
+  int fd_ = -1;
+  std::uint16_t port_ = 0;
+  std::thread thread_;
+};
+
+TEST_F(ExecTest, ConnectToTakesAnIpv6LoopbackAddressInBrackets) {
+  Ipv6Router router;
+  if (!router.listening()) GTEST_SKIP() << "no IPv6 loopback here";
+  const ProcessResult r =
+      Cli({"--connect-to", router.connectTo(), "--password-file", file("password").string(),
+           "--transcript", transcript().string(), "exec", "version"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "reply version\\r\\nVersion 6\\r\\n> \n");
+  // The transcript names where the connection really went.
+  EXPECT_NE(ReadFile(transcript()).find("* connect 192.168.1.1 via " + router.connectTo() + "\n"),
+            std::string::npos)
+      << ReadFile(transcript());
 }
 
 // A --connect-to that names no HOST:PORT (an empty one too) is refused:

@@ -111,6 +111,7 @@ TEST_F(RunTest, UsageErrorsEndBeforeTheLogIn) {
       {"--address", "127.0.0.1", "run", "-"},
       {"--demo", "--connect-to", "127.0.0.1:1", "run", "-"},
       {"run", "a", "b"},
+      {"run", "."},  // a directory is no script
   };
   for (const auto& args : cases) {
     // A script longer than a pipe holds: the run ends without reading it.

@@ -10,13 +10,19 @@ CABOUTDLG::CABOUTDLG(Desktop& desktop, CommandChannel& channel)
   form()["ok"].onClick = [this] { EndDialog(kIdOk); };
 }
 
+std::optional<std::string> FirmwareVersionOf(const std::string& versionReply) {
+  std::string word;
+  if (versionReply.find("Version") == std::string::npos ||
+      !FindLineWord(versionReply, "Version", 1, 4, word)) {
+    return std::nullopt;
+  }
+  return word;
+}
+
 void CABOUTDLG::OnInitDialog() {
   std::string reply;
   channel_.SendAndCollect("version\r\n", reply, 5000);
-  if (reply.find("Version") != std::string::npos) {
-    std::string word;
-    if (FindLineWord(reply, "Version", 1, 4, word)) firmwareVersion_ = word;
-  }
+  if (std::optional<std::string> version = FirmwareVersionOf(reply)) firmwareVersion_ = *version;
   showForm();
 }
 

@@ -5,6 +5,7 @@
 // stays empty. OK (the default button) closes it; "Update" is disabled.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "ui/dialog.h"
@@ -12,6 +13,10 @@
 namespace quorvik {
 
 class CommandChannel;
+
+// Word 4 of the first line of a "version" reply that holds "Version";
+// nullopt without such a line.
+std::optional<std::string> FirmwareVersionOf(const std::string& versionReply);
 
 class CABOUTDLG : public Dialog {
  public:

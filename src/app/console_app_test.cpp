@@ -123,7 +123,8 @@ TEST_F(ConsoleAppTest, WrongPasswordKeepsTheDialogAndItsFieldsThenOkTriesAgain) 
     ++attempts;
     EXPECT_FALSE(d.ended());
     EXPECT_THAT(desktop.log, Contains(kLoginTimeout));
-    EXPECT_GT(rig.clock.NowMs() - pressedAt, 8000u);
+    // The router asked for the password again: a refusal, told at once.
+    EXPECT_LT(rig.clock.NowMs() - pressedAt, 8000u);
     EXPECT_EQ(d.form()["routerAddress"].text, "127.0.0.1");
     EXPECT_EQ(d.form()["password"].text, "wrong");
     EXPECT_FALSE(app().channel().IsOpen());

@@ -134,4 +134,8 @@ void LoadFactoryDefaults(Sheet& sheet, CommandChannel& channel, Clock& clock,
   sheet.End();
 }
 
+std::string CheckFactoryDefaults(TextFile file, const std::string& fileName) {
+  return CheckLines(std::move(file), fileName);
+}
+
 }  // namespace quorvik

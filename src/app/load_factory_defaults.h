@@ -20,6 +20,9 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <string>
+
+#include "platform/text_file.h"
 
 namespace quorvik {
 
@@ -31,5 +34,9 @@ inline constexpr std::size_t kDefaultsPieceChars = 255;
 
 void LoadFactoryDefaults(Sheet& sheet, CommandChannel& channel, Clock& clock,
                          const std::filesystem::path& defaultsFile);
+
+// The checks made before anything is sent: why the file's lines cannot be
+// replayed safely, naming the line, or empty when they can.
+std::string CheckFactoryDefaults(TextFile file, const std::string& fileName);
 
 }  // namespace quorvik

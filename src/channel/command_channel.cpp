@@ -22,9 +22,6 @@ constexpr std::uint32_t kCollectPauseMs = 500;
 constexpr std::size_t kCollectReadSize = 2048;
 constexpr std::uint32_t kSaveTimeoutMs = 30000;
 constexpr std::uint32_t kRestartPauseMs = 15000;
-// When the router has closed, reads return at once; the login waits sleep
-// this long at most between two reads instead of spinning.
-constexpr std::uint32_t kClosedRetryMs = 50;
 
 // How long a read may wait so that, when nothing comes, the time test that
 // follows it finds strictly more than limitMs passed since start.
@@ -32,17 +29,42 @@ std::uint32_t ReadWaitMs(std::uint32_t start, std::uint32_t now, std::uint32_t l
   return RemainingMs(start, now, limitMs) + 1;
 }
 
-// The router's bytes as text: a NUL byte ends the text of a read.
-std::string_view TextOfRead(const char* buffer, std::size_t count) {
-  const void* nul = std::memchr(buffer, '\0', count);
-  return {buffer, nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - buffer) : count};
-}
-
 bool Contains(std::string_view text, std::string_view key) {
   return text.find(key) != std::string_view::npos;
 }
 
-constexpr std::string_view kPasswordMask = "********";
+char LowerAscii(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The first occurrence of key in text at or after `from`, in any letter
+// case when ignoreCase is set.
+std::size_t FindKey(std::string_view text, std::string_view key, std::size_t from,
+                    bool ignoreCase) {
+  if (!ignoreCase) return text.find(key, from);
+  const auto at = std::search(
+      text.begin() + static_cast<std::ptrdiff_t>(std::min(from, text.size())), text.end(),
+      key.begin(), key.end(), [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
+  return at == text.end() && !key.empty() ? std::string_view::npos
+                                          : static_cast<std::size_t>(at - text.begin());
+}
+
+// Where the next search for a key of this size must start so that a key
+// split between what was searched and what came since is still found.
+std::size_t RescanFrom(std::size_t searchedUpTo, std::size_t keySize) {
+  return searchedUpTo >= keySize ? searchedUpTo - keySize + 1 : 0;
+}
+
+// The last bytes of text that may begin a key of this size.
+std::string KeyCarry(std::string_view text, std::size_t keySize) {
+  const std::size_t keep = keySize > 0 ? keySize - 1 : 0;
+  return std::string(text.substr(text.size() - std::min(text.size(), keep)));
+}
+
+// Nothing more can come from a router that closed or a connection that failed.
+bool Ended(IoStatus status) {
+  return status == IoStatus::kClosed || status == IoStatus::kError;
+}
 }  // namespace
 
 CommandChannel::CommandChannel(Network& network, Clock& clock, ChannelReporter& reporter)
@@ -50,35 +72,58 @@ CommandChannel::CommandChannel(Network& network, Clock& clock, ChannelReporter& 
 
 CommandChannel::~CommandChannel() = default;
 
-// Waits for `key` as the two login waits do. Every read replaces `text`; the
-// key is also looked for across the boundary of the previous read and the
-// new one (a prompt may come split over two reads), but never in bytes of a
-// read older than the previous one. The first test looks at `text` as it
-// stands, so a read that already brought the key ends the wait at once.
-bool CommandChannel::WaitForLoginKey(std::string& text, std::string_view key,
-                                     std::uint32_t limitMs) {
+void CommandChannel::SetTranscript(Transcript* transcript) {
+  if (transcript == transcript_) return;
+  EndStreams();
+  transcript_ = transcript;
+}
+
+// Waits for "password". Every read replaces `text`; the key is looked for
+// in the last seven bytes of the earlier reads followed by the new read, so
+// a prompt however split is found. The first test looks at `text` as it
+// stands.
+bool CommandChannel::WaitForPasswordPrompt(std::string& text) {
   const std::uint32_t start = clock_.NowMs();
-  const std::size_t carry = key.size() - 1;
-  std::string previous;
+  std::string carry;
   char buffer[kLoginReadSize];
   for (;;) {
-    const std::string_view tail =
-        std::string_view(previous).substr(previous.size() - std::min(previous.size(), carry));
-    if (Contains(std::string(tail) + text, key)) return true;
+    const std::string seen = carry + text;
+    if (Contains(seen, kPasswordKey)) return true;
+    carry = KeyCarry(seen, kPasswordKey.size());
 
     const ReceiveResult r =
-        connection_->Receive(buffer, sizeof buffer, ReadWaitMs(start, clock_.NowMs(), limitMs));
-    previous = std::move(text);
+        ReceiveRaw(buffer, sizeof buffer, ReadWaitMs(start, clock_.NowMs(), kPasswordWaitMs));
+    text = r.status == IoStatus::kOk ? std::string(buffer, r.count) : std::string();
+    if (Ended(r.status)) return false;
+    if (MoreThanElapsed(start, clock_.NowMs(), kPasswordWaitMs)) return false;
+  }
+}
+
+// Waits for ">" after the password. The first test looks at the read that
+// brought the password prompt, so a ">" in it completes the login without
+// another read. Every later read replaces the text; one that brings the
+// password prompt again (split or not, in any letter case: "Password> ")
+// is a refusal.
+CommandChannel::PromptOutcome CommandChannel::WaitForCommandPrompt(
+    const std::string& passwordRead) {
+  if (Contains(passwordRead, kPrompt)) return PromptOutcome::kPrompt;
+  const std::uint32_t start = clock_.NowMs();
+  std::string carry;
+  char buffer[kLoginReadSize];
+  for (;;) {
+    const ReceiveResult r =
+        ReceiveRaw(buffer, sizeof buffer, ReadWaitMs(start, clock_.NowMs(), kPromptWaitMs));
+    bool prompt = false;
     if (r.status == IoStatus::kOk) {
-      if (transcript_) transcript_->Received(Masked({buffer, r.count}));
-      text = std::string(TextOfRead(buffer, r.count));
-    } else {
-      text.clear();
-      if (r.status != IoStatus::kTimedOut) {
-        clock_.SleepMs(std::min(ReadWaitMs(start, clock_.NowMs(), limitMs), kClosedRetryMs));
-      }
+      const std::string_view text(buffer, r.count);
+      const std::string seen = carry + std::string(text);
+      if (FindKey(seen, kPasswordKey, 0, true) != std::string::npos) return PromptOutcome::kRefused;
+      carry = KeyCarry(seen, kPasswordKey.size());
+      prompt = Contains(text, kPrompt);
     }
-    if (MoreThanElapsed(start, clock_.NowMs(), limitMs)) return false;
+    if (Ended(r.status)) return PromptOutcome::kFailed;
+    if (MoreThanElapsed(start, clock_.NowMs(), kPromptWaitMs)) return PromptOutcome::kFailed;
+    if (prompt) return PromptOutcome::kPrompt;
   }
 }
 
@@ -97,6 +142,9 @@ bool CommandChannel::RouterLogin() {
                           std::string(kErrorCaption));
     return false;
   }
+  // A reused connection object starts a new stream.
+  EndStreams();
+  telnet_.Reset();
   clock_.SleepMs(kLoginStepPauseMs);
   if (!connection_->Connect(routerAddress_, kTelnetPort, kConnectTimeoutMs)) {
     if (transcript_) transcript_->Event("connect failed " + routerAddress_);
@@ -104,11 +152,14 @@ bool CommandChannel::RouterLogin() {
     DropConnection();
     return false;
   }
-  if (transcript_) transcript_->Event("connect " + routerAddress_);
+  if (transcript_) {
+    const std::string redirect = connection_->RedirectedTo();
+    transcript_->Event("connect " + routerAddress_ + (redirect.empty() ? "" : " via " + redirect));
+  }
 
   std::string text;
   clock_.SleepMs(kLoginStepPauseMs);
-  if (!WaitForLoginKey(text, kPasswordKey, kPasswordWaitMs)) {
+  if (!WaitForPasswordPrompt(text)) {
     reporter_.ShowMessage("Timeout trying to get password acknowledgement\n",
                           std::string(kErrorCaption));
     DropConnection();
@@ -117,14 +168,15 @@ bool CommandChannel::RouterLogin() {
 
   const std::string line = routerPassword_ + "\r\n";
   const long sent = connection_->Send(line);
-  if (transcript_ && sent > 0) transcript_->Sent(std::string(kPasswordMask) + "\r\n");
+  // The mask whole, however much was sent: not even a part of it shows.
+  if (transcript_ && sent > 0) transcript_->Sent(std::string(SecretMask::kMask) + "\r\n");
   if (sent <= 0) {
     reporter_.ShowMessage("Unable to send password\n", std::string(kErrorCaption));
     DropConnection();
     return false;
   }
 
-  if (!WaitForLoginKey(text, kPrompt, kPromptWaitMs)) {
+  if (WaitForCommandPrompt(text) != PromptOutcome::kPrompt) {
     reporter_.ShowMessage("Unable to receive message from modem for login via Telnet",
                           std::string(kErrorCaption));
     DropConnection();
@@ -183,21 +235,52 @@ CommandChannel::CollectOutcome CommandChannel::Collect(std::string_view text, st
   if (SendRaw(text) != static_cast<long>(text.size())) return CollectOutcome::kSendFailed;
 
   reply.clear();
+  // Before the echo has come, only the bytes that may begin it are kept:
+  // unread output of earlier lines is dropped. From the echo on, the reply.
   std::string collected;
+  bool echoSeen = false;
+  std::size_t echoSearched = 0;
+  bool promptSeen = false;
+  std::size_t promptSearched = 0;
+  // Takes what the last read brought: drops what comes before the echo and
+  // looks for the prompt from the echo on.
+  const auto look = [&] {
+    if (!echoSeen) {
+      const std::size_t echo = collected.find(text, RescanFrom(echoSearched, text.size()));
+      if (echo == std::string::npos) {
+        collected = KeyCarry(collected, text.size());
+        echoSearched = collected.size();
+        return;
+      }
+      collected.erase(0, echo);
+      echoSeen = true;
+    }
+    if (!promptSeen) {
+      promptSeen = collected.find(kPrompt, promptSearched) != std::string::npos;
+      promptSearched = collected.size();
+    }
+  };
   clock_.SleepMs(kCollectFirstPauseMs);
   const std::uint32_t start = clock_.NowMs();
   char buffer[kCollectReadSize];
   for (;;) {
-    if (Contains(collected, kPrompt) && Contains(collected, text)) break;
+    if (echoSeen && promptSeen) break;
 
-    const ReceiveResult r =
+    // One step: every read that has arrived, up to the one that completes
+    // the reply. Only the first read waits.
+    ReceiveResult r =
         ReceiveRaw(buffer, sizeof buffer, ReadWaitMs(start, clock_.NowMs(), timeoutMs));
-    if (r.status == IoStatus::kOk) collected.append(TextOfRead(buffer, r.count));
+    while (r.status == IoStatus::kOk) {
+      collected.append(buffer, r.count);
+      if (collected.size() > kMaxCollectBytes) return CollectOutcome::kTimedOut;
+      look();
+      if ((echoSeen && promptSeen) || MoreThanElapsed(start, clock_.NowMs(), timeoutMs)) break;
+      r = ReceiveRaw(buffer, sizeof buffer, 0);
+    }
 
-    // Drop unread output of earlier lines: the reply starts at the echo.
-    const std::size_t echo = collected.find(text);
-    if (echo != std::string::npos) collected.erase(0, echo);
-
+    // Nothing more comes from a router that closed: unless the reply is
+    // complete, the exchange ends at once, as at its limit.
+    if (Ended(r.status)) return CollectOutcome::kTimedOut;
     if (MoreThanElapsed(start, clock_.NowMs(), timeoutMs)) return CollectOutcome::kTimedOut;
     clock_.SleepMs(kCollectPauseMs);
   }
@@ -217,6 +300,13 @@ void CommandChannel::AddSecretMarker(std::string marker) {
   if (std::find(secretMarkers_.begin(), secretMarkers_.end(), marker) == secretMarkers_.end()) {
     secretMarkers_.push_back(std::move(marker));
   }
+}
+
+std::vector<std::string> CommandChannel::Secrets() const {
+  std::vector<std::string> all;
+  if (!routerPassword_.empty()) all.push_back(routerPassword_);
+  all.insert(all.end(), secrets_.begin(), secrets_.end());
+  return all;
 }
 
 bool CommandChannel::SaveRouterConfig() {
@@ -244,33 +334,24 @@ bool CommandChannel::ReconnectRouter(std::uint32_t delayMs) {
 
 void CommandChannel::DropConnection() {
   if (!connection_) return;
+  EndStreams();
   connection_->ShutdownSend();
   connection_->Close();
   connection_.reset();
+  telnet_.Reset();
   if (transcript_) transcript_->Event("closed");
 }
 
-// A router may print the password back (an echo at login, a listing of
-// SNMP communities, which can hold it), and a page may send a line that
-// holds it: every whole occurrence in one record is masked.
-std::string CommandChannel::Masked(std::string_view bytes) const {
-  std::string text(bytes);
-  const auto mask = [&text](const std::string& secret) {
-    if (secret.empty()) return;
-    for (std::size_t at = text.find(secret); at != std::string::npos;
-         at = text.find(secret, at + kPasswordMask.size())) {
-      text.replace(at, secret.size(), kPasswordMask);
-    }
-  };
-  mask(routerPassword_);
-  for (const std::string& secret : secrets_) mask(secret);
+// A word that follows a secret marker (a write community after "access
+// write ") is masked within the record, known or not.
+std::string CommandChannel::MaskMarkedWords(std::string text) const {
   for (const std::string& marker : secretMarkers_) {
     for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at)) {
       at += marker.size();
       const std::size_t start = std::min(text.find_first_not_of(' ', at), text.size());
       const std::size_t end = std::min(text.find_first_of(" \r\n", start), text.size());
-      if (end > start && text.compare(start, end - start, kPasswordMask) != 0) {
-        text.replace(start, end - start, kPasswordMask);
+      if (end > start && text.compare(start, end - start, SecretMask::kMask) != 0) {
+        text.replace(start, end - start, SecretMask::kMask);
       }
       at = start;
     }
@@ -278,52 +359,71 @@ std::string CommandChannel::Masked(std::string_view bytes) const {
   return text;
 }
 
+// A router may print a secret back (an echo at login, a listing of SNMP
+// communities, which can hold the password), and a page may send a line
+// that holds one: each direction is masked as one stream.
+void CommandChannel::RecordSent(std::string_view bytes) {
+  if (!transcript_) return;
+  const std::string masked = sentMask_.Take(bytes, Secrets());
+  if (!masked.empty()) transcript_->Sent(MaskMarkedWords(masked));
+}
+
+void CommandChannel::RecordReceived(std::string_view text) {
+  if (!transcript_) return;
+  const std::string masked = receivedMask_.Take(text, Secrets());
+  if (!masked.empty()) transcript_->Received(MaskMarkedWords(masked));
+}
+
+void CommandChannel::EndStreams() {
+  const std::string sent = sentMask_.End();
+  const std::string received = receivedMask_.End();
+  if (!transcript_) return;
+  if (!sent.empty()) transcript_->Sent(sent);
+  if (!received.empty()) transcript_->Received(received);
+}
+
 long CommandChannel::SendRaw(std::string_view bytes) {
   if (!connection_) return -1;
   const long sent = connection_->Send(bytes);
-  if (transcript_) {
-    if (sent > 0) transcript_->Sent(Masked(bytes.substr(0, static_cast<std::size_t>(sent))));
-    if (sent != static_cast<long>(bytes.size())) transcript_->Event("send failed");
+  if (sent > 0) RecordSent(bytes.substr(0, static_cast<std::size_t>(sent)));
+  if (sent != static_cast<long>(bytes.size()) && transcript_) {
+    // The stream broke off: a secret it stopped in shows as the mask.
+    const std::string held = sentMask_.End();
+    if (!held.empty()) transcript_->Sent(held);
+    transcript_->Event("send failed");
   }
   return sent;
 }
 
 ReceiveResult CommandChannel::ReceiveRaw(char* buffer, std::size_t size, std::uint32_t timeoutMs) {
   if (!connection_) return {IoStatus::kError, 0};
-  const ReceiveResult r = connection_->Receive(buffer, size, timeoutMs);
-  if (transcript_) {
-    if (r.status == IoStatus::kOk) transcript_->Received(Masked({buffer, r.count}));
-    if (r.status == IoStatus::kClosed) transcript_->Event("peer closed");
-    if (r.status == IoStatus::kError) transcript_->Event("receive error");
+  const std::uint32_t start = clock_.NowMs();
+  for (;;) {
+    const ReceiveResult r =
+        connection_->Receive(buffer, size, RemainingMs(start, clock_.NowMs(), timeoutMs));
+    if (r.status != IoStatus::kOk || r.count == 0) {
+      if (transcript_ && Ended(r.status)) {
+        const std::string held = receivedMask_.End();
+        if (!held.empty()) transcript_->Received(held);
+        transcript_->Event(r.status == IoStatus::kClosed ? "peer closed" : "receive error");
+      }
+      return r;
+    }
+    std::string text, answers;
+    telnet_.Take({buffer, r.count}, text, answers);
+    if (!answers.empty()) {
+      // At once: a Telnet server waits for the answers before it goes on.
+      const long sent = connection_->Send(answers);
+      if (sent > 0) RecordSent(std::string_view(answers).substr(0, static_cast<std::size_t>(sent)));
+    }
+    RecordReceived(text);
+    if (!text.empty()) {
+      std::memcpy(buffer, text.data(), text.size());
+      return {IoStatus::kOk, text.size()};
+    }
+    if (RemainingMs(start, clock_.NowMs(), timeoutMs) == 0) return {IoStatus::kTimedOut, 0};
   }
-  return r;
 }
-
-namespace {
-
-char LowerAscii(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// The first occurrence of key in text at or after `from`, in any letter
-// case when ignoreCase is set.
-std::size_t FindKey(std::string_view text, std::string_view key, std::size_t from,
-                    bool ignoreCase) {
-  if (!ignoreCase) return text.find(key, from);
-  const auto at = std::search(
-      text.begin() + static_cast<std::ptrdiff_t>(std::min(from, text.size())), text.end(),
-      key.begin(), key.end(), [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
-  return at == text.end() && !key.empty() ? std::string_view::npos
-                                          : static_cast<std::size_t>(at - text.begin());
-}
-
-// Where the next search for a key of this size must start so that a key
-// split between what was searched and what came since is still found.
-std::size_t RescanFrom(std::size_t searchedUpTo, std::size_t keySize) {
-  return searchedUpTo >= keySize ? searchedUpTo - keySize + 1 : 0;
-}
-
-}  // namespace
 
 CommandChannel::ListStatus CommandChannel::ReadList(const ListRead& request, std::string& text) {
   text.clear();
@@ -357,7 +457,8 @@ CommandChannel::ListStatus CommandChannel::ReadList(const ListRead& request, std
   while (!ended()) {
     const ReceiveResult r = ReceiveRaw(buffer.data(), buffer.size(),
                                        ReadWaitMs(start, clock_.NowMs(), request.limitMs));
-    if (r.status == IoStatus::kOk) text.append(TextOfRead(buffer.data(), r.count));
+    if (r.status == IoStatus::kOk) text.append(buffer.data(), r.count);
+    if (text.size() > kMaxCollectBytes) return ListStatus::kTimeout;
     if (!cut) {
       const std::size_t at =
           FindKey(text, request.startKey, RescanFrom(startSearched, request.startKey.size()),
@@ -389,7 +490,7 @@ CommandChannel::ListStatus CommandChannel::SendThenReply(std::string_view line,
   std::vector<char> buffer(std::max<std::size_t>(readSize, 1));
   const ReceiveResult r = ReceiveRaw(buffer.data(), buffer.size(), limitMs);
   if (r.status != IoStatus::kOk) return ListStatus::kTimeout;
-  reply.assign(TextOfRead(buffer.data(), r.count));
+  reply.assign(buffer.data(), r.count);
   return ListStatus::kOk;
 }
 

@@ -1,12 +1,19 @@
 // CommandChannel: the console's one link to the router's command line.
 //
-// One Telnet connection (plain text, no option negotiation) to port 23 of
-// RouterAddress. Command lines are handed in complete with their line end
-// and sent as they are. Replies are collected up to the router's ">" prompt.
-// Every operation is synchronous; every pause goes through the Clock, every
-// failure is reported through the ChannelReporter with the router console's
-// own message texts, and every receive is bounded by the time left in its
-// wait, so a silent router cannot hang the console.
+// One Telnet connection to port 23 of RouterAddress. Command lines are
+// handed in complete with their line end and sent as they are. Replies are
+// collected up to the router's ">" prompt. Every operation is synchronous;
+// every pause goes through the Clock, every failure is reported through the
+// ChannelReporter with the router console's own message texts, and every
+// receive is bounded by the time left in its wait, so a silent router cannot
+// hang the console.
+//
+// Every receive goes through one TelnetFilter (telnet_filter.h): a standard
+// Telnet server's option offers are answered, Telnet commands are removed
+// from the text and NUL bytes are dropped; with a router that sends no
+// Telnet command the text is the bytes received, less their NULs. When the
+// router has closed the connection (or it failed), a wait ends at once, with
+// the message it shows at its limit.
 //
 // States: absent (no connection) and open. RouterLogin opens; DropConnection
 // (also run after every failed login) makes it absent. A failed send or
@@ -20,6 +27,8 @@
 #include <string_view>
 #include <vector>
 
+#include "channel/secret_mask.h"
+#include "channel/telnet_filter.h"
 #include "platform/clock.h"
 #include "platform/connection.h"
 
@@ -34,28 +43,35 @@ class CommandChannel {
   // Bound on the connect wait: an address that never answers ends in the
   // Possible Errors notice after this long.
   static constexpr std::uint32_t kConnectTimeoutMs = 10000;
+  // Bound on the text one exchange or list read collects: past it the
+  // exchange ends as if its time had run out.
+  static constexpr std::size_t kMaxCollectBytes = std::size_t{16} << 20;
 
   CommandChannel(Network& network, Clock& clock, ChannelReporter& reporter);
   ~CommandChannel();
   CommandChannel(const CommandChannel&) = delete;
   CommandChannel& operator=(const CommandChannel&) = delete;
 
-  // Every record the channel writes has the password masked as "********"
-  // wherever it stands whole within that one send or read (the login line,
-  // an echo of it, a listing that prints it); an occurrence split over two
-  // reads is not recognised.
-  void SetTranscript(Transcript* transcript) { transcript_ = transcript; }
+  // Every secret (the password and each AddSecret one) is masked as
+  // "********" in the transcript wherever it stands in the byte stream of
+  // either direction, however sends and reads cut it (the login line, an
+  // echo of it a byte at a time, a listing that prints it over two reads).
+  // Bytes that may start a secret are held back until later bytes show what
+  // they are; the end of the connection gives them out (as the mask).
+  void SetTranscript(Transcript* transcript);
 
   const std::string& RouterAddress() const { return routerAddress_; }
   void SetRouterAddress(std::string address) { routerAddress_ = std::move(address); }
   const std::string& RouterPassword() const { return routerPassword_; }
   void SetRouterPassword(std::string password) { routerPassword_ = std::move(password); }
 
-  // The two login waits look for "password" also across the boundary of two
-  // reads (a prompt split over them is found), while each read still
-  // replaces the text tested. When the router has closed, a wait sleeps up
-  // to 50 ms between reads instead of spinning. A connection object left
-  // open is reused: Open() replaces its socket.
+  // The password wait finds "password" however the reads split it (the
+  // last seven bytes of earlier reads are kept), while each read still
+  // replaces the text tested. After the password has been sent, a read that
+  // brings the password prompt again (in any letter case) is a refusal and
+  // fails the login at once; a ">" already in the read that brought the
+  // first prompt completes it. A connection object left open is reused:
+  // Open() replaces its socket.
   bool RouterLogin();
   // Returns the count sent (0 when absent). With a reply buffer, the one
   // read waits at most kCommandReadWaitMs and returns the count read (0 when
@@ -63,6 +79,9 @@ class CommandChannel {
   long SendCommand(std::string_view text, char* replyBuffer = nullptr, std::size_t bufferSize = 0,
                    std::uint32_t delayMs = 200);
   static constexpr std::uint32_t kCommandReadWaitMs = 5000;
+  // Each step reads everything that has arrived (several reads without a
+  // pause between them), so a long listing is collected as fast as it
+  // comes; the steps stay 500 ms apart, so a small reply still takes 600 ms.
   bool SendAndCollect(std::string_view text, std::string& reply, std::uint32_t timeoutMs);
   // True when the reply held "Configuration saved" (the message box is
   // shown otherwise, as before).
@@ -73,23 +92,26 @@ class CommandChannel {
   void DropConnection();
 
   bool IsOpen() const { return connection_ != nullptr; }
-  // The open connection, for pages that send and read on it with steps of
-  // their own; null when absent. Traffic on it is not in the transcript
-  // unless sent through SendRaw/ReceiveRaw below.
+  // The open connection; null when absent. Bytes read on it directly miss
+  // the Telnet filter and the transcript: pages read through ReceiveRaw or
+  // the list reads below.
   Connection* OpenConnection() { return connection_.get(); }
   // Direct send and receive on the open connection, recorded in the
-  // transcript. With the channel absent: -1 / kError, nothing shown.
+  // transcript. With the channel absent: -1 / kError, nothing shown. The
+  // receive gives the text after the Telnet filter: kOk brings at least one
+  // byte of text (a read of Telnet commands alone is answered and the wait
+  // goes on for the time that is left).
   long SendRaw(std::string_view bytes);
   ReceiveResult ReceiveRaw(char* buffer, std::size_t size, std::uint32_t timeoutMs);
 
-  // --- Lists and single replies for pages with read loops of their own
-  // (command_channel_lists.cpp). These report nothing: each page shows its
-  // own message for each outcome.
+  // --- Lists and single replies for pages with read loops of their own.
+  // These report nothing: each page shows its own message for each outcome.
   enum class ListStatus {
     kOk,
     kNoConnection,  // the channel is absent: nothing was sent
     kSendFailed,    // the line was not sent whole
-    kTimeout,       // the limit passed (or the router closed) before the end
+    kTimeout,       // the limit passed (or the router closed, or the text
+                    // passed kMaxCollectBytes) before the end
   };
   struct ListRead {
     std::string_view line;                  // sent as it is
@@ -123,22 +145,33 @@ class CommandChannel {
   // masked in the line that adds it and in the listing that shows it, the
   // first time as well. Like the secrets, only within one send or read.
   void AddSecretMarker(std::string marker);
+  // The login password (when set) and every AddSecret secret.
+  std::vector<std::string> Secrets() const;
 
   Clock& clock() { return clock_; }
   ChannelReporter& reporter() { return reporter_; }
 
  private:
   enum class CollectOutcome { kOk, kAbsent, kSendFailed, kTimedOut };
+  enum class PromptOutcome { kPrompt, kRefused, kFailed };
   CollectOutcome Collect(std::string_view text, std::string& reply, std::uint32_t timeoutMs);
-  bool WaitForLoginKey(std::string& text, std::string_view key, std::uint32_t limitMs);
-  // Bytes for the transcript, with the password masked.
-  std::string Masked(std::string_view bytes) const;
+  bool WaitForPasswordPrompt(std::string& text);
+  PromptOutcome WaitForCommandPrompt(const std::string& passwordRead);
+  // The transcript's side of the stream: masked sent bytes, masked
+  // received text, and the end of a connection's stream.
+  void RecordSent(std::string_view bytes);
+  void RecordReceived(std::string_view text);
+  void EndStreams();
+  std::string MaskMarkedWords(std::string text) const;
 
   Network& network_;
   Clock& clock_;
   ChannelReporter& reporter_;
   Transcript* transcript_ = nullptr;
   std::unique_ptr<Connection> connection_;
+  TelnetFilter telnet_;
+  SecretMask sentMask_;
+  SecretMask receivedMask_;
   std::string routerAddress_;
   std::string routerPassword_;
   std::vector<std::string> secrets_;

@@ -12,6 +12,8 @@
 namespace quorvik {
 namespace {
 
+using namespace std::string_literals;
+
 struct TimedRead {
   std::uint32_t afterSendMs;
   std::string bytes;
@@ -90,6 +92,11 @@ TEST_F(ListReadTest, CollectsFromTheStartKeyUntilTheEndKeys) {
        {{0, "> "}, {50, "ip route\r\n"}, {400, "> "}},
        Status::kOk,
        "ip route\r\n> "},
+      {"NUL bytes and Telnet commands are no part of the text",
+       RouteLike(),
+       {{0, "ip route\r\0\n0.0.0.0 \xff\xfd\x18route"s}, {10, "\xff\xf1\r\n\0> "s}},
+       Status::kOk,
+       "ip route\r\n0.0.0.0 route\r\n> "},
       {"a silent router times out",
        RouteLike(),
        {{0, "ip route\r\n"}},
@@ -126,6 +133,25 @@ TEST_F(ListReadTest, AClosedRouterEndsTheReadAtOnce) {
   const std::uint32_t sent = clock_.NowMs();
   EXPECT_EQ(channel_.ReadList(RouteLike(), text), CommandChannel::ListStatus::kTimeout);
   EXPECT_LT(clock_.NowMs() - sent, 200u);
+}
+
+TEST_F(ListReadTest, AListPastItsBoundEndsAtOnce) {
+  FakeLink& link = LogIn();
+  const std::string block(64 * 1024, 'r');
+  link.onSend = [&](FakeLink& l, std::string_view) {
+    l.ArriveIn(0, "ip route\r\n");
+    for (std::size_t sent = 0; sent <= CommandChannel::kMaxCollectBytes; sent += block.size()) {
+      l.ArriveIn(0, block);
+    }
+    l.ArriveIn(0, "> ");
+    l.onSend = nullptr;
+  };
+  CommandChannel::ListRead read = RouteLike();
+  read.readSize = 64 * 1024;
+  std::string text;
+  const std::uint32_t sent = clock_.NowMs();
+  EXPECT_EQ(channel_.ReadList(read, text), CommandChannel::ListStatus::kTimeout);
+  EXPECT_EQ(clock_.NowMs() - sent, 100u);
 }
 
 TEST_F(ListReadTest, NoConnectionOrAFailedSendReadsNothing) {

@@ -11,6 +11,8 @@
 namespace quorvik {
 namespace {
 
+using namespace std::string_literals;
+
 constexpr std::uint32_t kStart = 1000;
 // Pauses before the socket, before the connect and before the first read.
 constexpr std::uint32_t kConnectAt = kStart + 400;
@@ -82,26 +84,30 @@ TEST_F(LoginTest, EachFailedStepShowsItsMessageAndLeavesTheChannelAbsent) {
        kPasswordWaitStart + 5001},
       {"capital P only", [](FakeNetwork& n) { n.ScriptNext().ArriveAfterConnect(0, "Password: "); },
        kNoPassword, kPasswordWaitStart + 5001},
-      {"prompt after a NUL byte",
-       [](FakeNetwork& n) {
-         n.ScriptNext().ArriveAfterConnect(0, std::string("\0password: ", 11));
-       },
-       kNoPassword, kPasswordWaitStart + 5001},
       {"prompt one ms late",
        [](FakeNetwork& n) { n.ScriptNext().ArriveAfterConnect(200 + 5001, "password: "); },
        kNoPassword, kPasswordWaitStart + 5001},
-      {"prompt in three pieces",  // reads replace the text; only two are looked at together
+      {"prompt only with seven bytes of an older read",
        [](FakeNetwork& n) {
          FakeLink& l = n.ScriptNext();
-         l.ArriveAfterConnect(250, "pas");
-         l.ArriveAfterConnect(260, "swo");
-         l.ArriveAfterConnect(270, "rd: ");
+         l.ArriveAfterConnect(250, "p");
+         l.ArriveAfterConnect(260, "asswor");
+         l.ArriveAfterConnect(270, "x");
+         l.ArriveAfterConnect(280, "d: ");
        },
        kNoPassword, kPasswordWaitStart + 5001},
+      // A closed or failed connection brings nothing more: the wait ends at once.
       {"closed before the prompt", [](FakeNetwork& n) { n.ScriptNext().CloseAfterConnect(0); },
-       kNoPassword, kPasswordWaitStart + 5001},
+       kNoPassword, kPasswordWaitStart},
+      {"closed after half the prompt",
+       [](FakeNetwork& n) {
+         FakeLink& l = n.ScriptNext();
+         l.ArriveAfterConnect(250, "Enter pass");
+         l.CloseAfterConnect(300);
+       },
+       kNoPassword, kConnectAt + 300},
       {"read error", [](FakeNetwork& n) { n.ScriptNext().readError = true; }, kNoPassword,
-       kPasswordWaitStart + 5001},
+       kPasswordWaitStart},
       {"password send fails",
        [](FakeNetwork& n) {
          FakeLink& l = n.ScriptNext();
@@ -116,7 +122,9 @@ TEST_F(LoginTest, EachFailedStepShowsItsMessageAndLeavesTheChannelAbsent) {
          l.sendReturns = 0;
        },
        "Unable to send password\n", passwordRead},
-      {"wrong password: no prompt",
+      // After the password, the password prompt again is a refusal, shown
+      // at once, even when the new prompt holds a ">".
+      {"wrong password: the prompt again",
        [](FakeNetwork& n) {
          FakeLink& l = n.ScriptNext();
          l.ArriveAfterConnect(250, "password: ");
@@ -124,7 +132,30 @@ TEST_F(LoginTest, EachFailedStepShowsItsMessageAndLeavesTheChannelAbsent) {
            link.ArriveIn(10, "\r\nBad password\r\npassword: ");
          };
        },
-       kNoPrompt, passwordRead + 8001},
+       kNoPrompt, passwordRead + 10},
+      {"wrong password: a prompt holding >",
+       [](FakeNetwork& n) {
+         FakeLink& l = n.ScriptNext();
+         l.ArriveAfterConnect(250, "Enter password: ");
+         l.onSend = [](FakeLink& link, std::string_view) {
+           link.ArriveIn(10, "\r\nLogin incorrect\r\nPassword> ");
+         };
+       },
+       kNoPrompt, passwordRead + 10},
+      {"wrong password: a prompt holding > over three reads",
+       [](FakeNetwork& n) {
+         FakeLink& l = n.ScriptNext();
+         l.ArriveAfterConnect(250, "password: ");
+         l.onSend = [](FakeLink& link, std::string_view) {
+           link.ArriveIn(10, "\r\nLogin incorrect\r\nPas");
+           link.ArriveIn(20, "sw");
+           link.ArriveIn(30, "ord> ");
+         };
+       },
+       kNoPrompt, passwordRead + 30},
+      {"wrong password: no answer",
+       [](FakeNetwork& n) { n.ScriptNext().ArriveAfterConnect(250, "password: "); }, kNoPrompt,
+       passwordRead + 8001},
       {"prompt one ms after the limit",
        [](FakeNetwork& n) {
          FakeLink& l = n.ScriptNext();
@@ -138,7 +169,7 @@ TEST_F(LoginTest, EachFailedStepShowsItsMessageAndLeavesTheChannelAbsent) {
          l.ArriveAfterConnect(250, "password: ");
          l.CloseAfterConnect(260);
        },
-       kNoPrompt, passwordRead + 8001},
+       kNoPrompt, passwordRead + 10},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -167,8 +198,8 @@ TEST_F(LoginTest, EachFailedStepShowsItsMessageAndLeavesTheChannelAbsent) {
       if (link->connected()) {
         EXPECT_TRUE(link->shutDown() && link->closed());
       }
-      // A closed router must not make the wait spin: it sleeps between reads.
-      EXPECT_LE(link->receiveCalls(), 8001 / 50 + 2);
+      // A closed router ends the wait: it never spins reading nothing.
+      EXPECT_LE(link->receiveCalls(), 8);
     }
   }
 }
@@ -183,6 +214,9 @@ TEST_F(LoginTest, FindsThePromptWhereverItsReadsBreakIt) {
       {"password prompt split", {"Login pass", "word: "}, 1},
       {"split one byte from its end", {"passwor", "d:"}, 1},
       {"split after its first byte", {"\r\np", "assword"}, 1},
+      {"split in three pieces", {"Enter pa", "ss", "word: "}, 1},
+      {"a byte at a time", {"E", ":", " ", "p", "a", "s", "s", "w", "o", "r", "d", ":", " "}, 1},
+      {"NUL bytes inside the prompt", {"pass\0wo\0rd\0: "s}, 1},
       {"prompt and > in one read", {"password: \r\n> "}, 0},
       {"> before the prompt in one read", {"> password"}, 0},
   };

@@ -48,6 +48,7 @@ TEST(ChannelSimTest, EachFaultMeetsTheChannelAsItsMessages) {
     std::string command;
     std::string operationMode;       // word 5 of "Operation Mode Selected"; empty: not read
     std::vector<std::string> boxes;  // every message shown, in order
+    bool waitsItsLimit = false;
   };
   const auto with = [](Fault f) { return [f](sim::SimOptions& o) { o.faults.insert(f); }; };
   const Case cases[] = {
@@ -60,13 +61,15 @@ TEST(ChannelSimTest, EachFaultMeetsTheChannelAsItsMessages) {
        true,
        "bsp line\n",
        "",
-       {"bsp line\n"}},
+       {"bsp line\n"},
+       true},
       {"silent after login",
        with(Fault::kSilentAfterLogin),
        true,
        "bsp line\r\n",
        "",
-       {"bsp line\r\n"}},
+       {"bsp line\r\n"},
+       true},
       {"dropped after login",
        [](sim::SimOptions& o) {
          o.faults.insert(Fault::kDropAfterLines);
@@ -82,17 +85,62 @@ TEST(ChannelSimTest, EachFaultMeetsTheChannelAsItsMessages) {
        "bsp line\r\n",
        "",
        {kNoPrompt, "Winsock connection is not created"}},
+      {"options negotiated first", with(Fault::kNegotiate), true, "bsp line\r\n", "G.dmt", {}},
+      {"options negotiated, garbage too",
+       [](sim::SimOptions& o) {
+         o.faults = {Fault::kNegotiate, Fault::kGarbage};
+       },
+       true,
+       "bsp line\r\n",
+       "G.dmt",
+       {}},
+      {"prompt a byte at a time", with(Fault::kBytePrompt), true, "bsp line\r\n", "G.dmt", {}},
+      {"CR NUL line ends", with(Fault::kCrNul), true, "bsp line\r\n", "G.dmt", {}},
+      {"refusal re-prompt holding >",
+       with(Fault::kRefusalPrompt),
+       false,
+       "bsp line\r\n",
+       "",
+       {kNoPrompt, "Winsock connection is not created"}},
+      {"closed in mid-reply",
+       with(Fault::kCloseMidReply),
+       true,
+       "bsp line\r\n",
+       "",
+       {"bsp line\r\n"}},
+      {"a 64 KB listing", with(Fault::kBigListing), true, "bsp line\r\n", "G.dmt", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     sim::SimOptions options;
     c.fault(options);
     SimChannel s(options);
+    const std::uint32_t start = s.clock.NowMs();
     EXPECT_EQ(s.channel.RouterLogin(), c.loggedIn);
     EXPECT_EQ(s.Word(c.command, "Operation Mode Selected", 5), c.operationMode);
     EXPECT_EQ(s.reporter.Texts(), c.boxes);
     EXPECT_EQ(s.channel.IsOpen(), c.loggedIn);
+    // Only a router that says nothing more makes a wait run to its limit.
+    EXPECT_EQ(s.clock.NowMs() - start > 5000u, c.waitsItsLimit);
   }
+}
+
+// What a standard Telnet server sends at connect, and what the console
+// answers: nothing else goes out before the password.
+TEST(ChannelSimTest, AnswersEachOptionOfferBeforeThePassword) {
+  sim::SimOptions options;
+  options.faults.insert(Fault::kNegotiate);
+  SimChannel s(options);
+  ASSERT_TRUE(s.channel.RouterLogin());
+  EXPECT_EQ(s.router.Received(),
+            "\xff\xfc\x18"  // WONT TERMINAL-TYPE
+            "\xff\xfd\x01"  // DO ECHO
+            "\xff\xfd\x03"  // DO SUPPRESS-GO-AHEAD
+            "\xff\xfc\x1f"  // WONT NAWS
+            "admin\r\n");
+  std::string reply;
+  ASSERT_TRUE(s.channel.SendAndCollect("bsp mode\r\n", reply, 5000));
+  EXPECT_EQ(reply, "bsp mode\r\nADSL Modem Mode is: multi\r\n> ");
 }
 
 TEST(ChannelSimTest, LineDownShowsTheNotInShowtimeKey) {

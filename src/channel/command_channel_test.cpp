@@ -15,6 +15,8 @@
 namespace quorvik {
 namespace {
 
+using namespace std::string_literals;
+
 const std::string kAbsent = "Winsock connection is not created";
 
 struct TimedRead {
@@ -43,6 +45,26 @@ struct FreshChannel {
   CommandChannel channel{network, clock, reporter};
   FakeLink& link = network.ScriptNext();
 };
+
+// 1024 lines of 64 bytes.
+std::string BigListing() {
+  std::string listing;
+  for (int n = 0; n < 1024; ++n) {
+    std::string line = "route " + std::to_string(10000 + n) + " ";
+    listing += line + std::string(62 - line.size(), '.') + "\r\n";
+  }
+  return listing;
+}
+
+// The echo, the listing and the prompt in reads of 2048 bytes, `gapMs` apart.
+std::vector<TimedRead> BigListingReads(const std::string& echo, std::uint32_t gapMs) {
+  const std::string all = echo + BigListing() + "> ";
+  std::vector<TimedRead> reads;
+  for (std::size_t at = 0; at < all.size(); at += 2048) {
+    reads.push_back({static_cast<std::uint32_t>(reads.size()) * gapMs, all.substr(at, 2048)});
+  }
+  return reads;
+}
 
 class ChannelTest : public testing::Test {
  protected:
@@ -101,18 +123,29 @@ TEST_F(ChannelTest, CollectsFromTheEchoToThePrompt) {
        1200},
       {"unread output of earlier lines dropped",
        kMode,
-       {{0, "batch add a\r\n> junk"}, {0, kMode + "X\r\n> "}},
+       {{0, "batch add a\r\n> junk"}, {300, kMode + "X\r\n> "}},
        false,
        true,
        kMode + "X\r\n> ",
        1100},
       {"echo split over two reads",
        kMode,
-       {{0, "junk bsp mo"}, {0, "de\r\nok\r\n> "}},
+       {{0, "junk bsp mo"}, {300, "de\r\nok\r\n> "}},
        false,
        true,
        kMode + "ok\r\n> ",
        1100},
+      {"every read that has arrived is taken in one step",
+       kMode,
+       {{0, "batch add a\r\n> junk bsp mo"}, {0, "de\r\nok"}, {0, "\r\n> "}},
+       false,
+       true,
+       kMode + "ok\r\n> ",
+       600},
+      {"a 64 KB listing in 2 KB reads, all there at once", kMode, BigListingReads(kMode, 0), false,
+       true, kMode + BigListing() + "> ", 600},
+      {"a 64 KB listing in 2 KB reads, 20 ms apart", kMode, BigListingReads(kMode, 20), false, true,
+       kMode + BigListing() + "> ", 100 + 500 * 2 + 500},
       {"> in the output cuts the reply",
        "ip route\r\n",
        {{0, "ip route\r\nA > B\r\n"}, {1000, "C\r\n> "}},
@@ -120,13 +153,13 @@ TEST_F(ChannelTest, CollectsFromTheEchoToThePrompt) {
        true,
        "ip route\r\nA > B\r\n",
        600},
-      {"NUL ends the text of its read",
+      {"NUL bytes are dropped, the text after them kept",
        "v\r\n",
-       {{0, std::string("v\r\nabc\0>junk", 12)}, {1000, "\r\n> "}},
+       {{0, "v\r\nabc\r\0\r\nde\0f\r\0\r\n> "s}},
        false,
        true,
-       "v\r\nabc\r\n> ",
-       1500},
+       "v\r\nabc\r\r\ndef\r\r\n> ",
+       600},
       {"prompt exactly at the limit",
        kMode,
        {{100 + 5000, kMode + "> "}},
@@ -149,7 +182,15 @@ TEST_F(ChannelTest, CollectsFromTheEchoToThePrompt) {
        "",
        5101},
       {"silent router", kMode, {}, false, false, "", 5101},
-      {"closed router read every 500 ms", kMode, {}, true, false, "", 5600},
+      {"closed router ends the exchange at once", kMode, {}, true, false, "", 100},
+      {"closed in mid-reply", kMode, {{0, kMode + "Mode: G"}}, true, false, "", 100},
+      {"closed after a whole reply",
+       kMode,
+       {{0, kMode + "X\r\n> "}},
+       true,
+       true,
+       kMode + "X\r\n> ",
+       600},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -176,6 +217,31 @@ TEST_F(ChannelTest, CollectsFromTheEchoToThePrompt) {
     // No read ever waits past the limit of its exchange.
     EXPECT_LE(link.longestReceiveWaitMs(), 5001u);
   }
+}
+
+// A router that never stops talking: past 16 MB the exchange ends as at
+// its limit, at once, without waiting for the limit.
+TEST_F(ChannelTest, AReplyPastItsBoundEndsWithTheTimeOutMessage) {
+  FreshChannel rig;
+  ASSERT_TRUE(rig.LogIn());
+  auto [clock, reporter, channel, link] = rig.parts();
+  const std::string command = "ip route\r\n";
+  const std::string block(64 * 1024, 'r');
+  link.onSend = [&](FakeLink& l, std::string_view) {
+    l.ArriveIn(0, command);
+    for (std::size_t sent = 0; sent <= CommandChannel::kMaxCollectBytes; sent += block.size()) {
+      l.ArriveIn(0, block);
+    }
+    l.ArriveIn(0, "\r\n> ");
+    l.onSend = nullptr;
+  };
+  std::string reply = "stale";
+  const std::uint32_t sentAt = clock.NowMs();
+  EXPECT_FALSE(channel.SendAndCollect(command, reply, 5000));
+  EXPECT_EQ(reply, "");
+  EXPECT_EQ(reporter.Texts(), std::vector<std::string>{command});
+  EXPECT_EQ(clock.NowMs() - sentAt, 100u);
+  EXPECT_TRUE(channel.IsOpen());
 }
 
 TEST_F(ChannelTest, AnEarlierEchoOfTheSameLineReturnsTheEarlierReply) {
@@ -470,6 +536,84 @@ TEST_F(ChannelTest, TranscriptMasksTheWordAfterASecretMarker) {
             "< snmp access list\\r\\naccess read public\\r\\naccess write  ******** "
             "10.0.0.9\\r\\naccess write ********\\r\\naccess write \\r\\n> ");
   EXPECT_EQ(records[5], "> ip snmp access write ********\\r\\n");
+  std::filesystem::remove_all(dir);
+}
+
+// Secrets cut by read and send boundaries: a password echoed a byte at a
+// time, a listing that splits it, a write community split over two sends,
+// a start of the password left when the router closes.
+TEST_F(ChannelTest, TranscriptMasksSecretsHoweverTheStreamIsCut) {
+  char dir[] = "/tmp/quorvik_transcript_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::filesystem::path file = std::filesystem::path(dir) / "t.log";
+  {
+    Transcript transcript(file);
+    channel_.SetTranscript(&transcript);
+    channel_.AddSecret("private");
+    FakeLink& link = network_.ScriptNext();
+    link.redirectedTo = "127.0.0.1:2323";
+    link.ArriveAfterConnect(0, "password: ");
+    std::vector<TimedRead> echo;
+    for (char c : std::string("s3cret")) echo.push_back({5, std::string(1, c)});
+    echo.push_back({5, "\r\n> "});
+    AnswerNextSend(link, echo);
+    channel_.SetRouterAddress("192.168.1.1");
+    ASSERT_TRUE(channel_.RouterLogin());
+    AnswerNextSend(link, {{0, "snmp access list\r\npublic read\r\ns3c"},
+                          {5, "ret write\r\npriv"},
+                          {10, "ate write\r\n> s3"}});
+    std::string reply;
+    ASSERT_TRUE(channel_.SendAndCollect("snmp access list\r\n", reply, 5000));
+    EXPECT_NE(reply.find("s3cret write\r\nprivate write"), std::string::npos);
+    channel_.SendRaw("ip snmp access write pri");
+    channel_.SendRaw("vate\r\n");
+    link.CloseAfterConnect(clock_.NowMs() - link.connectedAt());
+    char buffer[64];
+    EXPECT_EQ(channel_.ReceiveRaw(buffer, sizeof buffer, 100).status, IoStatus::kClosed);
+    channel_.DropConnection();
+    channel_.SetTranscript(nullptr);
+  }
+  EXPECT_EQ(TranscriptRecords(file),
+            (std::vector<std::string>{
+                "* connect 192.168.1.1 via 127.0.0.1:2323",
+                "< password: ",
+                "> ********\\r\\n",
+                "< ********",
+                "< \\r\\n> ",
+                "> snmp access list\\r\\n",
+                "< snmp access list\\r\\npublic read\\r\\n",
+                "< ******** write\\r\\n",
+                "< ******** write\\r\\n> ",
+                "> ip snmp access write ",
+                "> ********\\r\\n",
+                "< ********",  // the "s3" the router sent last, given out at its close
+                "* peer closed",
+                "* closed",
+            }));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Transcript, IsOwnedByTheUserAloneAndBounded) {
+  char dir[] = "/tmp/quorvik_transcript_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::filesystem::path file = std::filesystem::path(dir) / "t.log";
+  {
+    std::ofstream old(file);
+    old << "an older transcript\n";
+  }
+  std::filesystem::permissions(file, std::filesystem::perms::all);
+  {
+    Transcript transcript(file, 300);
+    ASSERT_TRUE(transcript.ok());
+    for (int i = 0; i < 20; ++i) transcript.Sent("batch add ip route " + std::to_string(i));
+  }
+  EXPECT_EQ(std::filesystem::status(file).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  const std::vector<std::string> records = TranscriptRecords(file);
+  ASSERT_GE(records.size(), 2u);
+  EXPECT_EQ(records.front(), "> batch add ip route 0");
+  EXPECT_EQ(records.back(), "* transcript cut: it reached its limit of 300 bytes");
+  EXPECT_LE(std::filesystem::file_size(file), 300u + 80u);
   std::filesystem::remove_all(dir);
 }
 

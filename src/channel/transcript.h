@@ -1,17 +1,24 @@
 // Transcript: an optional record of every byte the channel sends to and
 // receives from the router, one record per send or read, with a millisecond
-// wall-clock timestamp. The channel hands it bytes with the password
-// already masked as "********" (see CommandChannel::SetTranscript).
+// wall-clock timestamp. The channel hands it bytes with every secret
+// already masked as "********" (see CommandChannel::SetTranscript), and
+// received text as the console reads it (Telnet commands and NUL bytes
+// removed).
 //
 // Record format (one line each, bytes escaped as the text front end escapes
 // them: \\ \r \n \t and \xHH for other bytes below 0x20 or above 0x7e):
 //   2026-12-24T01:02:03.456 > <bytes sent>
 //   2026-12-24T01:02:03.789 < <bytes received>
 //   2026-12-24T01:02:03.800 * <event: connect ADDRESS, closed, ...>
+//
+// The file is created readable and writable by its owner only (an existing
+// file is truncated and gets those permissions too). It never grows past
+// maxBytes: the record that would pass the limit is replaced by one event
+// saying that the transcript was cut, and nothing is written after it.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -19,9 +26,14 @@ namespace quorvik {
 
 class Transcript {
  public:
+  static constexpr std::size_t kMaxBytes = std::size_t{64} << 20;
+
   // Opens (truncates) the file; ok() is false when it cannot be written.
-  explicit Transcript(const std::filesystem::path& file);
-  bool ok() const { return out_.good(); }
+  explicit Transcript(const std::filesystem::path& file, std::size_t maxBytes = kMaxBytes);
+  ~Transcript();
+  Transcript(const Transcript&) = delete;
+  Transcript& operator=(const Transcript&) = delete;
+  bool ok() const { return fd_ >= 0; }
 
   void Sent(std::string_view bytes);
   void Received(std::string_view bytes);
@@ -29,7 +41,12 @@ class Transcript {
 
  private:
   void Record(char direction, std::string_view bytes);
-  std::ofstream out_;
+  bool Write(const std::string& line);
+
+  int fd_ = -1;
+  std::size_t maxBytes_;
+  std::size_t written_ = 0;
+  bool cut_ = false;
 };
 
 }  // namespace quorvik

@@ -342,9 +342,9 @@ TEST_F(DhcpPageTest, RemoveDhcpEmptiesTheServerAndTheForm) {
   page.Click("removeDhcp");
   EXPECT_THAT(Lines(), ElementsAre("dhcpserver config flush\r\n", "dhcpserver config confirm\r\n",
                                    "dhcpserver reset\r\n", kReset));
-  // Ten steps, the login, and the awaited reset: 100 ms, then 500 ms after
-  // each read, of which three bring the unread echoes of the lines before.
-  EXPECT_EQ(clock.SleptMs() - slept, 2000u + 600u + 100u + 4 * 500u);
+  // Ten steps, the login, and the awaited reset: 100 ms, then one step of
+  // 500 ms, whose reads take the unread echoes of the lines before too.
+  EXPECT_EQ(clock.SleptMs() - slept, 2000u + 600u + 100u + 500u);
   EXPECT_THAT(rig.desktop.log,
               ElementsAre("wait Please wait a moment while removing dhcp server.",
                           "wait closed 200/200", "box Done: DHCP Removed Successfully"));

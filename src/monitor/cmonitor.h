@@ -11,7 +11,8 @@
 // and never sets UnsavedChanges.
 //
 // Each refresh that read the line also adds a sample to the page's
-// LineHistory, which "History..." shows in a chart window.
+// LineHistory, which "History..." shows in a chart window. What a refresh
+// makes of the replies is monitor_reading.h.
 #pragma once
 
 #include <array>
@@ -21,6 +22,7 @@
 
 #include "monitor/line_history.h"
 #include "dialogs/page_context.h"
+#include "monitor/monitor_reading.h"
 #include "ui/dialog.h"
 
 namespace quorvik {
@@ -49,24 +51,17 @@ class CMONITOR : public Page {
   LineHistory& history() { return history_; }
 
  private:
-  void ReadLineStatus(const std::string& reply);
-  void ReadChannelList(const std::string& reply);
-  void ClearAllButMode();
-  void RecordSample(bool channelRead, bool lineRead);
+  void RecordSample(const MonitorReading& reading);
   // Fields and controls, one step each way.
   void readForm();
   void showForm();
   // Each text field with the id of the box that shows it.
-  static std::array<std::pair<const char*, std::string CMONITOR::*>, 18> Bindings();
+  static std::array<std::pair<const char*, std::string MonitorValues::*>, 18> Bindings();
 
   CommandChannel& channel_;
   LineHistory history_;
 
-  std::string linkStatus_, adslMode_, operationMode_;
-  std::string downRateFast_, downRateInterleaved_, downNoiseMargin_, downAttenuation_,
-      downOutputPower_;
-  std::string upRateFast_, upRateInterleaved_, upNoiseMargin_, upAttenuation_, upOutputPower_;
-  std::string txPackets_, rxGoodPackets_, rxBadPackets_, txVpi_, txVci_;
+  MonitorValues values_;
   int modeChoice_ = -1;  // index into the mode table; -1: none selected
 };
 

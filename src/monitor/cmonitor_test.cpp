@@ -412,15 +412,34 @@ TEST_F(MonitorTest, WithTheChannelAbsentEachExchangeShowsItsBoxAndValuesStay) {
       reporter.Texts(),
       ElementsAre("Winsock connection is not created", "Winsock connection is not created",
                   "Winsock connection is not created", "Winsock connection is not created"));
-  EXPECT_EQ(Shown(), kShownUp);
-  // Nothing was read, so nothing new is recorded.
+  // Nothing is known of the line: the link status shows empty, the other
+  // values what they showed, and nothing new is recorded.
+  std::map<std::string, std::string> expected = kShownUp;
+  expected["linkStatus"] = "";
+  EXPECT_EQ(Shown(), expected);
+  EXPECT_EQ(page.history().samples().size(), 1u);
+}
+
+TEST_F(MonitorTest, AFailedChannelExchangeShowsNoLinkStatusAndRecordsNoSample) {
+  page.RefreshStatus();
+  replies["bsp channel\r\n"] = std::nullopt;  // silent: the exchange times out
+  replies["bsp line\r\n"] = "Operation Mode Selected : T1.413";
+  network.ClearLog();
+  page.RefreshStatus();
+
+  EXPECT_EQ(network.SentLines(), kRefreshLines);  // the refresh goes on
+  EXPECT_THAT(reporter.Texts(), ElementsAre("bsp channel\r\n"));
+  std::map<std::string, std::string> expected = kShownUp;
+  expected["linkStatus"] = "";
+  expected["operationMode"] = "T1.413";
+  EXPECT_EQ(Shown(), expected);
   EXPECT_EQ(page.history().samples().size(), 1u);
 }
 
 TEST_F(MonitorTest, ActivationWithTheRouterGoneStillStartsTheTimer) {
   network.failCreate = true;
   page.OnSetActive();
-  EXPECT_EQ(page.form()["linkStatus"].text, "Alive");
+  EXPECT_EQ(page.form()["linkStatus"].text, "");
   EXPECT_THAT(
       reporter.Texts(),
       ElementsAre("Unable to create a winsock connection\n", "Winsock connection is not created",

@@ -51,6 +51,11 @@ class Connection {
 
   virtual void ShutdownSend() = 0;
   virtual void Close() = 0;
+
+  // When a redirect sent the connection elsewhere than the host and port
+  // asked for: the address it went to, as "HOST:PORT" ("[HOST]:PORT" for
+  // IPv6). Empty when it went where it was asked to.
+  virtual std::string RedirectedTo() const { return {}; }
 };
 
 class Network {

@@ -1,6 +1,7 @@
 #include "platform/settings_store.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -217,14 +218,23 @@ bool IsKeyLine(std::string_view line, std::string_view key, std::string_view* ra
 }
 
 // The file's lines; nullopt when it is missing, unreadable or damaged (a
-// NUL byte or an unreadable directory entry).
+// NUL byte, more than kMaxSettingsBytes, an unreadable directory entry).
+// A file too large is never loaded whole: at most one byte past the limit
+// is read.
 std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& file) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  if (error || size > IniSettingsStore::kMaxSettingsBytes) return std::nullopt;
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad() || text.find('\0') != std::string::npos) return std::nullopt;
+  std::string text(IniSettingsStore::kMaxSettingsBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) return std::nullopt;
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  // It may have grown since its size was taken.
+  if (text.size() > IniSettingsStore::kMaxSettingsBytes) return std::nullopt;
+  if (text.find('\0') != std::string::npos) return std::nullopt;
   std::vector<std::string> lines;
   std::size_t begin = 0;
   while (begin < text.size()) {
@@ -243,6 +253,41 @@ bool IsComment(std::string_view line) {
   return !line.empty() && (line.front() == ';' || line.front() == '#');
 }
 
+// Temporary files are named FILE.PID.XXXXXX, so that one left behind by a
+// write that was killed can be told from one that a running process is
+// still writing: the process that made it is gone.
+std::string TemporaryPrefix(const std::filesystem::path& file, pid_t pid) {
+  return file.filename().string() + "." + std::to_string(pid) + ".";
+}
+
+bool IsStaleTemporary(const std::string& name, const std::filesystem::path& file) {
+  const std::string base = file.filename().string() + ".";
+  if (name.size() <= base.size() + 7 || name.compare(0, base.size(), base) != 0) return false;
+  const std::string rest = name.substr(base.size());  // PID.XXXXXX
+  const std::size_t dot = rest.find('.');
+  if (dot == 0 || dot == std::string::npos || rest.size() - dot - 1 != 6) return false;
+  long pid = 0;
+  for (std::size_t i = 0; i < dot; ++i) {
+    if (rest[i] < '0' || rest[i] > '9' || pid > 100000000) return false;
+    pid = pid * 10 + (rest[i] - '0');
+  }
+  if (pid == getpid()) return true;  // an earlier write of this process that failed
+  return pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Removes the temporary files that killed writes left beside the file.
+void RemoveStaleTemporaries(const std::filesystem::path& file) {
+  std::error_code error;
+  const std::filesystem::path dir = file.parent_path().empty() ? "." : file.parent_path();
+  for (std::filesystem::directory_iterator it(dir, error), end; !error && it != end;
+       it.increment(error)) {
+    if (IsStaleTemporary(it->path().filename().string(), file)) {
+      std::filesystem::remove(it->path(), error);
+      error.clear();
+    }
+  }
+}
+
 bool WriteAtomically(const std::filesystem::path& file, const std::string& text) {
   std::error_code error;
   const std::filesystem::path dir = file.parent_path();
@@ -250,7 +295,9 @@ bool WriteAtomically(const std::filesystem::path& file, const std::string& text)
     std::filesystem::create_directories(dir, error);
     if (error) return false;
   }
-  std::string pattern = (file.string() + ".XXXXXX");
+  RemoveStaleTemporaries(file);
+  std::string pattern =
+      (file.parent_path() / (TemporaryPrefix(file, getpid()) + "XXXXXX")).string();
   const int fd = mkstemp(pattern.data());
   if (fd < 0) return false;
   std::size_t done = 0;

@@ -5,9 +5,12 @@
 // (~/.config when the variable is unset), in the INI form Qt's settings class
 // uses for that organisation and application: value IPAddress in group
 // [General]. Writes are atomic (temporary file, fsync, rename) and keep the
-// file's other groups and keys. A missing or damaged file reads as "no value".
+// file's other groups and keys; a write also removes the temporary files
+// that killed writes of earlier runs left behind. A missing or damaged file
+// (a NUL byte, more than 64 KB) reads as "no value".
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -26,6 +29,8 @@ class SettingsStore {
 
 class IniSettingsStore : public SettingsStore {
  public:
+  static constexpr std::size_t kMaxSettingsBytes = 64 * 1024;
+
   explicit IniSettingsStore(std::filesystem::path file) : file_(std::move(file)) {}
   // $XDG_CONFIG_HOME/Velmar/Quorvik.conf, or ~/.config/Velmar/Quorvik.conf.
   static std::filesystem::path DefaultPath();

@@ -1,7 +1,10 @@
 #include "platform/settings_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -150,6 +153,49 @@ TEST_F(IniSettingsStoreTest, WriteCreatesTheDirectoryAndLeavesNoTemporaryFile) {
   }
   EXPECT_EQ(entries, 1);
   EXPECT_EQ(IniSettingsStore(file_).ReadValue("IPAddress"), "127.0.0.2");
+}
+
+// A write killed before its rename leaves FILE.PID.XXXXXX behind; the next
+// write removes those of processes that are gone, and nothing else.
+TEST_F(IniSettingsStoreTest, WriteRemovesWhatKilledWritesLeftBehind) {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);  // gone: its pid names a dead writer
+  const std::string name = file_.filename().string();
+  const std::string dead = name + "." + std::to_string(child) + ".a1B2c3";
+  const std::string running = name + "." + std::to_string(getppid()) + ".a1B2c3";
+  const std::vector<std::string> kept = {running, name + ".bak", name + ".12.short",
+                                         name + "x.1.a1B2c3", "notes"};
+  WriteFile("[General]\nIPAddress=127.0.0.1\n");
+  for (const std::string& other : kept) std::ofstream(file_.parent_path() / other) << "x";
+  std::ofstream(file_.parent_path() / dead) << "[General]\nIPAddress=half";
+
+  ASSERT_TRUE(IniSettingsStore(file_).WriteValue("IPAddress", "127.0.0.2"));
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(file_.parent_path())) {
+    left.push_back(e.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  std::vector<std::string> expected = kept;
+  expected.push_back(name);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
+}
+
+// More than 64 KB is no settings file the console wrote: it reads as
+// damaged, however the value stands in it.
+TEST_F(IniSettingsStoreTest, AFileOverItsSizeLimitReadsAsNoValue) {
+  const std::string head = "[General]\nIPAddress=127.0.0.3\n";
+  for (const std::size_t size : {IniSettingsStore::kMaxSettingsBytes,
+                                 IniSettingsStore::kMaxSettingsBytes + 1, std::size_t{8} << 20}) {
+    SCOPED_TRACE(size);
+    WriteFile(head + std::string(size - head.size() - 1, ';') + "\n");
+    ASSERT_EQ(std::filesystem::file_size(file_), size);
+    const bool fits = size <= IniSettingsStore::kMaxSettingsBytes;
+    EXPECT_EQ(IniSettingsStore(file_).ReadValue("IPAddress"),
+              fits ? std::optional<std::string>("127.0.0.3") : std::nullopt);
+  }
 }
 
 TEST_F(IniSettingsStoreTest, WriteFailsWhenTheDirectoryCannotBeMade) {

@@ -24,36 +24,76 @@ namespace {
 // A send that makes no progress for this long (peer not reading) fails.
 constexpr std::uint32_t kSendStallMs = 10000;
 
-bool IsLoopback(const sockaddr_in& address) {
-  return (ntohl(address.sin_addr.s_addr) >> 24) == 127;
+// One address a host text stands for: IPv4 or IPv6.
+struct Address {
+  sockaddr_storage storage{};
+  socklen_t length = 0;
+  const sockaddr* get() const { return reinterpret_cast<const sockaddr*>(&storage); }
+  int family() const { return storage.ss_family; }
+};
+
+bool IsLoopback(const Address& address) {
+  if (address.family() == AF_INET) {
+    const auto& v4 = reinterpret_cast<const sockaddr_in&>(address.storage);
+    return (ntohl(v4.sin_addr.s_addr) >> 24) == 127;
+  }
+  if (address.family() == AF_INET6) {
+    const in6_addr& v6 = reinterpret_cast<const sockaddr_in6&>(address.storage).sin6_addr;
+    if (IN6_IS_ADDR_LOOPBACK(&v6)) return true;
+    // ::ffff:127.x.y.z is IPv4 loopback written as IPv6.
+    return IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127;
+  }
+  return false;
 }
 
-// IPv4 addresses for host, in resolver order; empty when it cannot resolve.
-std::vector<sockaddr_in> Resolve(const TcpOptions& options, const std::string& host,
-                                 std::uint16_t port) {
-  std::vector<sockaddr_in> addresses;
+// "HOST:PORT", or "[HOST]:PORT" for IPv6, with the numeric host.
+std::string AddressText(const Address& address) {
+  char host[INET6_ADDRSTRLEN] = {};
+  if (address.family() == AF_INET) {
+    const auto& v4 = reinterpret_cast<const sockaddr_in&>(address.storage);
+    inet_ntop(AF_INET, &v4.sin_addr, host, sizeof host);
+    return std::string(host) + ":" + std::to_string(ntohs(v4.sin_port));
+  }
+  const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address.storage);
+  inet_ntop(AF_INET6, &v6.sin6_addr, host, sizeof host);
+  // Appended: GCC 12 warns (-Wrestrict) about "[" + a temporary at -O3.
+  std::string text = "[";
+  text += host;
+  text += "]:";
+  text += std::to_string(ntohs(v6.sin6_port));
+  return text;
+}
+
+// The addresses for host, in resolver order; empty when it cannot resolve.
+std::vector<Address> Resolve(const TcpOptions& options, const std::string& host,
+                             std::uint16_t port) {
+  std::vector<Address> addresses;
   if (options.resolver) {
     for (std::uint32_t ip : options.resolver(host)) {
-      sockaddr_in address{};
-      address.sin_family = AF_INET;
-      address.sin_port = htons(port);
-      address.sin_addr.s_addr = htonl(ip);
+      Address address;
+      auto& v4 = reinterpret_cast<sockaddr_in&>(address.storage);
+      v4.sin_family = AF_INET;
+      v4.sin_port = htons(port);
+      v4.sin_addr.s_addr = htonl(ip);
+      address.length = sizeof v4;
       addresses.push_back(address);
     }
     return addresses;
   }
   addrinfo hints{};
-  hints.ai_family = AF_INET;
+  hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* found = nullptr;
   const std::string service = std::to_string(port);
   if (getaddrinfo(host.c_str(), service.c_str(), &hints, &found) != 0) return addresses;
   for (addrinfo* a = found; a != nullptr; a = a->ai_next) {
-    if (a->ai_family == AF_INET && a->ai_addrlen >= sizeof(sockaddr_in)) {
-      sockaddr_in address;
-      std::memcpy(&address, a->ai_addr, sizeof address);
-      addresses.push_back(address);
-    }
+    const bool known = (a->ai_family == AF_INET && a->ai_addrlen >= sizeof(sockaddr_in)) ||
+                       (a->ai_family == AF_INET6 && a->ai_addrlen >= sizeof(sockaddr_in6));
+    if (!known || a->ai_addrlen > sizeof(sockaddr_storage)) continue;
+    Address address;
+    std::memcpy(&address.storage, a->ai_addr, a->ai_addrlen);
+    address.length = a->ai_addrlen;
+    addresses.push_back(address);
   }
   freeaddrinfo(found);
   return addresses;
@@ -64,9 +104,12 @@ class TcpConnection : public Connection {
   explicit TcpConnection(const TcpOptions& options) : options_(options) {}
   ~TcpConnection() override { Close(); }
 
+  // The socket is made for IPv4; Connect makes it again for IPv6 when the
+  // address it goes to is one.
   bool Open() override {
     Close();
     fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    family_ = AF_INET;
     return fd_ >= 0;
   }
 
@@ -81,6 +124,7 @@ class TcpConnection : public Connection {
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
   }
+  std::string RedirectedTo() const override { return redirectedTo_; }
 
  private:
   // Polls fd_ for `events` in slices of kWaitSliceMs, running the wait hook
@@ -90,6 +134,8 @@ class TcpConnection : public Connection {
 
   TcpOptions options_;
   int fd_ = -1;
+  int family_ = AF_INET;
+  std::string redirectedTo_;
   SystemClock clock_;
 };
 
@@ -113,7 +159,7 @@ bool TcpConnection::Connect(const std::string& host, std::uint16_t port, std::ui
   if (fd_ < 0) return false;
   const std::string& targetHost = options_.connectTo ? options_.connectTo->host : host;
   const std::uint16_t targetPort = options_.connectTo ? options_.connectTo->port : port;
-  const std::vector<sockaddr_in> addresses = Resolve(options_, targetHost, targetPort);
+  const std::vector<Address> addresses = Resolve(options_, targetHost, targetPort);
   if (addresses.empty()) return false;
   // The guard looks at every address the name stands for: one outside
   // loopback refuses the connection before anything is sent.
@@ -121,10 +167,18 @@ bool TcpConnection::Connect(const std::string& host, std::uint16_t port, std::ui
     return false;
   }
 
+  const Address& address = addresses.front();
+  if (address.family() != family_) {
+    const int fd = socket(address.family(), SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    close(fd_);
+    fd_ = fd;
+    family_ = address.family();
+  }
+  redirectedTo_ = options_.connectTo ? AddressText(address) : std::string();
   const int flags = fcntl(fd_, F_GETFL, 0);
   if (flags < 0 || fcntl(fd_, F_SETFL, flags | O_NONBLOCK) < 0) return false;
-  const sockaddr_in& address = addresses.front();
-  if (connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return true;
+  if (connect(fd_, address.get(), address.length) == 0) return true;
   if (errno != EINPROGRESS && errno != EINTR) return false;
 
   if (WaitFor(POLLOUT, timeoutMs) <= 0) return false;
@@ -169,9 +223,25 @@ ReceiveResult TcpConnection::Receive(char* buffer, std::size_t size, std::uint32
 }  // namespace
 
 std::optional<HostPort> ParseHostPort(const std::string& text) {
-  const std::size_t colon = text.find(':');
-  if (colon == std::string::npos || colon == 0 || text.find(':', colon + 1) != std::string::npos) {
-    return std::nullopt;
+  std::string host;
+  std::size_t colon = 0;
+  if (!text.empty() && text.front() == '[') {
+    // [IPv6]:PORT
+    const std::size_t close = text.find(']');
+    if (close == std::string::npos || close == 1 || close + 1 >= text.size() ||
+        text[close + 1] != ':') {
+      return std::nullopt;
+    }
+    host = text.substr(1, close - 1);
+    if (host.find_first_of("[]") != std::string::npos) return std::nullopt;
+    colon = close + 1;
+  } else {
+    colon = text.find(':');
+    if (colon == std::string::npos || colon == 0 ||
+        text.find(':', colon + 1) != std::string::npos) {
+      return std::nullopt;
+    }
+    host = text.substr(0, colon);
   }
   const std::string digits = text.substr(colon + 1);
   if (digits.empty() || digits.size() > 5) return std::nullopt;
@@ -181,7 +251,7 @@ std::optional<HostPort> ParseHostPort(const std::string& text) {
     port = port * 10 + static_cast<unsigned>(c - '0');
   }
   if (port < 1 || port > 65535) return std::nullopt;
-  return HostPort{text.substr(0, colon), static_cast<std::uint16_t>(port)};
+  return HostPort{host, static_cast<std::uint16_t>(port)};
 }
 
 bool LoopbackOnlyFromEnvironment() {

@@ -1,12 +1,15 @@
 // TcpNetwork and TcpConnection: the POSIX TCP implementation of Connection.
 //
 // Connect is non-blocking with a bounded wait. Name resolution uses
-// getaddrinfo (IPv4). Two policies live here, because this is the one place
-// every router connection passes through:
-//   - redirect: with --connect-to HOST:PORT every connection goes to that
-//     address whatever the router address says;
+// getaddrinfo (IPv4 and IPv6; the first address is the one connected to).
+// Two policies live here, because this is the one place every router
+// connection passes through:
+//   - redirect: with --connect-to HOST:PORT (or [IPv6]:PORT) every
+//     connection goes to that address whatever the router address says;
+//     RedirectedTo() then names the address connected to;
 //   - guard: with QUORVIK_LOOPBACK_ONLY=1 in the environment, every address
-//     outside 127.0.0.0/8 (after redirect and resolution) is refused.
+//     outside loopback (127.0.0.0/8, ::1 and ::ffff:127.0.0.0/104), after
+//     redirect and resolution, is refused.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +29,9 @@ struct HostPort {
   std::uint16_t port = 0;
 };
 
-// Parses "HOST:PORT" (port 1..65535). nullopt on any other text.
+// Parses "HOST:PORT" or "[HOST]:PORT" (the form for an IPv6 address; the
+// brackets are not part of the host), port 1..65535. nullopt on any other
+// text.
 std::optional<HostPort> ParseHostPort(const std::string& text);
 
 // True when the environment asks for the loopback-only guard.

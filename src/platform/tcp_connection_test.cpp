@@ -131,6 +131,52 @@ TEST(TcpConnection, RedirectReplacesHostAndPort) {
   EXPECT_EQ(probe.listener.PeerReads(), "x\n");
 }
 
+TEST(TcpConnection, RedirectNamesTheAddressConnectedTo) {
+  Fixture probe;
+  TcpOptions options;
+  options.connectTo = HostPort{"localhost", probe.listener.port()};
+  options.resolver = [](const std::string&) { return std::vector<std::uint32_t>{0x7F000001}; };
+  Fixture f(options);
+  ASSERT_TRUE(f.connection->Open());
+  ASSERT_TRUE(f.connection->Connect("192.168.1.1", 23, 2000));
+  EXPECT_EQ(f.connection->RedirectedTo(), "127.0.0.1:" + std::to_string(probe.listener.port()));
+  Fixture direct;
+  ASSERT_TRUE(direct.ConnectToListener());
+  EXPECT_EQ(direct.connection->RedirectedTo(), "");
+}
+
+// IPv6 loopback, as --connect-to [::1]:PORT gives it.
+TEST(TcpConnection, ConnectsToIpv6Loopback) {
+  const int fd = socket(AF_INET6, SOCK_STREAM, 0);
+  sockaddr_in6 address{};
+  address.sin6_family = AF_INET6;
+  address.sin6_addr = in6addr_loopback;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    GTEST_SKIP() << "no IPv6 loopback here";
+  }
+  listen(fd, 1);
+  socklen_t length = sizeof address;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  const std::uint16_t port = ntohs(address.sin6_port);
+
+  TcpOptions options;
+  options.connectTo = ParseHostPort("[::1]:" + std::to_string(port));
+  ASSERT_TRUE(options.connectTo);
+  Fixture f(options);  // with the loopback guard on
+  ASSERT_TRUE(f.connection->Open());
+  ASSERT_TRUE(f.connection->Connect("192.168.1.1", 23, 2000));
+  EXPECT_EQ(f.connection->RedirectedTo(), "[::1]:" + std::to_string(port));
+  const int peer = accept(fd, nullptr, nullptr);
+  EXPECT_EQ(f.connection->Send("version\r\n"), 9);
+  char buffer[16];
+  EXPECT_EQ(recv(peer, buffer, sizeof buffer, 0), 9);
+  send(peer, "> ", 2, 0);
+  EXPECT_EQ(f.Receive(16, IoStatus::kOk), "> ");
+  close(peer);
+  close(fd);
+}
+
 TEST(TcpConnection, GuardRefusesEveryAddressOutsideLoopbackBeforeConnecting) {
   const std::map<std::string, std::vector<std::uint32_t>> names = {
       {"router.example", {0x0A000001}},
@@ -143,10 +189,14 @@ TEST(TcpConnection, GuardRefusesEveryAddressOutsideLoopbackBeforeConnecting) {
     const char* redirect;
   };
   const Case cases[] = {
-      {"10.0.0.1", false, nullptr},        {"192.168.1.1", false, nullptr},
+      {"10.0.0.1", false, nullptr},
+      {"192.168.1.1", false, nullptr},
       {"167772161", false, nullptr},  // 10.0.0.1 written as one number
-      {"router.example", true, nullptr},   {"mixed.example", true, nullptr},
+      {"router.example", true, nullptr},
+      {"mixed.example", true, nullptr},
       {"127.0.0.1", false, "10.0.0.1:23"},
+      {"::ffff:10.0.0.1", false, nullptr},  // IPv4 written as IPv6
+      {"127.0.0.1", false, "[::ffff:10.0.0.1]:23"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.host);
@@ -209,6 +259,15 @@ TEST(ParseHostPort, AcceptsHostColonPortOnly) {
       {"a:b:23", std::nullopt},
       {"h:0000023", std::nullopt},
       {"", std::nullopt},
+      {"[::1]:2323", std::pair<std::string, std::uint16_t>{"::1", 2323}},
+      {"[127.0.0.1]:23", std::pair<std::string, std::uint16_t>{"127.0.0.1", 23}},
+      {"::1:2323", std::nullopt},
+      {"[::1]", std::nullopt},
+      {"[::1]:", std::nullopt},
+      {"[::1]2323", std::nullopt},
+      {"[]:23", std::nullopt},
+      {"[[::1]]:23", std::nullopt},
+      {"[::1:23", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   app.add_option("--fault", faultNames,
                  "inject a fault (repeatable): silent, drop, split, garbage, crlf-echo, "
-                 "wrong-password, line-down")
+                 "wrong-password, line-down, negotiate, byte-prompt, cr-nul, refusal-prompt, "
+                 "close-mid-reply, big-listing")
       ->check([](const std::string& name) {
         return FaultFromName(name) ? std::string() : "unknown fault '" + name + "'";
       });

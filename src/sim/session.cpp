@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstring>
 #include <utility>
 
 namespace quorvik::sim {
@@ -12,6 +14,19 @@ using namespace std::string_view_literals;
 constexpr std::string_view kBanner = "\r\nQuorvik ADSL Router\r\n\r\n";
 constexpr std::string_view kPasswordPrompt = "Enter password: ";
 constexpr std::string_view kLoginIncorrect = "\r\nLogin incorrect\r\n";
+// The refusal-prompt fault asks again with a prompt that holds ">".
+constexpr std::string_view kRefusalPrompt = "Password> ";
+
+// The negotiate fault's offers, as a standard Telnet server makes them:
+// DO TERMINAL-TYPE, WILL ECHO, WILL SUPPRESS-GO-AHEAD, DO NAWS.
+constexpr std::array<TelnetOption, 4> kOffers{{{TelnetInput::kDo, 24},
+                                               {TelnetInput::kWill, 1},
+                                               {TelnetInput::kWill, 3},
+                                               {TelnetInput::kDo, 31}}};
+constexpr std::uint32_t kBytePromptGapMs = 50;
+
+// The big-listing fault: 1024 lines of 64 bytes before a command's output.
+constexpr int kBigListingLines = 1024;
 
 // With the garbage fault the banner opens with Telnet option offers (IAC
 // WILL ECHO, IAC WILL SUPPRESS-GO-AHEAD) and carries a NUL and high bytes;
@@ -46,17 +61,57 @@ SimSession::SimSession(const SimOptions& options, CommandRunner& runner, std::ui
     : options_(options), runner_(runner), random_(seed) {}
 
 void SimSession::Start() {
+  telnet_ = options_.Has(Fault::kNegotiate) || options_.Has(Fault::kGarbage);
+  if (!options_.Has(Fault::kNegotiate)) {
+    PrintBanner();
+    return;
+  }
+  std::string offers;
+  for (const TelnetOption& offer : kOffers) {
+    offers += static_cast<char>(TelnetInput::kIac);
+    offers += static_cast<char>(offer.verb);
+    offers += static_cast<char>(offer.option);
+  }
+  awaited_.assign(kOffers.begin(), kOffers.end());
+  bannerDue_ = true;
+  Print(std::move(offers));
+}
+
+void SimSession::PrintBanner() {
+  bannerDue_ = false;
   if (options_.Has(Fault::kGarbage)) {
     Print(std::string(kGarbageBanner));
     Print(std::string(kPasswordPrompt), kPromptAfterGarbageMs);
+  } else if (options_.Has(Fault::kBytePrompt)) {
+    Print(LineEnds(std::string(kBanner)));
+    for (char c : kPasswordPrompt) Print(std::string(1, c), kBytePromptGapMs);
   } else {
-    Print(std::string(kBanner) + std::string(kPasswordPrompt));
+    Print(LineEnds(std::string(kBanner)) + std::string(kPasswordPrompt));
   }
+}
+
+void SimSession::TakeAnswers(const std::vector<TelnetOption>& options) {
+  for (const TelnetOption& answer : options) {
+    // WILL or WONT answers a DO, DO or DONT answers a WILL.
+    const bool toDo = answer.verb == TelnetInput::kWill || answer.verb == TelnetInput::kWont;
+    std::erase_if(awaited_, [&](const TelnetOption& offer) {
+      return offer.option == answer.option && (offer.verb == TelnetInput::kDo) == toDo;
+    });
+  }
+  if (bannerDue_ && awaited_.empty()) PrintBanner();
 }
 
 void SimSession::Feed(std::string_view bytes) {
   if (Ended()) return;
-  pending_.append(bytes);
+  if (telnet_) {
+    std::string data;
+    std::vector<TelnetOption> options;
+    telnetInput_.Take(bytes, data, options);
+    TakeAnswers(options);
+    pending_.append(data);
+  } else {
+    pending_.append(bytes);
+  }
   std::size_t end;
   while (!Ended() && (end = pending_.find('\n')) != std::string::npos) {
     const std::string line = pending_.substr(0, end + 1);
@@ -85,21 +140,22 @@ void SimSession::HandleLine(const std::string& line) {
 
 void SimSession::HandlePassword(std::string_view password) {
   // The password is not echoed.
-  if (!options_.Has(Fault::kWrongPassword) &&
-      (password == options_.password || runner_.AcceptsPassword(password))) {
+  const bool refuseAll = options_.Has(Fault::kWrongPassword) || options_.Has(Fault::kRefusalPrompt);
+  if (!refuseAll && (password == options_.password || runner_.AcceptsPassword(password))) {
     phase_ = Phase::kCommands;
-    Print("\r\n" + std::string(kPrompt));
+    Print(LineEnds("\r\n") + std::string(kPrompt));
     silent_ = options_.Has(Fault::kSilentAfterLogin);
     if (options_.Has(Fault::kDropAfterLines) && options_.dropAfterLines <= 0)
       phase_ = Phase::kEnded;
     return;
   }
   if (++failedPasswords_ >= kPasswordAttempts) {
-    Print(std::string(kLoginIncorrect));
+    Print(LineEnds(std::string(kLoginIncorrect)));
     phase_ = Phase::kEnded;
     return;
   }
-  Print(std::string(kLoginIncorrect) + std::string(kPasswordPrompt));
+  Print(LineEnds(std::string(kLoginIncorrect)) +
+        std::string(options_.Has(Fault::kRefusalPrompt) ? kRefusalPrompt : kPasswordPrompt));
 }
 
 void SimSession::HandleCommand(const std::string& line) {
@@ -108,9 +164,24 @@ void SimSession::HandleCommand(const std::string& line) {
   std::string output = runner_.RunCommand(WithoutLineEnd(line), close);
   // A restart run by the command ends this session too.
   close = close || Ended();
+  if (options_.Has(Fault::kBigListing)) {
+    std::string listing;
+    for (int n = 1; n <= kBigListingLines; ++n) {
+      char entry[16];
+      std::snprintf(entry, sizeof entry, "entry %04d ", n);
+      listing += entry + std::string(64 - 2 - std::strlen(entry), '-') + "\r\n";
+    }
+    output = listing + output;
+  }
   if (options_.Has(Fault::kGarbage)) output = WithGarbageLines(output);
+  output = LineEnds(std::move(output));
 
   std::string reply = Echo(line) + output;
+  if (options_.Has(Fault::kCloseMidReply) && commandLines_ == 1) {
+    // Half of the output, no prompt, then the line goes dead.
+    reply = Echo(line) + output.substr(0, output.size() / 2);
+    close = true;
+  }
   if (!close) reply += kPrompt;
   Print(std::move(reply));
   if (close || (options_.Has(Fault::kDropAfterLines) && commandLines_ >= options_.dropAfterLines)) {
@@ -154,6 +225,19 @@ void SimSession::Print(std::string text, std::uint32_t delayMs) {
   for (std::size_t i = firstPiece; i < output_.size(); ++i) {
     output_[i].delayMs = static_cast<std::uint32_t>(output_[i].delayMs * kSplitSpreadMs / spread);
   }
+}
+
+std::string SimSession::LineEnds(std::string text) const {
+  if (!options_.Has(Fault::kCrNul)) return text;
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    // A command line's "\r\n" on a terminal that adds a CR before each LF
+    // is "\r\r\n", and the Telnet server sends its first, bare CR as CR NUL.
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') out += "\r\0"sv;
+    out += text[i];
+  }
+  return out;
 }
 
 std::string SimSession::GarbageLine() {

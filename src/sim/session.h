@@ -4,7 +4,11 @@
 // It owns the dialogue's shape: the banner and password prompt, the login,
 // the byte-for-byte echo, the prompt after each command's output, and every
 // fault that changes what the console sees (silence, a dropped connection,
-// split output, garbage bytes, the CR LF echo, a password never accepted).
+// split output, garbage bytes, the CR LF echo, a password never accepted,
+// Telnet option offers, a prompt a byte at a time, CR NUL line ends, a
+// refusal re-prompt holding ">", a close in mid-reply, a 64 KB listing).
+// When it speaks Telnet (the negotiate and garbage faults) it reads its
+// input as a Telnet server does: option commands are no part of a line.
 // What a command prints comes from the CommandRunner. Not thread-safe: the
 // router calls it under its mutex.
 #pragma once
@@ -17,6 +21,7 @@
 
 #include "sim/sim_options.h"
 #include "sim/sim_router.h"
+#include "sim/telnet_input.h"
 
 namespace quorvik::sim {
 
@@ -55,6 +60,9 @@ class SimSession {
  private:
   enum class Phase { kPassword, kCommands, kEnded };
 
+  void PrintBanner();
+  // The option answers awaited from the console are in: the banner follows.
+  void TakeAnswers(const std::vector<TelnetOption>& options);
   void HandleLine(const std::string& line);
   void HandlePassword(std::string_view password);
   void HandleCommand(const std::string& line);
@@ -63,6 +71,8 @@ class SimSession {
   void Print(std::string text, std::uint32_t delayMs = 0);
   std::string GarbageLine();
   std::string WithGarbageLines(const std::string& output);
+  // Output lines as the CR NUL fault prints them (the text as it is without it).
+  std::string LineEnds(std::string text) const;
 
   const SimOptions& options_;
   CommandRunner& runner_;
@@ -71,6 +81,10 @@ class SimSession {
   bool silent_ = false;
   int failedPasswords_ = 0;
   int commandLines_ = 0;
+  bool telnet_ = false;  // reads its input as a Telnet server
+  TelnetInput telnetInput_;
+  std::vector<TelnetOption> awaited_;  // answers the negotiate fault waits for
+  bool bannerDue_ = false;
   std::string pending_;  // input not yet ended by "\n"
   std::vector<OutputChunk> output_;
 };

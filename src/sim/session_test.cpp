@@ -10,6 +10,7 @@
 namespace quorvik::sim {
 namespace {
 
+using namespace std::string_literals;
 using testing::Client;
 using testing::SimFixture;
 using testing::WordOf;
@@ -273,6 +274,82 @@ TEST_F(FaultTest, GarbageSurroundsTheLinesButLeavesEchoAndWordsIntact) {
   EXPECT_EQ(WordOf(reply, "Operation Mode Selected", 5), "G.dmt");
   const std::string attenuation = WordOf(reply, "Downstream Attenuation", 4).value_or("");
   EXPECT_GT(std::stod(attenuation), 0.0) << attenuation;
+}
+
+TEST_F(FaultTest, NegotiateOffersOptionsAndWaitsForEveryAnswer) {
+  With(Fault::kNegotiate);
+  Client client(network);
+  ASSERT_TRUE(client.Connect());
+  // DO TERMINAL-TYPE, WILL ECHO, WILL SUPPRESS-GO-AHEAD, DO NAWS, and nothing else.
+  EXPECT_EQ(client.ReadUntil("never", 1000), "\xff\xfd\x18\xff\xfb\x01\xff\xfb\x03\xff\xfd\x1f");
+  // Three answers, one split over two sends: still no banner.
+  client.connection().Send("\xff\xfc\x18\xff\xfd");
+  client.connection().Send("\x01\xff\xfe\x03");
+  EXPECT_EQ(client.ReadUntil("never", 1000), "");
+  client.connection().Send("\xff\xfc\x1f");
+  EXPECT_TRUE(client.ReadUntil("password: ").ends_with("Enter password: "));
+  // Telnet commands in the input are no part of a line.
+  client.connection().Send("admin\xff\xf1\r\n");
+  EXPECT_TRUE(client.ReadUntil(">").ends_with("> "));
+  client.connection().Send("ver\xff\xff\xff\xfa\x18\x00\xff\xf0sion\r\n"s);
+  const std::string reply = client.ReadUntil(">");
+  EXPECT_TRUE(reply.starts_with("ver\xffsion\r\nERROR: unknown command")) << reply;
+}
+
+TEST_F(FaultTest, BytePromptSendsThePasswordPromptAByteAtATime) {
+  With(Fault::kBytePrompt);
+  Client client(network);
+  ASSERT_TRUE(client.Connect());
+  client.ReadUntil("Router");
+  std::string prompt;
+  int reads = 0;
+  for (int attempt = 0; attempt < 200 && !prompt.ends_with("password: "); ++attempt) {
+    char buffer[64];
+    const ReceiveResult r = client.connection().Receive(buffer, sizeof buffer, 100);
+    if (r.status != IoStatus::kOk) continue;
+    prompt.append(buffer, r.count);
+    ++reads;
+  }
+  EXPECT_TRUE(prompt.ends_with("Enter password: ")) << prompt;
+  EXPECT_GE(reads, 16);
+}
+
+TEST_F(FaultTest, CrNulEndsOutputLinesAsATelnetServerWouldButNotTheEcho) {
+  With(Fault::kCrNul);
+  Client client(network);
+  ASSERT_TRUE(client.Connect());
+  EXPECT_NE(client.Login("admin").find(std::string("\r\0\r\n> ", 6)), std::string::npos);
+  EXPECT_EQ(client.banner.find("\r\n\r\n"), std::string::npos);
+  EXPECT_EQ(client.Exchange("bsp mode\r\n"),
+            "bsp mode\r\nADSL Modem Mode is: multi\r"s + '\0' + "\r\n> ");
+}
+
+TEST_F(FaultTest, RefusalPromptHoldsAGreaterThanSign) {
+  With(Fault::kRefusalPrompt);
+  Client client(network);
+  ASSERT_TRUE(client.Connect());
+  EXPECT_EQ(client.Login("admin"), "\r\nLogin incorrect\r\nPassword> ");
+}
+
+TEST_F(FaultTest, CloseMidReplyStopsTheFirstReplyHalfwayAndCloses) {
+  const std::string whole = LoggedIn()->Exchange("bsp line\r\n");
+  With(Fault::kCloseMidReply);
+  const auto client = LoggedIn();
+  const std::string half = client->Exchange("bsp line\r\n");
+  EXPECT_TRUE(client->closed);
+  EXPECT_TRUE(half.starts_with("bsp line\r\n")) << half;
+  EXPECT_EQ(half.find('>'), std::string::npos);
+  EXPECT_LT(half.size(), whole.size() * 3 / 4);
+}
+
+TEST_F(FaultTest, BigListingPutsSixtyFourKilobytesBeforeTheOutput) {
+  With(Fault::kBigListing);
+  const auto client = LoggedIn();
+  const std::string reply = client->Exchange("bsp mode\r\n");
+  EXPECT_TRUE(reply.starts_with("bsp mode\r\nentry 0001 ---")) << reply.substr(0, 40);
+  EXPECT_TRUE(reply.ends_with("\r\nADSL Modem Mode is: multi\r\n> "));
+  EXPECT_EQ(reply.size(), 10u + 65536 + 27 + 2);
+  EXPECT_EQ(std::count(reply.begin(), reply.end(), '>'), 1);
 }
 
 }  // namespace

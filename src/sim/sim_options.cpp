@@ -6,7 +6,7 @@
 namespace quorvik::sim {
 namespace {
 
-constexpr std::array<std::pair<Fault, std::string_view>, 7> kFaultNames{{
+constexpr std::array<std::pair<Fault, std::string_view>, 13> kFaultNames{{
     {Fault::kSilentAfterLogin, "silent"},
     {Fault::kDropAfterLines, "drop"},
     {Fault::kSplitOutput, "split"},
@@ -14,6 +14,12 @@ constexpr std::array<std::pair<Fault, std::string_view>, 7> kFaultNames{{
     {Fault::kCrLfEcho, "crlf-echo"},
     {Fault::kWrongPassword, "wrong-password"},
     {Fault::kLineDown, "line-down"},
+    {Fault::kNegotiate, "negotiate"},
+    {Fault::kBytePrompt, "byte-prompt"},
+    {Fault::kCrNul, "cr-nul"},
+    {Fault::kRefusalPrompt, "refusal-prompt"},
+    {Fault::kCloseMidReply, "close-mid-reply"},
+    {Fault::kBigListing, "big-listing"},
 }};
 
 }  // namespace

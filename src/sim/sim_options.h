@@ -23,10 +23,21 @@ enum class Fault {
   kCrLfEcho,          // a line ending in a bare "\n" is echoed with "\r\n"
   kWrongPassword,     // no password is ever accepted
   kLineDown,          // the ADSL line never reaches showtime
+  // As a standard Telnet server: offers options at connect (DO TERMINAL-TYPE,
+  // WILL ECHO, WILL SUPPRESS-GO-AHEAD, DO NAWS) and prints the banner and
+  // the password prompt only once each offer has been answered.
+  kNegotiate,
+  kBytePrompt,     // the password prompt arrives a byte at a time, 50 ms apart
+  kCrNul,          // output lines end in CR NUL CR LF, as a command line behind a
+                   // Telnet server prints "\r\n" (the bare CR sent as CR NUL)
+  kRefusalPrompt,  // every password is refused and asked again with "Password> "
+  kCloseMidReply,  // the first command's reply stops halfway and the connection closes
+  kBigListing,     // every command's output starts with a 64 KB listing
 };
 
 // "silent", "drop", "split", "garbage", "crlf-echo", "wrong-password",
-// "line-down"; nullopt for anything else.
+// "line-down", "negotiate", "byte-prompt", "cr-nul", "refusal-prompt",
+// "close-mid-reply", "big-listing"; nullopt for anything else.
 std::optional<Fault> FaultFromName(std::string_view name);
 std::string_view FaultName(Fault fault);
 

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <iterator>
 
 namespace quorvik::sim {
 namespace {
@@ -43,18 +44,27 @@ bool WriteStateFile(const std::filesystem::path& path, const std::vector<std::st
   return WriteFileAtomically(path, text);
 }
 
+std::vector<std::string> ParseStateText(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty() || line.front() == '#') continue;
+    lines.emplace_back(line);
+  }
+  return lines;
+}
+
 std::optional<std::vector<std::string>> ReadStateFile(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return std::nullopt;
-  std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(file, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line.front() == '#') continue;
-    lines.push_back(line);
-  }
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   if (file.bad()) return std::nullopt;
-  return lines;
+  return ParseStateText(text);
 }
 
 }  // namespace quorvik::sim

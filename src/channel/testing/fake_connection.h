@@ -63,6 +63,7 @@ class FakeLink {
   bool failSends = false;            // Send() returns -1
   std::optional<long> sendReturns;   // Send() returns this count instead
   bool readError = false;            // Receive() returns kError at once
+  std::string redirectedTo;          // what RedirectedTo() says
   // Runs after every Send with the bytes sent (after they are logged).
   std::function<void(FakeLink&, std::string_view)> onSend;
 
@@ -178,6 +179,7 @@ class FakeConnection : public Connection {
   ReceiveResult Receive(char* buffer, std::size_t size, std::uint32_t timeoutMs) override;
   void ShutdownSend() override { link_->shutDown_ = true; }
   void Close() override { link_->closed_ = true; }
+  std::string RedirectedTo() const override { return link_->redirectedTo; }
 
  private:
   FakeNetwork& network_;

@@ -10,8 +10,12 @@ namespace {
 std::string ReadOnce(Connection& c, std::uint32_t timeoutMs = 0) {
   char buffer[256];
   const ReceiveResult r = c.Receive(buffer, sizeof buffer, timeoutMs);
-  return r.status == IoStatus::kOk ? std::string(buffer, r.count)
-                                   : "<" + std::to_string(static_cast<int>(r.status)) + ">";
+  if (r.status == IoStatus::kOk) return std::string(buffer, r.count);
+  // Appended, not "<" + a temporary, which GCC 12 warns about at -O3 (-Wrestrict).
+  std::string status = "<";
+  status += std::to_string(static_cast<int>(r.status));
+  status += '>';
+  return status;
 }
 
 TEST(FakeNetwork, ResponderAnswersEachCompleteLineWithEchoOutputAndPrompt) {

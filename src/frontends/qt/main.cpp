@@ -21,6 +21,7 @@
 #include "frontends/qt/qt_desktop.h"
 #include "frontends/qt/screenshots.h"
 #include "platform/clock.h"
+#include "platform/escape.h"
 #include "platform/settings_store.h"
 #include "platform/tcp_connection.h"
 #include "sim/demo_router.h"
@@ -30,8 +31,10 @@ namespace {
 
 constexpr int kExitUsage = 2;
 
+// The message may quote what the user typed: escaped, as quorvik-cli's
+// records are, so that no byte of it reaches the terminal raw.
 int UsageError(const std::string& message) {
-  std::cerr << "quorvik: " << message << '\n';
+  std::cerr << "quorvik: " << EscapeBytes(message) << '\n';
   return kExitUsage;
 }
 

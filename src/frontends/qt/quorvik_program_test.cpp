@@ -53,6 +53,8 @@ TEST(QuorvikProgramTest, UsageErrorsEndBeforeAnyWindow) {
       {{"--connect-to", ":23"}, "quorvik: --connect-to takes HOST:PORT, not :23\n"},
       {{"--connect-to", "127.0.0.1:"}, "quorvik: --connect-to takes HOST:PORT, not 127.0.0.1:\n"},
       {{"--connect-to", "a:1:2"}, "quorvik: --connect-to takes HOST:PORT, not a:1:2\n"},
+      // What the user typed comes back escaped: no escape sequence reaches the terminal.
+      {{"--connect-to", "\x1b[2J"}, "quorvik: --connect-to takes HOST:PORT, not \\x1b[2J\n"},
       // An empty value is no HOST:PORT either: it must not quietly mean
       // "connect where the router address says".
       {{"--connect-to", ""}, "quorvik: --connect-to takes HOST:PORT, not an empty value\n"},

@@ -13,6 +13,11 @@ bool IsControl(char c) {
   return byte < 0x20 || byte == 0x7f;
 }
 
+// Bytes above 0x7e are no printable text on the router's command line.
+bool IsHigh(char c) {
+  return static_cast<unsigned char>(c) > 0x7e;
+}
+
 }  // namespace
 
 std::optional<std::string> PrepareCommandLine(std::string_view argument, std::string& error) {
@@ -21,9 +26,10 @@ std::optional<std::string> PrepareCommandLine(std::string_view argument, std::st
   std::size_t bodyEnd = line.size() - 1;
   if (bodyEnd > 0 && line[bodyEnd - 1] == '\r') --bodyEnd;
   for (std::size_t i = 0; i < bodyEnd; ++i) {
-    if (IsControl(line[i])) {
-      error = "the line \"" + std::string(argument) + "\" holds a control character (" +
-              EscapeBytes(std::string_view(&line[i], 1)) +
+    if (IsControl(line[i]) || IsHigh(line[i])) {
+      // The message is escaped as a whole where it is printed.
+      error = "the line \"" + std::string(argument) + "\" holds " +
+              (IsHigh(line[i]) ? "a byte above 0x7e (" : "a control character (") + line[i] +
               ") before its end; it is not sent to the router";
       return std::nullopt;
     }

@@ -23,8 +23,10 @@ inline constexpr int kExitExchangeFailed = 3;
 
 // The command line for an exec LINE argument: C escapes undone, then "\r\n"
 // appended unless it already ends in "\n". nullopt (with `error` set) when
-// it holds a control character anywhere but in that final line end, since
-// nothing but the line end may reach the router's command line.
+// it holds a control character anywhere but in that final line end, or a
+// byte above 0x7e, since nothing but printable text and the line end may
+// reach the router's command line. The error holds the argument and the
+// byte as they are: print it escaped (EscapeBytes).
 std::optional<std::string> PrepareCommandLine(std::string_view argument, std::string& error);
 
 // Logs in with the channel's address and password, then sends each line

@@ -19,18 +19,39 @@ TEST(PrepareCommandLineTest, UnescapesAndEndsEveryLine) {
     std::optional<std::string> line;
   };
   const Case cases[] = {
-      {"version", "version\r\n"},       {"", "\r\n"},
-      {"ip nat\\r\\n", "ip nat\r\n"},   {"fm cat initppp\\n", "fm cat initppp\n"},
-      {"say \\x41\\\\", "say A\\\r\n"}, {"a\\r\\nb", std::nullopt},
-      {"a\\tb", std::nullopt},          {"a\\x00b", std::nullopt},
-      {"a\\x7f", std::nullopt},         {"a\\r", std::nullopt},
-      {"a\\r\\r\\n", std::nullopt},     {"a\\n\\n", std::nullopt},
+      {"version", "version\r\n"},
+      {"", "\r\n"},
+      {"ip nat\\r\\n", "ip nat\r\n"},
+      {"fm cat initppp\\n", "fm cat initppp\n"},
+      {"say \\x41\\\\", "say A\\\r\n"},
+      {"a\\r\\nb", std::nullopt},
+      {"a\\tb", std::nullopt},
+      {"a\\x00b", std::nullopt},
+      {"a\\x7f", std::nullopt},
+      {"a\\r", std::nullopt},
+      {"a\\r\\r\\n", std::nullopt},
+      {"a\\n\\n", std::nullopt},
+      {"a\\x80b", std::nullopt},
+      {"caf\xc3\xa9", std::nullopt},
+      {"~", "~\r\n"},
   };
   for (const Case& c : cases) {
     std::string error;
     EXPECT_EQ(PrepareCommandLine(c.argument, error), c.line) << c.argument;
     EXPECT_EQ(error.empty(), c.line.has_value()) << c.argument;
   }
+}
+
+TEST(PrepareCommandLineTest, TheErrorNamesTheArgumentAndItsByteAsTheyAre) {
+  std::string error;
+  EXPECT_EQ(PrepareCommandLine("\x1b[2J", error), std::nullopt);
+  EXPECT_EQ(error,
+            "the line \"\x1b[2J\" holds a control character (\x1b) before its end; it is not sent "
+            "to the router");
+  EXPECT_EQ(PrepareCommandLine("a\\xffb", error), std::nullopt);
+  EXPECT_EQ(error,
+            "the line \"a\\xffb\" holds a byte above 0x7e (\xff) before its end; it is not sent to "
+            "the router");
 }
 
 // exec and save against a scripted router: the records on the one output

@@ -73,6 +73,26 @@ class Terminal {
 
 }  // namespace
 
+PasswordResult ReadPasswordFile(const std::filesystem::path& file) {
+  const std::string cannot = "cannot read the password file " + file.string();
+  std::error_code error;
+  if (std::filesystem::is_directory(file, error)) return {std::nullopt, cannot};
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return {std::nullopt, cannot};
+  // Only the first line is read, and no more of it than a password can be
+  // (with its line end): the rest of a large file is never loaded.
+  std::string line;
+  char c = 0;
+  while (line.size() <= kMaxPasswordFileLine + 1 && in.get(c) && c != '\n') line += c;
+  if (in.bad()) return {std::nullopt, cannot};
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.size() > kMaxPasswordFileLine) {
+    return {std::nullopt, "the first line of the password file " + file.string() +
+                              " is longer than " + std::to_string(kMaxPasswordFileLine) + " bytes"};
+  }
+  return {line, {}};
+}
+
 std::string SavedRouterAddress(SettingsStore& settings) {
   std::optional<std::string> saved = settings.ReadValue("IPAddress");
   if (saved && saved->size() <= kAddressBufferBytes) return saved->substr(0, saved->find('\0'));
@@ -86,15 +106,7 @@ std::optional<std::string> ReadHiddenLine(const std::string& prompt) {
 }
 
 PasswordResult ObtainPassword(const std::optional<std::filesystem::path>& passwordFile) {
-  if (passwordFile) {
-    std::ifstream in(*passwordFile, std::ios::binary);
-    std::string line;
-    if (!in || (!std::getline(in, line) && !in.eof())) {
-      return {std::nullopt, "cannot read the password file " + passwordFile->string()};
-    }
-    StripLineEnd(line);
-    return {line, {}};
-  }
+  if (passwordFile) return ReadPasswordFile(*passwordFile);
   if (const char* fromEnvironment = std::getenv(kPasswordVariable)) {
     return {std::string(fromEnvironment), {}};
   }

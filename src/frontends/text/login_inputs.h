@@ -6,6 +6,7 @@
 // never from the command line, so it does not show in process listings.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,5 +27,11 @@ struct PasswordResult {
 std::optional<std::string> ReadHiddenLine(const std::string& prompt);
 
 PasswordResult ObtainPassword(const std::optional<std::filesystem::path>& passwordFile);
+
+// The first line of the file, its line end ("\n" or "\r\n") removed. No
+// password when the file cannot be read (a directory, say) or when that
+// line holds more than kMaxPasswordFileLine bytes.
+inline constexpr std::size_t kMaxPasswordFileLine = 4096;
+PasswordResult ReadPasswordFile(const std::filesystem::path& file);
 
 }  // namespace quorvik

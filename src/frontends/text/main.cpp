@@ -18,6 +18,7 @@
 #include "frontends/text/login_inputs.h"
 #include "frontends/text/run_command.h"
 #include "platform/clock.h"
+#include "platform/escape.h"
 #include "platform/settings_store.h"
 #include "platform/tcp_connection.h"
 
@@ -31,8 +32,10 @@ constexpr char kRunFooter[] =
     "\"error line N: ...\" on standard error and exits with 2; a Yes/No question with no\n"
     "queued answer is printed and exits with 4.";
 
+// The message may hold what the user typed or a script held: escaped, as
+// the records are, so that no byte of it reaches the terminal raw.
 int UsageError(const std::string& message) {
-  std::cerr << "quorvik-cli: " << message << '\n';
+  std::cerr << "quorvik-cli: " << EscapeBytes(message) << '\n';
   return kExitUsage;
 }
 

@@ -12,18 +12,19 @@
 #include "frontends/text/script_reader.h"
 #include "frontends/text/text_desktop.h"
 #include "platform/clock.h"
+#include "platform/escape.h"
 #include "platform/settings_store.h"
 #include "sim/demo_router.h"
 
 namespace quorvik {
-namespace {}  // namespace
 
 int RunConsole(const RunRequest& request, std::ostream& out, std::ostream& err) {
   std::unique_ptr<Transcript> transcript;
   if (request.transcript) {
     transcript = std::make_unique<Transcript>(*request.transcript);
     if (!transcript->ok()) {
-      err << "quorvik-cli: cannot write the transcript " << request.transcript->string() << '\n';
+      err << "quorvik-cli: cannot write the transcript "
+          << EscapeBytes(request.transcript->string()) << '\n';
       return kExitUsage;
     }
   }
@@ -31,9 +32,14 @@ int RunConsole(const RunRequest& request, std::ostream& out, std::ostream& err) 
   std::ifstream scriptFile;
   std::istream* in = &std::cin;
   if (request.script && *request.script != "-") {
-    scriptFile.open(*request.script);
-    if (!scriptFile) {
-      err << "quorvik-cli: cannot read the script " << *request.script << '\n';
+    // A directory opens as a stream that reads nothing: an empty script
+    // that ends at once, were it not refused here.
+    std::error_code error;
+    const bool directory = std::filesystem::is_directory(*request.script, error);
+    if (!directory) scriptFile.open(*request.script);
+    if (directory || !scriptFile) {
+      err << "quorvik-cli: cannot read the script " << EscapeBytes(*request.script)
+          << (directory ? " (it is a directory)" : "") << '\n';
       return kExitUsage;
     }
     in = &scriptFile;

@@ -71,7 +71,8 @@ void TextDesktop::Exit(int status) {
 
 void TextDesktop::ReportError(int lineNumber, const std::string& message) {
   out_.flush();
-  err_ << "error line " << lineNumber << ": " << message << '\n' << std::flush;
+  // Escaped as the records are: a script's words may hold any byte.
+  err_ << "error line " << lineNumber << ": " << EscapeBytes(message) << '\n' << std::flush;
   if (!reader_.interactive()) Exit(kScriptErrorStatus);
 }
 
@@ -167,7 +168,10 @@ void TextDesktop::ShowChart(ChartSource& source) {
     if (end == std::string::npos) end = csv.size();
     std::string row = csv.substr(start, end - start);
     if (!row.empty() && row.back() == '\r') row.pop_back();
-    Print("\t" + EscapeBytes(row));
+    // Built by appending: GCC 12 warns (-Wrestrict) about "\t" + a temporary at -O3.
+    std::string record = "\t";
+    record += EscapeBytes(row);
+    Print(record);
     start = end + 1;
   }
 }

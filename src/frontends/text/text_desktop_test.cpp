@@ -215,6 +215,9 @@ TEST_F(TextDesktopTest, ScriptErrorsNameTheLineAndExitWithTwo) {
       {"page General\n", "page works on the sheet"},
       {"tick\n", "tick works on the sheet"},
       {"set name \"open\n", "error line 1: unterminated quote"},
+      // Words of the script come back escaped: no byte of them reaches the terminal raw.
+      {"\x1b[2Jclear\n", "error line 1: unknown command \"\\x1b[2Jclear\""},
+      {"set \"\\x9b31m\" x\n", "error line 1: no control \"\\x9b31m\" in"},
   };
   for (const Case& c : cases) {
     out_.str("");
