@@ -9,7 +9,10 @@ namespace {
 
 const std::string kLogin = std::string("set Password: ") + kPassword + "\nclick OK\n";
 
-std::string LoginForm(const std::string& password, const std::string& address) {
+// The Log In dialog as `show` prints it; the hint line says where the
+// connections really go when --connect-to or --demo sends them elsewhere.
+std::string LoginForm(const std::string& password, const std::string& address,
+                      const std::string& hint = "") {
   return "form Log In\n"
          "Password:\tedit\tenabled\t" +
          password +
@@ -17,7 +20,7 @@ std::string LoginForm(const std::string& password, const std::string& address) {
          "OK\tbutton\tenabled\t\n"
          "Cancel\tbutton\tenabled\t\n"
          "Router IP Address:\tedit\tenabled\t" +
-         address + "\n";
+         address + "\n" + (hint.empty() ? "" : "\ttext\tenabled\t" + hint + "\n");
 }
 
 class RunTest : public CliTest {};
@@ -38,7 +41,9 @@ TEST_F(RunTest, LogInOffersTheSavedAddressAndCancelEndsTheProgram) {
     if (c.saved) SaveRouterAddress(*c.saved);
     const ProcessResult r = RunScript("show\nclick Cancel\nshow\n");
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, "dialog Log In\n" + LoginForm("", c.offered) + "end Log In\n");
+    EXPECT_EQ(r.out, "dialog Log In\n" +
+                         LoginForm("", c.offered, "Connections go to " + simConnectTo()) +
+                         "end Log In\n");
     EXPECT_TRUE(SentRecords(transcript()).empty());
   }
 }
@@ -56,8 +61,10 @@ TEST_F(RunTest, FailedLoginKeepsTheDialogAndItsFields) {
       "Ethernet cable is connected properly between the Network Card and the DSL Router. | 3. "
       "Please check that the IP address of network card belongs to the  same subnet of the  DSL "
       "Router.\n";
-  EXPECT_EQ(r.out, "dialog Log In\n" + notice + notice + LoginForm("******", "127.0.0.2") +
-                       "end Log In\n");
+  EXPECT_EQ(r.out,
+            "dialog Log In\n" + notice + notice +
+                LoginForm("******", "127.0.0.2", "Connections go to " + refusing.connectTo()) +
+                "end Log In\n");
 }
 
 TEST_F(RunTest, ClosingWithoutAChangeSendsNothing) {
@@ -153,9 +160,18 @@ TEST_F(RunTest, DemoServesItsOwnRouterAndTellsThePassword) {
   const std::string password =
       r.err.substr(at + told.size(), r.err.find('\n', at) - at - told.size());
   EXPECT_FALSE(password.empty());
-  // The saved address is not read: the demo's settings live in memory.
-  EXPECT_EQ(r.out, "dialog Log In\n" + LoginForm("", "192.168.1.1") +
-                       "\ttext\tenabled\tDemo router password: " + password + "\nend Log In\n");
+  const std::string on = "demo router on ";
+  const std::size_t port = r.err.find(on);
+  ASSERT_NE(port, std::string::npos) << r.err;
+  const std::string where =
+      r.err.substr(port + on.size(), r.err.find(';', port) - port - on.size());
+  // The saved address is not read: the demo's settings live in memory. The
+  // hint says the password and where the connections go.
+  EXPECT_EQ(r.out,
+            "dialog Log In\n" +
+                LoginForm("", "192.168.1.1",
+                          "Demo router password: " + password + "\\nConnections go to " + where) +
+                "end Log In\n");
 }
 
 }  // namespace

@@ -222,6 +222,15 @@ ReceiveResult TcpConnection::Receive(char* buffer, std::size_t size, std::uint32
 
 }  // namespace
 
+std::string FormatHostPort(const HostPort& address) {
+  const bool v6 = address.host.find(':') != std::string::npos;
+  return (v6 ? "[" + address.host + "]" : address.host) + ":" + std::to_string(address.port);
+}
+
+std::string RedirectHint(const HostPort& address) {
+  return "Connections go to " + FormatHostPort(address);
+}
+
 std::optional<HostPort> ParseHostPort(const std::string& text) {
   std::string host;
   std::size_t colon = 0;

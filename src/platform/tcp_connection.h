@@ -34,6 +34,14 @@ struct HostPort {
 // text.
 std::optional<HostPort> ParseHostPort(const std::string& text);
 
+// "HOST:PORT", or "[HOST]:PORT" for an IPv6 address: the form ParseHostPort
+// reads back.
+std::string FormatHostPort(const HostPort& address);
+
+// The Log In dialog's hint line when every connection is sent elsewhere
+// than the router address says: "Connections go to HOST:PORT".
+std::string RedirectHint(const HostPort& address);
+
 // True when the environment asks for the loopback-only guard.
 bool LoopbackOnlyFromEnvironment();
 

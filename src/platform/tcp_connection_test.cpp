@@ -276,8 +276,14 @@ TEST(ParseHostPort, AcceptsHostColonPortOnly) {
     if (parsed) {
       EXPECT_EQ(parsed->host, c.parsed->first);
       EXPECT_EQ(parsed->port, c.parsed->second);
+      // Written back, it reads the same.
+      const auto again = ParseHostPort(FormatHostPort(*parsed));
+      ASSERT_TRUE(again.has_value());
+      EXPECT_EQ(again->host, parsed->host);
+      EXPECT_EQ(again->port, parsed->port);
     }
   }
+  EXPECT_EQ(RedirectHint({"::1", 40123}), "Connections go to [::1]:40123");
 }
 
 TEST(LoopbackOnlyFromEnvironment, OnlyOneMeansOn) {

@@ -76,7 +76,9 @@ int main(int argc, char** argv) {
   CLI::App app{
       "quorvik-router-sim: a simulated ADSL router speaking the router's command-line\n"
       "dialogue over TCP, for tests and the demo. Listens on loopback only unless\n"
-      "--allow-remote is given. Runs until SIGINT or SIGTERM."};
+      "--allow-remote is given. Runs until SIGINT or SIGTERM.",
+      "quorvik-router-sim"};
+  bool version = false;
   std::string listen = "127.0.0.1:2323";
   std::string portFile;
   std::string password = SimOptions{}.password;
@@ -88,23 +90,30 @@ int main(int argc, char** argv) {
   SimOptions options;
 
   app.add_option("--listen", listen, "HOST:PORT to listen on; port 0 picks a free port")
+      ->type_name("HOST:PORT")
       ->capture_default_str();
-  app.add_option("--port-file", portFile, "write the port number to this file once listening");
+  app.add_option("--port-file", portFile, "write the port number to FILE once listening")
+      ->type_name("FILE");
   auto* passwordOption =
-      app.add_option("--password", password, "the login password (the factory one when not given)");
+      app.add_option("--password", password, "the login password (the factory one when not given)")
+          ->type_name("PASSWORD");
   app.add_option("--password-file", passwordFile,
-                 "read the login password from this file's first line")
+                 "read the login password from the first line of FILE")
+      ->type_name("FILE")
       ->excludes(passwordOption);
-  app.add_option("--state", stateFile, "keep the saved configuration in this file between runs");
+  app.add_option("--state", stateFile, "keep the saved configuration in FILE between runs")
+      ->type_name("FILE");
   app.add_option("--setup", setUp,
                  "the configuration to start from when no state file is read: factory, demo "
                  "(PPPoE with NAT and two inbound rules) or multi-pvc (eight PVCs)")
+      ->type_name("SETUP")
       ->check(CLI::IsMember({"factory", "demo", "multi-pvc"}))
       ->capture_default_str();
   app.add_option("--fault", faultNames,
                  "inject a fault (repeatable): silent, drop, split, garbage, crlf-echo, "
                  "wrong-password, line-down, negotiate, byte-prompt, cr-nul, refusal-prompt, "
                  "close-mid-reply, big-listing")
+      ->type_name("FAULT")
       ->check([](const std::string& name) {
         return FaultFromName(name) ? std::string() : "unknown fault '" + name + "'";
       });
@@ -120,10 +129,15 @@ int main(int argc, char** argv) {
   app.add_option("--seed", options.seed, "seed of the line's drift and of the faults' pieces")
       ->capture_default_str();
   app.add_flag("--allow-remote", allowRemote, "allow listening on a non-loopback address");
+  app.add_flag("--version", version, "print the version and exit");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
     return app.exit(error) == 0 ? 0 : kUsageError;
+  }
+  if (version) {
+    std::cout << "quorvik-router-sim " << QUORVIK_VERSION << '\n';
+    return 0;
   }
 
   const std::optional<ListenAddress> address = ParseListen(listen);

@@ -43,6 +43,7 @@ struct Options {
   std::string transcript;
   std::string screenshots;
   bool demo = false;
+  std::string demoSetUp = "pppoe";
   bool version = false;
 };
 
@@ -59,6 +60,11 @@ int Main(int argc, char** argv) {
   cli.add_flag("--demo", options.demo,
                "run against a simulated router on 127.0.0.1 with a random password (shown on "
                "the Log In dialog); the saved router address is neither read nor changed");
+  cli.add_option("--demo-setup", options.demoSetUp,
+                 "with --demo: the demo router's set-up, pppoe (PPPoE with NAT, two inbound "
+                 "rules, a DHCP server, a static route) or multi-pvc (eight PVCs)")
+      ->type_name("SETUP")
+      ->check(CLI::IsMember({"pppoe", "multi-pvc"}));
   cli.add_flag("--version", options.version, "print the version and exit");
   cli.add_option("--screenshots", options.screenshots)->group("");
   try {
@@ -130,7 +136,8 @@ int Main(int argc, char** argv) {
   std::string loginHint;
   std::unique_ptr<sim::DemoRouter> demo;
   if (options.demo) {
-    demo = std::make_unique<sim::DemoRouter>();
+    demo = std::make_unique<sim::DemoRouter>(
+        options.demoSetUp == "multi-pvc" ? sim::DemoSetUp::kMultiplePvc : sim::DemoSetUp::kPppoe);
     if (!demo->Start()) {
       std::cerr << "quorvik: cannot start the demo router on " << sim::DemoRouter::kHost << '\n';
       return 1;
@@ -142,6 +149,10 @@ int Main(int argc, char** argv) {
     loginHint = demo->LoginHint();
   } else {
     settings = std::make_unique<IniSettingsStore>(IniSettingsStore::DefaultPath());
+  }
+  // Where the connections really go, so nobody takes the address box for it.
+  if (tcp.connectTo) {
+    loginHint += (loginHint.empty() ? "" : "\n") + RedirectHint(*tcp.connectTo);
   }
   TcpNetwork network(tcp);
   SystemClock clock(&desktop.waitHook());

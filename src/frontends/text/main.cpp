@@ -45,6 +45,8 @@ struct Options {
   std::string passwordFile;
   std::string transcript;
   bool demo = false;
+  std::string demoSetUp = "pppoe";
+  bool version = false;
   std::vector<std::string> lines;
   std::string script;
 };
@@ -100,16 +102,26 @@ int Main(int argc, char** argv) {
   CLI::App app{"quorvik-cli: the Quorvik router console as a text program", "quorvik-cli"};
   app.require_subcommand(0, 1);
   app.add_option("--connect-to", options.connectTo,
-                 "HOST:PORT: make every router connection there, whatever the router address");
+                 "make every router connection to HOST:PORT, whatever the router address")
+      ->type_name("HOST:PORT");
   app.add_option("--address", options.address,
-                 "exec, save: the router's address (default: the saved one, else 192.168.1.1)");
+                 "exec, save: the router's address (default: the saved one, else 192.168.1.1)")
+      ->type_name("ADDRESS");
   app.add_option("--password-file", options.passwordFile,
                  "exec, save: read the password from the first line of FILE (else "
-                 "QUORVIK_PASSWORD, else a prompt on the terminal)");
+                 "QUORVIK_PASSWORD, else a prompt on the terminal)")
+      ->type_name("FILE");
   app.add_option("--transcript", options.transcript,
-                 "record every byte sent to and received from the router in FILE");
+                 "record every byte sent to and received from the router in FILE")
+      ->type_name("FILE");
   app.add_flag("--demo", options.demo,
                "run, prompt: use a simulated router served on 127.0.0.1 with a random password");
+  app.add_option("--demo-setup", options.demoSetUp,
+                 "with --demo: the demo router's set-up, pppoe (PPPoE with NAT, two inbound "
+                 "rules, a DHCP server, a static route) or multi-pvc (eight PVCs)")
+      ->type_name("SETUP")
+      ->check(CLI::IsMember({"pppoe", "multi-pvc"}));
+  app.add_flag("--version", options.version, "print the version and exit");
 
   CLI::App* exec =
       app.add_subcommand("exec", "log in, type each LINE at the router, print replies");
@@ -123,7 +135,8 @@ int Main(int argc, char** argv) {
       "exchange. Exit: 0 ok, 1 login failed, 2 usage error, 3 an exchange failed.");
   CLI::App* save = app.add_subcommand("save", "log in and save the router's configuration");
   CLI::App* run = app.add_subcommand("run", "run the console driven by a script (- : stdin)");
-  run->add_option("SCRIPT", options.script, "the script file, or - for standard input");
+  run->add_option("SCRIPT", options.script, "the script FILE, or - for standard input")
+      ->type_name("FILE");
   run->footer(kRunFooter);
   app.footer(std::string("With no command on a terminal: the interactive prompt.\n") + kRunFooter);
   for (CLI::App* sub : {exec, save, run}) sub->fallthrough();
@@ -136,6 +149,10 @@ int Main(int argc, char** argv) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     return UsageError(e.what());
+  }
+  if (options.version) {
+    std::cout << "quorvik-cli " << QUORVIK_VERSION << '\n';
+    return 0;
   }
 
   std::optional<HostPort> connectTo;
@@ -159,6 +176,7 @@ int Main(int argc, char** argv) {
   RunRequest request;
   request.connectTo = connectTo;
   request.demo = options.demo;
+  request.demoMultiplePvc = options.demoSetUp == "multi-pvc";
   if (!options.transcript.empty()) request.transcript = options.transcript;
   if (run->parsed()) {
     request.script = options.script.empty() ? "-" : options.script;

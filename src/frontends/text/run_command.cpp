@@ -51,7 +51,8 @@ int RunConsole(const RunRequest& request, std::ostream& out, std::ostream& err) 
   std::string loginHint;
   std::unique_ptr<sim::DemoRouter> demo;
   if (request.demo) {
-    demo = std::make_unique<sim::DemoRouter>();
+    demo = std::make_unique<sim::DemoRouter>(request.demoMultiplePvc ? sim::DemoSetUp::kMultiplePvc
+                                                                     : sim::DemoSetUp::kPppoe);
     if (!demo->Start()) {
       err << "quorvik-cli: cannot start the demo router on " << sim::DemoRouter::kHost << '\n';
       return kExitLoginFailed;
@@ -64,6 +65,9 @@ int RunConsole(const RunRequest& request, std::ostream& out, std::ostream& err) 
         << "; its password is " << demo->password() << '\n';
   } else {
     settings = std::make_unique<IniSettingsStore>(IniSettingsStore::DefaultPath());
+  }
+  if (tcp.connectTo) {
+    loginHint += (loginHint.empty() ? "" : "\n") + RedirectHint(*tcp.connectTo);
   }
   TcpNetwork network(tcp);
   SystemClock clock;

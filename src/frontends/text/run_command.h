@@ -24,6 +24,7 @@ struct RunRequest {
   std::optional<HostPort> connectTo;
   std::optional<std::filesystem::path> transcript;
   bool demo = false;
+  bool demoMultiplePvc = false;  // the demo router with eight PVCs
   // A script file, or "-" for standard input; nullopt for the prompt.
   std::optional<std::string> script;
 };
