@@ -8,7 +8,7 @@ packages=(
   cmake ninja-build g++ clang
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   qt6-base-dev qt6-svg-dev
-  xvfb xauth imagemagick x11-apps
+  xvfb xauth imagemagick x11-apps desktop-file-utils appstream
   inetutils-telnetd
 )
 

@@ -114,6 +114,9 @@ int Main(int argc, char** argv) {
   }
   QApplication app(qtArgc, qtArgv.data());
   InstallQuorvikStyle();
+  // The installed desktop entry, so that the desktop shows its name and icon
+  // for the window.
+  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.velmar.Quorvik"));
   QApplication::setApplicationName(QStringLiteral("quorvik"));
   QApplication::setApplicationVersion(QStringLiteral(QUORVIK_VERSION));
   QApplication::setWindowIcon(ProgramIcon());
