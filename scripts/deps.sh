@@ -30,16 +30,18 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
+  echo "   all ${#packages[@]} packages are installed"
   exit 0
 fi
 
 line="apt-get install -y --no-install-recommends ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
-  echo "Installing missing packages: ${missing[*]}"
+  echo "   installing ${#missing[@]} missing packages: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   # shellcheck disable=SC2086
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  echo "   installed"
   disable_system_telnet
 else
   echo "Quorvik needs these Debian packages. Install them with:" >&2

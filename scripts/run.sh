@@ -3,12 +3,16 @@
 # window when there is a display, otherwise the text front end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+echo "== checking the Debian packages Quorvik builds with"
 bash scripts/deps.sh
+echo "== configuring (build/default)"
 cmake --preset default >/dev/null
-cmake --build --preset default -j "$(nproc)" >/dev/null
+echo "== building (about a minute the first time; later runs build only what changed)"
+cmake --build --preset default -j "$(nproc)"
 bin=build/default/bin
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "== starting quorvik --demo (a simulated router on 127.0.0.1; its password is on the Log In dialog)"
   exec "$bin/quorvik" --demo "$@"
 fi
 

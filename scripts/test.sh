@@ -6,22 +6,24 @@
 # turn warnings into errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+echo "== checking the Debian packages Quorvik builds and tests with"
 bash scripts/deps.sh
 
 jobs=$(nproc)
 for preset in default asan; do
-  echo "== $preset build"
+  echo "== $preset: configuring (build/$preset)"
   cmake --preset "$preset" >/dev/null
+  echo "== $preset: building"
   cmake --build --preset "$preset" -j "$jobs"
-  echo "== $preset tests"
+  echo "== $preset: running the tests"
   ctest --preset "$preset" -j "$jobs"
 done
 
-echo "== release build (-O3, -Werror)"
+echo "== release: building once more at -O3 with warnings as errors"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
 
-echo "== a plain build keeps warnings as warnings"
+echo "== plain: checking that a packager's plain build keeps warnings as warnings"
 cmake -S . -B build/plain -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 if grep -q -e '-Werror' build/plain/compile_commands.json; then
   echo "a plain cmake build must not use -Werror" >&2
