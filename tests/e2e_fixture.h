@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,7 +32,9 @@ class CliTest : public ::testing::Test {
 
   // Starts the simulated router (password kPassword unless args give one).
   void StartSim(std::vector<std::string> args = {}) {
-    args.insert(args.begin(), {"--password", kPassword});
+    if (std::find(args.begin(), args.end(), "--password") == args.end()) {
+      args.insert(args.begin(), {"--password", kPassword});
+    }
     sim_ = std::make_unique<sim::SimProcess>(QUORVIK_ROUTER_SIM, dir_.path(), args);
     ASSERT_TRUE(sim_->running()) << ReadFile(dir_.path() / "sim.log");
   }
