@@ -137,10 +137,11 @@ void FormRenderer::Build() {
       for (int row = firstRow; row < firstRow + list->rowSpan; ++row) {
         layout->setRowStretch(row, 1);
       }
+      // Across, its last column takes the room, so the controls beside
+      // that column move out with the list's edge and labels stay by
+      // their boxes.
       const int firstCol = list->col + (list->flags.labelAbove || list->label.empty() ? 0 : 1);
-      for (int col = firstCol; col < firstCol + list->colSpan; ++col) {
-        layout->setColumnStretch(col, 1);
-      }
+      layout->setColumnStretch(firstCol + list->colSpan - 1, 1);
     } else {
       layout->setRowStretch(rows, 1);
       layout->setColumnStretch(top.columns, 1);

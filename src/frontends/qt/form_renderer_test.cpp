@@ -7,9 +7,9 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>

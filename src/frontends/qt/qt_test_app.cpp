@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <memory>
 
 #include "frontends/qt/focus_style.h"
-#include <memory>
 
 namespace {
 

@@ -5,10 +5,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -38,7 +40,8 @@ namespace quorvik {
 namespace {
 
 constexpr char kPassword[] = "admin";
-constexpr int kHistorySamples = 6;
+// About a minute of the line: the chart as it reads early on.
+constexpr int kHistorySamples = 20;
 constexpr int kWatchdogMs = 180'000;
 
 // The shots a complete tour takes (pages are added as the sheet shows them).
@@ -248,12 +251,25 @@ class Tour {
   void NextPage(Sheet& sheet, int index) {
     SheetWindow& window = *desktop_.sheetWindow();
     if (index >= int(sheet.pages().size())) {
-      window.tabs()->setCurrentIndex(0);
-      Later([this, &sheet] { Menu(sheet); });
+      Resized(sheet);
       return;
     }
-    window.tabs()->setCurrentIndex(index);
     Page* page = sheet.pages()[index];
+    if (dynamic_cast<CLINE*>(page) && !page->shown()) {
+      // What a page looks like while its first read runs: its tab chosen,
+      // its fields still empty, the sheet's status saying why. (The tour's
+      // router answers at once, so the moment is staged, not waited for.)
+      {
+        const QSignalBlocker quiet(window.tabs());
+        window.tabs()->setCurrentIndex(index);
+      }
+      window.status()->setText(QString::fromLatin1(SheetWindow::kReadingText));
+      Save(window, "page_loading");
+      window.status()->clear();
+      const QSignalBlocker quiet(window.tabs());
+      window.tabs()->setCurrentIndex(sheet.activeIndex());
+    }
+    window.tabs()->setCurrentIndex(index);
     if (auto* monitor = dynamic_cast<CMONITOR*>(page)) {
       WaitForHistory(sheet, index, *monitor);
       return;
@@ -268,6 +284,25 @@ class Tour {
           NextPage(sheet, index + 1);
         },
         300);
+  }
+
+  // The sheet made larger: the Route Table's list takes the room.
+  void Resized(Sheet& sheet) {
+    SheetWindow& window = *desktop_.sheetWindow();
+    for (int i = 0; i < int(sheet.pages().size()); ++i) {
+      if (sheet.pages()[i]->form().name() == "CROUTE") window.tabs()->setCurrentIndex(i);
+    }
+    const QSize before = window.size();
+    window.resize(before + QSize(240, 160));
+    Later(
+        [this, &sheet, before] {
+          SheetWindow& w = *desktop_.sheetWindow();
+          Save(w, "page_route_table_resized");
+          w.resize(before);
+          w.tabs()->setCurrentIndex(0);
+          Later([this, &sheet] { Menu(sheet); });
+        },
+        200);
   }
 
   // The Line Configuration page as read, then in each encapsulation, then
