@@ -11,6 +11,7 @@
 #include "lan/cinbound.h"
 #include "line/line_listing.h"
 #include "line/line_script.h"
+#include "line/pvc_opening.h"
 #include "multipvc/cmultipvc.h"
 #include "platform/settings_store.h"
 #include "ui/desktop.h"
@@ -451,33 +452,8 @@ void CLINE::OnMultiplePvc() {
 
   CMULTIPVC dialog(context_);
   MultiPvcOpening& o = dialog.opening();
+  o = OpeningFromLine(settings_, session_);
   const LineSettings& s = settings_;
-  const bool noWanAddress =
-      s.protocol == P::kPPPoE || s.protocol == P::kTransparentBridge ||
-      (s.protocol == P::kPPPoA && (s.obtainWanAutomatically == 1 || s.pptpEnabled == 1));
-  o.wanIp = noWanAddress ? " " : session_.wanIpText;
-  o.wanMask = noWanAddress ? " " : session_.wanMaskText;
-  if (s.obtainWanAutomatically == 1 && (s.protocol == P::kBridged || s.protocol == P::kPPPoA)) {
-    o.wanIp = "dhcp";
-  }
-  o.lanIp = session_.lanIpText;
-  o.lanMask = session_.lanMaskText;
-  o.vpi = s.vpi;
-  o.vci = s.vci;
-  o.pppChannel = s.channel;
-  o.pppPassword = s.password;
-  o.pppUserName = s.userName;
-  if (s.protocol == P::kIPoA) o.remoteIp = session_.gatewayText;
-  const bool gatewayInUse = (s.protocol == P::kBridged && s.obtainWanAutomatically == 0) ||
-                            s.protocol == P::kRouted || s.protocol == P::kIPoA ||
-                            (s.protocol == P::kPPPoA && s.pptpEnabled == 0);
-  if (gatewayInUse) o.defaultGateway = session_.gatewayText;
-  o.protocol = s.protocol;
-  o.framing = s.framing;
-  o.nat = s.natEnabled;
-  o.pendingPppSeed = 0;
-  o.pptpTunnel = s.pptpEnabled;
-  o.primaryDnsRelay = IsPppProtocol(s.protocol) && s.dnsServerDiscovery == 1 ? 1 : 0;
 
   // Whether the page holds a PVC the router has not been given yet.
   if (s.userName == session_.loadedUserName && s.password == session_.loadedPassword &&
