@@ -177,6 +177,15 @@ void SplitColonQuad(const std::string& text, std::string& a, std::string& b, std
   SplitQuad(text, ':', a, b, c, d);
 }
 
+std::string JoinQuad(const std::array<std::string, 4>& boxes, std::string_view separator) {
+  std::string joined = boxes[0];
+  for (std::size_t i = 1; i < boxes.size(); ++i) {
+    joined.append(separator);
+    joined.append(boxes[i]);
+  }
+  return joined;
+}
+
 void SplitDottedQuad(const std::string& text, std::string& a, std::string& b, std::string& c,
                      std::string& d) {
   SplitQuad(text, '.', a, b, c, d);

@@ -8,7 +8,9 @@
 // changes. Searches are exact and case-sensitive.
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
 
 namespace quorvik {
 
@@ -25,6 +27,9 @@ bool ColonHexToColonDecimal(std::string& text);
 int HexTextToInt(const std::string& text);
 void SplitColonQuad(const std::string& text, std::string& a, std::string& b, std::string& c,
                     std::string& d);
+// The four boxes of an address joined by `separator` ("." for the dotted
+// form, ":" for the colon forms), whatever they hold.
+std::string JoinQuad(const std::array<std::string, 4>& boxes, std::string_view separator);
 void SplitDottedQuad(const std::string& text, std::string& a, std::string& b, std::string& c,
                      std::string& d);
 // Takes ".../vpci=VPI.VCI'..." apart: word and vpi become the VPI text, vci

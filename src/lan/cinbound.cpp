@@ -6,6 +6,7 @@
 
 #include "channel/command_channel.h"
 #include "channel/reply_text.h"
+#include "dialogs/page_list_read.h"
 #include "dialogs/unsaved_changes.h"
 #include "ui/desktop.h"
 
@@ -75,18 +76,8 @@ void CINBOUND::ReadRuleList() {
   read.limitMs = kListLimitMs;
   read.readSize = kReadSize;
   std::string text;
-  switch (channel_.ReadList(read, text)) {
-    case CommandChannel::ListStatus::kOk:
-      rules_ = ParseInboundList(text);
-      break;
-    case CommandChannel::ListStatus::kNoConnection:
-      ShowError(kNoConnection);
-      break;
-    case CommandChannel::ListStatus::kSendFailed:
-      break;
-    case CommandChannel::ListStatus::kTimeout:
-      ShowError("Timeout in NAT Inbound List");
-      break;
+  if (PageListRead(channel_, desktop(), read, "Timeout in NAT Inbound List", text)) {
+    rules_ = ParseInboundList(text);
   }
   showRows();
 }

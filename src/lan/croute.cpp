@@ -3,6 +3,7 @@
 #include <string>
 
 #include "channel/command_channel.h"
+#include "dialogs/page_list_read.h"
 #include "dialogs/unsaved_changes.h"
 #include "lan/route_listing.h"
 #include "ui/desktop.h"
@@ -89,18 +90,7 @@ void CROUTE::ReadRouteList() {
   read.limitMs = kReadTimeoutMs;
   read.readSize = kReadSize;
   std::string text;
-  switch (channel_.ReadList(read, text)) {
-    case CommandChannel::ListStatus::kOk:
-      break;
-    case CommandChannel::ListStatus::kNoConnection:
-      desktop().MessageBox(kNoConnection, kErrorCaption);
-      return;
-    case CommandChannel::ListStatus::kSendFailed:
-      return;
-    case CommandChannel::ListStatus::kTimeout:
-      desktop().MessageBox("ip route Timeout", kErrorCaption);
-      return;
-  }
+  if (!PageListRead(channel_, desktop(), read, "ip route Timeout", text)) return;
   if (RoutingTableIsEmpty(text)) return;
   Control& list = form()["routes"];
   list.rows.clear();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "channel/command_channel.h"
+#include "dialogs/page_list_read.h"
 #include "dialogs/unsaved_changes.h"
 #include "lan/snmp_listing.h"
 #include "ui/desktop.h"
@@ -66,18 +67,7 @@ void CSMNP::ReadAccessList() {
   read.limitMs = kReadTimeoutMs;
   read.readSize = kListReadSize;
   std::string text;
-  switch (channel_.ReadList(read, text)) {
-    case CommandChannel::ListStatus::kOk:
-      break;
-    case CommandChannel::ListStatus::kNoConnection:
-      desktop().MessageBox(kNoConnection, kErrorCaption);
-      return;
-    case CommandChannel::ListStatus::kSendFailed:
-      return;
-    case CommandChannel::ListStatus::kTimeout:
-      desktop().MessageBox("snmp access list Timeout", kErrorCaption);
-      return;
-  }
+  if (!PageListRead(channel_, desktop(), read, "snmp access list Timeout", text)) return;
   for (const SnmpRow& row : ParseSnmpAccessList(text)) {
     // Masked from here on wherever it stands (a delete line names it
     // without the marker).

@@ -1,5 +1,7 @@
 #include "lan/lan_text.h"
 
+#include "channel/reply_text.h"
+
 namespace quorvik {
 
 bool AllBoxesFilled(const AddressBoxes& boxes) {
@@ -11,16 +13,7 @@ bool AllBoxesFilled(const AddressBoxes& boxes) {
 
 std::string DottedForm(const AddressBoxes& boxes) {
   if (!AllBoxesFilled(boxes)) return {};
-  return JoinBoxes(boxes, ".");
-}
-
-std::string JoinBoxes(const AddressBoxes& boxes, std::string_view separator) {
-  std::string joined = boxes[0];
-  for (std::size_t i = 1; i < boxes.size(); ++i) {
-    joined.append(separator);
-    joined += boxes[i];
-  }
-  return joined;
+  return JoinQuad(boxes, ".");
 }
 
 bool IsCommandWord(std::string_view text) {

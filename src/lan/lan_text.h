@@ -15,8 +15,6 @@ using AddressBoxes = std::array<std::string, 4>;
 bool AllBoxesFilled(const AddressBoxes& boxes);
 // box1.box2.box3.box4 when all four boxes are filled; otherwise empty.
 std::string DottedForm(const AddressBoxes& boxes);
-// The four boxes joined by `separator`, whatever they hold.
-std::string JoinBoxes(const AddressBoxes& boxes, std::string_view separator);
 
 // True when every character is printable ASCII other than the space
 // (0x21..0x7e): such a text stays one word of the command line it goes

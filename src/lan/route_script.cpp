@@ -26,11 +26,11 @@ BuiltLine RouteAddLine(RouteValues& v) {
       return {{}, "Error in Destination IP" + std::to_string(i + 1) + " address"};
     }
   }
-  line += JoinBoxes(v.destination, ".") + " ";
+  line += JoinQuad(v.destination, ".") + " ";
   for (std::size_t i = 0; i < 4; ++i) {
     if (!IsOctetText(v.nextHop[i])) return {{}, "Error in GateWay field " + std::to_string(i + 1)};
   }
-  line += JoinBoxes(v.nextHop, ".") + " ";
+  line += JoinQuad(v.nextHop, ".") + " ";
 
   if (AllBoxesFilled(v.netmask)) {
     for (std::size_t i = 0; i < 4; ++i) {
@@ -38,7 +38,7 @@ BuiltLine RouteAddLine(RouteValues& v) {
         return {{}, "Error in NetMask field" + std::to_string(i + 1)};
       }
     }
-    line += JoinBoxes(v.netmask, ":") + " ";
+    line += JoinQuad(v.netmask, ":") + " ";
   } else {
     line += "ff:ff:ff:0 ";
   }

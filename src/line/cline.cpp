@@ -26,16 +26,6 @@ constexpr char kAddressValue[] = "IPAddress";
 constexpr std::array<const char*, kLineProtocolCount> kProtocolIds = {
     "protoBridged", "protoRouted", "protoIpoa", "protoPppoa", "protoPppoe", "protoTransparent"};
 
-// An address's boxes as one text: "a.b.c.d" or "a:b:c:d".
-std::string Joined(const AddressBoxes& boxes, char separator) {
-  std::string text;
-  for (std::size_t i = 0; i < boxes.size(); ++i) {
-    if (i > 0) text.push_back(separator);
-    text.append(boxes[i]);
-  }
-  return text;
-}
-
 bool AnyEmpty(const AddressBoxes& boxes) {
   for (const std::string& box : boxes) {
     if (box.empty()) return true;
@@ -158,9 +148,9 @@ void CLINE::ReadLineConfiguration() {
 
 void CLINE::OnSetActive() {
   readForm();
-  session_.lanIpText = Joined(settings_.lanIpBoxes, '.');
+  session_.lanIpText = JoinQuad(settings_.lanIpBoxes, ".");
   settings_.lanIpAtActivation = session_.lanIpText;
-  std::string mask = Joined(settings_.lanMaskBoxes, ':');
+  std::string mask = JoinQuad(settings_.lanMaskBoxes, ":");
   ColonDecimalToColonHex(mask);  // left as joined when it is refused
   settings_.lanMaskAtActivation = mask;
   if (IsPppProtocol(settings_.protocol)) {
@@ -498,13 +488,13 @@ void CLINE::OnMultiplePvc() {
 }
 
 void CLINE::BuildAddressTexts(bool colonDecimalWanMask) {
-  session_.lanIpText = Joined(settings_.lanIpBoxes, '.');
-  session_.lanMaskText = Joined(settings_.lanMaskBoxes, ':');
+  session_.lanIpText = JoinQuad(settings_.lanIpBoxes, ".");
+  session_.lanMaskText = JoinQuad(settings_.lanMaskBoxes, ":");
   if (!WanAddressesInUse(settings_)) return;
-  session_.wanIpText = Joined(settings_.wanIpBoxes, '.');
-  session_.wanMaskText = Joined(settings_.wanMaskBoxes, ':');
+  session_.wanIpText = JoinQuad(settings_.wanIpBoxes, ".");
+  session_.wanMaskText = JoinQuad(settings_.wanMaskBoxes, ":");
   if (colonDecimalWanMask) ColonHexToColonDecimal(session_.wanMaskText);
-  session_.gatewayText = Joined(settings_.gatewayBoxes, '.');
+  session_.gatewayText = JoinQuad(settings_.gatewayBoxes, ".");
 }
 
 void CLINE::ApplyLineConfiguration() {

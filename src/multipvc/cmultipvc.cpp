@@ -18,10 +18,6 @@ constexpr std::uint32_t kListingTimeoutMs = 5000;
 constexpr char kError[] = "Error";
 constexpr const char* kAddressIds[] = {"wanIp", "wanMask", "remoteIp"};
 
-std::string Joined(const std::array<std::string, 4>& boxes) {
-  return boxes[0] + "." + boxes[1] + "." + boxes[2] + "." + boxes[3];
-}
-
 bool AnyEmpty(const std::array<std::string, 4>& boxes) {
   return std::any_of(boxes.begin(), boxes.end(), [](const std::string& b) { return b.empty(); });
 }
@@ -242,11 +238,11 @@ void CMULTIPVC::AddPvcEntry() {
                             choice == static_cast<int>(LineProtocol::kIPoA);
   std::string ip, subnet, remote;
   if (wanIpEntryEnabled_ == 1 || routedOrIpoa) {
-    ip = Joined(form_.wanIpBoxes);
-    subnet = Joined(form_.wanMaskBoxes);
+    ip = JoinQuad(form_.wanIpBoxes, ".");
+    subnet = JoinQuad(form_.wanMaskBoxes, ".");
   }
   if (choice == static_cast<int>(LineProtocol::kIPoA) && AllFilled(form_.remoteBoxes)) {
-    remote = Joined(form_.remoteBoxes);
+    remote = JoinQuad(form_.remoteBoxes, ".");
   }
   readForm();
   if (routedOrIpoa && std::any_of(table.begin(), table.end(),
