@@ -139,21 +139,8 @@ void CROUTE::OnRemoveAll() {
 }
 
 bool CROUTE::SendChange(const std::string& line, const char* sendFailedMessage) {
-  std::string reply;
-  switch (channel_.SendThenReply(line, kReplyPauseMs, reply, kReadTimeoutMs, kReadSize)) {
-    case CommandChannel::ListStatus::kNoConnection:
-      desktop().MessageBox(kNoConnection, kErrorCaption);
-      return false;
-    case CommandChannel::ListStatus::kSendFailed:
-      desktop().MessageBox(sendFailedMessage, kErrorCaption);
-      return false;
-    case CommandChannel::ListStatus::kOk:
-    case CommandChannel::ListStatus::kTimeout:
-      break;
-  }
-  // The line went out whole: the router has it, whatever it answered.
-  unsavedChanges_.Set();
-  return true;
+  return PageSendChange(channel_, desktop(), unsavedChanges_, line, kReplyPauseMs, kReadSize,
+                        sendFailedMessage);
 }
 
 }  // namespace quorvik

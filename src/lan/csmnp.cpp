@@ -125,20 +125,8 @@ void CSMNP::OnRemove() {
 }
 
 bool CSMNP::SendChange(const std::string& line) {
-  std::string reply;
-  switch (channel_.SendThenReply(line, kReplyPauseMs, reply, kReadTimeoutMs, kReplyReadSize)) {
-    case CommandChannel::ListStatus::kNoConnection:
-      desktop().MessageBox(kNoConnection, kErrorCaption);
-      return false;
-    case CommandChannel::ListStatus::kSendFailed:
-      desktop().MessageBox("Error sending Winsock command", kErrorCaption);
-      return false;
-    case CommandChannel::ListStatus::kOk:
-    case CommandChannel::ListStatus::kTimeout:
-      break;
-  }
-  unsavedChanges_.Set();
-  return true;
+  return PageSendChange(channel_, desktop(), unsavedChanges_, line, kReplyPauseMs, kReplyReadSize,
+                        "Error sending Winsock command");
 }
 
 }  // namespace quorvik
