@@ -3,6 +3,13 @@
 set(QUORVIK_WARNINGS -Wall -Wextra)
 if(QUORVIK_WERROR)
   list(APPEND QUORVIK_WARNINGS -Werror)
+  # GCC 12's -Wrestrict at -O3 reports overlapping copies inside
+  # std::string's own operator+ and assign, where there are none (GCC bugs
+  # 105329 and 105651, mended in GCC 13). It stays a warning there, so a
+  # real one is still seen, but cannot stop the build.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    list(APPEND QUORVIK_WARNINGS -Wno-error=restrict)
+  endif()
 endif()
 if(QUORVIK_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
