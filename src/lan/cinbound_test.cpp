@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -22,6 +20,7 @@
 #include "dialogs/line_session_state.h"
 #include "dialogs/unsaved_changes.h"
 #include "platform/settings_store.h"
+#include "platform/testing/listing_file.h"
 #include "ui/recording_desktop.h"
 
 namespace quorvik {
@@ -36,10 +35,7 @@ constexpr std::uint64_t kLoginPausesMs = 600;  // the three 200 ms steps of a lo
 constexpr char kList[] = "nat inbound list\r\n";
 
 std::string Fixture(const std::string& name) {
-  const std::string path = std::string(QUORVIK_TESTDATA) + "/listings/nat_inbound_list/" + name;
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in) << path;
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return testing::ListingFile("nat_inbound_list", name);
 }
 
 // The router's side of the inbound rules: a list it prints, and the add,
@@ -162,11 +158,11 @@ TEST_F(InboundTest, OpeningLogsInAfreshAndShowsTheRoutersList) {
 }
 
 TEST_F(InboundTest, OpeningShowsAFixtureListAsItParses) {
-  router.fixedList = Fixture("edge_wan1_port.txt");
+  router.fixedList = Fixture("edge_wan1_port");
   Open();
   EXPECT_EQ(Shown(),
             (Rows{{"wan1", "21/TCP", "   192.168.1.5"}, {"wan1", "80/TCP", "   192.168.1.6"}}));
-  router.fixedList = Fixture("edge_unknown_interface.txt");
+  router.fixedList = Fixture("edge_unknown_interface");
   Open();
   EXPECT_EQ(Shown(), (Rows{{"ppp_device", "80/TCP", "   192.168.1.2"}}));
 }

@@ -2,19 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "platform/testing/listing_file.h"
 
 namespace quorvik {
 namespace {
 
 std::string Fixture(const std::string& name) {
-  const std::string path = std::string(QUORVIK_TESTDATA) + "/listings/nat_inbound_list/" + name;
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in) << path;
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return testing::ListingFile("nat_inbound_list", name);
 }
 
 struct ParseCase {
@@ -51,10 +48,10 @@ TEST(InboundListingTest, ParsesEntryLines) {
 
 TEST(InboundListingTest, ParsesTheFixtureListings) {
   const ParseCase cases[] = {
-      {"edge_wan1_port.txt",
+      {"edge_wan1_port",
        "",
        {{"wan1", "21/TCP", "   192.168.1.5"}, {"wan1", "80/TCP", "   192.168.1.6"}}},
-      {"edge_interface_keys.txt",
+      {"edge_interface_keys",
        "",
        {{"ethernet", "23/TCP", "   192.168.1.10"},
         {"ipoa", "24/UDP", "   192.168.1.11"},
@@ -65,16 +62,16 @@ TEST(InboundListingTest, ParsesTheFixtureListings) {
         {"wan1", "29/TCP", "   192.168.1.16"},
         // PPP_DEVICE stood before R1483, which drops it.
         {"r1483", "30/UDP", " 192.168.1.17"}}},
-      {"edge_unknown_interface.txt", "", {{"ppp_device", "80/TCP", "   192.168.1.2"}}},
-      {"edge_paren_after_host.txt",
+      {"edge_unknown_interface", "", {{"ppp_device", "80/TCP", "   192.168.1.2"}}},
+      {"edge_paren_after_host",
        "",
        {{"ppp_device", "53/UDP", "   192.168.1.20 "}, {"ppp_device", "5060/UDP", " 192.168.1.21"}}},
-      {"edge_rule_numbers_from_ten.txt",
+      {"edge_rule_numbers_from_ten",
        "",
        {{"ppp_device", "80/TCP", "   192.168.1.9"},
         {"wan1", "21/TCP", "   192.168.1.10"},
         {"ppp_device", "22/UDP", "   192.168.1.11"}}},
-      {"edge_no_rules.txt", "", {}},
+      {"edge_no_rules", "", {}},
   };
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(c.name);

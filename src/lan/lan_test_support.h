@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +18,7 @@
 #include "dialogs/unsaved_changes.h"
 #include "platform/clock.h"
 #include "platform/settings_store.h"
+#include "platform/testing/listing_file.h"
 #include "ui/dialog.h"
 #include "ui/recording_desktop.h"
 
@@ -29,21 +28,7 @@ namespace quorvik::testing {
 // (testdata/listings/<command>/<name>.txt), with "\r\n" line ends and no
 // line end after the last line.
 inline std::string Listing(std::string_view command, std::string_view name) {
-  const std::string path = std::string(QUORVIK_TESTDATA) + "/listings/" + std::string(command) +
-                           "/lan_" + std::string(name) + ".txt";
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in.good()) << path;
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  std::string text = bytes.str();
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  std::string crlf;
-  for (const char c : text) {
-    if (c == '\r') continue;
-    if (c == '\n') crlf += '\r';
-    crlf += c;
-  }
-  return crlf;
+  return ListingWithCrLf(command, "lan_" + std::string(name));
 }
 
 // A whole reply as the channel collects it: the echo, the listing, the

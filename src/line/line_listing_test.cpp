@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/testing/listing_file.h"
 
 namespace quorvik {
 namespace {
@@ -13,17 +13,7 @@ namespace {
 // A listing kept under testdata/listings/<command>/<name>.txt, byte for byte
 // as the router sends it; no name stands for a listing that timed out.
 std::string Listing(const std::string& command, const char* name) {
-  if (name == nullptr) return "";
-  const std::string path =
-      std::string(QUORVIK_TESTDATA) + "/listings/" + command + "/" + name + ".txt";
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    ADD_FAILURE() << "missing fixture " << path;
-    return "";
-  }
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
+  return name == nullptr ? "" : testing::ListingFile(command, name);
 }
 
 // The fixture of each listing. The two asked-for listings have answers by

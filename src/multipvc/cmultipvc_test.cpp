@@ -26,6 +26,7 @@
 #include "multipvc/pvc_script.h"
 #include "platform/clock.h"
 #include "platform/settings_store.h"
+#include "platform/testing/listing_file.h"
 #include "ui/recording_desktop.h"
 #include "ui/records.h"
 
@@ -42,19 +43,7 @@ using ::testing::Not;
 using Boxes = std::array<std::string, 4>;
 
 std::string Fixture(const std::string& command, const std::string& name) {
-  const std::string path =
-      std::string(QUORVIK_TESTDATA) + "/listings/" + command + "/" + name + ".txt";
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in) << path;
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string body;
-  for (char c : text.str()) {
-    if (c == '\n') body += '\r';
-    body += c;
-  }
-  while (!body.empty() && (body.back() == '\n' || body.back() == '\r')) body.pop_back();
-  return body;
+  return testing::ListingWithCrLf(command, name);
 }
 
 const char kWaitShown[] = "wait Please wait a moment while setting the protocol.";

@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/testing/listing_file.h"
 
 namespace quorvik {
 namespace {
@@ -21,19 +21,7 @@ using ::testing::IsEmpty;
 
 // A fixture listing as the router prints it: lines ended by "\r\n".
 std::string Fixture(const std::string& command, const std::string& name) {
-  const std::string path =
-      std::string(QUORVIK_TESTDATA) + "/listings/" + command + "/" + name + ".txt";
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in) << path;
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string body;
-  for (char c : text.str()) {
-    if (c == '\n') body += '\r';
-    body += c;
-  }
-  while (!body.empty() && (body.back() == '\n' || body.back() == '\r')) body.pop_back();
-  return body;
+  return testing::ListingWithCrLf(command, name);
 }
 
 // The router's side: each command answered with its echo, the listing and

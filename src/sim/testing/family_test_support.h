@@ -6,12 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/testing/listing_file.h"
 #include "sim/adsl_line.h"
 #include "sim/command_registry.h"
 #include "sim/families.h"
@@ -23,21 +22,7 @@ namespace quorvik::sim::testing {
 // testdata/listings/<command>/<name>.txt holds it, with "\r\n" line ends
 // and no line end after the last line.
 inline std::string ListingFixture(std::string_view command, std::string_view name) {
-  const std::string path = std::string(QUORVIK_TESTDATA) + "/listings/" + std::string(command) +
-                           "/lan_" + std::string(name) + ".txt";
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in.good()) << path;
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  std::string text = bytes.str();
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  std::string crlf;
-  for (const char c : text) {
-    if (c == '\r') continue;
-    if (c == '\n') crlf += '\r';
-    crlf += c;
-  }
-  return crlf;
+  return quorvik::testing::ListingWithCrLf(command, "lan_" + std::string(name));
 }
 
 // What an exchange of `line` answers when the router prints `listing`.
