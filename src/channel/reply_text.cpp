@@ -177,7 +177,22 @@ void SplitColonQuad(const std::string& text, std::string& a, std::string& b, std
   SplitQuad(text, ':', a, b, c, d);
 }
 
-std::string JoinQuad(const std::array<std::string, 4>& boxes, std::string_view separator) {
+bool AllBoxesFilled(const AddressBoxes& boxes) {
+  for (const std::string& box : boxes) {
+    if (box.empty()) return false;
+  }
+  return true;
+}
+
+bool IsCommandWord(std::string_view text) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x21 || byte > 0x7e) return false;
+  }
+  return true;
+}
+
+std::string JoinQuad(const AddressBoxes& boxes, std::string_view separator) {
   std::string joined = boxes[0];
   for (std::size_t i = 1; i < boxes.size(); ++i) {
     joined.append(separator);

@@ -27,9 +27,19 @@ bool ColonHexToColonDecimal(std::string& text);
 int HexTextToInt(const std::string& text);
 void SplitColonQuad(const std::string& text, std::string& a, std::string& b, std::string& c,
                     std::string& d);
-// The four boxes of an address joined by `separator` ("." for the dotted
-// form, ":" for the colon forms), whatever they hold.
-std::string JoinQuad(const std::array<std::string, 4>& boxes, std::string_view separator);
+// The four boxes of an address, as a form holds them.
+using AddressBoxes = std::array<std::string, 4>;
+
+// The four boxes joined by `separator` ("." for the dotted form, ":" for
+// the colon forms), whatever they hold.
+std::string JoinQuad(const AddressBoxes& boxes, std::string_view separator);
+// True when none of the four boxes is empty.
+bool AllBoxesFilled(const AddressBoxes& boxes);
+
+// True when every character is printable ASCII other than the space
+// (0x21..0x7e): such a text stays one word of the command line it goes
+// into and cannot end the line or start another. The empty text passes.
+bool IsCommandWord(std::string_view text);
 void SplitDottedQuad(const std::string& text, std::string& a, std::string& b, std::string& c,
                      std::string& d);
 // Takes ".../vpci=VPI.VCI'..." apart: word and vpi become the VPI text, vci

@@ -224,3 +224,23 @@ TEST(ReplyText, FindLineWordOnRepliesWithoutLines) {
 
 }  // namespace
 }  // namespace quorvik
+
+namespace quorvik {
+namespace {
+
+// The guard on text that goes into a command line as one word.
+TEST(ReplyText, CommandWordsAndBoxes) {
+  const std::pair<std::string, bool> words[] = {
+      {"", true},      {"demo@isp", true},       {"p!w~#", true},
+      {"a b", false},  {"pw\r\nrestart", false}, {std::string("a\0b", 3), false},
+      {"\x7f", false}, {"caf\xc3\xa9", false},   {"tab\t", false},
+  };
+  for (const auto& [text, ok] : words)
+    EXPECT_EQ(IsCommandWord(text), ok) << testing::PrintToString(text);
+  EXPECT_TRUE(AllBoxesFilled({"10", "0", "0", "1"}));
+  EXPECT_FALSE(AllBoxesFilled({"10", "0", "", "1"}));
+  EXPECT_EQ(JoinQuad({"255", "255", "0", ""}, ":"), "255:255:0:");
+}
+
+}  // namespace
+}  // namespace quorvik

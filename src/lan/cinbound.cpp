@@ -21,17 +21,6 @@ constexpr char kFlushCommand[] = "nat inbound flush\r\n";
 constexpr char kAddSendFailed[] = "Error in sending Winsock command";
 constexpr char kChangeSendFailed[] = "Error sending Winsock command";
 
-bool IsLineSafe(char c) {
-  return c > ' ' && c <= '~';
-}
-
-bool AllLineSafe(std::string_view text) {
-  for (const char c : text) {
-    if (!IsLineSafe(c)) return false;
-  }
-  return true;
-}
-
 bool ContainsInAnyCase(std::string_view text, std::string_view upperKey) {
   std::string upper(text);
   for (char& c : upper) {
@@ -110,7 +99,7 @@ bool CINBOUND::ValidateAdd() {
     return false;
   }
   for (std::size_t i = 0; i < hostBoxes_.size(); ++i) {
-    if (!AllLineSafe(hostBoxes_[i])) {
+    if (!IsCommandWord(hostBoxes_[i])) {
       ShowError("Error in IP address" + std::to_string(i + 1) +
                 ": spaces, control characters and non-ASCII characters cannot be sent.");
       return false;

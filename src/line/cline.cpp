@@ -26,19 +26,12 @@ constexpr char kAddressValue[] = "IPAddress";
 constexpr std::array<const char*, kLineProtocolCount> kProtocolIds = {
     "protoBridged", "protoRouted", "protoIpoa", "protoPppoa", "protoPppoe", "protoTransparent"};
 
-bool AnyEmpty(const AddressBoxes& boxes) {
-  for (const std::string& box : boxes) {
-    if (box.empty()) return true;
-  }
-  return false;
-}
-
 // Checks an address field the way the page's messages name it: first that
 // no box is empty, then each box in turn. `toHex` rewrites each box that
 // passes into hexadecimal (the masks).
 bool CheckBoxes(Desktop& desktop, AddressBoxes& boxes, const std::string& emptyMessage,
                 const std::array<std::string, 4>& boxMessages, bool toHex) {
-  if (AnyEmpty(boxes)) {
+  if (!AllBoxesFilled(boxes)) {
     desktop.MessageBox(emptyMessage, kError);
     return false;
   }
@@ -53,16 +46,6 @@ bool CheckBoxes(Desktop& desktop, AddressBoxes& boxes, const std::string& emptyM
 
 bool IsPppProtocol(LineProtocol p) {
   return p == LineProtocol::kPPPoA || p == LineProtocol::kPPPoE;
-}
-
-// Text that can stand as one word of a command line: printable ASCII
-// without spaces.
-bool IsOneSendableWord(const std::string& text) {
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte <= 0x20 || byte >= 0x7f) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -335,7 +318,7 @@ void CLINE::OnDnsDiscovery() {
 // --- Validation ---------------------------------------------------------------
 
 bool CLINE::RefuseUnsendable(const std::string& text, const char* field) {
-  if (IsOneSendableWord(text)) return false;
+  if (IsCommandWord(text)) return false;
   desktop().MessageBox(std::string("The ") + field +
                            " may hold only letters, digits and punctuation: a space or any "
                            "other character would change the command line sent to the router.",

@@ -6,11 +6,10 @@
 #include <array>
 #include <string>
 
+#include "channel/reply_text.h"
 #include "dialogs/line_session_state.h"
 
 namespace quorvik {
-
-using AddressBoxes = std::array<std::string, 4>;
 
 struct LineSettings {
   LineProtocol protocol = LineProtocol::kBridged;

@@ -18,14 +18,6 @@ constexpr std::uint32_t kListingTimeoutMs = 5000;
 constexpr char kError[] = "Error";
 constexpr const char* kAddressIds[] = {"wanIp", "wanMask", "remoteIp"};
 
-bool AnyEmpty(const std::array<std::string, 4>& boxes) {
-  return std::any_of(boxes.begin(), boxes.end(), [](const std::string& b) { return b.empty(); });
-}
-
-bool AllFilled(const std::array<std::string, 4>& boxes) {
-  return !AnyEmpty(boxes);
-}
-
 std::string BoxMessage(const std::string& id, int box) {
   const std::string n = std::to_string(box + 1);
   if (id == "wanIp") return "Error in Wan IP" + n + " address.";
@@ -197,11 +189,11 @@ void CMULTIPVC::AddPvcEntry() {
     return;
   }
   if (form_.obtainWanAuto == 0 && wanIpEntryEnabled_ == 1) {
-    if (AnyEmpty(form_.wanIpBoxes)) {
+    if (!AllBoxesFilled(form_.wanIpBoxes)) {
       desktop.MessageBox("Please set Wan IP in the format xxx xxx xxx xxx.", kError);
       return;
     }
-    if (AnyEmpty(form_.wanMaskBoxes)) {
+    if (!AllBoxesFilled(form_.wanMaskBoxes)) {
       desktop.MessageBox("Please set Wan Subnet in the format xxx xxx xxx xxx.", kError);
       return;
     }
@@ -241,7 +233,7 @@ void CMULTIPVC::AddPvcEntry() {
     ip = JoinQuad(form_.wanIpBoxes, ".");
     subnet = JoinQuad(form_.wanMaskBoxes, ".");
   }
-  if (choice == static_cast<int>(LineProtocol::kIPoA) && AllFilled(form_.remoteBoxes)) {
+  if (choice == static_cast<int>(LineProtocol::kIPoA) && AllBoxesFilled(form_.remoteBoxes)) {
     remote = JoinQuad(form_.remoteBoxes, ".");
   }
   readForm();

@@ -22,14 +22,6 @@ bool HasControl(const std::string& text) {
                      [](char c) { return IsControl(static_cast<unsigned char>(c)); });
 }
 
-// A PPP login word the router reads as one word of printable ASCII.
-bool IsLoginWord(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte > 0x20 && byte < 0x7f;
-  });
-}
-
 bool IsPppRow(const PvcRow& row) {
   return row[kPvcColProtocol] == PvcProtocolText(LineProtocol::kPPPoA) ||
          row[kPvcColProtocol] == PvcProtocolText(LineProtocol::kPPPoE);
@@ -262,7 +254,7 @@ std::string CheckPvcTable(const std::vector<PvcRow>& rows, const MultiPvcOpening
     } login[] = {{fields.pppUserName, "The PPP user name"},
                  {fields.pppPassword, "The PPP password"}};
     for (const auto& field : login) {
-      if (!IsLoginWord(field.text)) {
+      if (!IsCommandWord(field.text)) {
         return std::string(field.name) +
                " holds a space, a control character or a character that is not printable, "
                "which cannot be sent to the router." +
