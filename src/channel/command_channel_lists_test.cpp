@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "channel/command_channel.h"
+#include "channel/testing/channel_test_fixture.h"
 #include "channel/testing/fake_connection.h"
 #include "channel/testing/recording_reporter.h"
 
@@ -14,35 +15,8 @@ namespace {
 
 using namespace std::string_literals;
 
-struct TimedRead {
-  std::uint32_t afterSendMs;
-  std::string bytes;
-};
-
-class ListReadTest : public testing::Test {
- protected:
-  ListReadTest() : network_(clock_), reporter_(&clock_), channel_(network_, clock_, reporter_) {
-    channel_.SetRouterAddress("127.0.0.1");
-    channel_.SetRouterPassword("s3cret");
-  }
-  FakeLink& LogIn() {
-    FakeLink& link = network_.ScriptNext();
-    link.ArriveAfterConnect(0, "password: \r\n> ");
-    EXPECT_TRUE(channel_.RouterLogin());
-    return link;
-  }
-  static void AnswerNextSend(FakeLink& link, std::vector<TimedRead> reads) {
-    link.onSend = [reads](FakeLink& l, std::string_view) {
-      for (const auto& r : reads) l.ArriveIn(r.afterSendMs, r.bytes);
-      l.onSend = nullptr;
-    };
-  }
-
-  VirtualClock clock_{1000};
-  FakeNetwork network_;
-  RecordingReporter reporter_;
-  CommandChannel channel_;
-};
+// The list reads against the same scripted router as the other exchanges.
+using ListReadTest = ChannelTest;
 
 CommandChannel::ListRead InboundLike() {
   CommandChannel::ListRead read;
@@ -105,7 +79,7 @@ TEST_F(ListReadTest, CollectsFromTheStartKeyUntilTheEndKeys) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    FakeLink& link = LogIn();
+    FakeLink& link = OpenScripted();
     AnswerNextSend(link, c.reads);
     std::string text = "stale";
     EXPECT_EQ(channel_.ReadList(c.read, text), c.status);
@@ -116,7 +90,7 @@ TEST_F(ListReadTest, CollectsFromTheStartKeyUntilTheEndKeys) {
 }
 
 TEST_F(ListReadTest, EveryReceiveWaitsOnlyTheTimeLeftInTheLimit) {
-  FakeLink& link = LogIn();
+  FakeLink& link = OpenScripted();
   std::string text;
   const std::uint32_t sent = clock_.NowMs();
   EXPECT_EQ(channel_.ReadList(RouteLike(), text), CommandChannel::ListStatus::kTimeout);
@@ -127,7 +101,7 @@ TEST_F(ListReadTest, EveryReceiveWaitsOnlyTheTimeLeftInTheLimit) {
 }
 
 TEST_F(ListReadTest, AClosedRouterEndsTheReadAtOnce) {
-  FakeLink& link = LogIn();
+  FakeLink& link = OpenScripted();
   link.CloseAfterConnect(0);
   std::string text;
   const std::uint32_t sent = clock_.NowMs();
@@ -136,7 +110,7 @@ TEST_F(ListReadTest, AClosedRouterEndsTheReadAtOnce) {
 }
 
 TEST_F(ListReadTest, AListPastItsBoundEndsAtOnce) {
-  FakeLink& link = LogIn();
+  FakeLink& link = OpenScripted();
   const std::string block(64 * 1024, 'r');
   link.onSend = [&](FakeLink& l, std::string_view) {
     l.ArriveIn(0, "ip route\r\n");
@@ -160,7 +134,7 @@ TEST_F(ListReadTest, NoConnectionOrAFailedSendReadsNothing) {
   std::string reply;
   EXPECT_EQ(channel_.SendThenReply("ip route flush\r\n", 200, reply),
             CommandChannel::ListStatus::kNoConnection);
-  FakeLink& link = LogIn();
+  FakeLink& link = OpenScripted();
   link.failSends = true;
   EXPECT_EQ(channel_.ReadList(RouteLike(), text), CommandChannel::ListStatus::kSendFailed);
   EXPECT_EQ(channel_.SendThenReply("ip route flush\r\n", 200, reply),
@@ -169,7 +143,7 @@ TEST_F(ListReadTest, NoConnectionOrAFailedSendReadsNothing) {
 }
 
 TEST_F(ListReadTest, SendThenReplyPausesThenTakesOneBoundedRead) {
-  FakeLink& link = LogIn();
+  FakeLink& link = OpenScripted();
   AnswerNextSend(link, {{0, "nat inbound add\r\nERROR: does not exist"}, {0, "\r\n> "}});
   std::string reply;
   const std::uint64_t slept = clock_.SleptMs();
@@ -192,7 +166,7 @@ TEST_F(ListReadTest, SendThenReplyPausesThenTakesOneBoundedRead) {
 TEST_F(ListReadTest, TrySendAndCollectShowsNoBox) {
   std::string reply;
   EXPECT_FALSE(channel_.TrySendAndCollect("batch execute\r\n", reply, 5000));
-  LogIn();
+  OpenScripted();
   EXPECT_FALSE(channel_.TrySendAndCollect("batch execute\r\n", reply, 5000));
   EXPECT_TRUE(reporter_.boxes.empty());
 }

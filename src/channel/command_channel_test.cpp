@@ -8,6 +8,7 @@
 #include <fstream>
 #include <regex>
 
+#include "channel/testing/channel_test_fixture.h"
 #include "channel/testing/fake_connection.h"
 #include "channel/testing/recording_reporter.h"
 #include "channel/transcript.h"
@@ -18,11 +19,6 @@ namespace {
 using namespace std::string_literals;
 
 const std::string kAbsent = "Winsock connection is not created";
-
-struct TimedRead {
-  std::uint32_t afterSendMs;
-  std::string bytes;
-};
 
 // One table row's own channel, logged in to a scripted router whose one
 // login read brings both prompts.
@@ -65,35 +61,6 @@ std::vector<TimedRead> BigListingReads(const std::string& echo, std::uint32_t ga
   }
   return reads;
 }
-
-class ChannelTest : public testing::Test {
- protected:
-  ChannelTest() : network_(clock_), reporter_(&clock_), channel_(network_, clock_, reporter_) {
-    channel_.SetRouterAddress("127.0.0.1");
-    channel_.SetRouterPassword("s3cret");
-  }
-
-  // Logs in to a router that answers nothing by itself: each test scripts
-  // what comes after its own send.
-  FakeLink& OpenScripted() {
-    FakeLink& link = network_.ScriptNext();
-    link.ArriveAfterConnect(0, "password: \r\n> ");
-    EXPECT_TRUE(channel_.RouterLogin());
-    return link;
-  }
-  // The router answers the next send with these reads.
-  static void AnswerNextSend(FakeLink& link, std::vector<TimedRead> reads) {
-    link.onSend = [reads](FakeLink& l, std::string_view) {
-      for (const auto& r : reads) l.ArriveIn(r.afterSendMs, r.bytes);
-      l.onSend = nullptr;
-    };
-  }
-
-  VirtualClock clock_{1000};
-  FakeNetwork network_;
-  RecordingReporter reporter_;
-  CommandChannel channel_;
-};
 
 TEST_F(ChannelTest, CollectsFromTheEchoToThePrompt) {
   struct Case {
