@@ -38,6 +38,13 @@ struct LineSessionState {
   std::string wanIpText;    // dotted decimal
   std::string wanMaskText;  // colon form
   std::string gatewayText;  // dotted decimal
+  void ClearAddressTexts() {
+    lanIpText.clear();
+    lanMaskText.clear();
+    wanIpText.clear();
+    wanMaskText.clear();
+    gatewayText.clear();
+  }
 
   LineProtocol loadedProtocol = LineProtocol::kBridged;
   std::string loadedVpi, loadedVci;

@@ -85,11 +85,7 @@ CLINE::CLINE(const PageContext& context)
   form()["multiPvc"].onClick = [this] { OnMultiplePvc(); };
   form()["apply"].onClick = [this] { ApplyLineConfiguration(); };
 
-  session_.lanIpText.clear();
-  session_.lanMaskText.clear();
-  session_.wanIpText.clear();
-  session_.wanMaskText.clear();
-  session_.gatewayText.clear();
+  session_.ClearAddressTexts();
 }
 
 // --- Reading --------------------------------------------------------------
@@ -414,11 +410,7 @@ void CLINE::OnInbound() {
 void CLINE::OnMultiplePvc() {
   using P = LineProtocol;
   Desktop& d = desktop();
-  session_.lanIpText.clear();
-  session_.lanMaskText.clear();
-  session_.wanIpText.clear();
-  session_.wanMaskText.clear();
-  session_.gatewayText.clear();
+  session_.ClearAddressTexts();
   readForm();
   if (!ValidateLineForm()) return;
   BuildAddressTexts(true);
@@ -484,11 +476,7 @@ void CLINE::ApplyLineConfiguration() {
   Desktop& d = desktop();
   CommandChannel& channel = context_.channel;
   CWAITDLG wait(d, context_.clock);
-  session_.lanIpText.clear();
-  session_.lanMaskText.clear();
-  session_.wanIpText.clear();
-  session_.wanMaskText.clear();
-  session_.gatewayText.clear();
+  session_.ClearAddressTexts();
   readForm();
 
   if (session_.singlePvc == 0) {
