@@ -73,6 +73,14 @@ struct ScriptOutcome {
   ScriptStep failed;               // a copy of it
   bool anySent = false;            // at least one line reached the router
   bool batchExecuted = false;      // the router took "batch execute"
+
+  // For a run that went on from an earlier one (an action that asks the
+  // person something between two scripts): what the earlier run sent still
+  // counts.
+  void FollowOn(const ScriptOutcome& earlier) {
+    anySent = anySent || earlier.anySent;
+    batchExecuted = batchExecuted || earlier.batchExecuted;
+  }
 };
 
 ScriptOutcome RunScript(const Script& script, CommandChannel& channel, CWAITDLG& wait,

@@ -510,8 +510,10 @@ void CLINE::ApplyLineConfiguration() {
     if (outcome.ok) {
       CLANEXITDLG notice(d);
       d.RunModal(notice);
+      const ScriptOutcome before = outcome;
       outcome = RunScript(EndScript(true, session_.lanIpText), channel, wait,
                           ScriptPolicy::kStopAtFirstFailure);
+      outcome.FollowOn(before);
       // Once the router has taken the batch it moves to its new address:
       // the console cannot go on where it was.
       if (outcome.batchExecuted) context_.sheet.End();

@@ -605,6 +605,8 @@ TEST(LineApply, ALineThatCannotBeSentStopsTheScriptWithOneHonestBox) {
   const Case cases[] = {
       {"a clearing line", "batch add ip subnet flush\r\n", false},
       {"batch execute", "batch execute\r\n", false},
+      // After the LAN-change notice: the clearing lines already went out.
+      {"the first line after a LAN change's notice", "batch add dhcpserver reset\r\n", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -612,6 +614,8 @@ TEST(LineApply, ALineThatCannotBeSentStopsTheScriptWithOneHonestBox) {
     ASSERT_TRUE(t.LogIn());
     t.Show();
     t.rig.network.shortSendOf = c.shortSend;
+    if (c.shortSend == "batch add dhcpserver reset\r\n")
+      t.SetBoxes("lanIp", {"127", "0", "0", "2"});
     t.desktop.log.clear();
     t.page.ApplyLineConfiguration();
     const auto boxes = t.Boxes();
