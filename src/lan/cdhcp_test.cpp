@@ -26,16 +26,8 @@ constexpr char kDhcp[] = "dhcpserver config\r\n";
 constexpr char kRelay[] = "dnsrelay status\r\n";
 constexpr char kReset[] = "dnsrelay config reset\r\n";
 
-class DhcpPageTest : public ::testing::Test {
+class DhcpPageTest : public testing::RepliesRouterTest {
  public:
-  DhcpPageTest() {
-    network.responder = [this](const std::string& line) -> std::optional<std::string> {
-      if (onLine) onLine(line);
-      const auto it = replies.find(line);
-      return it == replies.end() ? std::optional<std::string>("") : it->second;
-    };
-  }
-
   void Answer(const char* ppp, const char* dhcp, const char* relay) {
     replies[kPpp] = Listing("ppp_config", ppp);
     replies[kDhcp] = Listing("dhcpserver_config", dhcp);
@@ -45,14 +37,6 @@ class DhcpPageTest : public ::testing::Test {
   void Show() {
     page.OnInitDialog();
     page.OnSetActive();
-  }
-  // Lines sent since the log was last cleared, without the logins.
-  std::vector<std::string> Lines() const {
-    std::vector<std::string> lines;
-    for (const std::string& l : network.SentLines()) {
-      if (l != "admin\r\n") lines.push_back(l);
-    }
-    return lines;
   }
   void Clear() {
     network.ClearLog();
@@ -81,10 +65,6 @@ class DhcpPageTest : public ::testing::Test {
     C("lease").text = "0.5";
   }
 
-  std::map<std::string, std::optional<std::string>> replies;
-  std::function<void(const std::string&)> onLine;
-  VirtualClock clock;
-  FakeNetwork network{clock};
   testing::ConsoleRig rig{network, clock};
   CDHCP page{rig.context};
 };

@@ -26,28 +26,14 @@ using Rows = std::vector<std::vector<std::string>>;
 const Rows kFixtureRows = {{"default", "0.0.0.0", "10.0.0.138", "0:0:0:0"},
                            {"office", "10.1.0.0", "192.168.1.254", "ff:ff:0:0"}};
 
-class RoutePageTest : public ::testing::Test {
+class RoutePageTest : public testing::RepliesRouterTest {
  public:
-  RoutePageTest() {
-    network.responder = [this](const std::string& line) -> std::optional<std::string> {
-      if (onLine) onLine(line);
-      const auto it = replies.find(line);
-      return it == replies.end() ? std::optional<std::string>("") : it->second;
-    };
-    replies[kList] = Listing("ip_route", "routes");
-  }
+  RoutePageTest() { replies[kList] = Listing("ip_route", "routes"); }
   // The sheet shows the page for the first time, some time after the login.
   void Show() {
     ASSERT_TRUE(rig.channel.RouterLogin());
     page.OnInitDialog();
     page.OnSetActive();
-  }
-  std::vector<std::string> Lines() const {
-    std::vector<std::string> lines;
-    for (const std::string& l : network.SentLines()) {
-      if (l != "admin\r\n") lines.push_back(l);
-    }
-    return lines;
   }
   void Clear() {
     network.ClearLog();
@@ -62,10 +48,6 @@ class RoutePageTest : public ::testing::Test {
     C("netmask").boxes = {"255", "255", "0", "0"};
   }
 
-  std::map<std::string, std::optional<std::string>> replies;
-  std::function<void(const std::string&)> onLine;
-  VirtualClock clock;
-  FakeNetwork network{clock};
   testing::ConsoleRig rig{network, clock};
   CROUTE page{rig.context};
 };

@@ -34,25 +34,12 @@ constexpr char kPasswordRefusal[] =
     "box ERROR: You are trying to remove the password with which you have logged in "
     "with.\\nThis action is not allowed.";
 
-class SnmpPageTest : public ::testing::Test {
+class SnmpPageTest : public testing::RepliesRouterTest {
  public:
-  SnmpPageTest() {
-    network.responder = [this](const std::string& line) -> std::optional<std::string> {
-      const auto it = replies.find(line);
-      return it == replies.end() ? std::optional<std::string>("") : it->second;
-    };
-    replies[kList] = Listing("snmp_access_list", "communities");
-  }
+  SnmpPageTest() { replies[kList] = Listing("snmp_access_list", "communities"); }
   void Show() {
     page.OnInitDialog();
     page.OnSetActive();
-  }
-  std::vector<std::string> Lines() const {
-    std::vector<std::string> lines;
-    for (const std::string& l : network.SentLines()) {
-      if (l != "admin\r\n") lines.push_back(l);
-    }
-    return lines;
   }
   void Clear() {
     network.ClearLog();
@@ -60,9 +47,6 @@ class SnmpPageTest : public ::testing::Test {
   }
   Control& C(const char* id) { return page.form()[id]; }
 
-  std::map<std::string, std::optional<std::string>> replies;
-  VirtualClock clock;
-  FakeNetwork network{clock};
   testing::ConsoleRig rig{network, clock};
   CSMNP page{rig.context};
 };

@@ -7,11 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "channel/command_channel.h"
+#include "channel/testing/fake_connection.h"
 #include "dialogs/desktop_reporter.h"
 #include "dialogs/line_session_state.h"
 #include "dialogs/page_context.h"
@@ -36,6 +40,34 @@ inline std::string Listing(std::string_view command, std::string_view name) {
 inline std::string Reply(std::string_view line, const std::string& listing) {
   return std::string(line) + listing + "\r\n> ";
 }
+
+// The base of a page's tests against a router scripted by its replies: a
+// line sent is answered with the text kept for it in `replies` (nullopt:
+// nothing at all), any other line with its echo and prompt alone; `onLine`
+// sees each line first.
+class RepliesRouterTest : public ::testing::Test {
+ public:
+  RepliesRouterTest() {
+    network.responder = [this](const std::string& line) -> std::optional<std::string> {
+      if (onLine) onLine(line);
+      const auto it = replies.find(line);
+      return it == replies.end() ? std::optional<std::string>("") : it->second;
+    };
+  }
+  // Lines sent since the log was last cleared, without the logins.
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines;
+    for (const std::string& l : network.SentLines()) {
+      if (l != "admin\r\n") lines.push_back(l);
+    }
+    return lines;
+  }
+
+  std::map<std::string, std::optional<std::string>> replies;
+  std::function<void(const std::string&)> onLine;
+  VirtualClock clock;
+  FakeNetwork network{clock};
+};
 
 // The page context of one run, over `network`.
 struct ConsoleRig {
