@@ -15,6 +15,7 @@
 #include "sim/command_registry.h"
 #include "sim/families.h"
 #include "sim/router_state.h"
+#include "sim/sim_test_support.h"
 
 namespace quorvik::sim::testing {
 
@@ -30,22 +31,6 @@ inline std::string FixtureReply(std::string_view line, const std::string& listin
   return std::string(line) + listing + "\r\n> ";
 }
 
-// Nothing a saved line asks of the router as a whole happens here.
-class NoRouterActions : public RouterActions {
- public:
-  const SimOptions& options() const override { return options_; }
-  bool SaveConfig() override { return true; }
-  void Restart() override {}
-  void QueueBatch(std::string) override {}
-  std::vector<std::string> QueuedBatch() const override { return {}; }
-  void ClearBatch() override {}
-  void SetBatchDelay(std::uint32_t) override {}
-  void ExecuteBatch() override {}
-
- private:
-  SimOptions options_;
-};
-
 inline std::vector<std::string> SavedLines(const RouterState& state) {
   return BuiltInCommands().SaveLines(state);
 }
@@ -56,7 +41,7 @@ inline RouterState Replayed(const std::vector<std::string>& lines) {
   const CommandRegistry registry = BuiltInCommands();
   RouterState state = DefaultRouterState();
   AdslLine line(state.adsl.mode, 1, 0);
-  NoRouterActions actions;
+  NoActions actions;  // nothing a saved line asks of the router happens
   for (const std::string& saved : lines) {
     CommandContext context(state, line, actions, 0, true);
     EXPECT_TRUE(registry.Run(context, saved)) << saved;
