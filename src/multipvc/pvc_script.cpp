@@ -144,6 +144,12 @@ class BlockBuilder {
       Send("batch add ppp interface " + c + " localip " + v.ip + " \r\n");
     }
     Send(pvcLine);
+    PppAccount(v, c);
+  }
+
+  // What PPPoA and PPPoE rows share after their PVC line: the log-in, DNS
+  // relay, gateway, enable, NAT, framing and echo lines.
+  void PppAccount(const RowValues& v, const std::string& c) {
     Send("batch add ppp " + c + " welogin " + f_.pppUserName + " " + f_.pppPassword + "\r\n");
     DnsRelay();
     Send("batch add ppp 1 gateway local\r\n");
@@ -163,12 +169,7 @@ class BlockBuilder {
     }
     Send("batch add ip device add ppp_device ether //ppp/DEVICE=" + c + " mtu 1492\r\n");
     Send(pppoeLine);
-    Send("batch add ppp " + c + " welogin " + f_.pppUserName + " " + f_.pppPassword + "\r\n");
-    DnsRelay();
-    Send("batch add ppp 1 gateway local\r\n");
-    Send("batch add ppp " + c + " enable\r\n");
-    if (v.nat) Send("batch add ip nat add ppp_device\r\n");
-    LlcAndEcho(v, c);
+    PppAccount(v, c);
   }
 
   void Ipoa(const RowValues& v) {
