@@ -26,10 +26,10 @@ work=$(mktemp -d)
 trap 'kill "$sim" 2>/dev/null || true; rm -rf "$work"' EXIT
 password=$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')
 printf '%s\n' "$password" > "$work/password"
-"$bin/quorvik-router-sim" --listen 127.0.0.1:0 --port-file "$work/port" \
+QUORVIK_LOOPBACK_ONLY=1 "$bin/quorvik-router-sim" --listen 127.0.0.1:0 --port-file "$work/port" \
   --password-file "$work/password" --setup demo >/dev/null &
 sim=$!
 for _ in $(seq 50); do [ -s "$work/port" ] && break; sleep 0.1; done
 sed "s/@PASSWORD@/$password/" scripts/demo.qvs > "$work/demo.qvs"
-XDG_CONFIG_HOME="$work/config" "$bin/quorvik-cli" \
+QUORVIK_LOOPBACK_ONLY=1 XDG_CONFIG_HOME="$work/config" "$bin/quorvik-cli" \
   --connect-to "127.0.0.1:$(cat "$work/port")" run "$work/demo.qvs"
