@@ -225,16 +225,36 @@ bool CommandChannel::SendAndCollect(std::string_view text, std::string& reply,
 }
 
 bool CommandChannel::TrySendAndCollect(std::string_view text, std::string& reply,
-                                       std::uint32_t timeoutMs) {
-  return Collect(text, reply, timeoutMs) == CollectOutcome::kOk;
+                                       std::uint32_t timeoutMs, std::string* backlog) {
+  return Collect(text, reply, timeoutMs, backlog) == CollectOutcome::kOk;
+}
+
+CommandChannel::ListStatus CommandChannel::CollectAnswers(std::string_view lastLine,
+                                                          std::string& text,
+                                                          std::uint32_t limitMs) {
+  std::string reply;
+  switch (Collect(lastLine, reply, limitMs, &text, /*send=*/false)) {
+    case CollectOutcome::kOk:
+      text += reply;
+      return ListStatus::kOk;
+    case CollectOutcome::kAbsent:
+      return ListStatus::kNoConnection;
+    case CollectOutcome::kSendFailed:
+      return ListStatus::kSendFailed;
+    case CollectOutcome::kTimedOut:
+      return ListStatus::kTimeout;
+  }
+  return ListStatus::kTimeout;
 }
 
 CommandChannel::CollectOutcome CommandChannel::Collect(std::string_view text, std::string& reply,
-                                                       std::uint32_t timeoutMs) {
+                                                       std::uint32_t timeoutMs,
+                                                       std::string* backlog, bool send) {
   if (!connection_) return CollectOutcome::kAbsent;
-  if (SendRaw(text) != static_cast<long>(text.size())) return CollectOutcome::kSendFailed;
+  if (send && SendRaw(text) != static_cast<long>(text.size())) return CollectOutcome::kSendFailed;
 
   reply.clear();
+  if (backlog) backlog->clear();
   // Before the echo has come, only the bytes that may begin it are kept:
   // unread output of earlier lines is dropped. From the echo on, the reply.
   std::string collected;
@@ -248,10 +268,13 @@ CommandChannel::CollectOutcome CommandChannel::Collect(std::string_view text, st
     if (!echoSeen) {
       const std::size_t echo = collected.find(text, RescanFrom(echoSearched, text.size()));
       if (echo == std::string::npos) {
-        collected = KeyCarry(collected, text.size());
+        std::string carry = KeyCarry(collected, text.size());
+        if (backlog) backlog->append(collected, 0, collected.size() - carry.size());
+        collected = std::move(carry);
         echoSearched = collected.size();
         return;
       }
+      if (backlog) backlog->append(collected, 0, echo);
       collected.erase(0, echo);
       echoSeen = true;
     }
@@ -260,7 +283,8 @@ CommandChannel::CollectOutcome CommandChannel::Collect(std::string_view text, st
       promptSearched = collected.size();
     }
   };
-  clock_.SleepMs(kCollectFirstPauseMs);
+  // Answers to lines sent earlier are read as they stand: no first pause.
+  if (send) clock_.SleepMs(kCollectFirstPauseMs);
   const std::uint32_t start = clock_.NowMs();
   char buffer[kCollectReadSize];
   for (;;) {
@@ -273,6 +297,7 @@ CommandChannel::CollectOutcome CommandChannel::Collect(std::string_view text, st
     while (r.status == IoStatus::kOk) {
       collected.append(buffer, r.count);
       if (collected.size() > kMaxCollectBytes) return CollectOutcome::kTimedOut;
+      if (backlog && backlog->size() > kMaxCollectBytes) return CollectOutcome::kTimedOut;
       look();
       if ((echoSeen && promptSeen) || MoreThanElapsed(start, clock_.NowMs(), timeoutMs)) break;
       r = ReceiveRaw(buffer, sizeof buffer, 0);

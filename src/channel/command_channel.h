@@ -134,8 +134,15 @@ class CommandChannel {
   ListStatus SendThenReply(std::string_view line, std::uint32_t pauseMs, std::string& reply,
                            std::uint32_t limitMs = 5000, std::size_t readSize = 1024);
   // SendAndCollect without its message boxes: false when absent, not sent
-  // whole or timed out (reply empty then).
-  bool TrySendAndCollect(std::string_view text, std::string& reply, std::uint32_t timeoutMs);
+  // whole or timed out (reply empty then). With `backlog`, what the router
+  // printed before the echo of the line (the answers to lines sent earlier
+  // without waiting) is kept there instead of dropped.
+  bool TrySendAndCollect(std::string_view text, std::string& reply, std::uint32_t timeoutMs,
+                         std::string* backlog = nullptr);
+  // Sends nothing: collects the router's answers to lines already sent, up
+  // to the echo of `lastLine` (the last of them) and the prompt after its
+  // answer, as an exchange collects its reply. `text` holds all of it.
+  ListStatus CollectAnswers(std::string_view lastLine, std::string& text, std::uint32_t limitMs);
 
   // Secrets other than the login password (a PPP password, a write
   // community) that the transcript masks as the password is masked.
@@ -154,7 +161,10 @@ class CommandChannel {
  private:
   enum class CollectOutcome { kOk, kAbsent, kSendFailed, kTimedOut };
   enum class PromptOutcome { kPrompt, kRefused, kFailed };
-  CollectOutcome Collect(std::string_view text, std::string& reply, std::uint32_t timeoutMs);
+  // Sends `text` (unless !send), then collects from its echo up to the
+  // prompt. With `backlog`, the text before the echo is kept there.
+  CollectOutcome Collect(std::string_view text, std::string& reply, std::uint32_t timeoutMs,
+                         std::string* backlog = nullptr, bool send = true);
   bool WaitForPasswordPrompt(std::string& text);
   PromptOutcome WaitForCommandPrompt(const std::string& passwordRead);
   // The transcript's side of the stream: masked sent bytes, masked

@@ -171,5 +171,31 @@ TEST_F(ListReadTest, TrySendAndCollectShowsNoBox) {
   EXPECT_TRUE(reporter_.boxes.empty());
 }
 
+TEST_F(ListReadTest, AnswersToLinesSentEarlierAreKeptOnRequest) {
+  FakeLink& link = OpenScripted();
+  link.onSend = [](FakeLink& l, std::string_view bytes) {
+    if (bytes == "batch add a\r\n") l.ArriveIn(0, "batch add a\r\nERROR: no\r\n> ");
+    if (bytes == "batch add b\r\n") l.ArriveIn(0, "batch add b\r\n> ");
+    if (bytes == "batch delay 5\r\n") l.ArriveIn(0, "batch delay 5\r\n> ");
+  };
+  ASSERT_EQ(channel_.SendRaw("batch add a\r\n"), 13);
+  ASSERT_EQ(channel_.SendRaw("batch add b\r\n"), 13);
+  std::string reply, backlog;
+  EXPECT_TRUE(channel_.TrySendAndCollect("batch delay 5\r\n", reply, 5000, &backlog));
+  EXPECT_EQ(backlog, "batch add a\r\nERROR: no\r\n> batch add b\r\n> ");
+  EXPECT_EQ(reply, "batch delay 5\r\n> ");
+
+  // Without an exchange to come: the answers up to the last line's prompt.
+  ASSERT_EQ(channel_.SendRaw("batch add a\r\n"), 13);
+  ASSERT_EQ(channel_.SendRaw("batch add b\r\n"), 13);
+  std::string text;
+  EXPECT_EQ(channel_.CollectAnswers("batch add b\r\n", text, 5000),
+            CommandChannel::ListStatus::kOk);
+  EXPECT_EQ(text, "batch add a\r\nERROR: no\r\n> batch add b\r\n> ");
+  EXPECT_EQ(channel_.CollectAnswers("batch add b\r\n", text, 5000),
+            CommandChannel::ListStatus::kTimeout);
+  EXPECT_TRUE(reporter_.boxes.empty());
+}
+
 }  // namespace
 }  // namespace quorvik

@@ -1,0 +1,40 @@
+// Refusals: how the console tells that the router did not take a line.
+//
+// Routers of this class answer a line they cannot take with a line of text
+// and then the prompt, as they answer any other line; the console has to
+// read the words. A reply holds a refusal when one of its lines (after the
+// echo of the command) begins with "ERROR", "Error", "error" or "%", or
+// holds "Invalid", "invalid", "Unknown command" or "failed". This is the one
+// set of marks: every check of a change's reply uses it.
+//
+// Lines sent without waiting for their reply are answered all the same; the
+// answers stand, in order, in the text read at the next exchange, each after
+// the echo of its line. FindRefusal takes such a text apart line by line.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvik {
+
+// The line (without its line end) of `answer` that refuses, if any. `answer`
+// is what the router printed after the echo of one command line.
+std::optional<std::string> RefusalIn(std::string_view answer);
+
+struct Refusal {
+  std::size_t line = 0;  // index into the lines given to FindRefusal
+  std::string answer;    // the refusing line of the router's answer
+};
+
+// Looks through `text`, which holds the router's output for `lines` (command
+// lines complete with their line ends, sent in this order and all answered
+// in it), for the first refused line. Each line's answer is what stands
+// between its echo and the next line's echo; text before the first echo found
+// counts as the first line's. Where an echo is missing (a router that does not
+// echo), its answer counts with the line before it.
+std::optional<Refusal> FindRefusal(std::string_view text, const std::vector<std::string>& lines);
+
+}  // namespace quorvik
