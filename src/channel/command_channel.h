@@ -37,6 +37,12 @@ namespace quorvik {
 class ChannelReporter;
 class Transcript;
 
+// How exchanges are paced. kFixed: the fixed pauses of the router console
+// (before a reply is read, between reads, per login step). kPrompt: an
+// exchange ends as soon as the router's prompt, learnt at login, ends the
+// text; the time limits stay as safety nets.
+enum class Pace { kFixed, kPrompt };
+
 class CommandChannel {
  public:
   static constexpr std::uint16_t kTelnetPort = 23;
@@ -155,6 +161,9 @@ class CommandChannel {
   // The login password (when set) and every AddSecret secret.
   std::vector<std::string> Secrets() const;
 
+  Pace pace() const { return pace_; }
+  void SetPace(Pace pace) { pace_ = pace; }
+
   Clock& clock() { return clock_; }
   ChannelReporter& reporter() { return reporter_; }
 
@@ -186,6 +195,7 @@ class CommandChannel {
   std::string routerPassword_;
   std::vector<std::string> secrets_;
   std::vector<std::string> secretMarkers_;
+  Pace pace_ = Pace::kFixed;
 };
 
 }  // namespace quorvik
