@@ -92,25 +92,35 @@ TEST_F(FactoryDefaultsTest, SendsEachLineAsReadThenSavesRestartsAndEnds) {
     const char* name;
     std::string file;
     std::string sends;
+    std::string refused;  // the first line the router refuses, shown in a box of its own
   };
   const std::string x255(255, 'x');
   const Case cases[] = {
       {"two lines", "ip route flush\nnat inbound flush\n",
-       "ip route flush\n\r\nnat inbound flush\n\r\n\r\n"},
+       "ip route flush\n\r\nnat inbound flush\n\r\n\r\n", ""},
       {"no line feed at the end", "ip route flush\nnat inbound flush",
-       "ip route flush\n\r\nnat inbound flush\r\n"},
-      {"empty", "", "\r\n"},
-      {"CR LF lines", "a\r\nb\r\n", "a\n\r\nb\n\r\n\r\n"},
-      {"a line of 255", x255 + "\n", x255 + "\r\n\n\r\n\r\n"},
+       "ip route flush\n\r\nnat inbound flush\r\n", ""},
+      {"empty", "", "\r\n", ""},
+      {"CR LF lines", "a\r\nb\r\n", "a\n\r\nb\n\r\n\r\n", "a"},
+      {"a line of 255", x255 + "\n", x255 + "\r\n\n\r\n\r\n", x255},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Console console(File(c.file));
     console.Load();
+    // A refused line stops nothing: the router still ends up saved and restarted.
     EXPECT_EQ(console.rig.router.Received(),
               "admin\r\n" + c.sends + "admin\r\nconfig save\r\nrestart\r\nadmin\r\n@close\r\n");
-    EXPECT_THAT(console.desktop.log,
-                ElementsAre(kQuestion, kWait, "wait closed 200/200", kSuccess));
+    if (c.refused.empty()) {
+      EXPECT_THAT(console.desktop.log,
+                  ElementsAre(kQuestion, kWait, "wait closed 200/200", kSuccess));
+    } else {
+      EXPECT_THAT(console.desktop.log,
+                  ElementsAre(kQuestion, kWait,
+                              "box Error: The router refused \"" + c.refused +
+                                  "\": ERROR: unknown command '" + c.refused + "'",
+                              "wait closed 200/200", ::testing::StartsWith("box Error: Loading")));
+    }
     EXPECT_TRUE(console.sheet.ended());
   }
 }

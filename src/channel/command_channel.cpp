@@ -207,8 +207,8 @@ long CommandChannel::SendCommand(std::string_view text, char* replyBuffer, std::
 }
 
 bool CommandChannel::SendAndCollect(std::string_view text, std::string& reply,
-                                    std::uint32_t timeoutMs) {
-  switch (Collect(text, reply, timeoutMs)) {
+                                    std::uint32_t timeoutMs, std::string* backlog) {
+  switch (Collect(text, reply, timeoutMs, backlog)) {
     case CollectOutcome::kOk:
       return true;
     case CollectOutcome::kAbsent:
@@ -307,7 +307,8 @@ CommandChannel::CollectOutcome CommandChannel::Collect(std::string_view text, st
     // complete, the exchange ends at once, as at its limit.
     if (Ended(r.status)) return CollectOutcome::kTimedOut;
     if (MoreThanElapsed(start, clock_.NowMs(), timeoutMs)) return CollectOutcome::kTimedOut;
-    clock_.SleepMs(kCollectPauseMs);
+    // Answers already due are read as they come, with no pause between reads.
+    if (send) clock_.SleepMs(kCollectPauseMs);
   }
   reply = std::move(collected);
   return CollectOutcome::kOk;

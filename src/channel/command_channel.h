@@ -88,7 +88,8 @@ class CommandChannel {
   // Each step reads everything that has arrived (several reads without a
   // pause between them), so a long listing is collected as fast as it
   // comes; the steps stay 500 ms apart, so a small reply still takes 600 ms.
-  bool SendAndCollect(std::string_view text, std::string& reply, std::uint32_t timeoutMs);
+  bool SendAndCollect(std::string_view text, std::string& reply, std::uint32_t timeoutMs,
+                      std::string* backlog = nullptr);
   // True when the reply held "Configuration saved" (the message box is
   // shown otherwise, as before).
   bool SaveRouterConfig();

@@ -1,6 +1,8 @@
 #include "dialogs/script_run.h"
 
 #include "channel/command_channel.h"
+#include "channel/channel_reporter.h"
+#include "channel/refusal.h"
 #include "dialogs/cwaitdlg.h"
 
 namespace quorvik {
@@ -9,13 +11,12 @@ namespace {
 
 constexpr std::string_view kBatchExecute = "batch execute\r\n";
 
-// A command line as a person reads it: without its line end.
-std::string Shown(std::string_view line) {
+}  // namespace
+
+std::string ShownLine(std::string_view line) {
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
   return std::string(line);
 }
-
-}  // namespace
 
 Script& Script::Send(std::string line) {
   steps_.push_back({ScriptStep::Kind::kSend, std::move(line), 0});
@@ -52,6 +53,16 @@ Script& Script::Restart() {
   return *this;
 }
 
+Script& Script::Reply(std::string line, std::uint32_t pauseMs, std::uint32_t readSize) {
+  steps_.push_back({ScriptStep::Kind::kReply, std::move(line), pauseMs, readSize});
+  return *this;
+}
+
+Script& Script::Note(std::string text) {
+  steps_.push_back({ScriptStep::Kind::kNote, std::move(text), 0});
+  return *this;
+}
+
 Script& Script::Append(const Script& other) {
   steps_.insert(steps_.end(), other.steps_.begin(), other.steps_.end());
   return *this;
@@ -60,11 +71,27 @@ Script& Script::Append(const Script& other) {
 std::vector<std::string> Script::Lines() const {
   std::vector<std::string> lines;
   for (const ScriptStep& s : steps_) {
-    if (s.kind == ScriptStep::Kind::kSend || s.kind == ScriptStep::Kind::kAwait) {
-      lines.push_back(s.text);
+    switch (s.kind) {
+      case ScriptStep::Kind::kSend:
+      case ScriptStep::Kind::kAwait:
+      case ScriptStep::Kind::kReply:
+        lines.push_back(s.text);
+        break;
+      default:
+        break;
     }
   }
   return lines;
+}
+
+bool Script::RunsBatch() const {
+  for (const ScriptStep& s : steps_) {
+    if ((s.kind == ScriptStep::Kind::kSend || s.kind == ScriptStep::Kind::kAwait) &&
+        s.text == kBatchExecute) {
+      return true;
+    }
+  }
+  return false;
 }
 
 std::vector<std::string> Script::Trace() const {
@@ -92,64 +119,228 @@ std::vector<std::string> Script::Trace() const {
       case ScriptStep::Kind::kRestart:
         trace.push_back("(restart)");
         break;
+      case ScriptStep::Kind::kReply:
+        trace.push_back("(reply " + s.text + " " + std::to_string(s.ms) + ")");
+        break;
+      case ScriptStep::Kind::kNote:
+        trace.push_back("(note " + s.text + ")");
+        break;
     }
   }
   return trace;
 }
 
-ScriptOutcome RunScript(const Script& script, CommandChannel& channel, CWAITDLG& wait,
-                        ScriptPolicy policy) {
-  const bool stop = policy == ScriptPolicy::kStopAtFirstFailure;
-  ScriptOutcome outcome;
-  const auto& steps = script.steps();
-  for (std::size_t i = 0; i < steps.size(); ++i) {
-    const ScriptStep& s = steps[i];
-    bool ok = true;
+namespace {
+
+constexpr std::uint32_t kAnswersLimitMs = 5000;
+
+bool IsBatchExecute(std::string_view line) {
+  return line == kBatchExecute;
+}
+
+// The router closes the connection after these: no answer is waited for.
+bool ClosesAfter(std::string_view line) {
+  return line == "@close\r\n" || line == "restart\r\n";
+}
+
+// One run of a script: the outcome so far and the lines sent whose answers
+// are not read yet.
+class ScriptRun {
+ public:
+  ScriptRun(const Script& script, CommandChannel& channel, CWAITDLG& wait, ScriptPolicy policy)
+      : steps_(script.steps()),
+        channel_(channel),
+        wait_(wait),
+        stop_(policy == ScriptPolicy::kStopAtFirstFailure) {}
+
+  ScriptOutcome Run() {
+    for (std::size_t i = 0; i < steps_.size(); ++i) {
+      const bool ok = RunStep(i);
+      if (!ok && stop_) return outcome_;
+    }
+    Settle();
+    return outcome_;
+  }
+
+ private:
+  struct Pending {
+    std::string line;
+    std::size_t step;
+  };
+
+  void Fail(std::size_t step) {
+    if (!outcome_.ok) return;
+    outcome_.ok = false;
+    outcome_.failedStep = step;
+    if (step < steps_.size()) outcome_.failed = steps_[step];
+  }
+
+  void Refused(std::size_t step, const std::string& line, const std::string& answer) {
+    if (outcome_.refusedLine.empty()) {
+      outcome_.refusedLine = line;
+      outcome_.refusal = answer;
+    }
+    if (!stop_) {
+      channel_.reporter().ShowMessage(
+          MaskSecretsForShow("The router refused \"" + ShownLine(line) + "\": " + answer, channel_),
+          "Error");
+    }
+    Fail(step);
+  }
+
+  // What the answers in `text` say of `lines` (sent in this order): false
+  // when one of them was refused. The lines taken count as taken.
+  bool Examine(std::string_view text, const std::vector<Pending>& lines) {
+    std::vector<std::string> sent;
+    for (const Pending& p : lines) sent.push_back(p.line);
+    const std::optional<Refusal> refusal = FindRefusal(text, sent);
+    const std::size_t taken = refusal ? refusal->line : lines.size();
+    for (std::size_t i = 0; i < taken; ++i) Took(lines[i].line);
+    if (!refusal) return true;
+    Refused(lines[refusal->line].step, lines[refusal->line].line, refusal->answer);
+    return false;
+  }
+
+  void Took(std::string_view line) {
+    outcome_.changeTaken = true;
+    if (IsBatchExecute(line)) {
+      outcome_.batchExecuted = true;
+      outcome_.batchUnknown = false;
+    }
+  }
+
+  // Reads the answers to the lines sent without waiting, up to the last
+  // one's prompt. When they do not come, the last of them fails.
+  bool Settle() {
+    if (pending_.empty()) return true;
+    const std::vector<Pending> lines = std::move(pending_);
+    pending_.clear();
+    std::string text;
+    const CommandChannel::ListStatus status =
+        channel_.CollectAnswers(lines.back().line, text, kAnswersLimitMs);
+    if (!Examine(text, lines)) return false;
+    if (status == CommandChannel::ListStatus::kOk) return true;
+    // Sent, but the router has not answered them all.
+    for (const Pending& p : lines) {
+      if (IsBatchExecute(p.line)) outcome_.batchUnknown = true;
+    }
+    Fail(lines.back().step);
+    return false;
+  }
+
+  bool RunStep(std::size_t i) {
+    const ScriptStep& s = steps_[i];
     switch (s.kind) {
-      case ScriptStep::Kind::kSend:
+      case ScriptStep::Kind::kSend: {
+        // Nothing after a refused "batch add" may run the batch, and a line
+        // after which the router closes leaves no later chance to read.
+        if ((IsBatchExecute(s.text) || ClosesAfter(s.text)) && !Settle() && stop_) return false;
         // Stopping runs say what happened once, at the end; going-on runs
         // let the channel tell each failure as it happens.
-        ok = stop ? channel.SendRaw(s.text) == static_cast<long>(s.text.size())
-                  : channel.SendCommand(s.text) == static_cast<long>(s.text.size());
-        break;
+        const bool sent = stop_ ? channel_.SendRaw(s.text) == static_cast<long>(s.text.size())
+                                : channel_.SendCommand(s.text) == static_cast<long>(s.text.size());
+        if (!sent) {
+          Fail(i);
+          return false;
+        }
+        outcome_.anySent = true;
+        if (IsBatchExecute(s.text)) outcome_.batchUnknown = true;
+        if (!ClosesAfter(s.text)) pending_.push_back({s.text, i});
+        return true;
+      }
       case ScriptStep::Kind::kStep:
-        wait.StepProgress();
-        break;
+        wait_.StepProgress();
+        return true;
       case ScriptStep::Kind::kPause:
-        channel.clock().SleepMs(s.ms);
-        break;
+        if (channel_.pace() == Pace::kFixed) channel_.clock().SleepMs(s.ms);
+        return true;
+      case ScriptStep::Kind::kNote:
+        return true;
       case ScriptStep::Kind::kAwait: {
-        std::string reply;
-        ok = stop ? channel.TrySendAndCollect(s.text, reply, s.ms)
-                  : channel.SendAndCollect(s.text, reply, s.ms);
+        if (IsBatchExecute(s.text) && !Settle() && stop_) return false;
+        std::string reply, backlog;
+        const bool answered = stop_ ? channel_.TrySendAndCollect(s.text, reply, s.ms, &backlog)
+                                    : channel_.SendAndCollect(s.text, reply, s.ms, &backlog);
         // A line that timed out may still have reached the router.
-        outcome.anySent = true;
-        break;
+        outcome_.anySent = true;
+        outcome_.lastReply = reply;
+        const std::vector<Pending> earlier = std::move(pending_);
+        pending_.clear();
+        if (!Examine(backlog, earlier)) return false;
+        if (!answered) {
+          if (IsBatchExecute(s.text)) outcome_.batchUnknown = true;
+          Fail(i);
+          return false;
+        }
+        return Examine(reply, {{s.text, i}});
+      }
+      case ScriptStep::Kind::kReply: {
+        std::string reply;
+        const CommandChannel::ListStatus status =
+            channel_.SendThenReply(s.text, s.ms, reply, kAnswersLimitMs, s.readSize);
+        if (status == CommandChannel::ListStatus::kNoConnection ||
+            status == CommandChannel::ListStatus::kSendFailed) {
+          Fail(i);
+          return false;
+        }
+        outcome_.anySent = true;
+        outcome_.lastReply = reply;
+        // A silent router (no reply within the limit) is taken as done.
+        std::vector<Pending> lines = std::move(pending_);
+        pending_.clear();
+        lines.push_back({s.text, i});
+        return Examine(reply, lines);
       }
       case ScriptStep::Kind::kReconnect:
-        ok = channel.ReconnectRouter(s.ms);
-        break;
+        if (!Settle() && stop_) return false;
+        if (!channel_.ReconnectRouter(s.ms)) {
+          Fail(i);
+          return false;
+        }
+        return true;
       case ScriptStep::Kind::kSave:
-        ok = channel.SaveRouterConfig();
-        outcome.anySent = true;
-        break;
+        if (!Settle() && stop_) return false;
+        outcome_.anySent = true;
+        if (!channel_.SaveRouterConfig()) {
+          Fail(i);
+          return false;
+        }
+        return true;
       case ScriptStep::Kind::kRestart:
-        ok = channel.RestartRouter(true);
-        outcome.anySent = true;
-        break;
+        if (!Settle() && stop_) return false;
+        outcome_.anySent = true;
+        if (!channel_.RestartRouter(true)) {
+          Fail(i);
+          return false;
+        }
+        return true;
     }
-    if (ok && (s.kind == ScriptStep::Kind::kSend || s.kind == ScriptStep::Kind::kAwait)) {
-      outcome.anySent = true;
-      if (s.text == kBatchExecute) outcome.batchExecuted = true;
-    }
-    if (!ok && outcome.ok) {
-      outcome.ok = false;
-      outcome.failedStep = i;
-      outcome.failed = s;
-    }
-    if (!ok && stop) break;
+    return true;
   }
-  return outcome;
+
+  const std::vector<ScriptStep>& steps_;
+  CommandChannel& channel_;
+  CWAITDLG& wait_;
+  const bool stop_;
+  ScriptOutcome outcome_;
+  std::vector<Pending> pending_;
+};
+
+}  // namespace
+
+ScriptOutcome RunScript(const Script& script, CommandChannel& channel, CWAITDLG& wait,
+                        ScriptPolicy policy) {
+  return ScriptRun(script, channel, wait, policy).Run();
+}
+
+std::string MaskSecretsForShow(std::string text, const CommandChannel& channel) {
+  for (const std::string& secret : channel.Secrets()) {
+    for (std::size_t at = text.find(secret); at != std::string::npos;
+         at = text.find(secret, at + SecretMask::kMask.size())) {
+      text.replace(at, secret.size(), SecretMask::kMask);
+    }
+  }
+  return text;
 }
 
 std::string DescribeScriptFailure(const ScriptOutcome& outcome) {
@@ -160,16 +351,16 @@ std::string DescribeScriptFailure(const ScriptOutcome& outcome) {
       return "The router has run the new set-up, but logging in to it again afterwards failed. "
              "Check the router's set-up once it can be reached again.";
     }
-    return "The router has run the new set-up, but a later step failed (\"" + Shown(s.text) +
+    return "The router has run the new set-up, but a later step failed (\"" + ShownLine(s.text) +
            "\"). Check the router's set-up.";
   }
   std::string what;
   switch (s.kind) {
     case ScriptStep::Kind::kSend:
-      what = "The line \"" + Shown(s.text) + "\" could not be sent to the router";
+      what = "The line \"" + ShownLine(s.text) + "\" could not be sent to the router";
       break;
     case ScriptStep::Kind::kAwait:
-      what = "The router did not answer \"" + Shown(s.text) + "\" in time";
+      what = "The router did not answer \"" + ShownLine(s.text) + "\" in time";
       break;
     case ScriptStep::Kind::kReconnect:
       what = "Logging in to the router again failed";

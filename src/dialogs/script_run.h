@@ -6,12 +6,22 @@
 // RunScript then sends it through the channel, stepping the Wait window.
 //
 // Two policies. kStopAtFirstFailure (the configuration scripts): the first
-// line that is not sent whole, an awaited line that times out, or a failed
-// login stops the run; sends and awaited lines show no box of their own, so
-// the run ends in one honest closing message (DescribeScriptFailure), shown
-// by the caller in a box captioned "Error". kGoOn (the factory-default
-// replay): every step runs whatever came before; the channel shows its own
-// message for each failure, and the outcome says whether all went well.
+// line that is not sent whole, an awaited line that times out, a line the
+// router refuses, or a failed login stops the run; sends and awaited lines
+// show no box of their own, so the run ends in one honest closing message
+// (DescribeScriptFailure), shown in a box captioned "Error". kGoOn (the
+// factory-default replay): every step runs whatever came before; the
+// channel shows its own message for each failure (a refusal is shown as it
+// is found), and the outcome says whether all went well.
+//
+// Refusals (channel/refusal.h). Every answer to a line that changes the
+// router is read. A kSend line is not waited for: its answer is read at the
+// next exchange (an awaited or replied line keeps what came before its echo),
+// and, when no exchange comes first, before "batch execute", before the
+// connection is left (a login, a save, a restart) and at the end of the
+// script, by collecting the answers up to the last line's prompt. So a
+// refused "batch add" line never lets "batch execute" go out. Lines after
+// which the router closes ("@close", "restart") are not waited for.
 #pragma once
 
 #include <cstddef>
@@ -34,10 +44,14 @@ struct ScriptStep {
     kReconnect,  // a fresh login after ms
     kSave,       // "config save", confirmed by the router
     kRestart,    // "restart", then a login once the router is back
+    kReply,      // a command line, then its one reply: one read of up to
+                 // readSize bytes after ms (a one-line change)
+    kNote,       // nothing is done: a note for the preview (text)
   };
   Kind kind = Kind::kSend;
-  std::string text;  // kSend, kAwait
+  std::string text;  // kSend, kAwait, kReply; kNote's note
   std::uint32_t ms = 0;
+  std::uint32_t readSize = 0;  // kReply
   bool operator==(const ScriptStep&) const = default;
 };
 
@@ -50,11 +64,19 @@ class Script {
   Script& Reconnect(std::uint32_t delayMs);
   Script& Save();
   Script& Restart();
+  Script& Reply(std::string line, std::uint32_t pauseMs, std::uint32_t readSize);
+  // A note the preview shows at this place (what the run does here that is
+  // no command line, or that later lines depend on a reply).
+  Script& Note(std::string text);
   Script& Append(const Script& other);
+  bool empty() const { return steps_.empty(); }
 
   const std::vector<ScriptStep>& steps() const { return steps_; }
-  // Every line the script sends, in order (awaited lines too).
+  // Every line the script sends, in order (awaited and replied lines too;
+  // not the save's and the restart's, which the channel sends).
   std::vector<std::string> Lines() const;
+  // True when the script runs a batch ("batch execute").
+  bool RunsBatch() const;
   // One text per step, for tests and transcripts: the line itself for a
   // send, "(step)", "(pause N)", "(await LINE N)", "(reconnect N)",
   // "(save)", "(restart)".
@@ -73,6 +95,15 @@ struct ScriptOutcome {
   ScriptStep failed;               // a copy of it
   bool anySent = false;            // at least one line reached the router
   bool batchExecuted = false;      // the router took "batch execute"
+  // "batch execute" went out but no answer came (a time-out, a closed
+  // connection): whether the router ran the batch is not known.
+  bool batchUnknown = false;
+  bool changeTaken = false;        // a line that changes the router was taken (answered, not refused)
+  // The line the router refused (complete with its line end) and the line
+  // of its answer that refuses; both empty when none was refused.
+  std::string refusedLine;
+  std::string refusal;
+  std::string lastReply;           // the reply of the last kAwait or kReply step
 
   // For a run that went on from an earlier one (an action that asks the
   // person something between two scripts): what the earlier run sent still
@@ -80,11 +111,19 @@ struct ScriptOutcome {
   void FollowOn(const ScriptOutcome& earlier) {
     anySent = anySent || earlier.anySent;
     batchExecuted = batchExecuted || earlier.batchExecuted;
+    changeTaken = changeTaken || earlier.changeTaken;
   }
 };
 
 ScriptOutcome RunScript(const Script& script, CommandChannel& channel, CWAITDLG& wait,
                         ScriptPolicy policy);
+
+// A command line as a person reads it: without its line end.
+std::string ShownLine(std::string_view line);
+
+// The text with every secret the channel knows shown as "********", for a
+// box or a preview.
+std::string MaskSecretsForShow(std::string text, const CommandChannel& channel);
 
 // What happened, for the one box that ends a stopped run: which step
 // failed, and whether the router may now hold part of the new set-up.
