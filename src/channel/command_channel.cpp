@@ -229,13 +229,24 @@ bool CommandChannel::TrySendAndCollect(std::string_view text, std::string& reply
   return Collect(text, reply, timeoutMs, backlog) == CollectOutcome::kOk;
 }
 
+CommandChannel::ListStatus CommandChannel::Exchange(std::string_view text, std::string& reply,
+                                                    std::uint32_t timeoutMs,
+                                                    std::string* backlog) {
+  return StatusOf(Collect(text, reply, timeoutMs, backlog));
+}
+
 CommandChannel::ListStatus CommandChannel::CollectAnswers(std::string_view lastLine,
                                                           std::string& text,
                                                           std::uint32_t limitMs) {
   std::string reply;
-  switch (Collect(lastLine, reply, limitMs, &text, /*send=*/false)) {
+  const ListStatus status = StatusOf(Collect(lastLine, reply, limitMs, &text, /*send=*/false));
+  if (status == ListStatus::kOk) text += reply;
+  return status;
+}
+
+CommandChannel::ListStatus CommandChannel::StatusOf(CollectOutcome outcome) {
+  switch (outcome) {
     case CollectOutcome::kOk:
-      text += reply;
       return ListStatus::kOk;
     case CollectOutcome::kAbsent:
       return ListStatus::kNoConnection;

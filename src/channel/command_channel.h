@@ -146,6 +146,10 @@ class CommandChannel {
   // without waiting) is kept there instead of dropped.
   bool TrySendAndCollect(std::string_view text, std::string& reply, std::uint32_t timeoutMs,
                          std::string* backlog = nullptr);
+  // The same, telling a line that did not go out whole (kSendFailed) from
+  // one the router did not answer in time (kTimeout).
+  ListStatus Exchange(std::string_view text, std::string& reply, std::uint32_t timeoutMs,
+                      std::string* backlog = nullptr);
   // Sends nothing: collects the router's answers to lines already sent, up
   // to the echo of `lastLine` (the last of them) and the prompt after its
   // answer, as an exchange collects its reply. `text` holds all of it.
@@ -171,6 +175,7 @@ class CommandChannel {
  private:
   enum class CollectOutcome { kOk, kAbsent, kSendFailed, kTimedOut };
   enum class PromptOutcome { kPrompt, kRefused, kFailed };
+  static ListStatus StatusOf(CollectOutcome outcome);
   // Sends `text` (unless !send), then collects from its echo up to the
   // prompt. With `backlog`, the text before the echo is kept there.
   CollectOutcome Collect(std::string_view text, std::string& reply, std::uint32_t timeoutMs,

@@ -12,6 +12,7 @@ class CommandChannel;
 class Desktop;
 class SettingsStore;
 class Sheet;
+struct ChangeSettings;
 struct LineSessionState;
 struct UnsavedChanges;
 
@@ -23,6 +24,8 @@ struct PageContext {
   SettingsStore& settings;
   UnsavedChanges& unsavedChanges;
   LineSessionState& lineSession;
+  // How changes are sent (preview, dry run); none: sent at once.
+  const ChangeSettings* changeSettings = nullptr;
 };
 
 }  // namespace quorvik

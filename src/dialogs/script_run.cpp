@@ -259,8 +259,19 @@ class ScriptRun {
       case ScriptStep::Kind::kAwait: {
         if (IsBatchExecute(s.text) && !Settle() && stop_) return false;
         std::string reply, backlog;
-        const bool answered = stop_ ? channel_.TrySendAndCollect(s.text, reply, s.ms, &backlog)
-                                    : channel_.SendAndCollect(s.text, reply, s.ms, &backlog);
+        bool answered = true;
+        if (stop_) {
+          const CommandChannel::ListStatus status =
+              channel_.Exchange(s.text, reply, s.ms, &backlog);
+          if (status == CommandChannel::ListStatus::kNoConnection ||
+              status == CommandChannel::ListStatus::kSendFailed) {
+            Fail(i);
+            return false;
+          }
+          answered = status == CommandChannel::ListStatus::kOk;
+        } else {
+          answered = channel_.SendAndCollect(s.text, reply, s.ms, &backlog);
+        }
         // A line that timed out may still have reached the router.
         outcome_.anySent = true;
         outcome_.lastReply = reply;
@@ -330,7 +341,9 @@ class ScriptRun {
 
 ScriptOutcome RunScript(const Script& script, CommandChannel& channel, CWAITDLG& wait,
                         ScriptPolicy policy) {
-  return ScriptRun(script, channel, wait, policy).Run();
+  ScriptOutcome outcome = ScriptRun(script, channel, wait, policy).Run();
+  outcome.runsBatch = script.RunsBatch();
+  return outcome;
 }
 
 std::string MaskSecretsForShow(std::string text, const CommandChannel& channel) {
@@ -346,6 +359,27 @@ std::string MaskSecretsForShow(std::string text, const CommandChannel& channel) 
 std::string DescribeScriptFailure(const ScriptOutcome& outcome) {
   if (outcome.ok) return {};
   const ScriptStep& s = outcome.failed;
+  if (!outcome.refusedLine.empty()) {
+    const std::string refused = "The router refused the line \"" +
+                                ShownLine(outcome.refusedLine) + "\", answering \"" +
+                                outcome.refusal + "\".";
+    if (outcome.batchExecuted) {
+      return refused + " It had already run the new set-up before; check the router's set-up.";
+    }
+    if (outcome.refusedLine == kBatchExecute) {
+      return refused +
+             " The router may hold part of the new set-up; check it and apply again.";
+    }
+    if (!outcome.runsBatch && !outcome.changeTaken) return refused + " Nothing else was sent.";
+    return refused +
+           " The lines after it were not sent" +
+           std::string(outcome.runsBatch ? " and the router did not run the new set-up" : "") +
+           ". The router may hold part of the new set-up; check it and apply again.";
+  }
+  if (outcome.batchUnknown && !outcome.batchExecuted) {
+    return "The router did not answer \"batch execute\" in time, so it is not known whether it "
+           "ran the new set-up. Check the pages, which are read again, before applying again.";
+  }
   if (outcome.batchExecuted) {
     if (s.kind == ScriptStep::Kind::kReconnect) {
       return "The router has run the new set-up, but logging in to it again afterwards failed. "

@@ -104,6 +104,7 @@ struct ScriptOutcome {
   std::string refusedLine;
   std::string refusal;
   std::string lastReply;           // the reply of the last kAwait or kReply step
+  bool runsBatch = false;          // the script holds "batch execute"
 
   // For a run that went on from an earlier one (an action that asks the
   // person something between two scripts): what the earlier run sent still
@@ -112,6 +113,7 @@ struct ScriptOutcome {
     anySent = anySent || earlier.anySent;
     batchExecuted = batchExecuted || earlier.batchExecuted;
     changeTaken = changeTaken || earlier.changeTaken;
+    runsBatch = runsBatch || earlier.runsBatch;
   }
 };
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace quorvik {
 
@@ -17,6 +18,23 @@ class ChartSource;
 class Dialog;
 class Page;
 class Sheet;
+
+// What a change will send, for the "Commands to Send" dialog: every command
+// line in order (complete with its line end, secrets already shown as
+// "********") and, between them, short notes for the steps that are no
+// command line ("log in again", "wait 5 s").
+struct CommandPreview {
+  static constexpr char kCaption[] = "Commands to Send";
+  struct Item {
+    enum class Kind { kCommand, kNote };
+    Kind kind = Kind::kCommand;
+    std::string text;
+    bool operator==(const Item&) const = default;
+  };
+  std::vector<Item> items;
+  // A dry run: the dialog is shown and cancels itself, so nothing is sent.
+  bool dryRun = false;
+};
 
 class Desktop {
  public:
@@ -26,6 +44,11 @@ class Desktop {
   virtual void MessageBox(const std::string& text, const std::string& caption) = 0;
   // A message box with Yes and No; true for Yes.
   virtual bool AskYesNo(const std::string& text, const std::string& caption) = 0;
+
+  // The "Commands to Send" dialog: the preview's items, buttons "Send" and
+  // "Cancel" (the default; Escape cancels). True for Send; a dry run's
+  // preview is shown and cancelled at once.
+  virtual bool ConfirmCommands(const CommandPreview& preview) = 0;
 
   // Shows the dialog modally: runs dialog.OnInitDialog(), then a nested loop
   // until the dialog calls EndDialog. Returns the dialog's result.

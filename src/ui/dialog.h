@@ -81,6 +81,8 @@ class Page : public Dialog {
 struct MenuEntry {
   std::string text;  // empty: a separator
   unsigned command = 0;
+  bool checkable = false;  // an on/off setting: the front end shows its check mark
+  bool checked = false;
 };
 
 class Sheet {
@@ -128,6 +130,15 @@ class Sheet {
   void AddPage(Page& page) { pages_.push_back(&page); }
   void AddMenuEntry(std::string text, unsigned command) {
     menu_.push_back({std::move(text), command});
+  }
+  void AddCheckableMenuEntry(std::string text, unsigned command, bool checked) {
+    menu_.push_back({std::move(text), command, true, checked});
+  }
+  // Sets the check mark of the checkable entry for `command`.
+  void SetMenuChecked(unsigned command, bool checked) {
+    for (MenuEntry& entry : menu_) {
+      if (entry.checkable && entry.command == command) entry.checked = checked;
+    }
   }
 
  private:

@@ -56,6 +56,17 @@ bool RecordingDesktop::AskYesNo(const std::string& text, const std::string& capt
   return yes;
 }
 
+bool RecordingDesktop::ConfirmCommands(const CommandPreview& preview) {
+  for (std::string& record : PreviewRecords(preview)) log.push_back(std::move(record));
+  bool send = false;
+  if (!preview.dryRun && !previewAnswers.empty()) {
+    send = previewAnswers.front();
+    previewAnswers.pop_front();
+  }
+  log.push_back(send ? "click Send" : "click Cancel");
+  return send;
+}
+
 int RecordingDesktop::RunModal(Dialog& dialog) {
   Form& form = dialog.form();
   const bool notice = form.notice();

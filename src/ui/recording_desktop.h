@@ -3,6 +3,8 @@
 //   box <caption>: <text>          a message box (OK)
 //   ask <caption>: <text> -> yes   a Yes/No question and its answer
 //   ask <caption>: <text>          a question with no queued answer (answered No)
+//   dialog Commands to Send, command <line>..., note <text>..., click Send|Cancel
+//                                  the preview of a change and its answer
 //   dialog <caption> / end <caption>   a modal dialog opening and closing
 //   notice <caption>: <line> | ... a notice form (fixed texts and one OK)
 //   wait <message> / wait closed <pos>/<max>   the modeless Wait window
@@ -42,6 +44,9 @@ class RecordingDesktop : public Desktop {
 
   // --- how to answer ---
   std::deque<bool> answers;  // Yes/No answers, taken from the front
+  // "Commands to Send" answers (true: Send), taken from the front; with
+  // none queued the preview is cancelled.
+  std::deque<bool> previewAnswers;
   std::function<void(Sheet&)> sheetScript;
   void OnModal(std::string formName, std::function<void(Dialog&)> handler);
 
@@ -61,6 +66,7 @@ class RecordingDesktop : public Desktop {
   // Desktop
   void MessageBox(const std::string& text, const std::string& caption) override;
   bool AskYesNo(const std::string& text, const std::string& caption) override;
+  bool ConfirmCommands(const CommandPreview& preview) override;
   int RunModal(Dialog& dialog) override;
   void ShowModeless(Dialog& dialog) override;
   void DestroyModeless(Dialog& dialog) override;

@@ -1,8 +1,20 @@
 #include "ui/records.h"
 
 #include "platform/escape.h"
+#include "ui/desktop.h"
 
 namespace quorvik {
+
+std::vector<std::string> PreviewRecords(const CommandPreview& preview) {
+  std::vector<std::string> records = {std::string("dialog ") + CommandPreview::kCaption};
+  for (const CommandPreview::Item& item : preview.items) {
+    records.push_back(item.kind == CommandPreview::Item::Kind::kCommand
+                          ? "command " + EscapeBytes(item.text)
+                          : "note " + EscapeBytes(item.text));
+  }
+  return records;
+}
+
 namespace {
 
 // One '*' per character: UTF-8 continuation bytes do not start a character.

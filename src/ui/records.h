@@ -25,6 +25,10 @@ std::string NoticeRecord(const Form& form);
 // had no answer.
 std::string AskRecord(const std::string& caption, const std::string& text,
                       std::optional<bool> answer);
+// The "Commands to Send" dialog as it opens: "dialog Commands to Send",
+// then "command <line>" (escaped, its line end included) per command line
+// and "note <text>" per other step, in order.
+std::vector<std::string> PreviewRecords(const struct CommandPreview& preview);
 // "dialog <caption>" and "end <caption>": a modal dialog opening and closing.
 std::string DialogRecord(const Form& form);
 std::string EndRecord(const Form& form);

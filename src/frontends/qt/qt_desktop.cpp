@@ -1,5 +1,9 @@
 #include "frontends/qt/qt_desktop.h"
 
+#include "frontends/qt/commands_dialog.h"
+
+#include <QPushButton>
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QMessageBox>
@@ -114,6 +118,18 @@ bool QtDesktop::AskYesNo(const std::string& text, const std::string& caption) {
   box.setDefaultButton(QMessageBox::No);
   Notify({WindowKind::kQuestion, &box});
   return box.exec() == QMessageBox::Yes;
+}
+
+bool QtDesktop::ConfirmCommands(const CommandPreview& preview) {
+  gate_.ClearBusyCursor();
+  SyncAll();
+  CommandsDialog dialog(preview, TopWindow());
+  if (preview.dryRun) {
+    dialog.setWindowTitle(dialog.windowTitle() + QStringLiteral(" (dry run: nothing is sent)"));
+    dialog.sendButton()->setEnabled(false);
+  }
+  Notify({WindowKind::kCommands, &dialog});
+  return dialog.exec() == QDialog::Accepted && !preview.dryRun;
 }
 
 int QtDesktop::RunModal(Dialog& dialog) {

@@ -42,7 +42,16 @@ class QtDesktop : public Desktop {
  public:
   // kRepainted: a dialog's window was brought up to date and painted at its
   // own request (the Wait window's steps).
-  enum class WindowKind { kModal, kModeless, kSheet, kMessage, kQuestion, kChart, kRepainted };
+  enum class WindowKind {
+    kModal,
+    kModeless,
+    kSheet,
+    kMessage,
+    kQuestion,
+    kChart,
+    kRepainted,
+    kCommands
+  };
   struct Shown {
     WindowKind kind;
     QWidget* window;
@@ -59,6 +68,7 @@ class QtDesktop : public Desktop {
 
   void MessageBox(const std::string& text, const std::string& caption) override;
   bool AskYesNo(const std::string& text, const std::string& caption) override;
+  bool ConfirmCommands(const CommandPreview& preview) override;
   int RunModal(Dialog& dialog) override;
   void ShowModeless(Dialog& dialog) override;
   void DestroyModeless(Dialog& dialog) override;

@@ -25,6 +25,7 @@
 #include "frontends/qt/chart_window.h"
 #include "frontends/qt/form_renderer.h"
 #include "frontends/qt/form_window.h"
+#include "frontends/qt/commands_dialog.h"
 #include "frontends/qt/qt_desktop.h"
 #include "frontends/qt/sheet_window.h"
 #include "line/cline.h"
@@ -125,9 +126,19 @@ class Tour {
       case Kind::kRepainted:
         Repainted(*shown.dialog, *shown.window);
         break;
+      case Kind::kCommands:
+        Commands(*shown.window);
+        break;
       case Kind::kModeless:
         break;
     }
+  }
+
+  // A change's preview: shot once per kind of change, then sent.
+  void Commands(QWidget& window) {
+    auto* dialog = static_cast<CommandsDialog*>(&window);
+    Save(window, "preview_" + QString::number(++previews_));
+    Later([dialog] { dialog->sendButton()->click(); });
   }
 
   // The LAN exit notice and the bare templates, outside the app's run.
@@ -386,6 +397,7 @@ class Tour {
     Later([trigger] { trigger("&LoadDefaultConfiguration"); });
   }
 
+  int previews_ = 0;
   QtDesktop& desktop_;
   QDir dir_;
   sim::SimNetwork& network_;

@@ -98,6 +98,23 @@ bool TextDesktop::AskYesNo(const std::string& text, const std::string& caption) 
   Exit(kUnansweredStatus);
 }
 
+bool TextDesktop::ConfirmCommands(const CommandPreview& preview) {
+  for (const std::string& record : PreviewRecords(preview)) Print(record);
+  if (preview.dryRun || finished_) {
+    Print("click Cancel");
+    return false;
+  }
+  while (std::optional<ScriptLine> line = reader_.Next("send or cancel> ")) {
+    const auto& words = line->words;
+    if (words.size() == 2 && words[0] == "click" && (words[1] == "Send" || words[1] == "Cancel")) {
+      return words[1] == "Send";
+    }
+    ReportError(line->number, "answer the Commands to Send dialog first: click Send or click Cancel");
+  }
+  finished_ = true;
+  return false;
+}
+
 std::optional<bool> TextDesktop::ReadAnswerAtPrompt() {
   while (std::optional<ScriptLine> line = reader_.Next("yes or no> ")) {
     const auto& words = line->words;

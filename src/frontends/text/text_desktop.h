@@ -54,6 +54,10 @@ class TextDesktop : public Desktop {
 
   void MessageBox(const std::string& text, const std::string& caption) override;
   bool AskYesNo(const std::string& text, const std::string& caption) override;
+  // Prints the preview's records at once, then takes `click Send` or
+  // `click Cancel`; a dry run's preview, or one shown after the input has
+  // ended, is cancelled at once.
+  bool ConfirmCommands(const CommandPreview& preview) override;
   int RunModal(Dialog& dialog) override;
   void ShowModeless(Dialog& dialog) override;
   void DestroyModeless(Dialog& dialog) override;

@@ -1,0 +1,121 @@
+#include "dialogs/change_runner.h"
+
+#include "channel/command_channel.h"
+#include "dialogs/page_context.h"
+#include "dialogs/unsaved_changes.h"
+
+namespace quorvik {
+
+namespace {
+
+std::string Seconds(std::uint32_t ms) {
+  if (ms % 1000 == 0) return std::to_string(ms / 1000) + " s";
+  return std::to_string(ms / 1000) + "." + std::to_string(ms % 1000 / 100) + " s";
+}
+
+// The restart waits this long before the login (the channel's own pause).
+constexpr std::uint32_t kRestartWaitMs = 15000;
+
+}  // namespace
+
+CommandPreview PreviewOf(const Script& script, const CommandChannel& channel) {
+  using Kind = CommandPreview::Item::Kind;
+  CommandPreview preview;
+  const auto command = [&](const std::string& line) {
+    preview.items.push_back({Kind::kCommand, MaskSecretsForShow(line, channel)});
+  };
+  const auto note = [&](std::string text) { preview.items.push_back({Kind::kNote, std::move(text)}); };
+  for (const ScriptStep& s : script.steps()) {
+    switch (s.kind) {
+      case ScriptStep::Kind::kSend:
+      case ScriptStep::Kind::kAwait:
+      case ScriptStep::Kind::kReply:
+        command(s.text);
+        break;
+      case ScriptStep::Kind::kReconnect:
+        note(s.ms == 0 ? "log in again" : "wait " + Seconds(s.ms) + ", log in again");
+        break;
+      case ScriptStep::Kind::kSave:
+        command("config save\r\n");
+        break;
+      case ScriptStep::Kind::kRestart:
+        command("restart\r\n");
+        note("restart, wait " + Seconds(kRestartWaitMs) + ", log in again");
+        break;
+      case ScriptStep::Kind::kNote:
+        note(s.text);
+        break;
+      case ScriptStep::Kind::kPause:
+        // Pauses under a second only pace the dialogue.
+        if (s.ms >= 1000) note("wait " + Seconds(s.ms));
+        break;
+      case ScriptStep::Kind::kStep:
+        break;
+    }
+  }
+  return preview;
+}
+
+ChangeAction::ChangeAction(Desktop& desktop, CommandChannel& channel, Clock& clock,
+                           UnsavedChanges& unsaved, const ChangeSettings* settings,
+                           ChangeOptions options)
+    : desktop_(desktop),
+      channel_(channel),
+      unsaved_(unsaved),
+      settings_(settings),
+      options_(std::move(options)),
+      wait_(desktop, clock) {}
+
+ChangeAction::ChangeAction(const PageContext& context, ChangeOptions options)
+    : ChangeAction(context.desktop, context.channel, context.clock, context.unsavedChanges,
+                   context.changeSettings, std::move(options)) {}
+
+ChangeAction::~ChangeAction() {
+  wait_.Destroy();
+}
+
+bool ChangeAction::Confirm(const Script& whole) {
+  if (!settings_ || (!settings_->preview && !settings_->dryRun)) return true;
+  CommandPreview preview = PreviewOf(whole, channel_);
+  preview.dryRun = settings_->dryRun;
+  return desktop_.ConfirmCommands(preview) && !settings_->dryRun;
+}
+
+const ScriptOutcome& ChangeAction::Run(const Script& part) {
+  if (!outcome_.ok) return outcome_;
+  if (!started_) {
+    started_ = true;
+    if (options_.waitWindow) {
+      wait_.ResetProgress();
+      if (!options_.waitMessage.empty()) wait_.SetMessage(options_.waitMessage);
+      wait_.Show();
+    }
+  }
+  const ScriptOutcome earlier = outcome_;
+  outcome_ = RunScript(part, channel_, wait_, options_.policy);
+  outcome_.FollowOn(earlier);
+  const bool taken = outcome_.runsBatch ? outcome_.batchExecuted || outcome_.batchUnknown
+                                        : outcome_.changeTaken;
+  if (taken) unsaved_.Set();
+  return outcome_;
+}
+
+const ScriptOutcome& ChangeAction::Finish() {
+  if (finished_) return outcome_;
+  finished_ = true;
+  wait_.Destroy();
+  if (!outcome_.ok && options_.failureBox) {
+    desktop_.MessageBox(MaskSecretsForShow(DescribeScriptFailure(outcome_), channel_), "Error");
+  }
+  return outcome_;
+}
+
+std::optional<ScriptOutcome> RunChange(const PageContext& context, const Script& script,
+                                       ChangeOptions options) {
+  ChangeAction action(context, std::move(options));
+  if (!action.Confirm(script)) return std::nullopt;
+  action.Run(script);
+  return action.Finish();
+}
+
+}  // namespace quorvik

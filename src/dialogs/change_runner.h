@@ -1,0 +1,94 @@
+// ChangeAction and RunChange: the one way every action that writes to the
+// router sends its lines.
+//
+// A page builds its change as a Script (script_run.h) and hands it here.
+// The runner owns, for every change alike:
+// - the preview: when the person asked for it (ChangeSettings), the
+//   "Commands to Send" dialog lists every command line the script will send
+//   (secrets as "********") and short notes for its other steps, before
+//   anything is sent; Cancel sends nothing. A dry run shows it and cancels.
+// - the Wait window's whole life, where the action shows one;
+// - the run itself (the fresh login is the script's first step), which
+//   stops at the first line not sent, not answered or refused;
+// - the one failure box (caption "Error"), secrets masked;
+// - the UnsavedChanges rule: set when the router has taken a change. For a
+//   script that runs a batch that is "batch execute" (its answer taken, or,
+//   when the router closes after it, the line sent whole; a "batch execute"
+//   that was sent but not answered counts too, as the router may have run
+//   it); for any other script, the first change line the router answered
+//   without a refusal (a one-line change's reply, or the answers read before
+//   the next step). A save, a login or a restart alone sets nothing.
+//
+// An action made of several scripts (the Line Apply with a LAN change, around
+// its notice) confirms the whole once, then runs its parts in one action.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "dialogs/cwaitdlg.h"
+#include "dialogs/script_run.h"
+#include "ui/desktop.h"
+
+namespace quorvik {
+
+class Clock;
+class CommandChannel;
+struct PageContext;
+struct UnsavedChanges;
+
+// How the person wants changes sent, for the whole run.
+struct ChangeSettings {
+  bool preview = false;  // show "Commands to Send" before each change
+  bool dryRun = false;   // show each change's commands and send none
+};
+
+struct ChangeOptions {
+  bool waitWindow = false;   // the action shows the Wait window while it runs
+  std::string waitMessage;   // its message line
+  ScriptPolicy policy = ScriptPolicy::kStopAtFirstFailure;
+  bool failureBox = true;    // the runner shows the one box when the run fails
+};
+
+// What the preview of a script lists: its command lines and notes.
+CommandPreview PreviewOf(const Script& script, const CommandChannel& channel);
+
+class ChangeAction {
+ public:
+  ChangeAction(Desktop& desktop, CommandChannel& channel, Clock& clock, UnsavedChanges& unsaved,
+               const ChangeSettings* settings, ChangeOptions options);
+  ChangeAction(const PageContext& context, ChangeOptions options);
+  ~ChangeAction();
+  ChangeAction(const ChangeAction&) = delete;
+  ChangeAction& operator=(const ChangeAction&) = delete;
+
+  // The preview of everything the action will send, when it is on. False
+  // when the person cancelled it (or on a dry run): then nothing may be sent.
+  bool Confirm(const Script& whole);
+  // Runs one part (the Wait window appears at the first); the outcome so
+  // far, earlier parts included. A failed part leaves the rest unrun.
+  const ScriptOutcome& Run(const Script& part);
+  // Closes the Wait window and, when the run failed, shows the one box.
+  const ScriptOutcome& Finish();
+
+  const ScriptOutcome& outcome() const { return outcome_; }
+  CWAITDLG& wait() { return wait_; }
+
+ private:
+  Desktop& desktop_;
+  CommandChannel& channel_;
+  UnsavedChanges& unsaved_;
+  const ChangeSettings* settings_;
+  ChangeOptions options_;
+  CWAITDLG wait_;
+  ScriptOutcome outcome_;
+  bool started_ = false;
+  bool finished_ = false;
+};
+
+// Confirm, Run and Finish for an action of one script: nullopt when the
+// preview was cancelled (nothing sent, nothing shown after it).
+std::optional<ScriptOutcome> RunChange(const PageContext& context, const Script& script,
+                                       ChangeOptions options = {});
+
+}  // namespace quorvik
