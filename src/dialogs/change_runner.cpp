@@ -75,6 +75,7 @@ ChangeAction::~ChangeAction() {
 }
 
 bool ChangeAction::Confirm(const Script& whole) {
+  runsBatch_ = whole.RunsBatch();
   if (!settings_ || (!settings_->preview && !settings_->dryRun)) return true;
   CommandPreview preview = PreviewOf(whole, channel_);
   preview.dryRun = settings_->dryRun;
@@ -94,8 +95,9 @@ const ScriptOutcome& ChangeAction::Run(const Script& part) {
   const ScriptOutcome earlier = outcome_;
   outcome_ = RunScript(part, channel_, wait_, options_.policy);
   outcome_.FollowOn(earlier);
-  const bool taken = outcome_.runsBatch ? outcome_.batchExecuted || outcome_.batchUnknown
-                                        : outcome_.changeTaken;
+  // The rule looks at the whole action: its first part may hold no batch.
+  const bool batch = runsBatch_ || outcome_.runsBatch;
+  const bool taken = batch ? outcome_.batchExecuted : outcome_.changeTaken;
   if (taken) unsaved_.Set();
   return outcome_;
 }

@@ -12,10 +12,11 @@
 //   stops at the first line not sent, not answered or refused;
 // - the one failure box (caption "Error"), secrets masked;
 // - the UnsavedChanges rule: set when the router has taken a change. For a
-//   script that runs a batch that is "batch execute" (its answer taken, or,
-//   when the router closes after it, the line sent whole; a "batch execute"
-//   that was sent but not answered counts too, as the router may have run
-//   it); for any other script, the first change line the router answered
+//   script that runs a batch that is "batch execute" (its answer taken
+//   without a refusal; a "batch execute" that was sent but never answered
+//   does not count: the box says it is not known whether the router ran
+//   it, and the pages show what it holds); for any other script, the first
+//   change line the router answered
 //   without a refusal (a one-line change's reply, or the answers read before
 //   the next step). A save, a login or a restart alone sets nothing.
 //
@@ -48,6 +49,21 @@ struct ChangeOptions {
   std::string waitMessage;   // its message line
   ScriptPolicy policy = ScriptPolicy::kStopAtFirstFailure;
   bool failureBox = true;    // the runner shows the one box when the run fails
+
+  // An action that shows the Wait window with this message (none: the
+  // window's own).
+  static ChangeOptions Waiting(std::string message = {}) {
+    ChangeOptions options;
+    options.waitWindow = true;
+    options.waitMessage = std::move(message);
+    return options;
+  }
+  // An action that shows its own box when it fails.
+  static ChangeOptions OwnFailureBox() {
+    ChangeOptions options;
+    options.failureBox = false;
+    return options;
+  }
 };
 
 // What the preview of a script lists: its command lines and notes.
@@ -82,6 +98,7 @@ class ChangeAction {
   ChangeOptions options_;
   CWAITDLG wait_;
   ScriptOutcome outcome_;
+  bool runsBatch_ = false;  // the whole action runs a batch
   bool started_ = false;
   bool finished_ = false;
 };

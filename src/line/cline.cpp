@@ -6,6 +6,7 @@
 #include "channel/reply_text.h"
 #include "dialogs/clanexitdlg.h"
 #include "dialogs/cwaitdlg.h"
+#include "dialogs/change_runner.h"
 #include "dialogs/script_run.h"
 #include "dialogs/unsaved_changes.h"
 #include "lan/cinbound.h"
@@ -475,7 +476,6 @@ void CLINE::BuildAddressTexts(bool colonDecimalWanMask) {
 void CLINE::ApplyLineConfiguration() {
   Desktop& d = desktop();
   CommandChannel& channel = context_.channel;
-  CWAITDLG wait(d, context_.clock);
   session_.ClearAddressTexts();
   readForm();
 
@@ -487,48 +487,42 @@ void CLINE::ApplyLineConfiguration() {
     }
     if (session_.singlePvc == 0) return;
   }
-  // A fresh login, so that output left unread cannot disturb the script.
-  // Without it nothing could be sent: the channel has said why.
-  if (!channel.ReconnectRouter(0)) return;
   if (!ValidateLineForm()) return;
   BuildAddressTexts(false);
   channel.AddSecret(settings_.password);
 
-  wait.ResetProgress();
-  wait.SetMessage("Please wait a moment while setting the protocol.");
-  wait.Show();
-  wait.StepProgress();
-
   const bool lanChanged = session_.lanIpText != settings_.lanIpAtActivation ||
                           session_.lanMaskText != settings_.lanMaskAtActivation;
   LineScriptEffects effects;
-  Script script = ClearLineScript();
-  script.Append(ProtocolScript(settings_, session_, effects));
-  ScriptOutcome outcome;
+  // A fresh login first, so that output left unread cannot disturb the script.
+  Script setUp;
+  setUp.Reconnect(0).Step().Append(ClearLineScript()).Append(
+      ProtocolScript(settings_, session_, effects));
+  const Script end = EndScript(lanChanged, session_.lanIpText);
+  Script whole = setUp;
   if (lanChanged) {
-    outcome = RunScript(script, channel, wait, ScriptPolicy::kStopAtFirstFailure);
-    if (outcome.ok) {
+    whole.Note("the router's answers are checked, then a notice: the router moves to " +
+               session_.lanIpText + " and the program ends");
+  }
+  whole.Append(end);
+
+  ChangeAction action(context_,
+                      ChangeOptions::Waiting("Please wait a moment while setting the protocol."));
+  if (!action.Confirm(whole)) return;
+  if (lanChanged) {
+    // The answers to the set-up are read before the notice, so that a refused
+    // line stops here with the program still running.
+    if (action.Run(setUp).ok) {
       CLANEXITDLG notice(d);
       d.RunModal(notice);
-      const ScriptOutcome before = outcome;
-      outcome = RunScript(EndScript(true, session_.lanIpText), channel, wait,
-                          ScriptPolicy::kStopAtFirstFailure);
-      outcome.FollowOn(before);
       // Once the router has taken the batch it moves to its new address:
       // the console cannot go on where it was.
-      if (outcome.batchExecuted) context_.sheet.End();
+      if (action.Run(end).batchExecuted) context_.sheet.End();
     }
   } else {
-    script.Append(EndScript(false, session_.lanIpText));
-    outcome = RunScript(script, channel, wait, ScriptPolicy::kStopAtFirstFailure);
+    action.Run(whole);
   }
-  if (outcome.batchExecuted) context_.unsavedChanges.Set();
-  if (!outcome.ok) {
-    wait.Destroy();
-    d.MessageBox(DescribeScriptFailure(outcome), kError);
-    return;
-  }
-  wait.Destroy();
+  if (!action.Finish().ok) return;
   d.MessageBox("Configuration Successful", "Complete");
 
   ApplyLineScriptEffects(effects, session_);

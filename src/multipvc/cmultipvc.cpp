@@ -6,6 +6,7 @@
 #include "channel/reply_text.h"
 #include "dialogs/cwaitdlg.h"
 #include "dialogs/line_session_state.h"
+#include "dialogs/change_runner.h"
 #include "dialogs/script_run.h"
 #include "dialogs/unsaved_changes.h"
 #include "multipvc/pvc_script.h"
@@ -277,23 +278,16 @@ void CMULTIPVC::ApplyMultiplePvc() {
   context_.channel.AddSecret(fields_.pppPassword);
   const MultiPvcScript built = BuildMultiPvcScript(rows(), fields_, session.multiPvcNotTransparent);
 
-  CWAITDLG wait(desktop, context_.clock);
-  wait.ResetProgress();
-  wait.Show();
-  const ScriptOutcome outcome =
-      RunScript(built.script, context_.channel, wait, ScriptPolicy::kStopAtFirstFailure);
-  wait.Destroy();
+  const std::optional<ScriptOutcome> outcome =
+      RunChange(context_, built.script, ChangeOptions::Waiting());
+  if (!outcome) return;
 
   // What the router now holds, once it has run the batch.
-  if (outcome.batchExecuted) {
+  if (outcome->batchExecuted) {
     session.singlePvc = 0;
     if (built.dnsDiscoveryActive) session.DnsDiscoveryActive = *built.dnsDiscoveryActive;
-    context_.unsavedChanges.Set();
   }
-  if (!outcome.ok) {
-    desktop.MessageBox(DescribeScriptFailure(outcome), kError);
-    return;
-  }
+  if (!outcome->ok) return;
   desktop.MessageBox("Configuration Successful", "Complete");
 }
 
