@@ -98,7 +98,7 @@ const ScriptOutcome& ChangeAction::Run(const Script& part) {
   // The rule looks at the whole action: its first part may hold no batch.
   const bool batch = runsBatch_ || outcome_.runsBatch;
   const bool taken = batch ? outcome_.batchExecuted : outcome_.changeTaken;
-  if (taken) unsaved_.Set();
+  if (taken && options_.marksUnsaved) unsaved_.Set();
   return outcome_;
 }
 

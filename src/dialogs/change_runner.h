@@ -49,6 +49,10 @@ struct ChangeOptions {
   std::string waitMessage;   // its message line
   ScriptPolicy policy = ScriptPolicy::kStopAtFirstFailure;
   bool failureBox = true;    // the runner shows the one box when the run fails
+  // False for a line a page sends on its own to keep the router as it
+  // showed it (the DHCP page's relay reset as it opens): no change of the
+  // person's, so nothing for Close to save.
+  bool marksUnsaved = true;
 
   // An action that shows the Wait window with this message (none: the
   // window's own).

@@ -155,9 +155,10 @@ class ScriptRun {
 
   ScriptOutcome Run() {
     for (std::size_t i = 0; i < steps_.size(); ++i) {
-      const bool ok = RunStep(i);
-      if (!ok && stop_) return outcome_;
+      if (!RunStep(i) && stop_) break;
     }
+    // Also after a stop: what the router made of the lines it did get
+    // decides whether it holds a change.
     Settle();
     return outcome_;
   }

@@ -2,7 +2,7 @@
 
 #include "channel/command_channel.h"
 #include "channel/reply_text.h"
-#include "dialogs/cwaitdlg.h"
+#include "dialogs/change_runner.h"
 #include "dialogs/line_session_state.h"
 #include "dialogs/unsaved_changes.h"
 #include "lan/dhcp_listing.h"
@@ -23,6 +23,7 @@ void SplitInto(const std::string& dotted, AddressBoxes& boxes) {
 
 CDHCP::CDHCP(const PageContext& context)
     : Page(context.desktop, Form::Load("CDHCP")),
+      context_(context),
       channel_(context.channel),
       clock_(context.clock),
       unsavedChanges_(context.unsavedChanges),
@@ -67,7 +68,9 @@ void CDHCP::OnInitDialog() {
   showForm();
 
   // With DHCP and the relay both off, the relay rule resets the relay.
+  opening_ = true;
   OnEnableRelay();
+  opening_ = false;
   OnEnableDhcp();
 
   session_.DnsDiscoveryActive = reading.pppDiscoversDns;
@@ -104,8 +107,11 @@ void CDHCP::OnEnableRelay() {
     EnablePrimary(true);
   } else if (values_.dhcpEnabled == 0) {
     EnablePrimary(false);
-    std::string reply;
-    channel_.SendAndCollect(kDnsRelayResetLine, reply, kDnsRelayResetTimeoutMs);
+    // The channel shows its own message when the reset goes wrong.
+    ChangeOptions options = ChangeOptions::OwnFailureBox();
+    options.policy = ScriptPolicy::kGoOn;
+    options.marksUnsaved = !opening_;
+    RunChange(context_, Script().Await(kDnsRelayResetLine, kDnsRelayResetTimeoutMs), options);
     values_.primaryDns = {};
     session_.DnsDiscoveryActive = 1;
   }
@@ -122,40 +128,23 @@ void CDHCP::OnApply() {
     return;
   }
 
-  CWAITDLG wait(desktop(), clock_);
-  if (plan.dhcpEnabled) {
-    wait.SetMessage("Please wait a moment while setting dhcp server.");
-    wait.ResetProgress();
-    wait.Show();
-  }
-  const ScriptOutcome outcome =
-      RunScript(DhcpApplyScript(plan), channel_, wait, ScriptPolicy::kStopAtFirstFailure);
-  wait.Destroy();
-  if (outcome.anySent) unsavedChanges_.Set();
-  if (!outcome.ok) {
-    ShowFailure(outcome);
-    return;
-  }
+  const std::optional<ScriptOutcome> outcome = RunChange(
+      context_, DhcpApplyScript(plan),
+      plan.dhcpEnabled ? ChangeOptions::Waiting("Please wait a moment while setting dhcp server.")
+                       : ChangeOptions());
+  if (!outcome || !outcome->ok) return;
   session_.DnsDiscoveryActive = plan.relayEnabled ? 0 : 1;
   desktop().MessageBox("Configuration Successful", "Complete");
 }
 
 void CDHCP::OnRemoveDhcp() {
   readForm();
-  CWAITDLG wait(desktop(), clock_);
-  wait.SetMessage("Please wait a moment while removing dhcp server.");
-  wait.ResetProgress();
-  wait.Show();
   const bool relayEnabled = values_.relayEnabled != 0;
-  const ScriptOutcome outcome =
-      RunScript(DhcpRemoveScript(relayEnabled), channel_, wait, ScriptPolicy::kStopAtFirstFailure);
-  wait.Destroy();
-  if (outcome.anySent) unsavedChanges_.Set();
-  if (!outcome.ok) {
-    // The form keeps what it shows: the router may still hold it.
-    ShowFailure(outcome);
-    return;
-  }
+  const std::optional<ScriptOutcome> outcome =
+      RunChange(context_, DhcpRemoveScript(relayEnabled),
+                ChangeOptions::Waiting("Please wait a moment while removing dhcp server."));
+  // On a failure the form keeps what it shows: the router may still hold it.
+  if (!outcome || !outcome->ok) return;
   if (!relayEnabled) values_.primaryDns = {};
   desktop().MessageBox("DHCP Removed Successfully", "Done");
 
@@ -171,18 +160,10 @@ void CDHCP::OnRemoveDhcp() {
 
 bool CDHCP::Relogin() {
   // Run as a script so that a failed login ends like a failed line: in one
-  // box that says nothing was sent.
-  CWAITDLG unseen(desktop(), clock_);
-  Script login;
-  login.Reconnect(0);
-  const ScriptOutcome outcome =
-      RunScript(login, channel_, unseen, ScriptPolicy::kStopAtFirstFailure);
-  if (!outcome.ok) ShowFailure(outcome);
-  return outcome.ok;
-}
-
-void CDHCP::ShowFailure(const ScriptOutcome& outcome) {
-  desktop().MessageBox(DescribeScriptFailure(outcome), kErrorCaption);
+  // box that says nothing was sent. A login sends no change: no preview.
+  ChangeAction login(context_, ChangeOptions());
+  login.Run(Script().Reconnect(0));
+  return login.Finish().ok;
 }
 
 void CDHCP::EnableDhcpFields(bool enable) {

@@ -61,8 +61,9 @@ class CDHCP : public Page {
   void EnableRelayCheck();
   // A fresh login; false (with the one closing box shown) when it failed.
   bool Relogin();
-  void ShowFailure(const ScriptOutcome& outcome);
 
+  PageContext context_;
+  bool opening_ = false;  // the page's first read is running
   CommandChannel& channel_;
   Clock& clock_;
   UnsavedChanges& unsavedChanges_;

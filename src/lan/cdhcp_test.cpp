@@ -163,7 +163,8 @@ TEST_F(DhcpPageTest, ClickRules) {
   page.Click("enableRelay");
   page.Click("enableRelay");
   EXPECT_THAT(Lines(), ElementsAre(kReset));
-  EXPECT_FALSE(rig.unsavedChanges.value);
+  // Turning the relay off is a change the router took.
+  EXPECT_TRUE(rig.unsavedChanges.value);
 }
 
 TEST_F(DhcpPageTest, ApplySendsTheServerBlockAndTheRelayServer) {
