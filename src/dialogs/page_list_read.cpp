@@ -1,14 +1,10 @@
 #include "dialogs/page_list_read.h"
 
-#include "dialogs/unsaved_changes.h"
+#include "dialogs/change_runner.h"
+#include "dialogs/page_context.h"
 #include "ui/desktop.h"
 
 namespace quorvik {
-
-namespace {
-// A change's one reply is waited for no longer than a list's read.
-constexpr std::uint32_t kReplyLimitMs = 5000;
-}  // namespace
 
 bool PageListRead(CommandChannel& channel, Desktop& desktop, const CommandChannel::ListRead& read,
                   const std::string& timeoutMessage, std::string& text) {
@@ -27,23 +23,33 @@ bool PageListRead(CommandChannel& channel, Desktop& desktop, const CommandChanne
   return false;
 }
 
-bool PageSendChange(CommandChannel& channel, Desktop& desktop, UnsavedChanges& unsaved,
-                    const std::string& line, std::uint32_t pauseMs, std::size_t readSize,
-                    const std::string& sendFailedMessage) {
-  std::string reply;
-  switch (channel.SendThenReply(line, pauseMs, reply, kReplyLimitMs, readSize)) {
-    case CommandChannel::ListStatus::kNoConnection:
-      desktop.MessageBox("Winsock connection is not created", "Error");
-      return false;
-    case CommandChannel::ListStatus::kSendFailed:
-      desktop.MessageBox(sendFailedMessage, "Error");
-      return false;
-    case CommandChannel::ListStatus::kOk:
-    case CommandChannel::ListStatus::kTimeout:
-      break;
+PageChange PageSendChange(const PageContext& context, const std::string& line,
+                          std::uint32_t pauseMs, std::size_t readSize,
+                          const std::string& sendFailedMessage, bool showRefusal) {
+  PageChange change;
+  if (!context.channel.IsOpen()) {
+    context.desktop.MessageBox("Winsock connection is not created", "Error");
+    change.result = PageChangeResult::kNotSent;
+    return change;
   }
-  unsaved.Set();
-  return true;
+  const std::optional<ScriptOutcome> outcome =
+      RunChange(context, Script().Reply(line, pauseMs, static_cast<std::uint32_t>(readSize)),
+                ChangeOptions::OwnFailureBox());
+  if (!outcome) return change;
+  change.reply = outcome->lastReply;
+  if (!outcome->refusedLine.empty()) {
+    change.result = PageChangeResult::kRefused;
+    change.refusalBox = MaskSecretsForShow(DescribeScriptFailure(*outcome), context.channel);
+    if (showRefusal) context.desktop.MessageBox(change.refusalBox, "Error");
+    return change;
+  }
+  if (!outcome->ok) {
+    context.desktop.MessageBox(sendFailedMessage, "Error");
+    change.result = PageChangeResult::kNotSent;
+    return change;
+  }
+  change.result = PageChangeResult::kTaken;
+  return change;
 }
 
 }  // namespace quorvik

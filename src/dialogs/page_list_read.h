@@ -14,16 +14,25 @@
 namespace quorvik {
 
 class Desktop;
-struct UnsavedChanges;
+struct PageContext;
 
-// A change sent as one line, then its one reply after `pauseMs` (read and
-// not examined; a silent router is taken as done): "Winsock connection is
-// not created" when the channel is absent, `sendFailedMessage` when the
-// line did not go out whole (both captioned "Error"). True when it went out
-// whole; UnsavedChanges is then set, whatever the router answered.
-bool PageSendChange(CommandChannel& channel, Desktop& desktop, UnsavedChanges& unsaved,
-                    const std::string& line, std::uint32_t pauseMs, std::size_t readSize,
-                    const std::string& sendFailedMessage);
+// A change sent as one line through the change runner (previewed when the
+// person asked for it), then its one reply after `pauseMs` (a silent router
+// is taken as done): "Winsock connection is not created" when the channel
+// is absent, `sendFailedMessage` when the line did not go out whole (both
+// captioned "Error"). A reply that refuses the line is shown in a box
+// captioned "Error" (the line and the answer) unless the caller shows its
+// own (showRefusal false). The runner sets UnsavedChanges when the router
+// took the line.
+enum class PageChangeResult { kCancelled, kNotSent, kRefused, kTaken };
+struct PageChange {
+  PageChangeResult result = PageChangeResult::kCancelled;
+  std::string reply;       // the one reply (empty when none came)
+  std::string refusalBox;  // the text of the refusal's box
+};
+PageChange PageSendChange(const PageContext& context, const std::string& line,
+                          std::uint32_t pauseMs, std::size_t readSize,
+                          const std::string& sendFailedMessage, bool showRefusal = true);
 
 // True with the list's text when it was read whole.
 bool PageListRead(CommandChannel& channel, Desktop& desktop, const CommandChannel::ListRead& read,

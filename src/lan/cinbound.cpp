@@ -8,6 +8,7 @@
 #include "channel/reply_text.h"
 #include "dialogs/page_list_read.h"
 #include "dialogs/unsaved_changes.h"
+#include "lan/inbound_script.h"
 #include "ui/desktop.h"
 
 namespace quorvik {
@@ -17,7 +18,6 @@ namespace {
 constexpr char kErrorCaption[] = "Error";
 constexpr char kNoConnection[] = "Winsock connection is not created";
 constexpr char kListCommand[] = "nat inbound list\r\n";
-constexpr char kFlushCommand[] = "nat inbound flush\r\n";
 constexpr char kAddSendFailed[] = "Error in sending Winsock command";
 constexpr char kChangeSendFailed[] = "Error sending Winsock command";
 
@@ -33,8 +33,8 @@ bool ContainsInAnyCase(std::string_view text, std::string_view upperKey) {
 
 CINBOUND::CINBOUND(const PageContext& context, int encapsulationIndex)
     : Dialog(context.desktop, Form::Load("CINBOUND")),
+      context_(context),
       channel_(context.channel),
-      unsavedChanges_(context.unsavedChanges),
       encapsulationIndex_(encapsulationIndex),
       entryBinding_(form()),
       listBinding_(form()) {
@@ -124,12 +124,9 @@ void CINBOUND::OnAdd() {
     ShowError(kNoConnection);
     return;
   }
-  const std::string line = "nat inbound add " + std::string(*interfaceName) + " " + port_ +
-                           (protocol_ == 1 ? "/udp" : "/tcp") + " " + host + "\r\n";
   std::string reply;
-  if (!SendChange(line, kAddSendFailed, reply)) return;
-  if (ContainsInAnyCase(reply, "DOES NOT EXIST")) {
-    ShowError("Error in Winsock. Interface does not exist");
+  if (!SendChange(InboundAddLine(*interfaceName, port_, protocol_, host), kAddSendFailed, reply)) {
+    return;
   }
   ReadRuleList();
 }
@@ -151,10 +148,7 @@ void CINBOUND::OnRemove() {
   }
   if (first < 0) return;
   std::string reply;
-  if (!SendChange("nat inbound delete " + std::to_string(first + 1) + "\r\n", kChangeSendFailed,
-                  reply)) {
-    return;
-  }
+  if (!SendChange(InboundDeleteLine(first), kChangeSendFailed, reply)) return;
   ReadRuleList();
 }
 
@@ -167,20 +161,25 @@ void CINBOUND::OnRemoveAll() {
   }
   if (empty) return;
   std::string reply;
-  if (!SendChange(kFlushCommand, kChangeSendFailed, reply)) return;
+  if (!SendChange(kInboundFlushLine, kChangeSendFailed, reply)) return;
   ReadRuleList();
 }
 
 bool CINBOUND::SendChange(const std::string& line, const char* sendFailedText, std::string& reply) {
-  const CommandChannel::ListStatus status =
-      channel_.SendThenReply(line, kReplyPauseMs, reply, kReplyLimitMs, kReadSize);
-  if (status == CommandChannel::ListStatus::kSendFailed ||
-      status == CommandChannel::ListStatus::kNoConnection) {
-    ShowError(sendFailedText);
+  const PageChange change =
+      PageSendChange(context_, line, kReplyPauseMs, kReadSize, sendFailedText, false);
+  reply = change.reply;
+  if (change.result == PageChangeResult::kCancelled || change.result == PageChangeResult::kNotSent) {
     return false;
   }
-  // Sent: a silent router (no reply within the limit) is taken as done.
-  unsavedChanges_.Set();
+  // The dialog's own message for an interface the router does not have,
+  // refusal marks or not; the rule stands as the router was told of it.
+  if (ContainsInAnyCase(reply, "DOES NOT EXIST")) {
+    ShowError("Error in Winsock. Interface does not exist");
+    context_.unsavedChanges.Set();
+  } else if (change.result == PageChangeResult::kRefused) {
+    ShowError(change.refusalBox);
+  }
   return true;
 }
 

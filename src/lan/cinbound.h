@@ -74,6 +74,7 @@ class CINBOUND : public Dialog {
   bool ValidateAdd();
   // Sends one change, takes its reply and reads the list again; false
   // when the line could not be sent (sendFailedText shown).
+  // False when nothing was sent (cancelled, or not sent whole).
   bool SendChange(const std::string& line, const char* sendFailedText, std::string& reply);
   void ShowError(const std::string& text);
 
@@ -82,8 +83,8 @@ class CINBOUND : public Dialog {
   void readForm();
   void showRows();
 
+  PageContext context_;
   CommandChannel& channel_;
-  UnsavedChanges& unsavedChanges_;
   const int encapsulationIndex_;
 
   // Fields of the form.

@@ -4,7 +4,6 @@
 
 #include "channel/command_channel.h"
 #include "dialogs/page_list_read.h"
-#include "dialogs/unsaved_changes.h"
 #include "lan/route_listing.h"
 #include "ui/desktop.h"
 
@@ -17,22 +16,12 @@ constexpr char kNoConnection[] = "Winsock connection is not created";
 constexpr char kListLine[] = "ip route\r\n";
 constexpr std::size_t kReadSize = 1024;
 
-// Deletes one row of a list; the selection moves with the rows below it.
-void DeleteRow(Control& list, int row) {
-  list.rows.erase(list.rows.begin() + row);
-  std::set<int> selected;
-  for (const int r : list.selected) {
-    if (r != row) selected.insert(r > row ? r - 1 : r);
-  }
-  list.selected = std::move(selected);
-}
-
 }  // namespace
 
 CROUTE::CROUTE(const PageContext& context)
     : Page(context.desktop, Form::Load("CROUTE")),
+      context_(context),
       channel_(context.channel),
-      unsavedChanges_(context.unsavedChanges),
       binding_(form()) {
   binding_.Text("label", values_.label)
       .Address("destination", values_.destination)
@@ -91,10 +80,11 @@ void CROUTE::ReadRouteList() {
   read.readSize = kReadSize;
   std::string text;
   if (!PageListRead(channel_, desktop(), read, "ip route Timeout", text)) return;
-  if (RoutingTableIsEmpty(text)) return;
+  // The list is exactly what the router lists: an empty table empties it.
   Control& list = form()["routes"];
   list.rows.clear();
   list.selected.clear();
+  if (RoutingTableIsEmpty(text)) return;
   for (const RouteRow& row : ParseRouteRows(text)) list.rows.push_back(RouteColumns(row));
 }
 
@@ -109,6 +99,7 @@ void CROUTE::OnAdd() {
     desktop().MessageBox(built.error, kErrorCaption);
     return;
   }
+  // Taken or refused, the list shows what the router holds.
   if (!SendChange(built.line, "Error sending WinSocket command")) return;
   ReadRouteList();
 }
@@ -123,8 +114,8 @@ void CROUTE::OnRemove() {
   const int row = *list.selected.begin();
   if (row < 0 || row >= static_cast<int>(list.rows.size())) return;
   const std::string label = list.rows[row].empty() ? std::string() : list.rows[row][0];
-  DeleteRow(list, row);
-  SendChange(RouteDeleteLine(label), "Error sending Winsock command");
+  // The list shows what the router holds once it has answered.
+  if (SendChange(RouteDeleteLine(label), "Error sending Winsock command")) ReadRouteList();
 }
 
 void CROUTE::OnRemoveAll() {
@@ -132,15 +123,13 @@ void CROUTE::OnRemoveAll() {
     desktop().MessageBox(kNoConnection, kErrorCaption);
     return;
   }
-  Control& list = form()["routes"];
-  list.rows.clear();
-  list.selected.clear();
-  SendChange(kRouteFlushLine, "Error sending Winsock command");
+  if (SendChange(kRouteFlushLine, "Error sending Winsock command")) ReadRouteList();
 }
 
 bool CROUTE::SendChange(const std::string& line, const char* sendFailedMessage) {
-  return PageSendChange(channel_, desktop(), unsavedChanges_, line, kReplyPauseMs, kReadSize,
-                        sendFailedMessage);
+  const PageChange change =
+      PageSendChange(context_, line, kReplyPauseMs, kReadSize, sendFailedMessage);
+  return change.result == PageChangeResult::kTaken || change.result == PageChangeResult::kRefused;
 }
 
 }  // namespace quorvik

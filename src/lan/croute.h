@@ -51,10 +51,11 @@ class CROUTE : public Page {
   void readForm() { binding_.Read(); }
   void showForm() { binding_.Show(); }
   // After a change has gone out: one reply, not examined.
+  // False when nothing was sent (cancelled, or not sent whole).
   bool SendChange(const std::string& line, const char* sendFailedMessage);
 
+  PageContext context_;
   CommandChannel& channel_;
-  UnsavedChanges& unsavedChanges_;
   RouteValues values_;
   FormBinding binding_;
 };

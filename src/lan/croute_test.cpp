@@ -105,11 +105,14 @@ TEST_F(RoutePageTest, TheTimerIsStoppedDuringItsReadAndSetAgainAfter) {
   EXPECT_THAT(rig.desktop.timerLog, ElementsAre("kill Route Table", "set Route Table 5000"));
   EXPECT_EQ(C("routes").rows, (Rows{{"office", "10.1.0.0", "192.168.1.254", ""}}));
 
-  // "Routing table is empty" leaves the rows; a silent router ends in the
-  // time-out box after the limit, and the timer runs again.
+  // "Routing table is empty" empties the list: it shows what the router lists.
   replies[kList] = Listing("ip_route", "empty");
   ASSERT_TRUE(rig.desktop.FireTimer(page));
-  EXPECT_EQ(C("routes").rows.size(), 1u);
+  EXPECT_THAT(C("routes").rows, IsEmpty());
+  // A silent router ends in the time-out box after the limit, the rows stay
+  // as the last read showed them, and the timer runs again.
+  replies[kList] = Listing("ip_route", "mask_at_line_end");
+  ASSERT_TRUE(rig.desktop.FireTimer(page));
   replies[kList] = std::nullopt;
   const std::uint32_t before = clock.NowMs();
   ASSERT_TRUE(rig.desktop.FireTimer(page));
@@ -212,17 +215,16 @@ TEST_F(RoutePageTest, ASilentRouterAfterAddCostsTheReplysLimitNotAHang) {
   EXPECT_TRUE(rig.unsavedChanges.value);
 }
 
-TEST_F(RoutePageTest, RemoveDeletesTheUpperSelectedRowByItsLabel) {
+TEST_F(RoutePageTest, RemoveDeletesTheUpperSelectedRowByItsLabelThenShowsTheRoutersList) {
   Show();
   C("routes").selected = {0, 1};
+  onLine = [this](const std::string& line) {
+    if (line == "ip route delete default\r\n") replies[kList] = Listing("ip_route", "mask_at_line_end");
+  };
   Clear();
-  const std::uint64_t slept = clock.SleptMs();
   page.Click("remove");
-  EXPECT_THAT(Lines(), ElementsAre("ip route delete default\r\n"));
-  EXPECT_EQ(clock.SleptMs() - slept, 200u);
-  // The list is not read again: the other row stays, selected.
-  EXPECT_EQ(C("routes").rows, (Rows{kFixtureRows[1]}));
-  EXPECT_THAT(C("routes").selected, ElementsAre(0));
+  EXPECT_THAT(Lines(), ElementsAre("ip route delete default\r\n", kList));
+  EXPECT_EQ(C("routes").rows, (Rows{{"office", "10.1.0.0", "192.168.1.254", ""}}));
   EXPECT_TRUE(rig.unsavedChanges.value);
 
   // Nothing selected: nothing happens. A long label is cut to 31.
@@ -233,29 +235,45 @@ TEST_F(RoutePageTest, RemoveDeletesTheUpperSelectedRowByItsLabel) {
   C("routes").rows = {{std::string(40, 'r'), "1.0.0.0", "2.0.0.0", "ff:0:0:0"}};
   C("routes").selected = {0};
   page.Click("remove");
-  EXPECT_THAT(Lines(), ElementsAre("ip route delete " + std::string(31, 'r') + "\r\n"));
+  EXPECT_THAT(Lines(), ElementsAre("ip route delete " + std::string(31, 'r') + "\r\n", kList));
   EXPECT_THAT(rig.desktop.log, IsEmpty());
 }
 
-TEST_F(RoutePageTest, RemoveWhoseSendFailsHasAlreadyDeletedTheRow) {
+TEST_F(RoutePageTest, ARemoveThatFailsOrIsRefusedKeepsOrShowsTheRoutersRows) {
+  // Not sent: the rows stay as the router listed them, nothing is read.
   Show();
   C("routes").selected = {1};
   network.LastLink().failSends = true;
   Clear();
   page.Click("remove");
   EXPECT_THAT(rig.desktop.log, ElementsAre("box Error: Error sending Winsock command"));
-  EXPECT_EQ(C("routes").rows, (Rows{kFixtureRows[0]}));
+  EXPECT_EQ(C("routes").rows, kFixtureRows);
+  EXPECT_FALSE(rig.unsavedChanges.value);
+
+  // Refused: the router's answer in a box, then the router's list again.
+  network.LastLink().failSends = false;
+  replies["ip route flush\r\n"] = "ip route flush\r\nERROR: the table is locked\r\n> ";
+  Clear();
+  page.Click("removeAll");
+  EXPECT_THAT(Lines(), ElementsAre("ip route flush\r\n", kList));
+  EXPECT_THAT(rig.desktop.log,
+              ElementsAre("box Error: The router refused the line \"ip route flush\", answering "
+                          "\"ERROR: the table is locked\". Nothing else was sent."));
+  EXPECT_EQ(C("routes").rows, kFixtureRows);
   EXPECT_FALSE(rig.unsavedChanges.value);
 }
 
-TEST_F(RoutePageTest, RemoveAllFlushesEvenAnEmptyList) {
+TEST_F(RoutePageTest, RemoveAllFlushesEvenAnEmptyListThenShowsTheRoutersList) {
   Show();
+  onLine = [this](const std::string& line) {
+    if (line == "ip route flush\r\n") replies[kList] = Listing("ip_route", "empty");
+  };
   Clear();
   page.Click("removeAll");
-  EXPECT_THAT(Lines(), ElementsAre("ip route flush\r\n"));
+  EXPECT_THAT(Lines(), ElementsAre("ip route flush\r\n", kList));
   EXPECT_THAT(C("routes").rows, IsEmpty());
   page.Click("removeAll");
-  EXPECT_THAT(Lines(), ElementsAre("ip route flush\r\n", "ip route flush\r\n"));
+  EXPECT_THAT(Lines(), ElementsAre("ip route flush\r\n", kList, "ip route flush\r\n", kList));
   EXPECT_TRUE(rig.unsavedChanges.value);
 
   rig.channel.DropConnection();

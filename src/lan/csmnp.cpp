@@ -22,8 +22,8 @@ constexpr std::size_t kReplyReadSize = 1024;
 
 CSMNP::CSMNP(const PageContext& context)
     : Page(context.desktop, Form::Load("CSMNP")),
+      context_(context),
       channel_(context.channel),
-      unsavedChanges_(context.unsavedChanges),
       binding_(form()) {
   binding_.Radio({"write", "read"}, values_.accessRight)
       .Text("community", values_.community)
@@ -125,8 +125,10 @@ void CSMNP::OnRemove() {
 }
 
 bool CSMNP::SendChange(const std::string& line) {
-  return PageSendChange(channel_, desktop(), unsavedChanges_, line, kReplyPauseMs, kReplyReadSize,
-                        "Error sending Winsock command");
+  // Taken or refused, the list is read again to show what the router holds.
+  const PageChange change = PageSendChange(context_, line, kReplyPauseMs, kReplyReadSize,
+                                           "Error sending Winsock command");
+  return change.result == PageChangeResult::kTaken || change.result == PageChangeResult::kRefused;
 }
 
 }  // namespace quorvik

@@ -50,8 +50,8 @@ class CSMNP : public Page {
   void showForm() { binding_.Show(); }
   bool SendChange(const std::string& line);
 
+  PageContext context_;
   CommandChannel& channel_;
-  UnsavedChanges& unsavedChanges_;
   SnmpValues values_;
   FormBinding binding_;
 };
