@@ -46,7 +46,7 @@ void CAllControlsSheet::OnSysCommand(unsigned command) {
       break;
     }
     case kLoadDefaultsCommand:
-      LoadFactoryDefaults(*this, services_.channel, services_.clock, services_.defaultsFile);
+      LoadFactoryDefaults(context_, services_.defaultsFile);
       break;
     default:
       break;

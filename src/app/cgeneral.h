@@ -25,9 +25,8 @@ class CGENERAL : public Page {
   void OnOK() override;
 
  private:
+  PageContext context_;
   Sheet& sheet_;
-  CommandChannel& channel_;
-  Clock& clock_;
   const UnsavedChanges& unsavedChanges_;
 };
 

@@ -4,7 +4,8 @@
 #include <string>
 
 #include "channel/command_channel.h"
-#include "dialogs/cwaitdlg.h"
+#include "dialogs/change_runner.h"
+#include "dialogs/page_context.h"
 #include "dialogs/script_run.h"
 #include "platform/text_file.h"
 #include "ui/desktop.h"
@@ -74,9 +75,8 @@ Script ReplayLines(TextFile& file) {
 
 }  // namespace
 
-void LoadFactoryDefaults(Sheet& sheet, CommandChannel& channel, Clock& clock,
-                         const std::filesystem::path& defaultsFile) {
-  Desktop& desktop = sheet.desktop();
+void LoadFactoryDefaults(const PageContext& context, const std::filesystem::path& defaultsFile) {
+  Desktop& desktop = context.desktop;
   if (!desktop.AskYesNo("Do you want to load default factory settings?", "Help")) return;
   std::optional<TextFile> file = TextFile::Open(defaultsFile);
   if (!file) {
@@ -88,23 +88,10 @@ void LoadFactoryDefaults(Sheet& sheet, CommandChannel& channel, Clock& clock,
     return;
   }
 
-  CWAITDLG wait(desktop, clock);
-  wait.ResetProgress();
-  wait.SetMessage("Please wait while flashing the Default configuration.");
-  wait.Show();
   Script login;
   login.Step().Reconnect(0);
-  if (!RunScript(login, channel, wait, ScriptPolicy::kStopAtFirstFailure).ok) {
-    // The channel has told why; without a login nothing can be replayed.
-    wait.Destroy();
-    desktop.MessageBox(
-        "The default factory settings were not loaded: Quorvik could not log in to the router. "
-        "Nothing was sent.",
-        "Error");
-    return;
-  }
-  // From here on a failure does not stop the run: the router is to end up
-  // saved and restarted whatever part of the file it took.
+  // From the login on a failure does not stop the run: the router is to end
+  // up saved and restarted whatever part of the file it took.
   Script replay;
   replay.Step()
       .Append(ReplayLines(*file))
@@ -117,8 +104,22 @@ void LoadFactoryDefaults(Sheet& sheet, CommandChannel& channel, Clock& clock,
       .Step(2)
       .Send("@close\r\n")
       .Step();
-  const bool ok = RunScript(replay, channel, wait, ScriptPolicy::kGoOn).ok;
-  wait.Destroy();
+  ChangeOptions options =
+      ChangeOptions::Waiting("Please wait while flashing the Default configuration.");
+  options.failureBox = false;
+  ChangeAction action(context, options);
+  if (!action.Confirm(Script(login).Append(replay))) return;
+  if (!action.Run(login, ScriptPolicy::kStopAtFirstFailure).ok) {
+    // The channel has told why; without a login nothing can be replayed.
+    action.Finish();
+    desktop.MessageBox(
+        "The default factory settings were not loaded: Quorvik could not log in to the router. "
+        "Nothing was sent.",
+        "Error");
+    return;
+  }
+  const bool ok = action.Run(replay, ScriptPolicy::kGoOn).ok;
+  action.Finish();
 
   if (ok) {
     desktop.MessageBox(
@@ -131,7 +132,7 @@ void LoadFactoryDefaults(Sheet& sheet, CommandChannel& channel, Clock& clock,
         "run the Quorvik again.",
         "Error");
   }
-  sheet.End();
+  context.sheet.End();
 }
 
 std::string CheckFactoryDefaults(TextFile file, const std::string& fileName) {

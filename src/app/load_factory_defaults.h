@@ -26,14 +26,13 @@
 
 namespace quorvik {
 
-class Clock;
-class CommandChannel;
-class Sheet;
+struct PageContext;
 
 inline constexpr std::size_t kDefaultsPieceChars = 255;
 
-void LoadFactoryDefaults(Sheet& sheet, CommandChannel& channel, Clock& clock,
-                         const std::filesystem::path& defaultsFile);
+// Runs on the sheet's context (its desktop, channel and change settings);
+// the replay goes through the change runner, previewed when asked for.
+void LoadFactoryDefaults(const PageContext& context, const std::filesystem::path& defaultsFile);
 
 // The checks made before anything is sent: why the file's lines cannot be
 // replayed safely, naming the line, or empty when they can.

@@ -83,6 +83,10 @@ bool ChangeAction::Confirm(const Script& whole) {
 }
 
 const ScriptOutcome& ChangeAction::Run(const Script& part) {
+  return Run(part, options_.policy);
+}
+
+const ScriptOutcome& ChangeAction::Run(const Script& part, ScriptPolicy policy) {
   if (!outcome_.ok) return outcome_;
   if (!started_) {
     started_ = true;
@@ -93,7 +97,7 @@ const ScriptOutcome& ChangeAction::Run(const Script& part) {
     }
   }
   const ScriptOutcome earlier = outcome_;
-  outcome_ = RunScript(part, channel_, wait_, options_.policy);
+  outcome_ = RunScript(part, channel_, wait_, policy);
   outcome_.FollowOn(earlier);
   // The rule looks at the whole action: its first part may hold no batch.
   const bool batch = runsBatch_ || outcome_.runsBatch;

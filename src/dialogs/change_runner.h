@@ -88,6 +88,8 @@ class ChangeAction {
   // Runs one part (the Wait window appears at the first); the outcome so
   // far, earlier parts included. A failed part leaves the rest unrun.
   const ScriptOutcome& Run(const Script& part);
+  // The same with a policy of its own for this part.
+  const ScriptOutcome& Run(const Script& part, ScriptPolicy policy);
   // Closes the Wait window and, when the run failed, shows the one box.
   const ScriptOutcome& Finish();
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "channel/command_channel.h"
+#include "dialogs/change_runner.h"
 #include "channel/reply_text.h"
 #include "ui/desktop.h"
 
@@ -38,7 +39,10 @@ CMONITOR::CMONITOR(Desktop& desktop, CommandChannel& channel, LineHistory::WallC
   form()["history"].onClick = [this] { this->desktop().ShowChart(history_); };
 }
 
-CMONITOR::CMONITOR(const PageContext& context) : CMONITOR(context.desktop, context.channel) {}
+CMONITOR::CMONITOR(const PageContext& context) : CMONITOR(context.desktop, context.channel) {
+  unsaved_ = &context.unsavedChanges;
+  changeSettings_ = context.changeSettings;
+}
 
 void CMONITOR::OnInitDialog() {
   std::string reply;
@@ -117,13 +121,20 @@ void CMONITOR::RecordSample(const MonitorReading& reading) {
 
 void CMONITOR::OnReconnect() {
   readForm();
+  Script retrain;
   if (modeChoice_ >= 0 && modeChoice_ < static_cast<int>(kModes.size())) {
-    channel_.SendCommand(kModes[modeChoice_].command);
+    retrain.Send(kModes[modeChoice_].command);
   }
-  // The answers stay unread; the next refresh's first exchange discards them.
-  channel_.SendCommand("config save\r\n");
-  channel_.SendCommand(" bsp down\r\n");
-  channel_.SendCommand(" bsp up\r\n");
+  retrain.Send("config save\r\n").Send(" bsp down\r\n").Send(" bsp up\r\n");
+  // The channel shows its own message for a line that cannot be sent; the
+  // answers are read before the next refresh, a refusal in its box.
+  ChangeOptions options;
+  options.policy = ScriptPolicy::kGoOn;
+  options.failureBox = false;
+  ChangeAction action(desktop(), channel_, channel_.clock(), *unsaved_, changeSettings_, options);
+  if (!action.Confirm(retrain)) return;
+  action.Run(retrain);
+  action.Finish();
 }
 
 std::array<std::pair<const char*, std::string MonitorValues::*>, 18> CMONITOR::Bindings() {

@@ -15,6 +15,8 @@
 // makes of the replies is monitor_reading.h.
 #pragma once
 
+#include "dialogs/unsaved_changes.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -26,6 +28,8 @@
 #include "ui/dialog.h"
 
 namespace quorvik {
+
+struct ChangeSettings;
 
 class CommandChannel;
 
@@ -59,6 +63,10 @@ class CMONITOR : public Page {
   static std::array<std::pair<const char*, std::string MonitorValues::*>, 18> Bindings();
 
   CommandChannel& channel_;
+  // The run's record when the page is one of the sheet's; its own otherwise.
+  UnsavedChanges ownUnsaved_;
+  UnsavedChanges* unsaved_ = &ownUnsaved_;
+  const ChangeSettings* changeSettings_ = nullptr;
   LineHistory history_;
 
   MonitorValues values_;

@@ -367,7 +367,7 @@ struct ReconnectCase {
   std::vector<std::string> sent;
 };
 
-TEST_F(MonitorTest, ReconnectSendsModeSaveDownUpAndReadsNothing) {
+TEST_F(MonitorTest, ReconnectSendsModeSaveDownUpAndReadsTheirAnswersWithoutAPause) {
   const ReconnectCase cases[] = {
       {"modeMulti", {"bsp multi\r\n", "config save\r\n", " bsp down\r\n", " bsp up\r\n"}},
       {"modeGdmt", {"bsp gdmt\r\n", "config save\r\n", " bsp down\r\n", " bsp up\r\n"}},
@@ -385,7 +385,8 @@ TEST_F(MonitorTest, ReconnectSendsModeSaveDownUpAndReadsNothing) {
     fresh.Click("reconnect");
     EXPECT_EQ(network.SentLines(), c.sent);
     EXPECT_EQ(clock.SleptMs(), slept);
-    EXPECT_EQ(network.LastLink().receiveCalls(), receives);
+    // Every answer is read (a refusal would be told), with no pause of its own.
+    EXPECT_GT(network.LastLink().receiveCalls(), receives);
 
     // The answers left unread do not disturb the next refresh, and the
     // choice sent is the one shown from now on.
