@@ -3,6 +3,8 @@
 #include "app/caboutdlg.h"
 #include "app/cgeneral.h"
 #include "app/load_factory_defaults.h"
+#include "dialogs/change_runner.h"
+#include "platform/settings_store.h"
 #include "lan/cdhcp.h"
 #include "lan/croute.h"
 #include "lan/csmnp.h"
@@ -21,7 +23,8 @@ CAllControlsSheet::CAllControlsSheet(Desktop& desktop, SheetServices services)
                services_.clock,
                services_.settings,
                services_.unsavedChanges,
-               services_.lineSession} {
+               services_.lineSession,
+               services_.changes} {
   // The pages in tab order, one line each.
   AddOwnedPage<CGENERAL>();
   AddOwnedPage<CLINE>();
@@ -34,6 +37,11 @@ CAllControlsSheet::CAllControlsSheet(Desktop& desktop, SheetServices services)
   AddMenuEntry("&About...", kAboutCommand);
   AddMenuEntry("", 0);
   AddMenuEntry("&LoadDefaultConfiguration", kLoadDefaultsCommand);
+  if (services_.changes) {
+    AddMenuEntry("", 0);
+    AddCheckableMenuEntry("&Preview Commands Before Sending", kPreviewCommand,
+                          services_.changes->preview);
+  }
 }
 
 CAllControlsSheet::~CAllControlsSheet() = default;
@@ -47,6 +55,13 @@ void CAllControlsSheet::OnSysCommand(unsigned command) {
     }
     case kLoadDefaultsCommand:
       LoadFactoryDefaults(context_, services_.defaultsFile);
+      break;
+    case kPreviewCommand:
+      if (services_.changes) {
+        services_.changes->preview = !services_.changes->preview;
+        SetMenuChecked(kPreviewCommand, services_.changes->preview);
+        services_.settings.WriteValue(kPreviewSetting, services_.changes->preview ? "1" : "0");
+      }
       break;
     default:
       break;

@@ -5,7 +5,9 @@
 // Its window menu carries, after a separator each, "&About..." (command
 // 16: the About box) and "&LoadDefaultConfiguration" (command 32: the
 // factory-default run). OnSysCommand looks at the command with its lowest
-// four bits cleared; any other command is left to the front end.
+// four bits cleared; any other command is left to the front end. With the
+// run's change settings it also carries the checkable "Preview Commands
+// Before Sending" (command 48), remembered as PreviewCommands.
 #pragma once
 
 #include <filesystem>
@@ -21,6 +23,7 @@ namespace quorvik {
 class Clock;
 class CommandChannel;
 class SettingsStore;
+struct ChangeSettings;
 struct LineSessionState;
 struct UnsavedChanges;
 
@@ -32,6 +35,8 @@ struct SheetServices {
   UnsavedChanges& unsavedChanges;
   LineSessionState& lineSession;
   std::filesystem::path defaultsFile = "default.dat";
+  // How changes are sent; the menu's preview entry turns it on and off.
+  ChangeSettings* changes = nullptr;
 };
 
 class CAllControlsSheet : public Sheet {
@@ -39,6 +44,9 @@ class CAllControlsSheet : public Sheet {
   static constexpr char kCaption[] = "Quorvik";
   static constexpr unsigned kAboutCommand = 16;
   static constexpr unsigned kLoadDefaultsCommand = 32;
+  static constexpr unsigned kPreviewCommand = 48;
+  // The settings value that remembers the preview entry ("1" on, "0" off).
+  static constexpr char kPreviewSetting[] = "PreviewCommands";
 
   CAllControlsSheet(Desktop& desktop, SheetServices services);
   ~CAllControlsSheet() override;

@@ -3,6 +3,7 @@
 #include "app/all_controls_sheet.h"
 #include "app/clogin.h"
 #include "dialogs/desktop_reporter.h"
+#include "platform/settings_store.h"
 #include "ui/desktop.h"
 
 namespace quorvik {
@@ -21,6 +22,11 @@ int CRouterConsoleApp::Run() {
   channel_->DropConnection();
   unsavedChanges_ = UnsavedChanges{};
   lineSession_ = LineSessionState{};
+  changeSettings_ = services_.changes;
+  if (!changeSettings_.preview) {
+    changeSettings_.preview =
+        services_.settings.ReadValue(CAllControlsSheet::kPreviewSetting).value_or("0") == "1";
+  }
 
   CLOGIN login(desktop_, *channel_, services_.settings, services_.loginHint);
   if (desktop_.RunModal(login) != kIdOk) return 0;
@@ -30,7 +36,7 @@ int CRouterConsoleApp::Run() {
   {
     CAllControlsSheet sheet(
         desktop_, SheetServices{*channel_, services_.clock, services_.settings, unsavedChanges_,
-                                lineSession_, services_.defaultsFile});
+                                lineSession_, services_.defaultsFile, &changeSettings_});
     desktop_.RunSheet(sheet);
   }
   // However the sheet ended, the connection goes with it.

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "channel/command_channel.h"
+#include "dialogs/change_runner.h"
 #include "dialogs/line_session_state.h"
 #include "dialogs/unsaved_changes.h"
 
@@ -35,6 +36,10 @@ struct AppServices {
   // Shown on the Log In dialog under the fields (the demo tells the
   // demo router's password there); empty for none.
   std::string loginHint;
+  // How changes are sent for this run: preview on forces the preview
+  // (otherwise the settings' PreviewCommands decides); a dry run shows each
+  // change's commands and sends none.
+  ChangeSettings changes{};
 };
 
 class CRouterConsoleApp {
@@ -56,6 +61,7 @@ class CRouterConsoleApp {
   std::unique_ptr<CommandChannel> channel_;
   UnsavedChanges unsavedChanges_;
   LineSessionState lineSession_;
+  ChangeSettings changeSettings_;
 };
 
 }  // namespace quorvik

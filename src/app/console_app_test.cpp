@@ -202,7 +202,9 @@ TEST_F(ConsoleAppTest, SheetShowsItsPagesAndMenuAndEndingItAnyWayDropsTheConnect
                   ElementsAre(std::pair<std::string, unsigned>{"", 0},
                               std::pair<std::string, unsigned>{"&About...", 16},
                               std::pair<std::string, unsigned>{"", 0},
-                              std::pair<std::string, unsigned>{"&LoadDefaultConfiguration", 32}));
+                              std::pair<std::string, unsigned>{"&LoadDefaultConfiguration", 32},
+                              std::pair<std::string, unsigned>{"", 0},
+                              std::pair<std::string, unsigned>{"&Preview Commands Before Sending", 48}));
       EXPECT_TRUE(app().channel().IsOpen());
       if (endByItself) sheet.End();
     };

@@ -210,7 +210,8 @@ TEST_F(QtConsoleTest, SheetMenuReachesAboutAndTheFactoryDefaultRunEndsTheSheet) 
   EXPECT_FALSE(cancelEnabled);
   EXPECT_EQ(tabs, (QStringList{"General", "Line Configuration", "Route Table", "DHCP", "SNMP",
                                "DSL Monitoring"}));
-  EXPECT_EQ(menu, (QStringList{"-", "&About...", "-", "&LoadDefaultConfiguration"}));
+  EXPECT_EQ(menu, (QStringList{"-", "&About...", "-", "&LoadDefaultConfiguration", "-",
+                               "&Preview Commands Before Sending"}));
   EXPECT_EQ(firmware, router.options().firmwareVersion);
   EXPECT_TRUE(waitGoneBeforeTheLastMessage);
   const std::vector<std::string> lines = router.ReceivedLines();

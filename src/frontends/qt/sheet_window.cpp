@@ -52,8 +52,15 @@ SheetWindow::SheetWindow(Sheet& sheet, UiGate& gate)
     }
     const unsigned command = entry.command;
     QAction* action = menu_->addAction(QString::fromStdString(entry.text));
-    connect(action, &QAction::triggered, this,
-            [this, command] { gate_.Run([this, command] { sheet_.OnSysCommand(command); }); });
+    action->setCheckable(entry.checkable);
+    action->setChecked(entry.checked);
+    connect(action, &QAction::triggered, this, [this, command, action] {
+      gate_.Run([this, command] { sheet_.OnSysCommand(command); });
+      // The sheet decides the check mark: show what it holds now.
+      for (const MenuEntry& now : sheet_.menu()) {
+        if (now.command == command && now.checkable) action->setChecked(now.checked);
+      }
+    });
   }
   menuButton_->setMenu(menu_);
   menuButton_->setEnabled(!menu_->isEmpty());

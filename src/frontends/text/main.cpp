@@ -45,6 +45,8 @@ struct Options {
   std::string passwordFile;
   std::string transcript;
   bool demo = false;
+  bool preview = false;
+  bool dryRun = false;
   std::string demoSetUp = "pppoe";
   bool version = false;
   std::vector<std::string> lines;
@@ -121,6 +123,11 @@ int Main(int argc, char** argv) {
                  "rules, a DHCP server, a static route) or multi-pvc (eight PVCs)")
       ->type_name("SETUP")
       ->check(CLI::IsMember({"pppoe", "multi-pvc"}));
+  app.add_flag("--preview", options.preview,
+               "run: show the commands of each change (dialog Commands to Send) before it is "
+               "sent; click Send or click Cancel");
+  app.add_flag("--dry-run", options.dryRun,
+               "run: show the commands of each change and send none (reads go on)");
   app.add_flag("--version", options.version, "print the version and exit");
 
   CLI::App* exec =
@@ -167,6 +174,9 @@ int Main(int argc, char** argv) {
   }
   if (exec->parsed() || save->parsed()) {
     if (options.demo) return UsageError("--demo is for run and the interactive prompt");
+    // exec and save send what the user typed: there is no change to preview.
+    if (options.dryRun) return UsageError("--dry-run is for run and the interactive prompt");
+    if (options.preview) return UsageError("--preview is for run and the interactive prompt");
     return ExecOrSave(options, connectTo, save->parsed());
   }
   if (!options.address.empty() || !options.passwordFile.empty()) {
@@ -176,6 +186,8 @@ int Main(int argc, char** argv) {
   RunRequest request;
   request.connectTo = connectTo;
   request.demo = options.demo;
+  request.preview = options.preview;
+  request.dryRun = options.dryRun;
   request.demoMultiplePvc = options.demoSetUp == "multi-pvc";
   if (!options.transcript.empty()) request.transcript = options.transcript;
   if (run->parsed()) {

@@ -90,6 +90,8 @@ int RunConsole(const RunRequest& request, std::ostream& out, std::ostream& err) 
   TextDesktop desktop(reader, out, err, exitNow);
   if (interactive) desktop.SetHiddenInput(ReadHiddenLine);
   AppServices services{network, clock, *settings, transcript.get(), "default.dat", loginHint};
+  services.changes.preview = request.preview;
+  services.changes.dryRun = request.dryRun;
   CRouterConsoleApp app(desktop, services);
   const int status = app.Run();
   out.flush();

@@ -27,6 +27,8 @@ struct RunRequest {
   bool demoMultiplePvc = false;  // the demo router with eight PVCs
   // A script file, or "-" for standard input; nullopt for the prompt.
   std::optional<std::string> script;
+  bool preview = false;  // show "Commands to Send" before each change
+  bool dryRun = false;   // show each change's commands and send none
 };
 
 // The program's exit status: 0 when the script ran to its end or the
