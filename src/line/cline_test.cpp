@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "dialogs/change_runner.h"
+#include "platform/escape.h"
+
 #include <map>
 
 #include "app/app_test_support.h"
@@ -99,9 +102,32 @@ struct LinePage {
   UnsavedChanges unsaved;
   LineSessionState session;
   TestSheet sheet{desktop, "Quorvik"};
-  PageContext context{desktop, sheet, channel, rig.clock, settings, unsaved, session};
+  ChangeSettings changes;
+  PageContext context{desktop, sheet, channel, rig.clock, settings, unsaved, session, &changes};
   CLINE page{context};
+
+  // The command lines of the previews shown so far, as their records.
+  std::vector<std::string> Previewed() const {
+    std::vector<std::string> lines;
+    for (const auto& entry : desktop.log) {
+      if (entry.rfind("command ", 0) == 0) lines.push_back(entry.substr(8));
+    }
+    return lines;
+  }
 };
+
+// Received lines as a preview record shows them: escaped, the PPP password masked.
+std::vector<std::string> AsPreviewed(const std::vector<std::string>& lines, const std::string& secret) {
+  std::vector<std::string> shown;
+  for (std::string line : lines) {
+    for (std::size_t at = line.find(secret); !secret.empty() && at != std::string::npos;
+         at = line.find(secret, at)) {
+      line.replace(at, secret.size(), "********");
+    }
+    shown.push_back(EscapeBytes(line));
+  }
+  return shown;
+}
 
 // --- Control rules ------------------------------------------------------------
 
@@ -516,7 +542,12 @@ TEST(LineRoundTrip, EveryEncapsulationReadsBackAsApplied) {
     ASSERT_TRUE(applied.LogIn());
     applied.Show();
     c.fill(applied);
+    // Shown before it is sent: the preview lists exactly the lines that go out.
+    applied.changes.preview = true;
+    applied.desktop.previewAnswers = {true};
+    applied.rig.router.ClearReceived();
     applied.page.ApplyLineConfiguration();
+    EXPECT_EQ(applied.Previewed(), AsPreviewed(applied.Received(), "pw-9!"));
     ASSERT_EQ(applied.Boxes(), std::vector<std::string>{"box Complete: Configuration Successful"});
     EXPECT_TRUE(applied.unsaved);
     EXPECT_EQ(applied.settings.ReadValue("IPAddress"), "127.0.0.1");
@@ -561,6 +592,38 @@ TEST(LineRead, AMultiplePvcSetUpIsReportedAndApplyAsksFirst) {
   t.page.ApplyLineConfiguration();  // the question is answered No
   EXPECT_TRUE(t.Received().empty());
   EXPECT_EQ(t.desktop.log.back().rfind("ask Warning:", 0), 0u);
+}
+
+TEST(LineApply, ACancelledPreviewSendsNothingAndKeepsTheForm) {
+  for (const bool dryRun : {false, true}) {
+    SCOPED_TRACE(dryRun ? "dry run" : "cancelled");
+    LinePage t;
+    ASSERT_TRUE(t.LogIn());
+    t.Show();
+    t.Choose(P::kPPPoE);
+    Pvc(t, "8", "48");
+    Ppp(t);
+    t.SetBoxes("lanIp", {"127", "0", "0", "2"});
+    t.changes.preview = !dryRun;
+    t.changes.dryRun = dryRun;
+    t.rig.router.ClearReceived();
+    t.desktop.log.clear();
+    t.page.ApplyLineConfiguration();
+    EXPECT_TRUE(t.Received().empty());
+    EXPECT_TRUE(t.Boxes().empty());
+    EXPECT_FALSE(t.unsaved);
+    EXPECT_FALSE(t.sheet.ended());
+    EXPECT_EQ(t["userName"].text, "someone@isp");
+    EXPECT_EQ(t["lanIp"].boxes, (AddressBoxes{"127", "0", "0", "2"}));
+    // One preview for the whole action, the LAN change's ending included,
+    // with the PPP password masked.
+    EXPECT_EQ(std::count(t.desktop.log.begin(), t.desktop.log.end(), "dialog Commands to Send"), 1);
+    EXPECT_EQ(t.desktop.log.back(), "click Cancel");
+    const std::vector<std::string> previewed = t.Previewed();
+    EXPECT_NE(std::find(previewed.begin(), previewed.end(), "batch add ppp 1 welogin someone@isp ********\\r\\n"),
+              previewed.end());
+    EXPECT_EQ(previewed.back(), "@close\\r\\n");
+  }
 }
 
 TEST(LineApply, AChangedLanSavesOnTheRouterEndsTheSheetAndIsRemembered) {
