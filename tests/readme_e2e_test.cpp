@@ -56,8 +56,11 @@ TEST_F(ReadmeTest, ItsExamplesRunAsShown) {
   const std::string readme = Readme();
   ProcessSetup setup;
   setup.cwd = work();
+  // mktemp makes its files here, so that a run leaves nothing behind.
+  std::filesystem::create_directories(file("tmp"));
   setup.env = {
       {"XDG_CONFIG_HOME", config().string()},
+      {"TMPDIR", file("tmp").string()},
       {"QUORVIK_LOOPBACK_ONLY", "1"},
       {"PATH", std::filesystem::path(QUORVIK_CLI).parent_path().string() + ":/usr/bin:/bin"}};
   setup.unsetEnv = {"QUORVIK_PASSWORD"};
@@ -80,6 +83,9 @@ TEST_F(ReadmeTest, ItsExamplesRunAsShown) {
     }
   }
   EXPECT_GE(commands, 2);
+  // Nothing lands where the examples run: in a checkout a password file
+  // there would be one "git add" away from the repository.
+  EXPECT_TRUE(std::filesystem::is_empty(work()));
 
   // The example script, run the way the README runs it.
   bool ran = false;
