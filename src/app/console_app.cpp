@@ -3,6 +3,7 @@
 #include "app/all_controls_sheet.h"
 #include "app/clogin.h"
 #include "dialogs/desktop_reporter.h"
+#include "platform/settings_store.h"
 #include "ui/desktop.h"
 
 namespace quorvik {
@@ -21,6 +22,13 @@ int CRouterConsoleApp::Run() {
   channel_->DropConnection();
   unsavedChanges_ = UnsavedChanges{};
   lineSession_ = LineSessionState{};
+
+  // A damaged settings file is moved aside by the first read that finds
+  // it: read before the Log In dialog, so that its box comes first.
+  services_.settings.ReadValue(CLOGIN::kAddressValue);
+  if (const std::optional<SettingsKeptAside> kept = services_.settings.DamagedFileKeptAside()) {
+    desktop_.MessageBox(KeptAsideText(*kept), "Warning");
+  }
 
   CLOGIN login(desktop_, *channel_, services_.settings, services_.loginHint);
   if (desktop_.RunModal(login) != kIdOk) return 0;

@@ -1,7 +1,8 @@
 // CRouterConsoleApp: the program's start and end, shared by both front ends.
 //
-// Run(): marks the channel absent, clears UnsavedChanges, shows the Log In
-// dialog (CLOGIN) modally; on OK shows the sheet (CAllControlsSheet,
+// Run(): marks the channel absent, clears UnsavedChanges, shows a box
+// captioned "Warning" when the settings store found its file damaged and
+// kept it aside, shows the Log In dialog (CLOGIN) modally; on OK shows the sheet (CAllControlsSheet,
 // caption "Quorvik") until it ends; then drops the connection. Returns the
 // program's exit status (0).
 //

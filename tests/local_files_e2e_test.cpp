@@ -1,0 +1,62 @@
+// quorvik-cli and the local files it reads and writes, end to end: the
+// settings file when it is damaged or cannot be written, the script it
+// runs, the transcript it records.
+#include <gtest/gtest.h>
+
+#include "tests/e2e_fixture.h"
+
+namespace quorvik::e2e {
+namespace {
+
+const std::string kLogin = std::string("set Password: ") + kPassword + "\nclick OK\n";
+
+class LocalFilesTest : public CliTest {
+ protected:
+  std::filesystem::path SettingsFile() const { return config() / "Velmar" / "Quorvik.conf"; }
+};
+
+// A damaged settings file is kept aside, said on standard error and in a
+// box before the Log In dialog; the next run finds a fresh start.
+TEST_F(LocalFilesTest, ADamagedSettingsFileIsKeptAsideAndTold) {
+  StartSim();
+  const std::string damaged =
+      "[General]\nIPAddress=127.0.0.1\n[Other]\nkept=" + std::string(70 * 1024, 'x') + "\n";
+  WriteFile(SettingsFile(), damaged);
+  ProcessResult r = RunScript("click Cancel\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const std::string aside = SettingsFile().string() + ".damaged";
+  const std::string text = "The settings file " + SettingsFile().string() +
+                           " was damaged (more than 64 KB, or a NUL byte in it). It is kept as " +
+                           aside +
+                           "; a fresh one is written when the router address is next saved.";
+  EXPECT_TRUE(r.out.starts_with("box Warning: " + text + "\ndialog Log In\n")) << r.out;
+  EXPECT_EQ(r.err, text + "\n");
+  EXPECT_EQ(ReadFile(aside), damaged);
+  EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
+
+  r = RunScript("click Cancel\n");
+  EXPECT_EQ(r.out, "dialog Log In\nend Log In\n");
+  EXPECT_EQ(r.err, "");
+}
+
+// The configuration folder cannot be made: the Apply that moved the LAN
+// still succeeds, and a box tells that the new address is not remembered.
+TEST_F(LocalFilesTest, AnAddressThatCannotBeSavedIsTold) {
+  StartSim({"--setup", "demo"});
+  WriteFile(config() / "Velmar", "a file where the folder should be");
+  const ProcessResult r = RunScript(kLogin +
+                                    "page \"Line Configuration\"\n"
+                                    "set \"LAN IP Configuration:\" 127.0.0.1\nclick Apply\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const std::size_t success = r.out.find("box Complete: Configuration Successful\n");
+  const std::size_t warning = r.out.find(
+      "box Warning: The router's address 127.0.0.1 could not be saved in " +
+      SettingsFile().string() + ": cannot make the folder " + (config() / "Velmar").string() +
+      ": Not a directory. The next start offers the address saved before.\n");
+  ASSERT_NE(success, std::string::npos) << r.out;
+  ASSERT_NE(warning, std::string::npos) << r.out;
+  EXPECT_LT(success, warning);
+}
+
+}  // namespace
+}  // namespace quorvik::e2e
