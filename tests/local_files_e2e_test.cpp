@@ -58,5 +58,25 @@ TEST_F(LocalFilesTest, AnAddressThatCannotBeSavedIsTold) {
   EXPECT_LT(success, warning);
 }
 
+// A script that never ends its line, or one that cannot be read, is a
+// script error: exit status 2, never a run to "the end" of it.
+TEST_F(LocalFilesTest, AScriptLineIsBoundedAndAFailedReadIsAnError) {
+  std::filesystem::create_symlink("/dev/zero", file("zeros.qvs"));
+  const struct {
+    std::filesystem::path script;
+    const char* error;
+  } cases[] = {
+      {file("zeros.qvs"), "error line 1: line too long\n"},
+      {"/proc/self/mem", "error line 1: the script cannot be read: Input/output error\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    const ProcessResult r = Cli({"run", c.script.string()});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, "dialog Log In\n");
+    EXPECT_EQ(r.err, c.error);
+  }
+}
+
 }  // namespace
 }  // namespace quorvik::e2e
