@@ -2,6 +2,7 @@
 // settings file when it is damaged or cannot be written, the script it
 // runs, the transcript it records.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "tests/e2e_fixture.h"
 
@@ -76,6 +77,26 @@ TEST_F(LocalFilesTest, AScriptLineIsBoundedAndAFailedReadIsAnError) {
     EXPECT_EQ(r.out, "dialog Log In\n");
     EXPECT_EQ(r.err, c.error);
   }
+}
+
+// A transcript path that is no regular file is a usage error, and the
+// device keeps its mode.
+TEST_F(LocalFilesTest, ATranscriptOnADeviceIsRefused) {
+  struct stat before {};
+  ASSERT_EQ(::stat("/dev/full", &before), 0);
+  for (const char* command : {"run", "exec"}) {
+    SCOPED_TRACE(command);
+    const ProcessResult r =
+        Cli({"--connect-to", "127.0.0.1:9", "--transcript", "/dev/full", command, "version"}, "",
+            {{"QUORVIK_PASSWORD", kPassword}});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err,
+              "quorvik-cli: cannot write the transcript /dev/full: it is not a regular file\n");
+    EXPECT_EQ(r.out, "");
+  }
+  struct stat after {};
+  ASSERT_EQ(::stat("/dev/full", &after), 0);
+  EXPECT_EQ(after.st_mode, before.st_mode);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ int RunConsole(const RunRequest& request, std::ostream& out, std::ostream& err) 
     transcript = std::make_unique<Transcript>(*request.transcript);
     if (!transcript->ok()) {
       err << "quorvik-cli: cannot write the transcript "
-          << EscapeBytes(request.transcript->string()) << '\n';
+          << EscapeBytes(request.transcript->string() + ": " + transcript->error()) << '\n';
       return kExitUsage;
     }
   }
