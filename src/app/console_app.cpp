@@ -30,7 +30,8 @@ int CRouterConsoleApp::Run() {
     desktop_.MessageBox(KeptAsideText(*kept), "Warning");
   }
 
-  CLOGIN login(desktop_, *channel_, services_.settings, services_.loginHint);
+  CLOGIN login(desktop_, *channel_, services_.settings, services_.loginHint,
+               services_.loginPassword);
   if (desktop_.RunModal(login) != kIdOk) return 0;
   channel_->SetRouterPassword(login.password());
   channel_->SetRouterAddress(login.routerAddress());

@@ -89,7 +89,11 @@ int RunConsole(const RunRequest& request, std::ostream& out, std::ostream& err) 
   };
   TextDesktop desktop(reader, out, err, exitNow);
   if (interactive) desktop.SetHiddenInput(ReadHiddenLine);
-  AppServices services{network, clock, *settings, transcript.get(), "default.dat", loginHint};
+  // The demo's Log In dialog starts with its password, so that a script's
+  // "click OK" logs in.
+  const std::string loginPassword = demo ? demo->password() : std::string();
+  AppServices services{network,       clock,     *settings,    transcript.get(),
+                       "default.dat", loginHint, loginPassword};
   CRouterConsoleApp app(desktop, services);
   const int status = app.Run();
   out.flush();
