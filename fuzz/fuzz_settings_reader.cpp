@@ -4,7 +4,7 @@
 // the others the file's text.
 // Properties: reading any file never fails hard; writing the value and
 // reading it back gives the value (any bytes but NUL), whatever the file
-// held before.
+// held before (a damaged one is moved aside first, and removed here).
 #include <unistd.h>
 
 #include <cstddef>
@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 
 #include "platform/settings_store.h"
@@ -40,9 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data) + 1 + valueSize, size - 1 - valueSize);
   std::ofstream(File(), std::ios::binary | std::ios::trunc) << text;
 
-  IniSettingsStore store(File());
+  std::ostream quiet(nullptr);
+  IniSettingsStore store(File(), quiet);
   store.ReadValue("IPAddress");
   if (!store.WriteValue("IPAddress", value)) std::abort();
+  if (const std::optional<SettingsKeptAside> kept = store.DamagedFileKeptAside()) {
+    Check(kept->file == File());
+    std::filesystem::remove(kept->aside);
+  }
   const std::optional<std::string> back = store.ReadValue("IPAddress");
   // Qt's form cannot hold a NUL in a string value; the console never writes one.
   if (value.find('\0') == std::string::npos) {

@@ -56,8 +56,11 @@ TEST_F(ReadmeTest, ItsExamplesRunAsShown) {
   const std::string readme = Readme();
   ProcessSetup setup;
   setup.cwd = work();
+  // mktemp makes its files here, so that a run leaves nothing behind.
+  std::filesystem::create_directories(file("tmp"));
   setup.env = {
       {"XDG_CONFIG_HOME", config().string()},
+      {"TMPDIR", file("tmp").string()},
       {"QUORVIK_LOOPBACK_ONLY", "1"},
       {"PATH", std::filesystem::path(QUORVIK_CLI).parent_path().string() + ":/usr/bin:/bin"}};
   setup.unsetEnv = {"QUORVIK_PASSWORD"};
@@ -80,16 +83,29 @@ TEST_F(ReadmeTest, ItsExamplesRunAsShown) {
     }
   }
   EXPECT_GE(commands, 2);
+  // Nothing lands where the examples run: in a checkout a password file
+  // there would be one "git add" away from the repository.
+  EXPECT_TRUE(std::filesystem::is_empty(work()));
 
-  // The example script, run the way the README runs it.
+  // The example script, run the way the README's command line runs it.
+  std::string runLine;
+  for (const auto& block : Blocks(readme, "sh")) {
+    for (const std::string& line : block) {
+      if (line.find("quorvik-cli") != std::string::npos &&
+          line.find(" run script.qvs") != std::string::npos) {
+        runLine = WithPort(line, simConnectTo());
+      }
+    }
+  }
+  ASSERT_FALSE(runLine.empty());
   bool ran = false;
   for (const auto& block : Blocks(readme, "text")) {
     if (block.empty() || block[0].find("script.qvs") == std::string::npos) continue;
     std::ofstream script(work() / "script.qvs");
     for (const std::string& line : block) script << line << '\n';
     script.close();
-    const ProcessResult r = RunProcess(
-        "/bin/sh", {"-c", "quorvik-cli --connect-to " + simConnectTo() + " run script.qvs"}, setup);
+    SCOPED_TRACE(runLine);
+    const ProcessResult r = RunProcess("/bin/sh", {"-c", runLine}, setup);
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
     for (const char* record : {"form Line Configuration", "form DSL Monitoring", "dialog About"}) {
       EXPECT_NE(r.out.find(record), std::string::npos) << record << "\n" << r.out;

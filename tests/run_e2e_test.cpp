@@ -152,7 +152,7 @@ TEST_F(RunTest, FactoryDefaultsAreReplayedSavedAndTheRouterRestarted) {
 
 TEST_F(RunTest, DemoServesItsOwnRouterAndTellsThePassword) {
   SaveRouterAddress("127.0.0.9");
-  const ProcessResult r = Cli({"--demo", "run", "-"}, "show\nclick Cancel\n");
+  ProcessResult r = Cli({"--demo", "run", "-"}, "show\nclick Cancel\n");
   EXPECT_EQ(r.exitCode, 0) << r.err;
   const std::string told = "its password is ";
   const std::size_t at = r.err.find(told);
@@ -166,12 +166,18 @@ TEST_F(RunTest, DemoServesItsOwnRouterAndTellsThePassword) {
   const std::string where =
       r.err.substr(port + on.size(), r.err.find(';', port) - port - on.size());
   // The saved address is not read: the demo's settings live in memory. The
-  // hint says the password and where the connections go.
+  // hint says the password and where the connections go; the password box
+  // holds it already.
   EXPECT_EQ(r.out,
             "dialog Log In\n" +
-                LoginForm("", "192.168.1.1",
+                LoginForm(std::string(password.size(), '*'), "192.168.1.1",
                           "Demo router password: " + password + "\\nConnections go to " + where) +
                 "end Log In\n");
+
+  // So a script logs in with OK alone.
+  r = Cli({"--demo", "run", "-"}, "click OK\npage \"Route Table\"\nshow\nclose\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(r.out.starts_with("dialog Log In\nend Log In\nform Route Table\n")) << r.out;
 }
 
 }  // namespace

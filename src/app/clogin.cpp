@@ -18,11 +18,13 @@ bool HasControlCharacter(const std::string& text) {
 
 }  // namespace
 
-CLOGIN::CLOGIN(Desktop& desktop, CommandChannel& channel, SettingsStore& settings, std::string hint)
+CLOGIN::CLOGIN(Desktop& desktop, CommandChannel& channel, SettingsStore& settings, std::string hint,
+               std::string password)
     : Dialog(desktop, Form::Load("CLOGIN")),
       channel_(channel),
       settings_(settings),
-      hint_(std::move(hint)) {
+      hint_(std::move(hint)),
+      password_(std::move(password)) {
   form()["ok"].onClick = [this] { OnOkClicked(); };
   form()["cancel"].onClick = [this] { EndDialog(kIdCancel); };
 }

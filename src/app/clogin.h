@@ -1,8 +1,8 @@
 // CLOGIN: the Log In dialog, the program's first window. It offers the
 // saved router address (value "IPAddress" of the SettingsStore, when there
-// is one of at most 16 bytes; "192.168.1.1" otherwise) and an empty,
-// masked password. OK hands both to the channel and logs in: on success
-// the dialog ends with kIdOk and the channel is open; on failure the
+// is one of at most 16 bytes; "192.168.1.1" otherwise) and a masked
+// password, empty unless the front end gives one (the demo router's). OK hands both to the channel
+// and logs in: on success the dialog ends with kIdOk and the channel is open; on failure the
 // channel has shown its message and the dialog stays open with the fields
 // as typed. Cancel, Escape and the close box end it with kIdCancel.
 //
@@ -27,7 +27,8 @@ class CLOGIN : public Dialog {
   // The saved value is read into a buffer of this many bytes.
   static constexpr std::size_t kAddressBufferBytes = 16;
 
-  CLOGIN(Desktop& desktop, CommandChannel& channel, SettingsStore& settings, std::string hint = {});
+  CLOGIN(Desktop& desktop, CommandChannel& channel, SettingsStore& settings, std::string hint = {},
+         std::string password = {});
 
   void OnInitDialog() override;
 

@@ -28,7 +28,15 @@ int CRouterConsoleApp::Run() {
         services_.settings.ReadValue(CAllControlsSheet::kPreviewSetting).value_or("0") == "1";
   }
 
-  CLOGIN login(desktop_, *channel_, services_.settings, services_.loginHint);
+  // A damaged settings file is moved aside by the first read that finds
+  // it: read before the Log In dialog, so that its box comes first.
+  services_.settings.ReadValue(CLOGIN::kAddressValue);
+  if (const std::optional<SettingsKeptAside> kept = services_.settings.DamagedFileKeptAside()) {
+    desktop_.MessageBox(KeptAsideText(*kept), "Warning");
+  }
+
+  CLOGIN login(desktop_, *channel_, services_.settings, services_.loginHint,
+               services_.loginPassword);
   if (desktop_.RunModal(login) != kIdOk) return 0;
   channel_->SetRouterPassword(login.password());
   channel_->SetRouterAddress(login.routerAddress());

@@ -1,9 +1,10 @@
 // CRouterConsoleApp: the program's start and end, shared by both front ends.
 //
-// Run(): marks the channel absent, clears UnsavedChanges, shows the Log In
-// dialog (CLOGIN) modally; on OK shows the sheet (CAllControlsSheet,
-// caption "Quorvik") until it ends; then drops the connection. Returns the
-// program's exit status (0).
+// Run(): marks the channel absent, clears UnsavedChanges, shows a box
+// captioned "Warning" when the settings store found its file damaged and
+// kept it aside, shows the Log In dialog (CLOGIN) modally; on OK shows the
+// sheet (CAllControlsSheet, caption "Quorvik") until it ends; then drops
+// the connection. Returns the program's exit status (0).
 //
 // A front end makes its Desktop and its services (network, clock, settings,
 // optional transcript), constructs the app and calls Run().
@@ -36,6 +37,9 @@ struct AppServices {
   // Shown on the Log In dialog under the fields (the demo tells the
   // demo router's password there); empty for none.
   std::string loginHint;
+  // What the Log In dialog's password box starts with (the demo router's
+  // password, so that OK logs in at once); empty for none.
+  std::string loginPassword = {};
   // How changes are sent for this run: preview on forces the preview
   // (otherwise the settings' PreviewCommands decides); a dry run shows each
   // change's commands and sends none.

@@ -5,6 +5,11 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "app/all_controls_sheet.h"
 #include "app/app_test_support.h"
@@ -87,6 +92,37 @@ TEST_F(ConsoleAppTest, LogInOffersTheSavedAddressWhenItFitsSixteenBytes) {
   EXPECT_EQ(settings.values["IPAddress"], "");
   EXPECT_EQ(desktop.sheetsRun(), 0);
   EXPECT_EQ(rig.network.created, 0);
+}
+
+// A settings file read as damaged is kept aside, and a box says so before
+// the Log In dialog; a sound one shows no box.
+TEST(ConsoleAppSettingsTest, ADamagedSettingsFileIsToldBeforeTheLogIn) {
+  char dir[] = "/tmp/quorvik_app_settings_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::filesystem::path file = std::filesystem::path(dir) / "Quorvik.conf";
+  for (const bool damaged : {true, false}) {
+    std::ofstream(file, std::ios::binary)
+        << (damaged ? std::string("[General]\nIPAddress=127.0.0.1\0\n", 31)
+                    : std::string("[General]\nIPAddress=127.0.0.1\n"));
+    std::ostringstream notices;
+    IniSettingsStore settings(file, notices);
+    testing::SimRig rig;
+    RecordingDesktop desktop;
+    desktop.OnModal("CLOGIN", [](Dialog& d) { d.Click("cancel"); });
+    CRouterConsoleApp app(
+        desktop, AppServices{rig.network, rig.clock, settings, nullptr, "default.dat", ""});
+    EXPECT_EQ(app.Run(), 0);
+    ASSERT_FALSE(desktop.log.empty());
+    if (damaged) {
+      EXPECT_EQ(desktop.log.front(),
+                "box Warning: " + KeptAsideText({file, file.string() + ".damaged"}));
+      EXPECT_TRUE(desktop.log[1].starts_with("dialog Log In")) << desktop.log[1];
+      EXPECT_TRUE(std::filesystem::exists(file.string() + ".damaged"));
+    } else {
+      EXPECT_TRUE(desktop.log.front().starts_with("dialog Log In")) << desktop.log.front();
+    }
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(ConsoleAppTest, LogInFormPutsTheMaskedPasswordFirstAndShowsAHintOnlyWhenGiven) {

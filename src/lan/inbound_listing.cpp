@@ -35,21 +35,51 @@ std::string UpperAscii(std::string_view text) {
 }
 
 // The interface an entry names: each key found overrides the ones before
-// it. R1483 also drops the entry up to and including the key, so that what
-// follows it is read from there on. Empty when no key is found.
+// it, so a more particular name wins over one it contains (WANIPOA2 holds
+// IPOA). R1483 also drops the entry up to and including the key, so that
+// what follows it is read from there on. Empty when no key is found.
 std::string_view InterfaceOf(std::string_view& entry) {
+  // Every interface the console's own set-ups create (the Line
+  // Configuration page and the Multiple PVC dialog), after the three older
+  // keys; numbered ones up to the eight PVCs the dialog can set up.
+  struct Key {
+    std::string_view key, name;
+  };
+  static constexpr Key kBefore[] = {
+      {"BRIDGE", "bridge"}, {"ETHERNET", "ethernet"}, {"IPOA", "ipoa"}};
+  static constexpr Key kAfter[] = {
+      {"PPP_DEVICE", "ppp_device"},
+      {"PPPOE_DEVICE", "pppoe_device"},
+      {"WAN1", "wan1"},
+      {"WAN2", "wan2"},
+      {"WAN3", "wan3"},
+      {"WAN4", "wan4"},
+      {"WAN5", "wan5"},
+      {"WAN6", "wan6"},
+      {"WAN7", "wan7"},
+      {"WAN8", "wan8"},
+      {"WANIPOA1", "wanIPOA1"},
+      {"WANIPOA2", "wanIPOA2"},
+      {"WANIPOA3", "wanIPOA3"},
+      {"WANIPOA4", "wanIPOA4"},
+      {"WANIPOA5", "wanIPOA5"},
+      {"WANIPOA6", "wanIPOA6"},
+      {"WANIPOA7", "wanIPOA7"},
+      {"WANIPOA8", "wanIPOA8"},
+      {"WANDEVICE", "wandevice"},
+  };
   std::string_view name;
-  if (Contains(entry, "ETHERNET")) name = "ethernet";
-  if (Contains(entry, "IPOA")) name = "ipoa";
+  for (const Key& k : kBefore) {
+    if (Contains(entry, k.key)) name = k.name;
+  }
   constexpr std::string_view kR1483 = "R1483";
   if (const std::size_t at = entry.find(kR1483); at != kNone) {
     name = "r1483";
     entry.remove_prefix(at + kR1483.size());
   }
-  if (Contains(entry, "PPP_DEVICE")) name = "ppp_device";
-  if (Contains(entry, "WAN1")) name = "wan1";
-  if (Contains(entry, "WANIPOA1")) name = "wanIPOA1";
-  if (Contains(entry, "WANDEVICE")) name = "wandevice";
+  for (const Key& k : kAfter) {
+    if (Contains(entry, k.key)) name = k.name;
+  }
   return name;
 }
 

@@ -5,9 +5,11 @@
 // ParseInboundList reads the reply the way the Inbound dialog shows it:
 // the text is taken in upper case; each entry starts after the next rule
 // number (a run of digits) and runs to the next "\n"; its interface is the
-// last of the seven interface keys found in it (ETHERNET, IPOA, R1483,
-// PPP_DEVICE, WAN1, WANIPOA1, WANDEVICE, looked for in that order; R1483
-// also drops the entry up to and including that key); its Port/Proto runs
+// last of the interface keys found in it, looked for in this order: BRIDGE,
+// ETHERNET, IPOA, R1483 (which also drops the entry up to and including
+// that key), PPP_DEVICE, PPPOE_DEVICE, WAN1 to WAN8, WANIPOA1 to WANIPOA8,
+// WANDEVICE (every interface the console's own set-ups create is one of
+// them, so a rule on any of those never ends the list); its Port/Proto runs
 // from the first digit up to and including the first TCP (then UDP), minus
 // anything before a space in it (the 1 of WAN1); the New IP Addr is what
 // follows, without "\r", cut before any "(", leading spaces kept. An entry

@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/testing/listing_file.h"
 
 namespace quorvik {
+namespace {}  // namespace
+
+void PrintTo(const InboundRule& rule, std::ostream* out) {
+  *out << '{' << rule.interfaceName << ", " << rule.portProto << ", " << rule.hostAddress << '}';
+}
+
 namespace {
 
 std::string Fixture(const std::string& name) {
@@ -77,6 +84,25 @@ TEST(InboundListingTest, ParsesTheFixtureListings) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(ParseInboundList(Fixture(c.name)), c.rules);
   }
+}
+
+// A rule on any interface the console's set-ups create is read as a rule
+// on that interface, and the rules after it are read too.
+TEST(InboundListingTest, ReadsARuleOnEveryInterfaceTheConsoleCreates) {
+  std::vector<std::string> names;
+  for (int n = 1; n <= 8; ++n) names.push_back("wan" + std::to_string(n));
+  for (int n = 1; n <= 8; ++n) names.push_back("wanIPOA" + std::to_string(n));
+  for (const char* name : {"wandevice", "ppp_device", "pppoe_device", "bridge"}) {
+    names.push_back(name);
+  }
+  std::vector<InboundRule> expected;
+  int port = 8000;
+  for (const std::string& name : names) {
+    ++port;
+    expected.push_back({name, std::to_string(port) + (port % 2 == 0 ? "/TCP" : "/UDP"),
+                        " 192.168.1." + std::to_string(port - 7990)});
+  }
+  EXPECT_EQ(ParseInboundList(Fixture("console_interfaces")), expected);
 }
 
 TEST(InboundListingTest, ReadsTenThousandRulesInOrder) {

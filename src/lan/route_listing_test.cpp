@@ -28,6 +28,18 @@ TEST(RouteListing, FixtureListings) {
             (std::vector<RouteRow>{{"office", "10.1.0.0", "192.168.1.254", ""}}));
 }
 
+// Labels the Route Table page lets a person give (named like the words the
+// reader looks for, a number, the longest) never end the table early.
+TEST(RouteListing, EveryLabelThePageAcceptsIsRead) {
+  EXPECT_EQ(
+      ParseRouteRows(testing::ListingFile("ip_route", "console_labels")),
+      (std::vector<RouteRow>{{"add", "10.1.0.0", "192.168.1.254", "ff:ff:0:0"},
+                             {"10.2.0.0", "10.2.0.0", "192.168.1.253", "ff:ff:ff:0"},
+                             {"route_add:ff", "10.3.0.0", "192.168.1.252", "ff:0:0:0"},
+                             {std::string(31, 'x'), "10.4.0.0", "192.168.1.251", "ff:ff:ff:0"},
+                             {"last", "10.5.0.0", "192.168.1.250", "ff:ff:ff:0"}}));
+}
+
 TEST(RouteListing, ColumnsAndWhereTheParseStops) {
   struct Case {
     const char* name;

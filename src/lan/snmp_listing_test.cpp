@@ -24,6 +24,19 @@ TEST(SnmpListing, FixtureListings) {
             (std::vector<SnmpRow>{{"Read", "public", ""}}));
 }
 
+// Communities the SNMP page lets a person add (named like the access words
+// the reader looks for, the longest) never end the list early.
+TEST(SnmpListing, EveryCommunityThePageAcceptsIsRead) {
+  EXPECT_EQ(ParseSnmpAccessList(testing::ListingFile("snmp_access_list", "console_communities")),
+            (std::vector<SnmpRow>{{"Read", "public", ""},
+                                  {"Read", "access", ""},
+                                  {"Read", "write", ""},
+                                  {"Write", "read", "192.168.1.5"},
+                                  {"Write", "access_read", ""},
+                                  {"Read", std::string(23, 'c'), ""},
+                                  {"Read", "last", ""}}));
+}
+
 TEST(SnmpListing, EntriesAndWhereTheListEnds) {
   struct Case {
     const char* name;

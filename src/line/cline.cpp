@@ -529,7 +529,15 @@ void CLINE::ApplyLineConfiguration() {
   settings_.lanIpAtActivation = session_.lanIpText;
   settings_.lanMaskAtActivation = session_.lanMaskText;
   channel.SetRouterAddress(session_.lanIpText);
-  if (!context_.settings.WriteValue(kAddressValue, session_.lanIpText)) return;
+  if (const SettingsWrite saved = context_.settings.WriteValue(kAddressValue, session_.lanIpText);
+      !saved) {
+    // The router has taken the change all the same: only the address the
+    // next start offers is the old one.
+    d.MessageBox("The router's address " + session_.lanIpText + " could not be saved in " +
+                     saved.file + ": " + saved.reason +
+                     ". The next start offers the address saved before.",
+                 "Warning");
+  }
   session_.loadedWanIp = session_.wanIpText;
   session_.loadedUserName = settings_.userName;
   session_.loadedPassword = settings_.password;

@@ -659,6 +659,28 @@ TEST(LineApply, AChangedLanSavesOnTheRouterEndsTheSheetAndIsRemembered) {
   EXPECT_TRUE(savedLan);
 }
 
+// The router took the change; the address that could not be remembered is
+// told in a box of its own, and the Apply's own result stands.
+TEST(LineApply, AnAddressThatCannotBeRememberedIsToldAfterTheSuccess) {
+  LinePage t;
+  ASSERT_TRUE(t.LogIn());
+  t.Show();
+  t.settings.failWrites = true;
+  t.SetBoxes("lanIp", {"127", "0", "0", "2"});
+  t.page.ApplyLineConfiguration();
+  MemorySettingsStore failing;
+  failing.failWrites = true;
+  const SettingsWrite failed = failing.WriteValue("IPAddress", "127.0.0.2");
+  const auto boxes = t.Boxes();
+  ASSERT_GE(boxes.size(), 2u);
+  EXPECT_EQ(boxes[boxes.size() - 2], "box Complete: Configuration Successful");
+  EXPECT_EQ(boxes.back(), "box Warning: The router's address 127.0.0.2 could not be saved in " +
+                              failed.file + ": " + failed.reason +
+                              ". The next start offers the address saved before.");
+  EXPECT_TRUE(t.sheet.ended());
+  EXPECT_EQ(t.session.loadedWanIp, t.session.wanIpText);
+}
+
 TEST(LineApply, ALineThatCannotBeSentStopsTheScriptWithOneHonestBox) {
   struct Case {
     const char* name;

@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <iterator>
+#include <system_error>
 #include <vector>
 
 #include "platform/escape.h"
@@ -217,35 +219,84 @@ bool IsKeyLine(std::string_view line, std::string_view key, std::string_view* ra
   return true;
 }
 
-// The file's lines; nullopt when it is missing, unreadable or damaged (a
-// NUL byte, more than kMaxSettingsBytes, an unreadable directory entry).
+// What reading the file found.
+struct FileRead {
+  enum class State { kLines, kMissing, kDamaged, kUnreadable } state = State::kMissing;
+  std::vector<std::string> lines;
+  std::string reason;  // for kUnreadable
+};
+
+std::string ErrnoText(int error) {
+  return std::error_code(error, std::generic_category()).message();
+}
+
+// The file's lines, or why there are none: missing, damaged (a NUL byte,
+// more than kMaxSettingsBytes) or unreadable (not a regular file, an error).
 // A file too large is never loaded whole: at most one byte past the limit
 // is read.
-std::optional<std::vector<std::string>> ReadLines(const std::filesystem::path& file) {
+FileRead ReadSettingsFile(const std::filesystem::path& file) {
+  FileRead read;
   std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
+  const std::filesystem::file_status status = std::filesystem::status(file, error);
+  if (status.type() == std::filesystem::file_type::not_found) return read;
+  read.state = FileRead::State::kUnreadable;
+  if (error) {
+    read.reason = error.message();
+    return read;
+  }
+  if (status.type() != std::filesystem::file_type::regular) {
+    read.reason = "it is not a regular file";
+    return read;
+  }
   const std::uintmax_t size = std::filesystem::file_size(file, error);
-  if (error || size > IniSettingsStore::kMaxSettingsBytes) return std::nullopt;
+  if (error) {
+    read.reason = error.message();
+    return read;
+  }
+  if (size > IniSettingsStore::kMaxSettingsBytes) {
+    read.state = FileRead::State::kDamaged;
+    return read;
+  }
   std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
+  if (!in) {
+    read.reason = ErrnoText(errno);
+    return read;
+  }
   std::string text(IniSettingsStore::kMaxSettingsBytes + 1, '\0');
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.bad()) return std::nullopt;
+  if (in.bad()) {
+    read.reason = "it cannot be read";
+    return read;
+  }
   text.resize(static_cast<std::size_t>(in.gcount()));
   // It may have grown since its size was taken.
-  if (text.size() > IniSettingsStore::kMaxSettingsBytes) return std::nullopt;
-  if (text.find('\0') != std::string::npos) return std::nullopt;
-  std::vector<std::string> lines;
+  if (text.size() > IniSettingsStore::kMaxSettingsBytes || text.find('\0') != std::string::npos) {
+    read.state = FileRead::State::kDamaged;
+    return read;
+  }
+  read.state = FileRead::State::kLines;
   std::size_t begin = 0;
   while (begin < text.size()) {
     std::size_t end = text.find('\n', begin);
     if (end == std::string::npos) end = text.size();
     std::string line = text.substr(begin, end - begin);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
+    read.lines.push_back(std::move(line));
     begin = end + 1;
   }
-  return lines;
+  return read;
+}
+
+// Renames `from` to `to` unless `to` exists: an older damaged file is kept
+// too. False with errno set otherwise (EEXIST when `to` is taken).
+bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without that flag: a hard link fails just as well when
+  // the name is taken.
+  if (link(from.c_str(), to.c_str()) != 0) return false;
+  unlink(from.c_str());
+  return true;
 }
 
 bool IsComment(std::string_view line) {
@@ -288,43 +339,58 @@ void RemoveStaleTemporaries(const std::filesystem::path& file) {
   }
 }
 
-bool WriteAtomically(const std::filesystem::path& file, const std::string& text) {
+// Empty on success, else why the file could not be written.
+std::string WriteAtomically(const std::filesystem::path& file, const std::string& text) {
   std::error_code error;
   const std::filesystem::path dir = file.parent_path();
   if (!dir.empty()) {
     std::filesystem::create_directories(dir, error);
-    if (error) return false;
+    if (error) return "cannot make the folder " + dir.string() + ": " + error.message();
   }
   RemoveStaleTemporaries(file);
   std::string pattern =
       (file.parent_path() / (TemporaryPrefix(file, getpid()) + "XXXXXX")).string();
   const int fd = mkstemp(pattern.data());
-  if (fd < 0) return false;
+  if (fd < 0)
+    return "cannot make a file in " + (dir.empty() ? "." : dir.string()) + ": " + ErrnoText(errno);
   std::size_t done = 0;
-  bool ok = true;
-  while (ok && done < text.size()) {
+  std::string reason;
+  while (reason.empty() && done < text.size()) {
     const ssize_t n = write(fd, text.data() + done, text.size() - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
     } else if (!(n < 0 && errno == EINTR)) {
-      ok = false;
+      reason = ErrnoText(n < 0 ? errno : EIO);
     }
   }
-  ok = ok && fchmod(fd, 0600) == 0 && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  if (ok && std::rename(pattern.c_str(), file.c_str()) == 0) {
-    const int dirFd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-      fsync(dirFd);
-      close(dirFd);
-    }
-    return true;
+  if (reason.empty() && (fchmod(fd, 0600) != 0 || fsync(fd) != 0)) reason = ErrnoText(errno);
+  if (close(fd) != 0 && reason.empty()) reason = ErrnoText(errno);
+  if (reason.empty() && std::rename(pattern.c_str(), file.c_str()) != 0) reason = ErrnoText(errno);
+  if (!reason.empty()) {
+    unlink(pattern.c_str());
+    return reason;
   }
-  unlink(pattern.c_str());
-  return false;
+  const int dirFd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    fsync(dirFd);
+    close(dirFd);
+  }
+  return {};
 }
 
 }  // namespace
+
+std::string KeptAsideText(const SettingsKeptAside& kept) {
+  return "The settings file " + kept.file.string() +
+         " was damaged (more than 64 KB, or a NUL byte in it). It is kept as " +
+         kept.aside.string() + "; a fresh one is written when the router address is next saved.";
+}
+
+IniSettingsStore::IniSettingsStore(std::filesystem::path file)
+    : IniSettingsStore(std::move(file), std::cerr) {}
+
+IniSettingsStore::IniSettingsStore(std::filesystem::path file, std::ostream& notices)
+    : file_(std::move(file)), notices_(notices) {}
 
 std::filesystem::path IniSettingsStore::DefaultPath() {
   std::filesystem::path base;
@@ -339,12 +405,14 @@ std::filesystem::path IniSettingsStore::DefaultPath() {
 }
 
 std::optional<std::string> IniSettingsStore::ReadValue(std::string_view name) {
-  const auto lines = ReadLines(file_);
-  if (!lines) return std::nullopt;
+  const FileRead read = ReadSettingsFile(file_);
+  if (read.state == FileRead::State::kDamaged) KeepDamagedFileAside();
+  if (read.state != FileRead::State::kLines) return std::nullopt;
+  const std::vector<std::string>& lines = read.lines;
   const std::string key = EscapedKey(name);
   // Keys before any group header belong to the general group, as in Qt.
   bool inGeneral = true;
-  for (const std::string& line : *lines) {
+  for (const std::string& line : lines) {
     if (const auto group = GroupOf(line)) {
       inGeneral = *group == kGeneralGroup;
       continue;
@@ -355,8 +423,16 @@ std::optional<std::string> IniSettingsStore::ReadValue(std::string_view name) {
   return std::nullopt;
 }
 
-bool IniSettingsStore::WriteValue(std::string_view name, std::string_view value) {
-  std::vector<std::string> lines = ReadLines(file_).value_or(std::vector<std::string>{});
+SettingsWrite IniSettingsStore::WriteValue(std::string_view name, std::string_view value) {
+  FileRead read = ReadSettingsFile(file_);
+  if (read.state == FileRead::State::kUnreadable) {
+    return {file_.string(), "the file is there but cannot be read (" + read.reason + ")"};
+  }
+  if (read.state == FileRead::State::kDamaged) {
+    if (std::optional<std::string> reason = KeepDamagedFileAside())
+      return {file_.string(), *reason};
+  }
+  std::vector<std::string>& lines = read.lines;
   const std::string key = EscapedKey(name);
   const std::string entry = key + "=" + EscapedValue(value);
 
@@ -393,7 +469,25 @@ bool IniSettingsStore::WriteValue(std::string_view name, std::string_view value)
 
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
-  return WriteAtomically(file_, text);
+  return {file_.string(), WriteAtomically(file_, text)};
+}
+
+std::optional<std::string> IniSettingsStore::KeepDamagedFileAside() {
+  constexpr int kNames = 100;
+  for (int n = 0; n < kNames; ++n) {
+    std::filesystem::path aside = file_;
+    aside += n == 0 ? ".damaged" : ".damaged." + std::to_string(n);
+    if (RenameNoReplace(file_, aside)) {
+      keptAside_ = SettingsKeptAside{file_, aside};
+      notices_ << EscapeBytes(KeptAsideText(*keptAside_)) << '\n' << std::flush;
+      return std::nullopt;
+    }
+    if (errno != EEXIST) {
+      return "the file is damaged and cannot be moved aside to " + aside.string() + " (" +
+             ErrnoText(errno) + ")";
+    }
+  }
+  return "the file is damaged and every name to move it aside to is taken";
 }
 
 std::optional<std::string> MemorySettingsStore::ReadValue(std::string_view name) {
@@ -402,10 +496,10 @@ std::optional<std::string> MemorySettingsStore::ReadValue(std::string_view name)
   return found->second;
 }
 
-bool MemorySettingsStore::WriteValue(std::string_view name, std::string_view value) {
-  if (failWrites) return false;
+SettingsWrite MemorySettingsStore::WriteValue(std::string_view name, std::string_view value) {
+  if (failWrites) return {"(the settings in memory)", "writes are set to fail"};
   values[std::string(name)] = std::string(value);
-  return true;
+  return {};
 }
 
 }  // namespace quorvik

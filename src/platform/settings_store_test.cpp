@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <sstream>
 
 namespace quorvik {
 namespace {
@@ -198,10 +200,70 @@ TEST_F(IniSettingsStoreTest, AFileOverItsSizeLimitReadsAsNoValue) {
   }
 }
 
-TEST_F(IniSettingsStoreTest, WriteFailsWhenTheDirectoryCannotBeMade) {
-  std::ofstream(dir_ / "Velmar") << "a file, not a directory";
-  EXPECT_FALSE(IniSettingsStore(file_).WriteValue("IPAddress", "127.0.0.1"));
-  EXPECT_EQ(IniSettingsStore(file_).ReadValue("IPAddress"), std::nullopt);
+// A failed write names the file and says why, in words.
+TEST_F(IniSettingsStoreTest, AFailedWriteSaysWhy) {
+  struct Case {
+    const char* name;
+    std::function<void()> setUp;
+    const char* reason;  // a part of the reason
+  };
+  const Case cases[] = {
+      {"the folder's place holds a file",
+       [&] { std::ofstream(dir_ / "Velmar") << "a file, not a directory"; }, "Not a directory"},
+      {"the file's place holds a folder",
+       [&] { std::filesystem::create_directories(file_ / "sub"); }, "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir_ / "Velmar");
+    c.setUp();
+    const SettingsWrite write = IniSettingsStore(file_).WriteValue("IPAddress", "127.0.0.1");
+    EXPECT_FALSE(write);
+    EXPECT_EQ(write.file, file_.string());
+    EXPECT_NE(write.reason.find(c.reason), std::string::npos) << write.reason;
+    EXPECT_EQ(IniSettingsStore(file_).ReadValue("IPAddress"), std::nullopt);
+  }
+}
+
+// A damaged file is never written over: the read or write that finds it
+// moves it aside whole, says so once, and a write starts a fresh file.
+TEST_F(IniSettingsStoreTest, ADamagedFileIsKeptAside) {
+  const std::string nul("[General]\nIPAddress=127.0.0.1\n[Window]\nkey=\0\n", 44);
+  const std::string big = "[General]\nIPAddress=127.0.0.1\n" +
+                          std::string(IniSettingsStore::kMaxSettingsBytes, ';') + "\n";
+  std::filesystem::path damaged = file_;
+  damaged += ".damaged";
+  std::filesystem::path older = file_;
+  older += ".damaged.1";
+  for (const bool readFirst : {true, false}) {
+    for (const std::string& text : {nul, big}) {
+      SCOPED_TRACE(std::string(readFirst ? "read, " : "") + (text == nul ? "NUL" : "too big"));
+      std::filesystem::remove_all(file_.parent_path());
+      WriteFile("an older one");
+      std::filesystem::rename(file_, damaged);
+      WriteFile(text);
+      std::ostringstream notices;
+      IniSettingsStore store(file_, notices);
+      if (readFirst) {
+        EXPECT_EQ(store.ReadValue("IPAddress"), std::nullopt);
+      }
+      ASSERT_TRUE(store.WriteValue("IPAddress", "127.0.0.9"));
+      EXPECT_TRUE(store.WriteValue("IPAddress", "127.0.0.8"));
+      EXPECT_EQ(FileText(), "[General]\nIPAddress=127.0.0.8\n");
+      std::ifstream in(older, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
+      std::ifstream first(damaged, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), "an older one");
+      ASSERT_TRUE(store.DamagedFileKeptAside());
+      EXPECT_EQ(store.DamagedFileKeptAside()->file, file_);
+      EXPECT_EQ(store.DamagedFileKeptAside()->aside, older);
+      EXPECT_EQ(notices.str(), KeptAsideText(*store.DamagedFileKeptAside()) + "\n");
+    }
+  }
+  EXPECT_EQ(KeptAsideText({"/c/Quorvik.conf", "/c/Quorvik.conf.damaged"}),
+            "The settings file /c/Quorvik.conf was damaged (more than 64 KB, or a NUL byte in "
+            "it). It is kept as /c/Quorvik.conf.damaged; a fresh one is written when the router "
+            "address is next saved.");
 }
 
 TEST(MemorySettingsStore, StoresValuesUnlessWritesFail) {
@@ -210,7 +272,9 @@ TEST(MemorySettingsStore, StoresValuesUnlessWritesFail) {
   EXPECT_TRUE(store.WriteValue("IPAddress", "127.0.0.1"));
   EXPECT_EQ(store.ReadValue("IPAddress"), "127.0.0.1");
   store.failWrites = true;
-  EXPECT_FALSE(store.WriteValue("IPAddress", "127.0.0.2"));
+  const SettingsWrite failed = store.WriteValue("IPAddress", "127.0.0.2");
+  EXPECT_FALSE(failed);
+  EXPECT_FALSE(failed.reason.empty());
   EXPECT_EQ(store.ReadValue("IPAddress"), "127.0.0.1");
 }
 

@@ -96,6 +96,21 @@ TEST_F(ListingFixturesTest, InboundRules) {
                       "nat inbound add wanIPOA1 5060/udp 192.168.1.20\r\n",
                       "nat inbound add wandevice 443/tcp 192.168.1.30\r\n"});
   Expect("nat inbound list\r\n", "rules");
+  // A rule on each interface the console's own set-ups create.
+  std::vector<InboundRule>& inbound = router.running().nat.inbound;
+  inbound.clear();
+  std::vector<std::string> devices;
+  for (int n = 1; n <= 8; ++n) devices.push_back("wan" + std::to_string(n));
+  for (int n = 1; n <= 8; ++n) devices.push_back("wanIPOA" + std::to_string(n));
+  for (const char* device : {"wandevice", "ppp_device", "pppoe_device", "bridge"}) {
+    devices.push_back(device);
+  }
+  int port = 8000;
+  for (const std::string& device : devices) {
+    inbound.push_back({device, std::to_string(++port), port % 2 == 0 ? "tcp" : "udp",
+                       "192.168.1." + std::to_string(port - 7990)});
+  }
+  Expect("nat inbound list\r\n", "console_interfaces");
 }
 
 TEST_F(ListingFixturesTest, RoutingTables) {
@@ -104,6 +119,24 @@ TEST_F(ListingFixturesTest, RoutingTables) {
                       "ip route add net10 10.0.0.0 192.168.1.253 ff:0:0:0 5 30\r\n",
                       "ip route add default 0.0.0.0 10.0.0.1 0:0:0:0\r\n"});
   Expect("ip route\r\n", "table");
+}
+
+// Entries with names the console's pages accept at their edges (a route
+// label of 1 to 31 printable characters, a community of 1 to 23), named
+// like the words the console's readers look for.
+TEST_F(ListingFixturesTest, EntriesTheConsoleNames) {
+  LoggedIn()->Script(
+      {"ip route add add 10.1.0.0 192.168.1.254 ff:ff:0:0 1 0\r\n",
+       "ip route add 10.2.0.0 10.2.0.0 192.168.1.253 ff:ff:ff:0 5 30\r\n",
+       "ip route add route_add:ff 10.3.0.0 192.168.1.252 ff:0:0:0 1 0\r\n",
+       "ip route add " + std::string(31, 'x') + " 10.4.0.0 192.168.1.251 ff:ff:ff:0 1 0\r\n",
+       "ip route add last 10.5.0.0 192.168.1.250 ff:ff:ff:0 1 0\r\n"});
+  Expect("ip route\r\n", "console_labels");
+  LoggedIn()->Script(
+      {"ip snmp access read access\r\n", "ip snmp access read write\r\n",
+       "ip snmp access write read 192.168.1.5\r\n", "ip snmp access write access_read\r\n",
+       "ip snmp access read " + std::string(23, 'c') + "\r\n", "ip snmp access read last\r\n"});
+  Expect("snmp access list\r\n", "console_communities");
 }
 
 // Over every fixture the router printed (hand-written "edge_" cases of the

@@ -160,7 +160,8 @@ int Main(int argc, char** argv) {
   TcpNetwork network(tcp);
   SystemClock clock(&desktop.waitHook());
   CRouterConsoleApp console(
-      desktop, AppServices{network, clock, *settings, transcript.get(), "default.dat", loginHint});
+      desktop, AppServices{network, clock, *settings, transcript.get(), "default.dat", loginHint,
+                           demo ? demo->password() : std::string()});
   const int status = console.Run();
   if (demo) demo->Stop();
   return status;

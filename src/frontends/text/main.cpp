@@ -84,7 +84,10 @@ int ExecOrSave(const Options& options, std::optional<HostPort> connectTo, bool s
   std::optional<Transcript> transcript;
   if (!options.transcript.empty()) {
     transcript.emplace(options.transcript);
-    if (!transcript->ok()) return UsageError("cannot write the transcript " + options.transcript);
+    if (!transcript->ok()) {
+      return UsageError("cannot write the transcript " + options.transcript + ": " +
+                        transcript->error());
+    }
   }
 
   TcpOptions tcp;

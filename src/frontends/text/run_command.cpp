@@ -24,7 +24,7 @@ int RunConsole(const RunRequest& request, std::ostream& out, std::ostream& err) 
     transcript = std::make_unique<Transcript>(*request.transcript);
     if (!transcript->ok()) {
       err << "quorvik-cli: cannot write the transcript "
-          << EscapeBytes(request.transcript->string()) << '\n';
+          << EscapeBytes(request.transcript->string() + ": " + transcript->error()) << '\n';
       return kExitUsage;
     }
   }
@@ -89,7 +89,11 @@ int RunConsole(const RunRequest& request, std::ostream& out, std::ostream& err) 
   };
   TextDesktop desktop(reader, out, err, exitNow);
   if (interactive) desktop.SetHiddenInput(ReadHiddenLine);
-  AppServices services{network, clock, *settings, transcript.get(), "default.dat", loginHint};
+  // The demo's Log In dialog starts with its password, so that a script's
+  // "click OK" logs in.
+  const std::string loginPassword = demo ? demo->password() : std::string();
+  AppServices services{network,       clock,     *settings,    transcript.get(),
+                       "default.dat", loginHint, loginPassword};
   services.changes.preview = request.preview;
   services.changes.dryRun = request.dryRun;
   CRouterConsoleApp app(desktop, services);

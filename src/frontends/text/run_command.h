@@ -7,7 +7,8 @@
 // saved router address in IniSettingsStore::DefaultPath(). With demo set, a
 // simulated router is served in-process on 127.0.0.1 (a free port) with a
 // random password, which is told on the error stream and in the Log In
-// dialog's hint; every connection goes to it and the saved address is
+// dialog's hint, and stands in the dialog's password box from the start (so
+// that a script's "click OK" logs in); every connection goes to it and the saved address is
 // neither read nor changed (the settings live in memory).
 #pragma once
 

@@ -5,8 +5,14 @@
 // quotes group, C escapes inside quotes); an unquoted word starting with '#'
 // starts a comment that runs to the end of the line. Blank and comment lines
 // are skipped, but they count for the line numbers in error reports.
+//
+// A line holds at most kMaxLineBytes bytes before its line end: a longer one
+// is the error "line too long" (at the prompt the rest of it is then
+// skipped, so that the next line is read afresh). A failed read is the error
+// "the script cannot be read: REASON", never the end of the script.
 #pragma once
 
+#include <cstddef>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -40,11 +46,19 @@ class ScriptReader {
   std::optional<ScriptLine> Next(std::string_view prompt = kPrompt);
 
   static constexpr std::string_view kPrompt = "quorvik> ";
+  static constexpr std::size_t kMaxLineBytes = 64 * 1024;
 
  private:
+  enum class Read { kLine, kEnd, kTooLong, kFailed };
+  // One line into `text`, without its line end.
+  Read ReadLine(std::string& text);
+  bool StandardInputFailed() const;
+
   std::istream& in_;
   std::ostream* prompt_;
   int lineNumber_ = 0;
+  bool skipRest_ = false;  // the rest of a line that was too long is still due
+  std::string readError_;
 };
 
 }  // namespace quorvik
