@@ -16,7 +16,8 @@
 // Checks, on the records read back from the file: neither the received
 // nor the sent bytes hold a secret; the received bytes are exactly the
 // Telnet filter's text of every byte the connection gave, masked in one
-// piece.
+// piece (with the channel's secret markers, so a 0x03 byte stands for
+// "welogin " to meet its masked words too).
 #include <unistd.h>
 
 #include <cstddef>
@@ -125,12 +126,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string bytes;
     for (std::size_t k = 0; k < length; ++k) {
       const char c = static_cast<char>(data[i + 2 + k]);
-      bytes += c == '\x01' ? password : c == '\x02' ? community : std::string(1, c);
+      bytes += c == '\x01'   ? password
+               : c == '\x02' ? community
+               : c == '\x03' ? std::string("welogin ")
+                             : std::string(1, c);
     }
     link.ArriveAfterConnect(at, std::move(bytes));
     i += 2 + length;
   }
 
+  std::vector<SecretMarker> markers;
   {
     Transcript transcript(File());
     Check(transcript.ok());
@@ -139,6 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     channel.SetRouterAddress("127.0.0.1");
     channel.SetRouterPassword(password);
     channel.AddSecret(community);
+    markers = channel.SecretMarkers();
     if (channel.RouterLogin()) {
       for (int c = 0; c < ((switches >> 1) & 3); ++c) {
         std::string reply;
@@ -174,7 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string text, answers;
   filter.Take(given, text, answers);
   SecretMask mask;
-  std::string expected = mask.Take(text, {password, community});
+  std::string expected = mask.Take(text, {password, community}, markers);
   expected += mask.End();
   Check(received == expected);
   return 0;

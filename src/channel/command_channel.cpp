@@ -332,11 +332,16 @@ void CommandChannel::AddSecret(std::string secret) {
   }
 }
 
-void CommandChannel::AddSecretMarker(std::string marker) {
+void CommandChannel::AddSecretMarker(std::string marker, int wordsBefore) {
   if (marker.empty()) return;
-  if (std::find(secretMarkers_.begin(), secretMarkers_.end(), marker) == secretMarkers_.end()) {
-    secretMarkers_.push_back(std::move(marker));
+  SecretMarker added{std::move(marker), wordsBefore < 0 ? 0 : wordsBefore};
+  if (std::find(secretMarkers_.begin(), secretMarkers_.end(), added) == secretMarkers_.end()) {
+    secretMarkers_.push_back(std::move(added));
   }
+}
+
+std::string MaskSecrets(std::string_view text, const CommandChannel& channel) {
+  return SecretMask::MaskText(text, channel.Secrets(), channel.SecretMarkers());
 }
 
 std::vector<std::string> CommandChannel::Secrets() const {
@@ -379,36 +384,19 @@ void CommandChannel::DropConnection() {
   if (transcript_) transcript_->Event("closed");
 }
 
-// A word that follows a secret marker (a write community after "access
-// write ") is masked within the record, known or not.
-std::string CommandChannel::MaskMarkedWords(std::string text) const {
-  for (const std::string& marker : secretMarkers_) {
-    for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at)) {
-      at += marker.size();
-      const std::size_t start = std::min(text.find_first_not_of(' ', at), text.size());
-      const std::size_t end = std::min(text.find_first_of(" \r\n", start), text.size());
-      if (end > start && text.compare(start, end - start, SecretMask::kMask) != 0) {
-        text.replace(start, end - start, SecretMask::kMask);
-      }
-      at = start;
-    }
-  }
-  return text;
-}
-
 // A router may print a secret back (an echo at login, a listing of SNMP
 // communities, which can hold the password), and a page may send a line
 // that holds one: each direction is masked as one stream.
 void CommandChannel::RecordSent(std::string_view bytes) {
   if (!transcript_) return;
-  const std::string masked = sentMask_.Take(bytes, Secrets());
-  if (!masked.empty()) transcript_->Sent(MaskMarkedWords(masked));
+  const std::string masked = sentMask_.Take(bytes, Secrets(), secretMarkers_);
+  if (!masked.empty()) transcript_->Sent(masked);
 }
 
 void CommandChannel::RecordReceived(std::string_view text) {
   if (!transcript_) return;
-  const std::string masked = receivedMask_.Take(text, Secrets());
-  if (!masked.empty()) transcript_->Received(MaskMarkedWords(masked));
+  const std::string masked = receivedMask_.Take(text, Secrets(), secretMarkers_);
+  if (!masked.empty()) transcript_->Received(masked);
 }
 
 void CommandChannel::EndStreams() {

@@ -58,12 +58,13 @@ class CommandChannel {
   CommandChannel(const CommandChannel&) = delete;
   CommandChannel& operator=(const CommandChannel&) = delete;
 
-  // Every secret (the password and each AddSecret one) is masked as
-  // "********" in the transcript wherever it stands in the byte stream of
-  // either direction, however sends and reads cut it (the login line, an
-  // echo of it a byte at a time, a listing that prints it over two reads).
-  // Bytes that may start a secret are held back until later bytes show what
-  // they are; the end of the connection gives them out (as the mask).
+  // Every secret (the password and each AddSecret one) and every word a
+  // secret marker points at is masked as "********" in the transcript
+  // wherever it stands in the byte stream of either direction, however
+  // sends and reads cut it (the login line, an echo of it a byte at a time,
+  // a listing that prints it over two reads). Bytes that may start a secret
+  // or a marker are held back until later bytes show what they are; the end
+  // of the connection gives them out (as the mask). See secret_mask.h.
   void SetTranscript(Transcript* transcript);
 
   const std::string& RouterAddress() const { return routerAddress_; }
@@ -158,13 +159,17 @@ class CommandChannel {
   // Secrets other than the login password (a PPP password, a write
   // community) that the transcript masks as the password is masked.
   void AddSecret(std::string secret);
-  // A word that follows `marker` (after any spaces) is masked in every
-  // record too, known or not: with "access write " a write community is
-  // masked in the line that adds it and in the listing that shows it, the
-  // first time as well. Like the secrets, only within one send or read.
-  void AddSecretMarker(std::string marker);
+  // A word that follows `marker` and its wordsBefore words (after any
+  // spaces) is masked in every record too, known or not: with "access
+  // write " a write community is masked in the line that adds it and in the
+  // listing that shows it, the first time as well. The channel always knows
+  // "welogin " with one word before: the PPP password in "ppp 1 welogin
+  // USER PASSWORD" and in the set-up listings ("1 welogin USER PASSWORD"),
+  // even before a page has read it.
+  void AddSecretMarker(std::string marker, int wordsBefore = 0);
   // The login password (when set) and every AddSecret secret.
   std::vector<std::string> Secrets() const;
+  const std::vector<SecretMarker>& SecretMarkers() const { return secretMarkers_; }
 
   Pace pace() const { return pace_; }
   void SetPace(Pace pace) { pace_ = pace; }
@@ -187,7 +192,6 @@ class CommandChannel {
   void RecordSent(std::string_view bytes);
   void RecordReceived(std::string_view text);
   void EndStreams();
-  std::string MaskMarkedWords(std::string text) const;
 
   Network& network_;
   Clock& clock_;
@@ -200,8 +204,14 @@ class CommandChannel {
   std::string routerAddress_;
   std::string routerPassword_;
   std::vector<std::string> secrets_;
-  std::vector<std::string> secretMarkers_;
+  std::vector<SecretMarker> secretMarkers_{{"welogin ", 1}};
   Pace pace_ = Pace::kFixed;
 };
+
+// The text with every secret the channel knows and every word its markers
+// point at masked as "********", for a message box or any other record of
+// a text that may hold a command line or a router's reply. The text is
+// taken as whole: a start of a secret at its very end stays.
+std::string MaskSecrets(std::string_view text, const CommandChannel& channel);
 
 }  // namespace quorvik

@@ -3,14 +3,19 @@
 // restart), and each of the router's faults as the channel meets it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "channel/command_channel.h"
 #include "channel/reply_text.h"
 #include "channel/testing/recording_reporter.h"
+#include "channel/transcript.h"
 #include "platform/clock.h"
+#include "sim/router_setups.h"
 #include "sim/sim_network.h"
 #include "sim/sim_router.h"
 
@@ -22,8 +27,9 @@ using sim::Fault;
 const std::string kNoPrompt = "Unable to receive message from modem for login via Telnet";
 
 struct SimChannel {
-  explicit SimChannel(sim::SimOptions options = {})
-      : router(std::move(options), clock), network(router, clock) {
+  explicit SimChannel(sim::SimOptions options = {},
+                      sim::RouterState start = sim::DefaultRouterState())
+      : router(std::move(options), clock, std::move(start)), network(router, clock) {
     channel.SetRouterAddress("127.0.0.1");
     channel.SetRouterPassword(router.options().password);
   }
@@ -176,6 +182,65 @@ TEST(ChannelSimTest, BatchSaveAndRestartKeepTheirPromises) {
   EXPECT_EQ(s.Word("bsp mode\r\n", "Modem Mode", 5), "Ansi");  // the saved one
   EXPECT_EQ(s.Word("version\r\n", "Version", 4), s.router.options().firmwareVersion);
   EXPECT_TRUE(s.reporter.boxes.empty());
+}
+
+// A transcript file in a directory of its own, read back whole.
+struct TranscriptFile {
+  TranscriptFile() {
+    char pattern[] = "/tmp/quorvik_transcript_XXXXXX";
+    dir = mkdtemp(pattern);
+  }
+  ~TranscriptFile() { std::filesystem::remove_all(dir); }
+  std::string Text() const {
+    std::ifstream in(dir / "t.log");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  std::filesystem::path dir;
+};
+
+// The PPP password and the write communities pass through the transcript
+// before any page has told the channel they are secrets (the first read of
+// the set-up, the first listing of the communities), in either direction,
+// however the router's output is cut: only the mask reaches the file.
+TEST(ChannelSimTest, TheTranscriptMasksMarkedWordsHoweverTheReadsCutThem) {
+  sim::RouterState start = sim::DemoRouterState();
+  for (int n = 0; n < 10000; ++n) {
+    start.snmp.push_back({"w" + std::to_string(100000 + n), true, n % 2 ? "" : "192.168.1.5"});
+  }
+  for (const bool split : {false, true}) {
+    SCOPED_TRACE(split ? "split output" : "2 KB reads");
+    sim::SimOptions options;
+    if (split) options.faults.insert(Fault::kSplitOutput);
+    SimChannel s(options, start);
+    TranscriptFile file;
+    {
+      Transcript transcript(file.dir / "t.log");
+      s.channel.SetTranscript(&transcript);
+      s.channel.AddSecretMarker("access write ");  // as the SNMP page does
+      ASSERT_TRUE(s.channel.RouterLogin());
+      std::string reply;
+      for (const char* line : {"fm cat initppp\n", "ppp config\r\n"}) {
+        ASSERT_TRUE(s.channel.SendAndCollect(line, reply, 5000));
+        EXPECT_NE(reply.find("1 welogin demo@isp demo\r\n"), std::string::npos);
+      }
+      ASSERT_TRUE(
+          s.channel.SendAndCollect("batch add ppp 1 welogin demo@isp demo\r\n", reply, 5000));
+      ASSERT_TRUE(s.channel.SendAndCollect("snmp access list\r\n", reply, 60000));
+      EXPECT_NE(reply.find("access write w109999\r\n"), std::string::npos);
+      s.channel.SendRaw("ip snmp access write w100");
+      s.channel.SendRaw("007\r\n");
+      s.channel.DropConnection();
+      s.channel.SetTranscript(nullptr);
+    }
+    const std::string text = file.Text();
+    EXPECT_EQ(text.find("demo@isp demo"), std::string::npos);
+    EXPECT_NE(text.find("1 welogin demo@isp ********\\r\\n"), std::string::npos);
+    EXPECT_NE(text.find("batch add ppp 1 welogin demo@isp ********\\r\\n"), std::string::npos);
+    EXPECT_EQ(text.find(" w1"), std::string::npos) << "a write community in the transcript";
+    EXPECT_NE(text.find("access read public"), std::string::npos);
+  }
 }
 
 }  // namespace

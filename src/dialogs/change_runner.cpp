@@ -22,7 +22,7 @@ CommandPreview PreviewOf(const Script& script, const CommandChannel& channel) {
   using Kind = CommandPreview::Item::Kind;
   CommandPreview preview;
   const auto command = [&](const std::string& line) {
-    preview.items.push_back({Kind::kCommand, MaskSecretsForShow(line, channel)});
+    preview.items.push_back({Kind::kCommand, MaskSecrets(line, channel)});
   };
   const auto note = [&](std::string text) { preview.items.push_back({Kind::kNote, std::move(text)}); };
   for (const ScriptStep& s : script.steps()) {
@@ -111,7 +111,7 @@ const ScriptOutcome& ChangeAction::Finish() {
   finished_ = true;
   wait_.Destroy();
   if (!outcome_.ok && options_.failureBox) {
-    desktop_.MessageBox(MaskSecretsForShow(DescribeScriptFailure(outcome_), channel_), "Error");
+    desktop_.MessageBox(MaskSecrets(DescribeScriptFailure(outcome_), channel_), "Error");
   }
   return outcome_;
 }

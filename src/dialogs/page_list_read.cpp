@@ -39,7 +39,7 @@ PageChange PageSendChange(const PageContext& context, const std::string& line,
   change.reply = outcome->lastReply;
   if (!outcome->refusedLine.empty()) {
     change.result = PageChangeResult::kRefused;
-    change.refusalBox = MaskSecretsForShow(DescribeScriptFailure(*outcome), context.channel);
+    change.refusalBox = MaskSecrets(DescribeScriptFailure(*outcome), context.channel);
     if (showRefusal) context.desktop.MessageBox(change.refusalBox, "Error");
     return change;
   }

@@ -183,7 +183,7 @@ class ScriptRun {
     }
     if (!stop_) {
       channel_.reporter().ShowMessage(
-          MaskSecretsForShow("The router refused \"" + ShownLine(line) + "\": " + answer, channel_),
+          MaskSecrets("The router refused \"" + ShownLine(line) + "\": " + answer, channel_),
           "Error");
     }
     Fail(step);
@@ -347,15 +347,6 @@ ScriptOutcome RunScript(const Script& script, CommandChannel& channel, CWAITDLG&
   return outcome;
 }
 
-std::string MaskSecretsForShow(std::string text, const CommandChannel& channel) {
-  for (const std::string& secret : channel.Secrets()) {
-    for (std::size_t at = text.find(secret); at != std::string::npos;
-         at = text.find(secret, at + SecretMask::kMask.size())) {
-      text.replace(at, secret.size(), SecretMask::kMask);
-    }
-  }
-  return text;
-}
 
 std::string DescribeScriptFailure(const ScriptOutcome& outcome) {
   if (outcome.ok) return {};

@@ -123,9 +123,6 @@ ScriptOutcome RunScript(const Script& script, CommandChannel& channel, CWAITDLG&
 // A command line as a person reads it: without its line end.
 std::string ShownLine(std::string_view line);
 
-// The text with every secret the channel knows shown as "********", for a
-// box or a preview.
-std::string MaskSecretsForShow(std::string text, const CommandChannel& channel);
 
 // What happened, for the one box that ends a stopped run: which step
 // failed, and whether the router may now hold part of the new set-up.

@@ -626,6 +626,49 @@ TEST(LineApply, ACancelledPreviewSendsNothingAndKeepsTheForm) {
   }
 }
 
+// A router that refuses lines: no success is claimed, nothing after the
+// refused line goes out ("batch execute" least of all), nothing is
+// remembered, and the program keeps running even with a LAN change.
+TEST(LineApply, ARefusedLineIsNoSuccess) {
+  struct Case {
+    const char* name;
+    std::string refusedPrefix;
+    bool lanChange;
+  };
+  const Case cases[] = {
+      {"every batch line", "batch add", false},
+      {"the welogin line", "batch add ppp 1 welogin", false},
+      {"batch execute", "batch execute", false},
+      {"a batch line before a LAN change's notice", "batch add ppp", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LinePage t;
+    ASSERT_TRUE(t.LogIn());
+    t.Show();
+    t.Choose(P::kPPPoE);
+    Pvc(t, "8", "48");
+    Ppp(t);
+    if (c.lanChange) t.SetBoxes("lanIp", {"127", "0", "0", "2"});
+    t.rig.router.options().Refuse(c.refusedPrefix);
+    t.rig.router.ClearReceived();
+    t.desktop.log.clear();
+    t.page.ApplyLineConfiguration();
+    const auto boxes = t.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("box Error: The router refused the line \"" + c.refusedPrefix, 0), 0u);
+    EXPECT_NE(boxes[0].find("ERROR: refused"), std::string::npos);
+    EXPECT_EQ(boxes[0].find("pw-9!"), std::string::npos);
+    EXPECT_FALSE(t.unsaved);
+    EXPECT_FALSE(t.sheet.ended());
+    EXPECT_EQ(t.settings.ReadValue("IPAddress"), std::nullopt);
+    const auto lines = t.Received();
+    const auto execute = std::find(lines.begin(), lines.end(), "batch execute\r\n");
+    EXPECT_EQ(execute != lines.end(), c.refusedPrefix == "batch execute");
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), "@close\r\n"), lines.end());
+  }
+}
+
 TEST(LineApply, AChangedLanSavesOnTheRouterEndsTheSheetAndIsRemembered) {
   LinePage t;
   ASSERT_TRUE(t.LogIn());

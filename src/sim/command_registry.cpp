@@ -18,8 +18,32 @@ std::vector<std::string> SplitWords(std::string_view text) {
   return words;
 }
 
+std::string ErrorLines(std::string_view output) {
+  std::string errors;
+  std::size_t pos = 0;
+  while (pos < output.size()) {
+    const std::size_t end = std::min(output.find('\n', pos), output.size());
+    std::string_view line = output.substr(pos, end - pos);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (line.starts_with("ERROR")) errors.append(line).append("\r\n");
+    pos = end + 1;
+  }
+  return errors;
+}
+
 void CommandRegistry::Add(std::string_view words, CommandHandler handler) {
   entries_.push_back({SplitWords(words), std::move(handler)});
+}
+
+void CommandRegistry::AddWithoutWords(std::string_view words, CommandHandler handler) {
+  Add(words, [usage = std::string(words), handler = std::move(handler)](CommandContext& context,
+                                                                        const CommandArgs& args) {
+    if (!args.words.empty()) {
+      context.Print("ERROR: usage: " + usage);
+      return;
+    }
+    handler(context, args);
+  });
 }
 
 void CommandRegistry::AddSaver(ConfigSaver saver) {

@@ -34,12 +34,16 @@ class RouterActions {
   virtual bool SaveConfig() = 0;
   // Drops every session; the router is away for restartDownMs.
   virtual void Restart() = 0;
-  virtual void QueueBatch(std::string command) = 0;
+  // Queues the line unless the router can tell now that it cannot take
+  // it; then returns the "ERROR: " lines of the refusal (empty when queued).
+  virtual std::string QueueBatch(std::string command) = 0;
   virtual std::vector<std::string> QueuedBatch() const = 0;
   virtual void ClearBatch() = 0;
   virtual void SetBatchDelay(std::uint32_t delayMs) = 0;
   // The queue runs once the batch delay has passed; the delay is then 0.
-  virtual void ExecuteBatch() = 0;
+  // Returns the "ERROR: " lines when a queued line cannot run (the batch
+  // then does not run at all); empty when it was handed over.
+  virtual std::string ExecuteBatch() = 0;
 };
 
 struct CommandContext {
@@ -77,6 +81,9 @@ class CommandRegistry {
  public:
   // words: the leading words, separated by single spaces ("bun list channels").
   void Add(std::string_view words, CommandHandler handler);
+  // A command that takes no words after its own: any are refused with
+  // "ERROR: usage: WORDS".
+  void AddWithoutWords(std::string_view words, CommandHandler handler);
   void AddSaver(ConfigSaver saver);
 
   // Runs the line (no line end). False when no command matches.
@@ -94,5 +101,9 @@ class CommandRegistry {
 
 // Words separated by runs of spaces (no empty words).
 std::vector<std::string> SplitWords(std::string_view text);
+
+// The lines of a command's output that refuse it (those beginning
+// "ERROR"), each ending "\r\n"; empty when the command was taken.
+std::string ErrorLines(std::string_view output);
 
 }  // namespace quorvik::sim

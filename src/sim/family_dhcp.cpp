@@ -195,12 +195,12 @@ void SaveDhcp(const RouterState& state, std::vector<std::string>& lines) {
 void AddDhcpFamily(CommandRegistry& registry) {
   registry.Add("dhcpserver config", Listing);
   registry.Add("dhcpserver config add", Add);
-  registry.Add("dhcpserver config flush", Flush);
-  registry.Add("dhcpserver config confirm", Confirm);
-  registry.Add("dhcpserver reset", Reset);
-  registry.Add("dnsrelay status", RelayStatus);
+  registry.AddWithoutWords("dhcpserver config flush", Flush);
+  registry.AddWithoutWords("dhcpserver config confirm", Confirm);
+  registry.AddWithoutWords("dhcpserver reset", Reset);
+  registry.AddWithoutWords("dnsrelay status", RelayStatus);
   registry.Add("dnsrelay server", RelayServer);
-  registry.Add("dnsrelay config reset", RelayReset);
+  registry.AddWithoutWords("dnsrelay config reset", RelayReset);
   registry.AddSaver(SaveDhcp);
 }
 

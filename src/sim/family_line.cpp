@@ -113,20 +113,20 @@ void SaveLine(const RouterState& state, std::vector<std::string>& lines) {
 }  // namespace
 
 void AddLineFamily(CommandRegistry& registry) {
-  registry.Add("bsp mode", Mode);
-  registry.Add("bsp channel", Channel);
-  registry.Add("bsp line", Line);
-  registry.Add("bun list channels", ListChannels);
-  registry.Add("bsp multi",
-               [](CommandContext& c, const CommandArgs&) { SetMode(c, AdslMode::kMulti); });
-  registry.Add("bsp gdmt",
-               [](CommandContext& c, const CommandArgs&) { SetMode(c, AdslMode::kGdmt); });
-  registry.Add("bsp glite",
-               [](CommandContext& c, const CommandArgs&) { SetMode(c, AdslMode::kGlite); });
-  registry.Add("bsp ansi",
-               [](CommandContext& c, const CommandArgs&) { SetMode(c, AdslMode::kAnsi); });
-  registry.Add("bsp down", Down);
-  registry.Add("bsp up", Up);
+  registry.AddWithoutWords("bsp mode", Mode);
+  registry.AddWithoutWords("bsp channel", Channel);
+  registry.AddWithoutWords("bsp line", Line);
+  registry.AddWithoutWords("bun list channels", ListChannels);
+  registry.AddWithoutWords(
+      "bsp multi", [](CommandContext& c, const CommandArgs&) { SetMode(c, AdslMode::kMulti); });
+  registry.AddWithoutWords(
+      "bsp gdmt", [](CommandContext& c, const CommandArgs&) { SetMode(c, AdslMode::kGdmt); });
+  registry.AddWithoutWords(
+      "bsp glite", [](CommandContext& c, const CommandArgs&) { SetMode(c, AdslMode::kGlite); });
+  registry.AddWithoutWords(
+      "bsp ansi", [](CommandContext& c, const CommandArgs&) { SetMode(c, AdslMode::kAnsi); });
+  registry.AddWithoutWords("bsp down", Down);
+  registry.AddWithoutWords("bsp up", Up);
   registry.AddSaver(SaveLine);
 }
 

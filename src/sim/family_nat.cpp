@@ -156,11 +156,11 @@ void AddNatFamily(CommandRegistry& registry) {
   registry.Add("ip nat", ListNat);
   registry.Add("ip nat add", AddNat);
   registry.Add("ip nat delete", DeleteNat);
-  registry.Add("ip nat flush", FlushNat);
+  registry.AddWithoutWords("ip nat flush", FlushNat);
   registry.Add("nat inbound list", ListInbound);
   registry.Add("nat inbound add", AddInbound);
   registry.Add("nat inbound delete", DeleteInbound);
-  registry.Add("nat inbound flush", FlushInbound);
+  registry.AddWithoutWords("nat inbound flush", FlushInbound);
   registry.AddSaver(SaveNat);
 }
 

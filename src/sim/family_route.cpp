@@ -122,7 +122,7 @@ void AddRouteFamily(CommandRegistry& registry) {
   registry.Add("ip route", ListRoutes);
   registry.Add("ip route add", AddRoute);
   registry.Add("ip route delete", DeleteRoute);
-  registry.Add("ip route flush", FlushRoutes);
+  registry.AddWithoutWords("ip route flush", FlushRoutes);
   registry.AddSaver(SaveRoutes);
 }
 

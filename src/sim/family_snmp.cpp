@@ -124,14 +124,14 @@ bool IsWriteCommunity(const RouterState& state, std::string_view password) {
 }
 
 void AddSnmpFamily(CommandRegistry& registry) {
-  registry.Add("snmp access list", List);
+  registry.AddWithoutWords("snmp access list", List);
   registry.Add("ip snmp access read",
                [](CommandContext& c, const CommandArgs& a) { Set(c, a, false); });
   registry.Add("ip snmp access write",
                [](CommandContext& c, const CommandArgs& a) { Set(c, a, true); });
   registry.Add("ip snmp access delete", Delete);
-  registry.Add("ip snmp access flush",
-               [](CommandContext& c, const CommandArgs&) { c.state.snmp.clear(); });
+  registry.AddWithoutWords("ip snmp access flush",
+                           [](CommandContext& c, const CommandArgs&) { c.state.snmp.clear(); });
   registry.AddSaver(SaveSnmp);
 }
 

@@ -1,5 +1,14 @@
 // The system family: firmware version, saving, restarting, closing, and the
 // batch queue that configuration scripts go through.
+//
+// "batch add LINE" tries the line on the configuration as it will stand
+// when its turn comes (the running one with the lines queued before it
+// run) and refuses it there with that line's "ERROR: " answer, so a line
+// the router cannot take is never queued. "batch execute" tries the whole
+// queue again on the running configuration (lines sent since may have
+// changed it); when a line fails there it answers "ERROR: batch line N
+// 'LINE': ..." for each and "ERROR: batch failed", and nothing of the batch
+// runs.
 #include <charconv>
 #include <string>
 
@@ -40,7 +49,7 @@ void BatchAdd(CommandContext& context, const CommandArgs& args) {
     context.Print("ERROR: batch add needs a command");
     return;
   }
-  context.router.QueueBatch(args.rest);
+  context.output += context.router.QueueBatch(args.rest);
 }
 
 void BatchDelay(CommandContext& context, const CommandArgs& args) {
@@ -55,7 +64,7 @@ void BatchDelay(CommandContext& context, const CommandArgs& args) {
 }
 
 void BatchExecute(CommandContext& context, const CommandArgs&) {
-  context.router.ExecuteBatch();
+  context.output += context.router.ExecuteBatch();
 }
 
 void BatchList(CommandContext& context, const CommandArgs&) {
@@ -73,15 +82,15 @@ void BatchFlush(CommandContext& context, const CommandArgs&) {
 }  // namespace
 
 void AddSystemFamily(CommandRegistry& registry) {
-  registry.Add("version", Version);
-  registry.Add("config save", ConfigSave);
-  registry.Add("restart", Restart);
-  registry.Add("@close", Close);
+  registry.AddWithoutWords("version", Version);
+  registry.AddWithoutWords("config save", ConfigSave);
+  registry.AddWithoutWords("restart", Restart);
+  registry.AddWithoutWords("@close", Close);
   registry.Add("batch add", BatchAdd);
   registry.Add("batch delay", BatchDelay);
-  registry.Add("batch execute", BatchExecute);
-  registry.Add("batch list", BatchList);
-  registry.Add("batch flush", BatchFlush);
+  registry.AddWithoutWords("batch execute", BatchExecute);
+  registry.AddWithoutWords("batch list", BatchList);
+  registry.AddWithoutWords("batch flush", BatchFlush);
 }
 
 }  // namespace quorvik::sim

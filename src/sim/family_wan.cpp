@@ -223,10 +223,18 @@ void FlushIpoaPvcs(CommandContext& context, const CommandArgs&) {
 
 // --- RIP, relay, ping ---
 
+// SCOPE is "all" or a device the router has, MODE "none", "v1", "v2" or
+// "v1v2" ("ip rip accept all none": from every device, no version).
 void SetRip(CommandContext& context, const CommandArgs& args, std::string RipSettings::*field,
             std::string_view form) {
-  if (args.words.size() != 2) return Usage(context, form);
-  context.state.rip.*field = args.words[0] + " " + args.words[1];
+  const std::vector<std::string>& w = args.words;
+  if (w.size() != 2) return Usage(context, form);
+  const bool scope =
+      w[0] == "all" || context.restoring || FindDevice(context.state, w[0]) != nullptr;
+  const bool mode = w[1] == "none" || w[1] == "v1" || w[1] == "v2" || w[1] == "v1v2";
+  if (!scope || !mode)
+    return Usage(context, std::string(form) + " (SCOPE all|DEVICE, MODE none|v1|v2|v1v2)");
+  context.state.rip.*field = w[0] + " " + w[1];
 }
 
 void SetRelay(CommandContext& context, const CommandArgs& args) {
@@ -294,16 +302,16 @@ void SaveWan(const RouterState& state, std::vector<std::string>& lines) {
 void AddWanFamily(CommandRegistry& registry) {
   registry.Add("ip device", ListDevices);
   registry.Add("ip device add", AddDevice);
-  registry.Add("ip device flush", FlushDevices);
+  registry.AddWithoutWords("ip device flush", FlushDevices);
   registry.Add("ip subnet", ListSubnets);
   registry.Add("ip subnet add", AddSubnet);
-  registry.Add("ip subnet flush", FlushSubnets);
+  registry.AddWithoutWords("ip subnet flush", FlushSubnets);
   registry.Add("bridge device", ListBridgePorts);
   registry.Add("bridge device add", AddBridgePort);
-  registry.Add("bridge device flush", FlushBridgePorts);
+  registry.AddWithoutWords("bridge device flush", FlushBridgePorts);
   registry.Add("ip ipatm pvc", ListIpoaPvcs);
   registry.Add("ip ipatm pvc add", AddIpoaPvc);
-  registry.Add("ip ipatm pvc flush", FlushIpoaPvcs);
+  registry.AddWithoutWords("ip ipatm pvc flush", FlushIpoaPvcs);
   registry.Add("ip rip accept", [](CommandContext& c, const CommandArgs& a) {
     SetRip(c, a, &RipSettings::accept, "ip rip accept SCOPE MODE");
   });

@@ -21,8 +21,7 @@
 
 namespace {
 
-using quorvik::sim::Fault;
-using quorvik::sim::FaultFromName;
+using quorvik::sim::AddFault;
 using quorvik::sim::SimOptions;
 
 constexpr int kUsageError = 2;
@@ -112,10 +111,12 @@ int main(int argc, char** argv) {
   app.add_option("--fault", faultNames,
                  "inject a fault (repeatable): silent, drop, split, garbage, crlf-echo, "
                  "wrong-password, line-down, negotiate, byte-prompt, cr-nul, refusal-prompt, "
-                 "close-mid-reply, big-listing")
+                 "close-mid-reply, big-listing, or refuse=PREFIX (lines starting with PREFIX "
+                 "are answered \"ERROR: refused\")")
       ->type_name("FAULT")
-      ->check([](const std::string& name) {
-        return FaultFromName(name) ? std::string() : "unknown fault '" + name + "'";
+      ->check([](const std::string& spec) {
+        SimOptions scratch;
+        return AddFault(spec, scratch) ? std::string() : "unknown fault '" + spec + "'";
       });
   app.add_option("--restart-down-ms", options.restartDownMs,
                  "how long connections are refused after \"restart\"")
@@ -169,7 +170,7 @@ int main(int argc, char** argv) {
     return kUsageError;
   }
   options.password = password;
-  for (const std::string& name : faultNames) options.faults.insert(*FaultFromName(name));
+  for (const std::string& spec : faultNames) AddFault(spec, options);
   if (!stateFile.empty()) options.stateFile = stateFile;
 
   // Signals are taken by sigwait below; every thread started later inherits

@@ -193,6 +193,21 @@ TEST_F(RouterSimProgramTest, SetUpChoosesTheStartingConfigurationUnlessAStateFil
   EXPECT_EQ(sim.Wait(), 0);
 }
 
+TEST_F(RouterSimProgramTest, RefuseFaultAnswersTheLinesItNamesWithAnError) {
+  const fs::path portFile = dir_ / "port";
+  SimProcess sim({"--listen", "127.0.0.1:0", "--port-file", portFile.string(), "--fault",
+                  "refuse=batch add ppp", "--fault", "refuse=version"});
+  sim.FirstLine();
+  const std::string reply = Talk(PortFrom(portFile), "admin",
+                                 "batch add ppp 1 enable\r\nversion\r\nbsp mode\r\n@close\r\n");
+  EXPECT_NE(reply.find("batch add ppp 1 enable\r\nERROR: refused\r\n> "), std::string::npos)
+      << reply;
+  EXPECT_NE(reply.find("version\r\nERROR: refused\r\n> "), std::string::npos) << reply;
+  EXPECT_NE(reply.find("ADSL Modem Mode is: multi"), std::string::npos) << reply;
+  sim.Terminate();
+  EXPECT_EQ(sim.Wait(), 0);
+}
+
 TEST_F(RouterSimProgramTest, RefusesBadOptionsWithUsageStatus) {
   const std::vector<std::vector<std::string>> cases = {
       {"--listen", "0.0.0.0:0"},         // not loopback
@@ -200,6 +215,7 @@ TEST_F(RouterSimProgramTest, RefusesBadOptionsWithUsageStatus) {
       {"--listen", "localhost:2323"},    // not a dotted quad
       {"--listen", "127.0.0.1:65536"},   // no such port
       {"--fault", "sometimes"},          // no such fault
+      {"--fault", "refuse="},            // no line to refuse
       {"--password", "a", "--password-file", "f"},
       {"--password-file", (dir_ / "missing").string()},
       {"--firmware-version", "4.1 beta"},

@@ -116,13 +116,24 @@ void SimSession::Feed(std::string_view bytes) {
   while (!Ended() && (end = pending_.find('\n')) != std::string::npos) {
     const std::string line = pending_.substr(0, end + 1);
     pending_.erase(0, end + 1);
-    HandleLine(line);
+    if (std::exchange(overLong_, false) || line.size() > kMaxLineBytes) {
+      RefuseLongLine();
+    } else {
+      HandleLine(line);
+    }
   }
   if (Ended()) {
     pending_.clear();
   } else if (pending_.size() > kMaxLineBytes) {
+    // The rest of the line is thrown away as it comes; its end is answered.
     pending_.clear();
-    if (phase_ == Phase::kCommands) Print("\r\nERROR: line too long\r\n" + std::string(kPrompt));
+    overLong_ = true;
+  }
+}
+
+void SimSession::RefuseLongLine() {
+  if (phase_ == Phase::kCommands && !silent_) {
+    Print("\r\nERROR: line too long\r\n" + std::string(kPrompt));
   }
 }
 
@@ -161,7 +172,9 @@ void SimSession::HandlePassword(std::string_view password) {
 void SimSession::HandleCommand(const std::string& line) {
   ++commandLines_;
   bool close = false;
-  std::string output = runner_.RunCommand(WithoutLineEnd(line), close);
+  std::string output = options_.Refuses(WithoutLineEnd(line))
+                           ? std::string("ERROR: refused\r\n")
+                           : runner_.RunCommand(WithoutLineEnd(line), close);
   // A restart run by the command ends this session too.
   close = close || Ended();
   if (options_.Has(Fault::kBigListing)) {

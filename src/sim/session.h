@@ -6,7 +6,8 @@
 // fault that changes what the console sees (silence, a dropped connection,
 // split output, garbage bytes, the CR LF echo, a password never accepted,
 // Telnet option offers, a prompt a byte at a time, CR NUL line ends, a
-// refusal re-prompt holding ">", a close in mid-reply, a 64 KB listing).
+// refusal re-prompt holding ">", a close in mid-reply, a 64 KB listing,
+// lines refused by their start).
 // When it speaks Telnet (the negotiate and garbage faults) it reads its
 // input as a Telnet server does: option commands are no part of a line.
 // What a command prints comes from the CommandRunner. Not thread-safe: the
@@ -42,7 +43,9 @@ class CommandRunner {
 class SimSession {
  public:
   static constexpr int kPasswordAttempts = 3;
-  // Input this long without a "\n" is thrown away with an error line.
+  // A command line longer than this (its line end included) is not run:
+  // it is thrown away as it comes, and its end is answered, without an
+  // echo, "ERROR: line too long" and the prompt.
   static constexpr std::size_t kMaxLineBytes = 65536;
   static constexpr std::string_view kPrompt = "> ";
 
@@ -66,6 +69,7 @@ class SimSession {
   void HandleLine(const std::string& line);
   void HandlePassword(std::string_view password);
   void HandleCommand(const std::string& line);
+  void RefuseLongLine();
   std::string Echo(const std::string& line) const;
   // Queues text; after login the split fault cuts it into pieces.
   void Print(std::string text, std::uint32_t delayMs = 0);
@@ -85,7 +89,8 @@ class SimSession {
   TelnetInput telnetInput_;
   std::vector<TelnetOption> awaited_;  // answers the negotiate fault waits for
   bool bannerDue_ = false;
-  std::string pending_;  // input not yet ended by "\n"
+  std::string pending_;    // input not yet ended by "\n"
+  bool overLong_ = false;  // the line coming in has passed kMaxLineBytes
   std::vector<OutputChunk> output_;
 };
 

@@ -6,7 +6,7 @@
 namespace quorvik::sim {
 namespace {
 
-constexpr std::array<std::pair<Fault, std::string_view>, 13> kFaultNames{{
+constexpr std::array<std::pair<Fault, std::string_view>, 14> kFaultNames{{
     {Fault::kSilentAfterLogin, "silent"},
     {Fault::kDropAfterLines, "drop"},
     {Fault::kSplitOutput, "split"},
@@ -20,7 +20,10 @@ constexpr std::array<std::pair<Fault, std::string_view>, 13> kFaultNames{{
     {Fault::kRefusalPrompt, "refusal-prompt"},
     {Fault::kCloseMidReply, "close-mid-reply"},
     {Fault::kBigListing, "big-listing"},
+    {Fault::kRefuse, "refuse"},
 }};
+
+constexpr std::string_view kRefuseSpec = "refuse=";
 
 }  // namespace
 
@@ -36,6 +39,37 @@ std::string_view FaultName(Fault fault) {
     if (known == fault) return name;
   }
   return "";
+}
+
+void SimOptions::Refuse(std::string prefix) {
+  faults.insert(Fault::kRefuse);
+  refusedPrefixes.push_back(std::move(prefix));
+}
+
+bool SimOptions::Refuses(std::string_view line) const {
+  if (!Has(Fault::kRefuse)) return false;
+  for (const std::string& prefix : refusedPrefixes) {
+    if (line.starts_with(prefix)) return true;
+  }
+  return false;
+}
+
+bool AddFault(std::string_view spec, SimOptions& options) {
+  if (spec.starts_with(kRefuseSpec)) {
+    const std::string_view prefix = spec.substr(kRefuseSpec.size());
+    if (prefix.empty()) return false;
+    for (const char c : prefix) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte < 0x20 || byte > 0x7e) return false;
+    }
+    options.Refuse(std::string(prefix));
+    return true;
+  }
+  // "refuse" on its own names no line.
+  const std::optional<Fault> fault = FaultFromName(spec);
+  if (!fault || *fault == Fault::kRefuse) return false;
+  options.faults.insert(*fault);
+  return true;
 }
 
 }  // namespace quorvik::sim

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvik::sim {
 
@@ -33,11 +34,14 @@ enum class Fault {
   kRefusalPrompt,  // every password is refused and asked again with "Password> "
   kCloseMidReply,  // the first command's reply stops halfway and the connection closes
   kBigListing,     // every command's output starts with a 64 KB listing
+  // A command line whose text (its line end removed) starts with one of
+  // refusedPrefixes is echoed and answered "ERROR: refused", and not run.
+  kRefuse,
 };
 
 // "silent", "drop", "split", "garbage", "crlf-echo", "wrong-password",
 // "line-down", "negotiate", "byte-prompt", "cr-nul", "refusal-prompt",
-// "close-mid-reply", "big-listing"; nullopt for anything else.
+// "close-mid-reply", "big-listing", "refuse"; nullopt for anything else.
 std::optional<Fault> FaultFromName(std::string_view name);
 std::string_view FaultName(Fault fault);
 
@@ -57,7 +61,19 @@ struct SimOptions {
   // so every run with the same seed prints the same bytes.
   std::uint32_t seed = 1;
 
+  // For Fault::kRefuse: the starts of the lines refused.
+  std::vector<std::string> refusedPrefixes;
+
   bool Has(Fault fault) const { return faults.count(fault) != 0; }
+  // Turns Fault::kRefuse on for lines starting with prefix.
+  void Refuse(std::string prefix);
+  // True when the refuse fault is on and the line starts with a refused prefix.
+  bool Refuses(std::string_view line) const;
 };
+
+// A fault as --fault gives it: a name above, or "refuse=PREFIX" (a
+// non-empty prefix of printable characters, spaces allowed: "refuse=batch
+// add ppp"). False, with options unchanged, for anything else.
+bool AddFault(std::string_view spec, SimOptions& options);
 
 }  // namespace quorvik::sim

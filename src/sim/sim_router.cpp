@@ -25,6 +25,33 @@ std::uint32_t SessionSeed(std::uint32_t seed, SessionId id) {
   return seed * 7919u + static_cast<std::uint32_t>(id);
 }
 
+// What a queued line may ask of the router while it is only being tried:
+// nothing happens.
+class TrialActions : public RouterActions {
+ public:
+  explicit TrialActions(const SimOptions& options) : options_(options) {}
+  const SimOptions& options() const override { return options_; }
+  bool SaveConfig() override { return true; }
+  void Restart() override {}
+  std::string QueueBatch(std::string) override { return {}; }
+  std::vector<std::string> QueuedBatch() const override { return {}; }
+  void ClearBatch() override {}
+  void SetBatchDelay(std::uint32_t) override {}
+  std::string ExecuteBatch() override { return {}; }
+
+ private:
+  const SimOptions& options_;
+};
+
+// "ERROR: x" without its "ERROR: ", to quote inside another error line.
+std::string_view ErrorReason(std::string_view line) {
+  if (line.ends_with("\r\n")) line.remove_suffix(2);
+  const std::size_t end = line.find("\r\n");
+  if (end != std::string_view::npos) line = line.substr(0, end);
+  if (line.starts_with("ERROR: ")) line.remove_prefix(7);
+  return line;
+}
+
 }  // namespace
 
 class SimRouter::Impl : public RouterActions, public CommandRunner {
@@ -59,6 +86,7 @@ class SimRouter::Impl : public RouterActions, public CommandRunner {
     for (auto& [id, session] : sessions_) session->End();
     running_ = saved_;
     batch_.clear();
+    trial_.reset();
     scheduled_.clear();
     batchDelayMs_ = 0;
     // A reboot starts the line afresh: counters from zero, and it has
@@ -68,14 +96,32 @@ class SimRouter::Impl : public RouterActions, public CommandRunner {
     line_.Retrain(running_.adsl.mode, now, std::max(options_.restartDownMs, AdslLine::kRetrainMs));
   }
 
-  void QueueBatch(std::string command) override { batch_.push_back(std::move(command)); }
+  std::string QueueBatch(std::string command) override {
+    TrialUpToDate();
+    std::string refusal = Try(*trial_, command);
+    if (refusal.empty()) batch_.push_back(std::move(command));
+    return refusal;
+  }
   std::vector<std::string> QueuedBatch() const override { return batch_; }
-  void ClearBatch() override { batch_.clear(); }
+  void ClearBatch() override {
+    batch_.clear();
+    trial_.reset();
+  }
   void SetBatchDelay(std::uint32_t delayMs) override { batchDelayMs_ = delayMs; }
 
-  void ExecuteBatch() override {
-    scheduled_.push_back({clock_.NowMs(), batchDelayMs_, std::exchange(batch_, {})});
-    batchDelayMs_ = 0;
+  std::string ExecuteBatch() override {
+    TrialUpToDate();
+    std::string refusal;
+    for (const auto& [number, error] : trial_->failures) {
+      refusal += "ERROR: batch line " + std::to_string(number) + " '" + batch_[number - 1] +
+                 "': " + std::string(ErrorReason(error)) + "\r\n";
+    }
+    std::vector<std::string> commands = std::exchange(batch_, {});
+    trial_.reset();
+    const std::uint32_t delayMs = std::exchange(batchDelayMs_, 0);
+    if (!refusal.empty()) return refusal + "ERROR: batch failed\r\n";
+    scheduled_.push_back({clock_.NowMs(), delayMs, std::move(commands)});
+    return {};
   }
 
   // --- CommandRunner ---
@@ -158,6 +204,39 @@ class SimRouter::Impl : public RouterActions, public CommandRunner {
     return CommandContext(running_, line_, *this, clock_.NowMs(), fromBatch);
   }
 
+  // The queue tried on a copy of the configuration it started from: the
+  // state it leaves, and the queued lines that failed on it (numbered
+  // from 1) with their errors.
+  struct Trial {
+    RouterState base;
+    RouterState state;
+    AdslLine line;
+    std::vector<std::pair<std::size_t, std::string>> failures;
+  };
+
+  // Runs a line on the trial's state; its errors, empty when it was taken.
+  std::string Try(Trial& trial, std::string_view command) {
+    TrialActions actions(options_);
+    CommandContext context(trial.state, trial.line, actions, clock_.NowMs(), true);
+    if (!registry_.Run(context, command)) {
+      const std::size_t start = command.find_first_not_of(' ');
+      return "ERROR: unknown command '" +
+             std::string(command.substr(std::min(start, command.size()))) + "'\r\n";
+    }
+    return ErrorLines(context.output);
+  }
+
+  // Lines sent outside the batch may have changed the running
+  // configuration since the queue was last tried: then it is tried again.
+  void TrialUpToDate() {
+    if (trial_ && trial_->base == running_) return;
+    trial_.emplace(Trial{running_, running_, line_, {}});
+    for (std::size_t i = 0; i < batch_.size(); ++i) {
+      std::string error = Try(*trial_, batch_[i]);
+      if (!error.empty()) trial_->failures.emplace_back(i + 1, std::move(error));
+    }
+  }
+
   void RunQueued(const std::vector<std::string>& commands) {
     const int restartsBefore = restarts_;
     for (const std::string& command : commands) {
@@ -187,6 +266,7 @@ class SimRouter::Impl : public RouterActions, public CommandRunner {
   std::map<SessionId, std::unique_ptr<SimSession>> sessions_;
   SessionId nextId_ = 1;
   std::vector<std::string> batch_;
+  std::optional<Trial> trial_;  // the queue tried; none while it is empty or after a change
   std::uint32_t batchDelayMs_ = 0;
   std::vector<ScheduledBatch> scheduled_;
   std::uint32_t restartStart_ = 0;

@@ -39,11 +39,11 @@ class NoActions : public RouterActions {
   const SimOptions& options() const override { return options_; }
   bool SaveConfig() override { return true; }
   void Restart() override {}
-  void QueueBatch(std::string) override {}
+  std::string QueueBatch(std::string) override { return {}; }
   std::vector<std::string> QueuedBatch() const override { return {}; }
   void ClearBatch() override {}
   void SetBatchDelay(std::uint32_t) override {}
-  void ExecuteBatch() override {}
+  std::string ExecuteBatch() override { return {}; }
 
  private:
   SimOptions options_;
