@@ -180,5 +180,53 @@ TEST_F(RunTest, DemoServesItsOwnRouterAndTellsThePassword) {
   EXPECT_TRUE(r.out.starts_with("dialog Log In\nend Log In\nform Route Table\n")) << r.out;
 }
 
+// --preview and --dry-run: a change's commands are printed before anything is
+// sent; Cancel (and every dry run) sends nothing that writes, Send sends
+// exactly the lines listed.
+TEST_F(RunTest, PreviewAndDryRunShowTheCommandsBeforeAnythingIsSent) {
+  StartSim();
+  const std::string add = kLogin +
+                          "page \"Route Table\"\nset label lab\nset destination 10.2.0.0\n"
+                          "set nextHop 192.168.1.253\nset netmask 255.255.0.0\nclick add\n";
+  const std::string command = "command ip route add lab 10.2.0.0 192.168.1.253 ff:ff:0:0 1 0 \\r\\n";
+  struct Case {
+    const char* name;
+    std::vector<std::string> flags;
+    std::string answer;
+    bool sent;
+  };
+  const Case cases[] = {
+      {"a dry run", {"--dry-run"}, "", false},
+      {"a preview cancelled", {"--preview"}, "click Cancel\n", false},
+      {"a preview sent", {"--preview"}, "click Send\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = c.flags;
+    for (const char* a : {"--connect-to", "", "--transcript", "", "run", "-"}) args.push_back(a);
+    args[c.flags.size() + 1] = simConnectTo();
+    args[c.flags.size() + 3] = transcript().string();
+    // The sent case answers the save on close's preview too.
+    const ProcessResult r =
+        Cli(args, add + c.answer + "close\n" + (c.sent ? "click Send\n" : ""));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("dialog Commands to Send\n" + command + "\n"), std::string::npos) << r.out;
+    const std::vector<std::string> sent = SentRecords(transcript());
+    const bool added = std::find(sent.begin(), sent.end(),
+                                 command.substr(8)) != sent.end();
+    EXPECT_EQ(added, c.sent) << r.out;
+    // Nothing changed, nothing to save at Close.
+    EXPECT_EQ(std::find(sent.begin(), sent.end(), "config save\\r\\n") != sent.end(), c.sent);
+  }
+  // exec and save send what the user typed: nothing to preview.
+  for (const char* command : {"exec", "save"}) {
+    std::vector<std::string> args = {"--dry-run", "--connect-to", simConnectTo(), command};
+    if (std::string(command) == "exec") args.push_back("version");
+    const ProcessResult r = Cli(args);
+    EXPECT_EQ(r.exitCode, 2) << command;
+    EXPECT_NE(r.err.find("--dry-run is for run"), std::string::npos) << r.err;
+  }
+}
+
 }  // namespace
 }  // namespace quorvik::e2e
