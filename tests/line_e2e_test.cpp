@@ -26,7 +26,7 @@ TEST_F(LineTest, ALanChangeThenAnApplyThenTheReadBack) {
   // Run 1: the demo's PPPoE as read; the LAN moves to loopback.
   ProcessResult r = RunScript(kLogin +
                               "page \"Line Configuration\"\nshow\n"
-                              "set \"LAN IP Configuration:\" 127.0.0.1\nclick Apply\n");
+                              "set \"LAN IP Configuration:\" 127.0.0.1\nanswer yes\nclick Apply\n");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(Has(r.out, "Protocol/RFC2516 (PPPoE)\tradio\tenabled\ton")) << r.out;
   EXPECT_TRUE(Has(r.out, "PPP Authorization/User Name:\tedit\tenabled\tdemo@isp"));

@@ -47,7 +47,7 @@ TEST_F(LocalFilesTest, AnAddressThatCannotBeSavedIsTold) {
   WriteFile(config() / "Velmar", "a file where the folder should be");
   const ProcessResult r = RunScript(kLogin +
                                     "page \"Line Configuration\"\n"
-                                    "set \"LAN IP Configuration:\" 127.0.0.1\nclick Apply\n");
+                                    "set \"LAN IP Configuration:\" 127.0.0.1\nanswer yes\nclick Apply\n");
   EXPECT_EQ(r.exitCode, 0) << r.err;
   const std::size_t success = r.out.find("box Complete: Configuration Successful\n");
   const std::size_t warning = r.out.find(

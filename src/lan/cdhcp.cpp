@@ -138,6 +138,11 @@ void CDHCP::OnApply() {
 }
 
 void CDHCP::OnRemoveDhcp() {
+  if (!desktop().AskYesNo("The router's DHCP server will be removed: computers on the LAN will "
+                          "no longer get their addresses from it. Remove it?",
+                          "Warning")) {
+    return;
+  }
   readForm();
   const bool relayEnabled = values_.relayEnabled != 0;
   const std::optional<ScriptOutcome> outcome =

@@ -82,6 +82,7 @@ TEST_F(DhcpSimTest, RemoveDhcpThenAFreshReadShowsNoServer) {
   ASSERT_FALSE(router.running().dhcp.lines.empty());
   EXPECT_TRUE(rig.unsavedChanges.value);
 
+  rig.desktop.answers.push_back(true);
   page->Click("removeDhcp");
   EXPECT_EQ(rig.Boxes().back(), "box Done: DHCP Removed Successfully");
   EXPECT_TRUE(router.running().dhcp.lines.empty());

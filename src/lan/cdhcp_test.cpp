@@ -314,12 +314,27 @@ TEST_F(DhcpPageTest, ALineTheRouterDoesNotTakeStopsApplyWithoutASuccessBox) {
   EXPECT_EQ(rig.session.DnsDiscoveryActive, 1);
 }
 
+constexpr char kRemoveAsked[] =
+    "ask Warning: The router's DHCP server will be removed: computers on the LAN will no longer "
+    "get their addresses from it. Remove it? -> yes";
+
+TEST_F(DhcpPageTest, RemoveDhcpAsksFirstAndNoSendsNothing) {
+  Answer("static_dns", "full", "static");
+  Show();
+  Clear();
+  page.Click("removeDhcp");
+  EXPECT_THAT(Lines(), IsEmpty());
+  EXPECT_THAT(rig.desktop.log, ElementsAre(std::string(kRemoveAsked, sizeof kRemoveAsked - 8)));
+  EXPECT_TRUE(C("enableDhcp").checked);
+}
+
 TEST_F(DhcpPageTest, RemoveDhcpEmptiesTheServerAndTheForm) {
   Answer("static_dns", "full", "discovery");
   Show();
   EXPECT_FALSE(C("enableRelay").checked);
   Clear();
   const std::uint64_t slept = clock.SleptMs();
+  rig.desktop.answers.push_back(true);
   page.Click("removeDhcp");
   EXPECT_THAT(Lines(), ElementsAre("dhcpserver config flush\r\n", "dhcpserver config confirm\r\n",
                                    "dhcpserver reset\r\n", kReset));
@@ -327,7 +342,7 @@ TEST_F(DhcpPageTest, RemoveDhcpEmptiesTheServerAndTheForm) {
   // 500 ms, whose reads take the unread echoes of the lines before too.
   EXPECT_EQ(clock.SleptMs() - slept, 2000u + 600u + 100u + 500u);
   EXPECT_THAT(rig.desktop.log,
-              ElementsAre("wait Please wait a moment while removing dhcp server.",
+              ElementsAre(kRemoveAsked, "wait Please wait a moment while removing dhcp server.",
                           "wait closed 200/200", "box Done: DHCP Removed Successfully"));
   EXPECT_TRUE(rig.unsavedChanges.value);
   EXPECT_FALSE(C("enableDhcp").checked);
@@ -343,6 +358,7 @@ TEST_F(DhcpPageTest, RemoveDhcpKeepsTheRelaysServer) {
   Answer("static_dns", "full", "static");
   Show();
   Clear();
+  rig.desktop.answers.push_back(true);
   page.Click("removeDhcp");
   EXPECT_THAT(Lines(), ElementsAre("dhcpserver config flush\r\n", "dhcpserver config confirm\r\n",
                                    "dhcpserver reset\r\n"));
@@ -357,10 +373,12 @@ TEST_F(DhcpPageTest, RemoveDhcpThatFailsSaysSoAndKeepsTheForm) {
   onLine = [this](const std::string& line) {
     if (line == "dhcpserver config flush\r\n") network.LastLink().failSends = true;
   };
+  rig.desktop.answers.push_back(true);
   page.Click("removeDhcp");
   EXPECT_THAT(Lines(), ElementsAre("dhcpserver config flush\r\n"));
-  ASSERT_EQ(rig.desktop.log.size(), 3u);
-  EXPECT_EQ(rig.desktop.log[2],
+  ASSERT_EQ(rig.desktop.log.size(), 4u);
+  EXPECT_EQ(rig.desktop.log[0], kRemoveAsked);
+  EXPECT_EQ(rig.desktop.log[3],
             "box Error: The line \"dhcpserver config confirm\" could not be sent to the router, so "
             "the rest of the set-up was not sent and the router did not run it. The router may "
             "hold part of the new set-up; check it and apply again.");

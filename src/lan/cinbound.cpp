@@ -154,6 +154,11 @@ void CINBOUND::OnRemove() {
 
 void CINBOUND::OnRemoveAll() {
   const bool empty = rules_.empty();
+  if (!empty && !desktop().AskYesNo("Every inbound NAT rule listed will be removed from the "
+                                    "router. Remove them all?",
+                                    "Warning")) {
+    return;
+  }
   channel_.ReconnectRouter(0);
   if (!channel_.IsOpen()) {
     ShowError(kNoConnection);

@@ -26,6 +26,10 @@
 namespace quorvik {
 namespace {
 
+constexpr char kRemoveAllAsked[] =
+    "ask Warning: Every inbound NAT rule listed will be removed from the router. Remove them "
+    "all? -> yes";
+
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -438,8 +442,14 @@ TEST_F(InboundTest, AFailedSendChangesNothing) {
     TypeRule("80", {"192", "168", "1", "9"});
     form()["rules"].selected = {1};
     NextConnectionFailsSends();
+    const bool asks = std::string(c.button) == "removeAll";
+    if (asks) desktop.answers.push_back(true);
     dialog->Click(c.button);
-    EXPECT_THAT(desktop.log, ElementsAre("box Error: " + c.message));
+    if (asks) {
+      EXPECT_THAT(desktop.log, ElementsAre(kRemoveAllAsked, "box Error: " + c.message));
+    } else {
+      EXPECT_THAT(desktop.log, ElementsAre("box Error: " + c.message));
+    }
     // The fresh login only: the list is not read again, and still shows
     // every rule the router holds.
     EXPECT_EQ(network.ConnectionsMade(), connections + 1);
@@ -482,10 +492,16 @@ TEST_F(InboundTest, RemoveDeletesTheFirstSelectedRuleByItsNumber) {
 TEST_F(InboundTest, RemoveAllFlushesThenShowsTheEmptyList) {
   Open();
   ClearLogs();
+  // Asked first: No sends nothing, not even the login.
+  dialog->Click("removeAll");
+  EXPECT_THAT(network.SentLines(), IsEmpty());
+  EXPECT_EQ(Shown(), kThreeRows);
+  desktop.log.clear();
+  desktop.answers.push_back(true);
   dialog->Click("removeAll");
   EXPECT_THAT(network.SentLines(),
               ElementsAre("secret\r\n", "nat inbound flush\r\n", "secret\r\n", kList));
-  EXPECT_THAT(desktop.log, IsEmpty());
+  EXPECT_THAT(desktop.log, ElementsAre(kRemoveAllAsked));
   EXPECT_THAT(Shown(), IsEmpty());
   EXPECT_TRUE(unsaved);
   ASSERT_EQ(sleptAtLine.size(), 2u);
@@ -516,10 +532,18 @@ TEST_F(InboundTest, WithoutAConnectionTheButtonsSayItAndSendNothing) {
     form()["rules"].selected = {0};
     ClearLogs();
     network.failCreate = true;
+    const bool asks = std::string(button) == "removeAll";
+    if (asks) desktop.answers.push_back(true);
     dialog->Click(button);
     network.failCreate = false;
-    EXPECT_THAT(desktop.log, ElementsAre("box Error: Unable to create a winsock connection\\n",
-                                         "box Error: Winsock connection is not created"));
+    std::vector<std::string> boxes = desktop.log;
+    if (asks) {
+      ASSERT_FALSE(boxes.empty());
+      EXPECT_EQ(boxes.front(), kRemoveAllAsked);
+      boxes.erase(boxes.begin());
+    }
+    EXPECT_THAT(boxes, ElementsAre("box Error: Unable to create a winsock connection\\n",
+                                   "box Error: Winsock connection is not created"));
     EXPECT_THAT(network.Sent(), IsEmpty());
     EXPECT_EQ(Shown(), kThreeRows);
     EXPECT_FALSE(unsaved);

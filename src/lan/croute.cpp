@@ -123,6 +123,12 @@ void CROUTE::OnRemoveAll() {
     desktop().MessageBox(kNoConnection, kErrorCaption);
     return;
   }
+  if (!form()["routes"].rows.empty() &&
+      !desktop().AskYesNo("Every route of the router's table will be removed, the default route "
+                          "too. Remove them all?",
+                          "Warning")) {
+    return;
+  }
   if (SendChange(kRouteFlushLine, "Error sending Winsock command")) ReadRouteList();
 }
 

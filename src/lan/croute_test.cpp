@@ -239,6 +239,10 @@ TEST_F(RoutePageTest, RemoveDeletesTheUpperSelectedRowByItsLabelThenShowsTheRout
   EXPECT_THAT(rig.desktop.log, IsEmpty());
 }
 
+constexpr char kRemoveAllAsked[] =
+    "ask Warning: Every route of the router's table will be removed, the default route too. "
+    "Remove them all? -> yes";
+
 TEST_F(RoutePageTest, ARemoveThatFailsOrIsRefusedKeepsOrShowsTheRoutersRows) {
   // Not sent: the rows stay as the router listed them, nothing is read.
   Show();
@@ -254,10 +258,11 @@ TEST_F(RoutePageTest, ARemoveThatFailsOrIsRefusedKeepsOrShowsTheRoutersRows) {
   network.LastLink().failSends = false;
   replies["ip route flush\r\n"] = "ip route flush\r\nERROR: the table is locked\r\n> ";
   Clear();
+  rig.desktop.answers.push_back(true);
   page.Click("removeAll");
   EXPECT_THAT(Lines(), ElementsAre("ip route flush\r\n", kList));
   EXPECT_THAT(rig.desktop.log,
-              ElementsAre("box Error: The router refused the line \"ip route flush\", answering "
+              ElementsAre(kRemoveAllAsked, "box Error: The router refused the line \"ip route flush\", answering "
                           "\"ERROR: the table is locked\". Nothing else was sent."));
   EXPECT_EQ(C("routes").rows, kFixtureRows);
   EXPECT_FALSE(rig.unsavedChanges.value);
@@ -269,9 +274,15 @@ TEST_F(RoutePageTest, RemoveAllFlushesEvenAnEmptyListThenShowsTheRoutersList) {
     if (line == "ip route flush\r\n") replies[kList] = Listing("ip_route", "empty");
   };
   Clear();
+  // Asked first: No sends nothing and keeps the rows.
+  page.Click("removeAll");
+  EXPECT_THAT(Lines(), IsEmpty());
+  EXPECT_EQ(C("routes").rows, kFixtureRows);
+  rig.desktop.answers.push_back(true);
   page.Click("removeAll");
   EXPECT_THAT(Lines(), ElementsAre("ip route flush\r\n", kList));
   EXPECT_THAT(C("routes").rows, IsEmpty());
+  // An empty list: nothing to ask.
   page.Click("removeAll");
   EXPECT_THAT(Lines(), ElementsAre("ip route flush\r\n", kList, "ip route flush\r\n", kList));
   EXPECT_TRUE(rig.unsavedChanges.value);

@@ -506,6 +506,13 @@ void CLINE::ApplyLineConfiguration() {
   }
   whole.Append(end);
 
+  if (lanChanged &&
+      !d.AskYesNo("The router's LAN address will change to " + session_.lanIpText +
+                      ". The router saves its set-up and moves there, and Quorvik will end: "
+                      "log in again at the new address. Apply?",
+                  "Warning")) {
+    return;
+  }
   ChangeAction action(context_,
                       ChangeOptions::Waiting("Please wait a moment while setting the protocol."));
   if (!action.Confirm(whole)) return;

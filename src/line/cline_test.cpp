@@ -604,6 +604,7 @@ TEST(LineApply, ACancelledPreviewSendsNothingAndKeepsTheForm) {
     Pvc(t, "8", "48");
     Ppp(t);
     t.SetBoxes("lanIp", {"127", "0", "0", "2"});
+    t.desktop.answers.push_back(true);
     t.changes.preview = !dryRun;
     t.changes.dryRun = dryRun;
     t.rig.router.ClearReceived();
@@ -649,7 +650,10 @@ TEST(LineApply, ARefusedLineIsNoSuccess) {
     t.Choose(P::kPPPoE);
     Pvc(t, "8", "48");
     Ppp(t);
-    if (c.lanChange) t.SetBoxes("lanIp", {"127", "0", "0", "2"});
+    if (c.lanChange) {
+      t.SetBoxes("lanIp", {"127", "0", "0", "2"});
+      t.desktop.answers.push_back(true);
+    }
     t.rig.router.options().Refuse(c.refusedPrefix);
     t.rig.router.ClearReceived();
     t.desktop.log.clear();
@@ -669,11 +673,30 @@ TEST(LineApply, ARefusedLineIsNoSuccess) {
   }
 }
 
+TEST(LineApply, ALanChangeAsksFirstAndNoSendsNothing) {
+  LinePage t;
+  ASSERT_TRUE(t.LogIn());
+  t.Show();
+  t.SetBoxes("lanIp", {"127", "0", "0", "2"});
+  t.rig.router.ClearReceived();
+  t.desktop.log.clear();
+  t.page.ApplyLineConfiguration();
+  EXPECT_EQ(t.desktop.log,
+            (std::vector<std::string>{
+                "ask Warning: The router's LAN address will change to 127.0.0.2. The router saves "
+                "its set-up and moves there, and Quorvik will end: log in again at the new "
+                "address. Apply?"}));
+  EXPECT_TRUE(t.Received().empty());
+  EXPECT_FALSE(t.sheet.ended());
+  EXPECT_EQ(t["lanIp"].boxes, (AddressBoxes{"127", "0", "0", "2"}));
+}
+
 TEST(LineApply, AChangedLanSavesOnTheRouterEndsTheSheetAndIsRemembered) {
   LinePage t;
   ASSERT_TRUE(t.LogIn());
   t.Show();
   t.SetBoxes("lanIp", {"127", "0", "0", "2"});
+  t.desktop.answers.push_back(true);
   t.rig.router.ClearReceived();
   t.page.ApplyLineConfiguration();
   const std::vector<std::string> lines = t.Received();
@@ -710,6 +733,7 @@ TEST(LineApply, AnAddressThatCannotBeRememberedIsToldAfterTheSuccess) {
   t.Show();
   t.settings.failWrites = true;
   t.SetBoxes("lanIp", {"127", "0", "0", "2"});
+  t.desktop.answers.push_back(true);
   t.page.ApplyLineConfiguration();
   MemorySettingsStore failing;
   failing.failWrites = true;
@@ -742,8 +766,10 @@ TEST(LineApply, ALineThatCannotBeSentStopsTheScriptWithOneHonestBox) {
     ASSERT_TRUE(t.LogIn());
     t.Show();
     t.rig.network.shortSendOf = c.shortSend;
-    if (c.shortSend == "batch add dhcpserver reset\r\n")
+    if (c.shortSend == "batch add dhcpserver reset\r\n") {
       t.SetBoxes("lanIp", {"127", "0", "0", "2"});
+      t.desktop.answers.push_back(true);
+    }
     t.desktop.log.clear();
     t.page.ApplyLineConfiguration();
     const auto boxes = t.Boxes();

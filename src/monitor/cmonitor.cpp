@@ -120,6 +120,11 @@ void CMONITOR::RecordSample(const MonitorReading& reading) {
 }
 
 void CMONITOR::OnReconnect() {
+  if (!desktop().AskYesNo("The router will save its configuration and retrain the ADSL line: "
+                          "the line goes down for a while. Go on?",
+                          "Warning")) {
+    return;
+  }
   readForm();
   Script retrain;
   if (modeChoice_ >= 0 && modeChoice_ < static_cast<int>(kModes.size())) {

@@ -89,6 +89,7 @@ TEST_F(MonitorSimTest, ReconnectRetrainsAndTheLineComesBack) {
   page.OnInitDialog();
   page.OnSetActive();
   page.Click("modeGlite");
+  desktop.answers.push_back(true);
   page.Click("reconnect");
   EXPECT_EQ(router.saved().adsl.mode, sim::AdslMode::kGlite);
 

@@ -382,6 +382,7 @@ TEST_F(MonitorTest, ReconnectSendsModeSaveDownUpAndReadsTheirAnswersWithoutAPaus
     network.ClearLog();
     const std::uint64_t slept = clock.SleptMs();
     const int receives = network.LastLink().receiveCalls();
+    desktop.answers.push_back(true);
     fresh.Click("reconnect");
     EXPECT_EQ(network.SentLines(), c.sent);
     EXPECT_EQ(clock.SleptMs(), slept);
