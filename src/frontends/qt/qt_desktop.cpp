@@ -117,7 +117,10 @@ bool QtDesktop::AskYesNo(const std::string& text, const std::string& caption) {
 }
 
 int QtDesktop::RunModal(Dialog& dialog) {
-  gate_.ClearBusyCursor();
+  // The opening step may wait for the router (busy cursor); once it is
+  // done the dialog waits for the person, even though the handler that
+  // opened it is still running.
+  const UiGate::PersonWait person(gate_);
   SyncAll();
   dialog.ResetEnded();
   FormWindow window(dialog, gate_, TopWindow(), FormWindow::Input::kAccepts);
@@ -233,6 +236,7 @@ void QtDesktop::FirePendingTimers() {
 }
 
 void QtDesktop::RunSheet(Sheet& sheet) {
+  const UiGate::PersonWait person(gate_);
   SyncAll();
   SheetWindow* outer = sheet_;
   auto window = std::make_unique<SheetWindow>(sheet, gate_);

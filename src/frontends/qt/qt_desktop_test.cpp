@@ -491,6 +491,53 @@ class Watchdog {
   QTimer timer_;
 };
 
+bool BusyCursorShown() {
+  return QGuiApplication::overrideCursor() != nullptr &&
+         QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+}
+
+// A dialog opened from a page's handler (About, Inbound, Multiple PVC) runs
+// its loop while that handler is on the stack: once its first read is done
+// it waits for the person with the normal cursor, and its own handlers that
+// wait show the busy cursor only while they wait.
+TEST(QtDesktopTest, TheCursorIsNormalWhileADialogOpenedFromAHandlerWaitsForThePerson) {
+  Watchdog watchdog;
+  QtDesktop desktop;
+  ProbeSheet sheet(desktop, true);
+  // In order: the dialog's first read, the dialog on the screen, its
+  // button's wait, after that button.
+  std::vector<bool> busy;
+  ProbePage about(desktop, "About", sheet.log);
+  about.form()["work"].onClick = [&] {
+    desktop.waitHook().DuringWait();
+    busy.push_back(BusyCursorShown());
+  };
+  about.onInit = about.form()["work"].onClick;
+  sheet.first.form()["work"].onClick = [&] {
+    desktop.waitHook().DuringWait();
+    desktop.RunModal(about);
+  };
+  desktop.SetShownObserver([&](const QtDesktop::Shown& shown) {
+    if (shown.kind == QtDesktop::WindowKind::kSheet) {
+      QTimer::singleShot(0, shown.window, [&] {
+        qobject_cast<QPushButton*>(desktop.sheetWindow()->page(0).WidgetOf("work"))->click();
+        desktop.gate().Run([&] { sheet.End(); });
+      });
+    } else if (shown.kind == QtDesktop::WindowKind::kModal) {
+      busy.push_back(BusyCursorShown());
+      QTimer::singleShot(0, shown.window, [&] {
+        auto* window = desktop.WindowOf(about);
+        qobject_cast<QPushButton*>(window->renderer().WidgetOf("work"))->click();
+        busy.push_back(BusyCursorShown());
+        desktop.gate().Run([&] { about.EndDialog(kIdOk); });
+      });
+    }
+  });
+  desktop.RunSheet(sheet);
+  EXPECT_EQ(busy, (std::vector<bool>{true, false, true, false}));
+  EXPECT_FALSE(BusyCursorShown());
+}
+
 TEST(QtDesktopTest, ADialogEndedInsideANestedLoopEndsOnlyItsOwnLoop) {
   struct Case {
     const char* name;
