@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +17,7 @@
 #include <map>
 #include <set>
 
+#include "frontends/qt/address_boxes.h"
 #include "frontends/qt/artwork.h"
 #include "frontends/qt/ui_gate.h"
 #include "ui/dialog.h"
@@ -267,22 +267,10 @@ void FormRenderer::BuildControl(std::size_t index, const Grid& grid) {
       }
       break;
     case ControlKind::kAddress: {
-      cell = new QWidget(host);
-      auto* row = new QHBoxLayout(cell);
-      row->setContentsMargins(0, 0, 0, 0);
-      row->setSpacing(2);
-      for (int i = 0; i < 4; ++i) {
-        if (i > 0) row->addWidget(new QLabel(QStringLiteral("."), cell));
-        auto* box = new QLineEdit(cell);
-        box->setValidator(DigitsValidator(box));
-        box->setMaxLength(3);
-        box->setAlignment(Qt::AlignCenter);
-        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
-        connect(box, &QLineEdit::textEdited, this, [this, index] { Edited(index); });
-        row->addWidget(box);
-        b.boxes[i] = box;
-      }
-      row->addStretch(1);
+      auto* address = new AddressBoxes(host);
+      address->SetEditedCallback([this, index] { Edited(index); });
+      b.boxes = address->boxes();
+      cell = address;
       break;
     }
     case ControlKind::kCheck:
