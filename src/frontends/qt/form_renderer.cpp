@@ -247,7 +247,11 @@ void FormRenderer::BuildControl(std::size_t index, const Grid& grid) {
   b.index = index;
   b.kind = c.kind;
   const std::string id = c.id;
-  auto click = [this, id] { gate_.Run([this, id] { dialog_.Click(id); }); };
+  const bool byDefault = c.kind == ControlKind::kButton && c.flags.defaultButton;
+  auto click = [this, id, byDefault] {
+    gate_.Run([this, id] { dialog_.Click(id); });
+    if (byDefault && !dialog_.ended()) FocusMaskedForRetyping();
+  };
   QWidget* cell = nullptr;
   switch (c.kind) {
     case ControlKind::kEdit:
@@ -531,6 +535,22 @@ void FormRenderer::FocusFirst() {
     const bool takesFocus = b.edit || b.multiline || b.button || b.list || b.boxes[0];
     if (takesFocus && w->isEnabled() && !w->isHidden()) {
       w->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  }
+}
+
+void FormRenderer::FocusMaskedForRetyping() {
+  const auto& controls = dialog_.form().controls();
+  const bool hasDefault = std::any_of(controls.begin(), controls.end(), [](const Control& c) {
+    return c.kind == ControlKind::kButton && c.flags.defaultButton;
+  });
+  if (!hasDefault) return;
+  for (const Binding& b : bindings_) {
+    if (b.edit && b.edit->echoMode() == QLineEdit::Password && b.edit->isEnabled() &&
+        b.edit->isVisible()) {
+      b.edit->setFocus(Qt::OtherFocusReason);
+      b.edit->selectAll();
       return;
     }
   }

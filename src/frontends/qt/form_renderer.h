@@ -48,6 +48,11 @@ class FormRenderer : public QWidget {
   void Sync();
   // Gives the focus to the first control that takes it.
   void FocusFirst();
+  // For after the default button was pressed and its dialog stayed open
+  // (a refused login): the form's masked edit takes the focus with its
+  // text selected, so that typing replaces it. Nothing when the form has no
+  // default button or no usable masked edit.
+  void FocusMaskedForRetyping();
 
   // The widget that shows control `id` (QLineEdit, QPlainTextEdit,
   // QCheckBox, QRadioButton, QPushButton, QTreeWidget, QLabel,

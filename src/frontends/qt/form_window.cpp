@@ -62,6 +62,7 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
       event->accept();
       if (PressFocusedButton(*this)) return;
       gate_.Run([this] { dialog_.OnEnterKey(); });
+      if (!dialog_.ended()) renderer_->FocusMaskedForRetyping();
       return;
     default:
       break;

@@ -2,7 +2,9 @@
 //
 // Modal dialogs (RunModal) and the sheet (RunSheet) each run a nested
 // QEventLoop until their dialog or sheet has ended; message boxes are
-// QMessageBoxes with the exact texts and captions (OK; Yes and No). The
+// QMessageBoxes with the exact texts and captions (OK; Yes and No), each
+// with the icon of its kind, a plain-language line under the terse texts
+// (box_explanation.h) and wide enough for its caption. The
 // modeless Wait window is a FormWindow without a close button that takes no
 // input, centred over the sheet. Chart windows are top-level windows that
 // live until the sheet ends.
@@ -58,6 +60,8 @@ class QtDesktop : public Desktop {
   WaitHook& waitHook() { return hook_; }
 
   void MessageBox(const std::string& text, const std::string& caption) override;
+  void MessageBoxWithDetail(const std::string& text, const std::string& caption,
+                            const std::string& detail) override;
   bool AskYesNo(const std::string& text, const std::string& caption) override;
   int RunModal(Dialog& dialog) override;
   void ShowModeless(Dialog& dialog) override;
@@ -93,6 +97,9 @@ class QtDesktop : public Desktop {
     std::function<bool()> done;
   };
 
+  // Shows one box and returns the button pressed.
+  int ShowBox(const std::string& text, const std::string& caption, bool question,
+              const std::string& detail);
   void AfterEntry();
   void TimerFired(Page& page);
   void FirePendingTimers();
