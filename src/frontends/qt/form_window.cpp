@@ -1,15 +1,14 @@
 #include "frontends/qt/form_window.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "frontends/qt/artwork.h"
 #include "frontends/qt/form_renderer.h"
 #include "frontends/qt/ui_gate.h"
+#include "frontends/qt/window_placement.h"
 #include "ui/dialog.h"
 
 namespace quorvik {
@@ -34,11 +33,7 @@ FormWindow::FormWindow(Dialog& dialog, UiGate& gate, QWidget* parent, Input inpu
 }
 
 void FormWindow::CenterOver(const QWidget* anchor) {
-  adjustSize();
-  const QRect area = anchor     ? anchor->frameGeometry()
-                     : screen() ? screen()->availableGeometry()
-                                : QRect();
-  if (area.isValid()) move(area.center() - rect().center());
+  PlaceOnScreen(*this, anchor);
 }
 
 void FormWindow::reject() {

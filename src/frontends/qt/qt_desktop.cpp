@@ -15,6 +15,7 @@
 #include "frontends/qt/form_renderer.h"
 #include "frontends/qt/form_window.h"
 #include "frontends/qt/sheet_window.h"
+#include "frontends/qt/window_placement.h"
 #include "ui/chart.h"
 #include "ui/dialog.h"
 
@@ -180,6 +181,7 @@ int QtDesktop::RunModal(Dialog& dialog) {
   gate_.Run([&dialog] { dialog.OnInitDialog(); });
   if (!dialog.ended()) {
     window.renderer().Sync();
+    PlaceOnScreen(window, TopWindow());
     window.show();
     window.renderer().FocusFirst();
     Notify({WindowKind::kModal, &window, &dialog});
@@ -295,6 +297,7 @@ void QtDesktop::RunSheet(Sheet& sheet) {
   gate_.Run([&sheet] { sheet.Start(); });
   if (!sheet.ended()) {
     window->Sync();
+    PlaceOnScreen(*window, nullptr);
     window->show();
     Notify({WindowKind::kSheet, window.get(), nullptr, &sheet});
     RunLoopUntil([&sheet] { return sheet.ended(); });
