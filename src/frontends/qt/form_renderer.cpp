@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -283,6 +284,7 @@ void FormRenderer::BuildControl(std::size_t index, const Grid& grid) {
     case ControlKind::kRadio: {
       auto* radio = new QRadioButton(Q(c.label), host);
       radio->setAutoExclusive(false);
+      radio->installEventFilter(this);
       b.button = radio;
       break;
     }
@@ -319,6 +321,7 @@ void FormRenderer::BuildControl(std::size_t index, const Grid& grid) {
     case ControlKind::kText:
       b.text = new QLabel(host);
       b.text->setTextFormat(Qt::PlainText);
+      b.text->setTextInteractionFlags(Qt::TextSelectableByMouse);
       if (c.flags.multiline || static_cast<int>(c.text.size()) > kWrapLength) {
         // A wrapped text is as wide as its longest line, up to kWrapWidth.
         b.text->setWordWrap(true);
@@ -429,12 +432,76 @@ void FormRenderer::Edited(std::size_t index) {
 void FormRenderer::Sync() {
   syncing_ = true;
   for (Binding& b : bindings_) SyncOne(b);
+  SyncRadioTabStops();
   syncing_ = false;
+}
+
+namespace {
+
+bool Usable(const QWidget* w) {
+  return w->isEnabled() && !w->isHidden();
+}
+
+}  // namespace
+
+void FormRenderer::SyncRadioTabStops() {
+  std::map<std::string, const Binding*, std::less<>> stops;  // radio group -> its stop
+  for (const Binding& b : bindings_) {
+    if (b.kind != ControlKind::kRadio || !Usable(b.button)) continue;
+    const Control& c = ControlAt(b.index);
+    auto [it, first] = stops.emplace(c.radioGroup, &b);
+    if (!first && c.checked && !ControlAt(it->second->index).checked) it->second = &b;
+  }
+  for (const Binding& b : bindings_) {
+    if (b.kind != ControlKind::kRadio) continue;
+    auto it = stops.find(ControlAt(b.index).radioGroup);
+    const Qt::FocusPolicy policy =
+        it != stops.end() && it->second == &b ? Qt::StrongFocus : Qt::ClickFocus;
+    if (b.button->focusPolicy() != policy) b.button->setFocusPolicy(policy);
+  }
+}
+
+void FormRenderer::StepRadio(std::size_t index, bool forward) {
+  const std::string& group = ControlAt(index).radioGroup;
+  std::vector<const Binding*> members;
+  std::size_t at = 0;
+  for (const Binding& b : bindings_) {
+    if (b.kind != ControlKind::kRadio || ControlAt(b.index).radioGroup != group) continue;
+    if (b.index == index) at = members.size();
+    members.push_back(&b);
+  }
+  for (std::size_t step = 1; step < members.size(); ++step) {
+    const std::size_t next = (at + (forward ? step : members.size() - step)) % members.size();
+    QAbstractButton* button = members[next]->button;
+    if (!Usable(button)) continue;
+    button->setFocus(Qt::TabFocusReason);
+    button->click();
+    return;
+  }
+}
+
+bool FormRenderer::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (key->modifiers() & ~Qt::KeypadModifier) return false;
+  const bool forward = key->key() == Qt::Key_Down || key->key() == Qt::Key_Right;
+  const bool back = key->key() == Qt::Key_Up || key->key() == Qt::Key_Left;
+  if (!forward && !back) return false;
+  for (const Binding& b : bindings_) {
+    if (b.kind == ControlKind::kRadio && b.button == watched) {
+      StepRadio(b.index, forward);
+      return true;
+    }
+  }
+  return false;
 }
 
 void FormRenderer::SyncOne(Binding& b) {
   const Control& c = ControlAt(b.index);
-  const bool hidden = c.flags.hidden;
+  // A disabled push button with nothing to do (About's "Update") could only
+  // puzzle: it is not shown.
+  const bool idle = c.kind == ControlKind::kButton && !c.enabled && !c.onClick;
+  const bool hidden = c.flags.hidden || idle;
   if (b.widget->isHidden() != hidden) b.widget->setHidden(hidden);
   if (b.label && b.label->isHidden() != hidden) b.label->setHidden(hidden);
   if (b.widget->isEnabled() != c.enabled) b.widget->setEnabled(c.enabled);

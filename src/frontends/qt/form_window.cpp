@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -15,10 +17,12 @@ namespace quorvik {
 
 FormWindow::FormWindow(Dialog& dialog, UiGate& gate, QWidget* parent, Input input)
     : QDialog(parent), dialog_(dialog), gate_(gate), input_(input) {
+  const QString caption = QString::fromStdString(dialog.form().caption());
   Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (!dialog.form().noCloseBox()) flags |= Qt::WindowCloseButtonHint;
+  if (input == Input::kNone) flags = Qt::Dialog | Qt::FramelessWindowHint;
   setWindowFlags(flags);
-  setWindowTitle(QString::fromStdString(dialog.form().caption()));
+  setWindowTitle(caption);
   setWindowIcon(ProgramIcon());
   setSizeGripEnabled(false);
   auto* layout = new QVBoxLayout(this);
@@ -28,6 +32,14 @@ FormWindow::FormWindow(Dialog& dialog, UiGate& gate, QWidget* parent, Input inpu
   const bool hasList = std::any_of(controls.begin(), controls.end(),
                                    [](const Control& c) { return c.kind == ControlKind::kList; });
   layout->setSizeConstraint(hasList ? QLayout::SetMinimumSize : QLayout::SetFixedSize);
+  if (input == Input::kNone) {
+    auto* title = new QLabel(caption, this);
+    title->setObjectName(QStringLiteral("caption"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    layout->addWidget(title);
+  }
   renderer_ = new FormRenderer(dialog, gate, this);
   layout->addWidget(renderer_);
 }
@@ -63,6 +75,15 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
       break;
   }
   QDialog::keyPressEvent(event);
+}
+
+void FormWindow::paintEvent(QPaintEvent* event) {
+  QDialog::paintEvent(event);
+  if (!(windowFlags() & Qt::FramelessWindowHint)) return;
+  // The border a title-less window would otherwise lack.
+  QPainter painter(this);
+  painter.setPen(palette().color(QPalette::Dark));
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {

@@ -168,7 +168,7 @@ edit routerAddress "Router IP Address:" row=0 col=0
   }
 }
 
-TEST(QtDesktopTest, WaitWindowHasNoCloseBoxTakesNoInputAndShowsEachStep) {
+TEST(QtDesktopTest, WaitWindowHasNoTitleBarTakesNoInputAndShowsEachStep) {
   QtDesktop desktop;
   VirtualClock clock;
   CWAITDLG wait(desktop, clock);
@@ -180,6 +180,12 @@ TEST(QtDesktopTest, WaitWindowHasNoCloseBoxTakesNoInputAndShowsEachStep) {
   EXPECT_TRUE(window->isVisible());
   EXPECT_FALSE(window->windowFlags() & Qt::WindowCloseButtonHint);
   EXPECT_EQ(window->windowTitle(), "Wait");
+  // No title bar for a window manager to put buttons on; the caption is
+  // inside.
+  EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+  auto* caption = window->findChild<QLabel*>("caption");
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->text(), "Wait");
   auto* bar = qobject_cast<QProgressBar*>(window->renderer().WidgetOf("progress"));
   ASSERT_NE(bar, nullptr);
   for (int step = 1; step <= 3; ++step) {
@@ -374,6 +380,8 @@ TEST(QtDesktopTest, SheetTabsMenuAndCloseButtonDriveTheSheet) {
     EXPECT_EQ(window.windowTitle(), "Quorvik");
     EXPECT_EQ(window.okButton()->text(), "Close");
     EXPECT_FALSE(window.cancelButton()->isEnabled());
+    // A Cancel that can never be used is not shown.
+    EXPECT_TRUE(window.cancelButton()->isHidden());
     ASSERT_EQ(window.tabs()->count(), 2);
     EXPECT_EQ(window.tabs()->tabText(1), "Second");
 
@@ -486,6 +494,7 @@ TEST(QtDesktopTest, WaysOfEndingTheSheet) {
     QtDesktop desktop;
     ProbeSheet sheet(desktop, c.cancelToClose);
     RunSheetWith(desktop, sheet, [&](SheetWindow& window) {
+      EXPECT_EQ(window.cancelButton()->isHidden(), c.cancelToClose);
       switch (c.end) {
         case End::kOkButton:
           window.okButton()->click();
