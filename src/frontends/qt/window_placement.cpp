@@ -26,21 +26,26 @@ QMargins FrameMargins(const QWidget& window) {
 
 }  // namespace
 
-void PlaceOnScreen(QWidget& window, const QWidget* anchor) {
-  window.adjustSize();
-  const QScreen* screen = anchor && anchor->isVisible() ? anchor->screen() : window.screen();
-  if (!screen) screen = QGuiApplication::primaryScreen();
-  if (!screen) return;
-  const QRect area = screen->availableGeometry();
-  const QMargins margins = FrameMargins(window);
-  QRect frame(QPoint(), window.size().grownBy(margins));
-  frame.moveCenter(anchor && anchor->isVisible() ? anchor->frameGeometry().center()
-                                                 : area.center());
+QRect PlaceFrame(const QSize& frameSize, const QRect& anchor, const QRect& area) {
+  QRect frame(QPoint(), frameSize);
+  frame.moveCenter(anchor.isEmpty() ? area.center() : anchor.center());
   // Right and bottom first, so that left and top win when it is too large.
   if (frame.right() > area.right()) frame.moveRight(area.right());
   if (frame.bottom() > area.bottom()) frame.moveBottom(area.bottom());
   if (frame.left() < area.left()) frame.moveLeft(area.left());
   if (frame.top() < area.top()) frame.moveTop(area.top());
+  return frame;
+}
+
+void PlaceOnScreen(QWidget& window, const QWidget* anchor) {
+  window.adjustSize();
+  const bool over = anchor && anchor->isVisible();
+  const QScreen* screen = over ? anchor->screen() : window.screen();
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect frame = PlaceFrame(window.size().grownBy(FrameMargins(window)),
+                                 over ? anchor->frameGeometry() : QRect(),
+                                 screen->availableGeometry());
   // A window's position is its frame's.
   window.move(frame.topLeft());
 }

@@ -12,10 +12,17 @@
 // windows already shown; before any, a usual title bar and border.
 #pragma once
 
+#include <QRect>
+#include <QSize>
+
 class QWidget;
 
 namespace quorvik {
 
 void PlaceOnScreen(QWidget& window, const QWidget* anchor);
+
+// The rule itself: where a frame of this size goes over `anchor` (over the
+// middle of `area` when the anchor is empty), kept on `area`.
+QRect PlaceFrame(const QSize& frame, const QRect& anchor, const QRect& area);
 
 }  // namespace quorvik
