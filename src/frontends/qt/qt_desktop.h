@@ -5,9 +5,14 @@
 // QMessageBoxes with the exact texts and captions (OK; Yes and No), each
 // with the icon of its kind, a plain-language line under the terse texts
 // (box_explanation.h) and wide enough for its caption. The
-// modeless Wait window is a FormWindow without a close button that takes no
-// input, centred over the sheet. Chart windows are top-level windows that
-// live until the sheet ends.
+// modeless Wait window is a FormWindow without a title bar that takes no
+// input, centred over the sheet. Dialogs, the sheet and the Wait window
+// first appear where PlaceOnScreen puts them (window_placement.h). Chart
+// windows are top-level windows that live until the sheet ends.
+//
+// The cursor is the busy one only while the console waits for the router:
+// never while a box, question or dialog waits for the person (see
+// UiGate::PersonWait).
 //
 // Re-entrancy: every entry into a page or dialog runs through gate(). While
 // it is busy, waitHook() (hand it to SystemClock and TcpOptions::waitHook)
