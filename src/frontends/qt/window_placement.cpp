@@ -43,9 +43,9 @@ void PlaceOnScreen(QWidget& window, const QWidget* anchor) {
   const QScreen* screen = over ? anchor->screen() : window.screen();
   if (!screen) screen = QGuiApplication::primaryScreen();
   if (!screen) return;
-  const QRect frame = PlaceFrame(window.size().grownBy(FrameMargins(window)),
-                                 over ? anchor->frameGeometry() : QRect(),
-                                 screen->availableGeometry());
+  const QRect frame =
+      PlaceFrame(window.size().grownBy(FrameMargins(window)),
+                 over ? anchor->frameGeometry() : QRect(), screen->availableGeometry());
   // A window's position is its frame's.
   window.move(frame.topLeft());
 }
