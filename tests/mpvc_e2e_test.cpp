@@ -1,7 +1,8 @@
 // The Multiple PVC dialog end to end: quorvik-cli runs against
 // quorvik-router-sim in its factory set-up, over loopback. The Line page's
-// button opens the dialog on the router's one PVC; two rows are added and
-// the table applied; the next run lists the same three PVCs, and the Line
+// button opens the dialog on the router's one PVC; two rows are added (the
+// close box between them asks before discarding the first, and is told No)
+// and the table applied; the next run lists the same three PVCs, and the Line
 // page then asks before an Apply would replace them.
 #include <algorithm>
 
@@ -26,12 +27,18 @@ TEST_F(MultiplePvcTest, TheButtonTheTableItsApplyAndTheReadBack) {
                               "set \"WAN IP Configuration\" 10.0.0.2\n"
                               "set \"WAN Subnet Mask\" 255.255.255.0\nclick \"LLC SNAP\"\n"
                               "click \"Enable NAT\"\nclick Add\n"
+                              // The close box asks before the added row is lost.
+                              "answer no\nclose\n"
                               "click RFC1577(IPoA)\nset \"VPI :\" 8\nset \"VCI :\" 38\n"
                               "set \"WAN IP Configuration\" 10.0.2.2\n"
                               "set \"WAN Subnet Mask\" 255.255.255.0\nset \"Remote IP\" 10.0.2.1\n"
                               "click Add\nclick Apply\nclick Close\n");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(Has(r.out, "\trow 0\tRFC 1483 Bridged | 0/35 | Enable | LLC SNAP | dhcp |  | "))
+      << r.out;
+  EXPECT_TRUE(Has(r.out,
+                  "ask Warning: The PVC table has changes that have not been applied. Close and "
+                  "discard them? -> no"))
       << r.out;
   EXPECT_TRUE(Has(r.out, "box Complete: Configuration Successful")) << r.out;
   const std::vector<std::string> sent = SentRecords(transcript());

@@ -80,7 +80,11 @@ void LoadFactoryDefaults(const PageContext& context, const std::filesystem::path
   if (!desktop.AskYesNo("Do you want to load default factory settings?", "Help")) return;
   std::optional<TextFile> file = TextFile::Open(defaultsFile);
   if (!file) {
-    desktop.MessageBox("Unable to find configuration file\n", kProgramName);
+    // Where it was looked for, for a front end that can show it.
+    std::error_code error;
+    const std::filesystem::path where = std::filesystem::absolute(defaultsFile, error);
+    desktop.MessageBoxWithDetail("Unable to find configuration file\n", kProgramName,
+                                 (error ? defaultsFile : where).string());
     return;
   }
   if (std::string problem = CheckLines(*file, defaultsFile.filename().string()); !problem.empty()) {

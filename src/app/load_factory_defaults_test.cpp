@@ -80,6 +80,8 @@ TEST_F(FactoryDefaultsTest, MissingFileIsReportedBeforeTheRouterIsTouched) {
   console.Load();
   EXPECT_THAT(console.desktop.log,
               ElementsAre(kQuestion, "box Quorvik: Unable to find configuration file\\n"));
+  // The window shows where it looked.
+  EXPECT_THAT(console.desktop.details, ElementsAre((dir.path() / "default.dat").string()));
   EXPECT_EQ(console.rig.network.created, 1);
   EXPECT_TRUE(console.channel.IsOpen());
   EXPECT_FALSE(console.sheet.ended());

@@ -1,6 +1,7 @@
 #include "line/cline.h"
 
 #include <array>
+#include <vector>
 
 #include "channel/command_channel.h"
 #include "channel/reply_text.h"
@@ -96,6 +97,15 @@ void CLINE::OnInitDialog() {
 }
 
 void CLINE::ReadLineConfiguration() {
+  // While the read runs the page shows its controls disabled: empty boxes
+  // that took input would pass for the router's values.
+  std::vector<bool> enabled;
+  for (Control& c : form().controls()) {
+    enabled.push_back(c.enabled);
+    c.enabled = false;
+  }
+  desktop().Repaint(*this);
+
   CommandChannel& channel = context_.channel;
   // A listing that times out has told so in its box and reads as empty.
   const auto listing = [&channel](const char* command) {
@@ -115,6 +125,7 @@ void CLINE::ReadLineConfiguration() {
   queries.ipatmPvc = [listing] { return listing("ip ipatm pvc\r\n"); };
 
   ParseLineConfiguration(listings, queries, settings_, session_);
+  for (std::size_t i = 0; i < enabled.size(); ++i) form().controls()[i].enabled = enabled[i];
   // The PPP password is a secret like the login password.
   channel.AddSecret(settings_.password);
   showForm();

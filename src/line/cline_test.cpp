@@ -581,6 +581,36 @@ TEST(LineRead, TheDemoRoutersSetUp) {
   EXPECT_FALSE(t["password"].text.empty());
 }
 
+// While the first read runs the page shows every control disabled, so its
+// empty boxes are not taken for the router's values; the read's result then
+// decides, as the rules of the encapsulation found say.
+TEST(LineRead, EveryControlIsDisabledWhileTheFirstReadRuns) {
+  LinePage t;
+  ASSERT_TRUE(t.LogIn());
+  int sends = 0, repaintsBefore = -1;
+  std::vector<std::string> enabledDuringRead;
+  t.rig.network.onSend = [&](std::string_view) {
+    ++sends;
+    if (repaintsBefore < 0) repaintsBefore = t.desktop.repaints;
+    for (const Control& c : t.page.form().controls()) {
+      if (c.enabled) enabledDuringRead.push_back(c.id);
+    }
+  };
+  t.Show();
+  t.rig.network.onSend = nullptr;
+  EXPECT_GT(sends, 5);
+  EXPECT_TRUE(enabledDuringRead.empty()) << enabledDuringRead.front();
+  // Shown so before the first listing was asked for.
+  EXPECT_EQ(repaintsBefore, 1);
+  // PPPoE as read: its rule's states, and the template's for the rest.
+  for (const char* id : {"protoBridged", "vpi", "userName", "password", "apply", "multiPvc"}) {
+    EXPECT_TRUE(t[id].enabled) << id;
+  }
+  for (const char* id : {"wanIp", "framingLlc", "obtainWan", "channel"}) {
+    EXPECT_FALSE(t[id].enabled) << id;
+  }
+}
+
 TEST(LineRead, AMultiplePvcSetUpIsReportedAndApplyAsksFirst) {
   sim::RouterState state = sim::MultiplePvcRouterState();
   Router router(state);

@@ -11,7 +11,8 @@
 //
 // Series() gives four series (downstream and upstream rate in Kbps, both
 // noise margins in dB); Csv() gives one row per sample with an ISO 8601 UTC
-// timestamp with milliseconds.
+// timestamp with milliseconds. With no rate to show the chart says "Line
+// down".
 #pragma once
 
 #include <cstddef>
@@ -61,6 +62,7 @@ class LineHistory : public ChartSource {
 
   // ChartSource
   std::string Title() const override;
+  std::string NothingToShow() const override { return "Line down"; }
   std::vector<ChartSeries> Series() const override;
   std::string Csv() const override;
 

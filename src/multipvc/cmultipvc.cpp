@@ -87,6 +87,7 @@ void CMULTIPVC::OnInitDialog() {
   // The router's own PPP password, once read, is masked from here on.
   channel.AddSecret(fields_.pppPassword);
   rows() = std::move(reading.rows);
+  routerRows_ = rows();
   wanIpEntryEnabled_ = reading.wanIpEntryEnabled;
   form_.obtainWanAuto = reading.obtainWanAuto;
 
@@ -180,9 +181,9 @@ void CMULTIPVC::AddPvcEntry() {
   const std::size_t n = rows().size();
   readForm();
   if (n >= kMaxRows) {
+    // The form keeps what was typed: a Remove makes room for it.
     desktop.MessageBox("Maximum Multiple PVC limit is 8,you cannot add anymore.", "Limit");
     Enable({"add"}, false);
-    ResetForm();
     return;
   }
   if (form_.protocolChoice < 0) {
@@ -260,6 +261,11 @@ void CMULTIPVC::RemovePvcEntry() {
   if (list.rows.size() < kMaxRows) Enable({"add"}, true);
 }
 
+void CMULTIPVC::OnCancelKey() {
+  if (rows() != routerRows_ && !context_.desktop.AskYesNo(kDiscardQuestion, "Warning")) return;
+  EndDialog(kIdCancel);
+}
+
 void CMULTIPVC::OnClose() {
   readForm();
   EndDialog(kIdOk);
@@ -284,6 +290,7 @@ void CMULTIPVC::ApplyMultiplePvc() {
 
   // What the router now holds, once it has run the batch.
   if (outcome->batchExecuted) {
+    routerRows_ = rows();
     session.singlePvc = 0;
     if (built.dnsDiscoveryActive) session.DnsDiscoveryActive = *built.dnsDiscoveryActive;
   }

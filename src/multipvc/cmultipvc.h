@@ -7,9 +7,13 @@
 // flags), then runs it with desktop.RunModal(dialog). Nothing is read back
 // afterwards. OnInitDialog reads the router's PVCs (pvc_listing.h); the list
 // control is the table. "Add" appends the PVC of the form above it (at most
-// eight rows), "Remove" deletes the selected row, "Apply" sends the table
-// (pvc_script.h) and keeps the dialog open, "Close", Escape and the close
-// box end the dialog with nothing sent.
+// eight rows; at the limit the form keeps what was typed), "Remove"
+// deletes the selected row, "Apply" sends the table (pvc_script.h) and
+// keeps the dialog open, "Close", Escape and the close box end the dialog
+// with nothing sent. Escape and the close box first ask, in a Yes/No box
+// captioned "Warning" (No keeps the dialog as it is), when the table differs
+// from the one the router holds (as read, or as last applied): the rows
+// added or removed would be lost.
 //
 // Apply claims success only for a change that happened: a failed login
 // stops it with nothing sent, the first line that cannot be sent and a
@@ -62,6 +66,10 @@ class CMULTIPVC : public Dialog {
   const MultiPvcOpening& opening() const { return fields_; }
 
   void OnInitDialog() override;
+  void OnCancelKey() override;
+
+  static constexpr char kDiscardQuestion[] =
+      "The PVC table has changes that have not been applied. Close and discard them?";
 
   // The WAN IP and subnet boxes are in use, and required, for the next Add.
   int wanIpEntryEnabled() const { return wanIpEntryEnabled_; }
@@ -115,6 +123,7 @@ class CMULTIPVC : public Dialog {
   FormFields form_;
   FormBinding binding_;
   int wanIpEntryEnabled_ = 0;
+  std::vector<PvcRow> routerRows_;  // the table the router holds, as far as known
 
   std::vector<BoxRef> typedBoxes_;  // typed into and not yet checked, oldest first
   std::map<std::string, Boxes, std::less<>> shownBoxes_;

@@ -448,9 +448,10 @@ TEST_F(MultiPvcTest, LimitOfEightAndItsRecoveryByRemove) {
               ElementsAre("box Limit: Maximum Multiple PVC limit is 8,you cannot add anymore."));
   EXPECT_EQ(rows().size(), 8u);
   EXPECT_FALSE(Enabled("add"));
-  EXPECT_EQ(form()["wanIp"].boxes, Boxes{});
-  EXPECT_EQ(form()["vci"].text, "");
-  EXPECT_THAT(Checked(), IsEmpty());
+  // The form keeps what was typed, for the Add after a Remove.
+  EXPECT_EQ(form()["wanIp"].boxes, (Boxes{"10", "9", "9", "2"}));
+  EXPECT_EQ(form()["vci"].text, "99");
+  EXPECT_THAT(Checked(), ElementsAre("routed"));
 
   // Remove with no row selected does nothing.
   dialog->Click("remove");
@@ -464,9 +465,10 @@ TEST_F(MultiPvcTest, LimitOfEightAndItsRecoveryByRemove) {
   EXPECT_TRUE(form()["pvcs"].selected.empty());
   EXPECT_TRUE(Enabled("add"));
   desktop.log.clear();
-  AddRouted("0", "99", {"10", "9", "9", "2"});
+  dialog->Click("add");
   EXPECT_THAT(desktop.log, IsEmpty());
   EXPECT_EQ(rows().size(), 8u);
+  EXPECT_EQ(rows().back()[kPvcColPvc], "0/99");
 }
 
 // --- leaving an address box ---
@@ -573,6 +575,56 @@ TEST_F(MultiPvcTest, CloseEscapeAndTheCloseBoxEndTheDialogWithNothingSent) {
     desktop.RunModal(dlg);
     EXPECT_THAT(desktop.log, ElementsAre("dialog Multiple PVC", "end Multiple PVC"));
     EXPECT_THAT(network.SentLines(), IsEmpty());
+  }
+}
+
+// Escape and the close box ask before rows added or removed are lost; No
+// keeps the dialog and its table as they are. A table as the router holds
+// it (as read, or once applied) ends without a question.
+TEST_F(MultiPvcTest, EscapeWithChangesNotAppliedAsksFirst) {
+  const std::string question = std::string("ask Warning: ") + CMULTIPVC::kDiscardQuestion;
+  enum class Change { kNone, kAdd, kRemove, kAddThenApply };
+  struct Case {
+    const char* name;
+    Change change;
+    bool closeBox;
+    std::optional<bool> answer;  // none: nothing is asked
+    bool ends;
+  };
+  const Case cases[] = {
+      {"nothing changed", Change::kNone, false, std::nullopt, true},
+      {"added, No", Change::kAdd, false, false, false},
+      {"added, Yes", Change::kAdd, false, true, true},
+      {"removed, close box, No", Change::kRemove, true, false, false},
+      {"added, then applied", Change::kAddThenApply, false, std::nullopt, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MixedRouter();
+    Open();
+    if (c.change == Change::kAdd || c.change == Change::kAddThenApply) {
+      AddRouted("0", "99", {"10", "9", "9", "2"});
+    }
+    if (c.change == Change::kAddThenApply) dialog->Click("apply");
+    if (c.change == Change::kRemove) {
+      Select(0);
+      dialog->Click("remove");
+    }
+    const std::vector<PvcRow> before = rows();
+    desktop.log.clear();
+    if (c.answer) desktop.answers.push_back(*c.answer);
+    if (c.closeBox) {
+      dialog->OnCloseBox();
+    } else {
+      dialog->OnCancelKey();
+    }
+    if (c.answer) {
+      EXPECT_THAT(desktop.log, ElementsAre(question + (*c.answer ? " -> yes" : " -> no")));
+    } else {
+      EXPECT_THAT(desktop.log, IsEmpty());
+    }
+    EXPECT_EQ(dialog->ended(), c.ends);
+    EXPECT_EQ(rows(), before);
   }
 }
 

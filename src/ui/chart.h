@@ -31,6 +31,9 @@ class ChartSource {
   // The samples as CSV: a header row, then one row per sample with an
   // ISO 8601 timestamp first.
   virtual std::string Csv() const = 0;
+  // What a chart says instead of bare axes when no series has a value other
+  // than zero in the time it shows (the line history: the line is down).
+  virtual std::string NothingToShow() const { return "Nothing to show"; }
 };
 
 }  // namespace quorvik

@@ -42,6 +42,14 @@ class Desktop {
 
   // A message box with an OK button.
   virtual void MessageBox(const std::string& text, const std::string& caption) = 0;
+  // The same box with a detail the console knows (a path it looked for),
+  // for a front end that can show it under the text; the others show the
+  // box alone, as MessageBox does.
+  virtual void MessageBoxWithDetail(const std::string& text, const std::string& caption,
+                                    const std::string& detail) {
+    (void)detail;
+    MessageBox(text, caption);
+  }
   // A message box with Yes and No; true for Yes.
   virtual bool AskYesNo(const std::string& text, const std::string& caption) = 0;
 

@@ -45,6 +45,12 @@ void RecordingDesktop::MessageBox(const std::string& text, const std::string& ca
   log.push_back(BoxRecord(caption, text));
 }
 
+void RecordingDesktop::MessageBoxWithDetail(const std::string& text, const std::string& caption,
+                                            const std::string& detail) {
+  details.push_back(detail);
+  MessageBox(text, caption);
+}
+
 bool RecordingDesktop::AskYesNo(const std::string& text, const std::string& caption) {
   if (answers.empty()) {
     log.push_back(AskRecord(caption, text, std::nullopt));

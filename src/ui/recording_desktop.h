@@ -39,6 +39,9 @@ class RecordingDesktop : public Desktop {
   // --- what happened ---
   std::vector<std::string> log;
   int repaints = 0;  // every Repaint call, shown dialog or not
+  // The detail of each box shown with one (MessageBoxWithDetail); the box
+  // itself is in `log` as any other.
+  std::vector<std::string> details;
   // Timer events in order: "set <page caption> <ms>", "kill <page caption>".
   std::vector<std::string> timerLog;
 
@@ -65,6 +68,8 @@ class RecordingDesktop : public Desktop {
 
   // Desktop
   void MessageBox(const std::string& text, const std::string& caption) override;
+  void MessageBoxWithDetail(const std::string& text, const std::string& caption,
+                            const std::string& detail) override;
   bool AskYesNo(const std::string& text, const std::string& caption) override;
   bool ConfirmCommands(const CommandPreview& preview) override;
   int RunModal(Dialog& dialog) override;

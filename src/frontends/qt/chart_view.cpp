@@ -87,15 +87,12 @@ void ChartView::SetSpanMs(std::int64_t spanMs) {
   update();
 }
 
-void ChartView::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  const std::vector<ChartSeries> series = source_.Series();
-  const QFontMetrics fm = painter.fontMetrics();
+namespace {
 
-  // Time span: it ends at the newest sample.
-  std::int64_t first = std::numeric_limits<std::int64_t>::max();
-  std::int64_t last = std::numeric_limits<std::int64_t>::min();
+// The time the samples cover; last < first when there is none.
+void SampleTimes(const std::vector<ChartSeries>& series, std::int64_t& first, std::int64_t& last) {
+  first = std::numeric_limits<std::int64_t>::max();
+  last = std::numeric_limits<std::int64_t>::min();
   for (const ChartSeries& s : series) {
     for (const ChartPoint& p : s.points) {
       if (p.gap) continue;
@@ -103,11 +100,42 @@ void ChartView::paintEvent(QPaintEvent*) {
       last = std::max(last, p.unixMs);
     }
   }
-  if (last < first) {
+}
+
+QString NoticeFor(const ChartSource& source, const std::vector<ChartSeries>& series,
+                  std::int64_t spanMs) {
+  std::int64_t first = 0, last = 0;
+  SampleTimes(series, first, last);
+  if (last < first) return QStringLiteral("No samples yet");
+  const std::int64_t start = ShownStartMs(first, last, spanMs);
+  for (const ChartSeries& s : series) {
+    for (const ChartPoint& p : s.points) {
+      if (!p.gap && p.unixMs >= start && p.value != 0) return {};
+    }
+  }
+  return QString::fromStdString(source.NothingToShow());
+}
+
+}  // namespace
+
+QString ChartView::Notice() const {
+  return NoticeFor(source_, source_.Series(), spanMs_);
+}
+
+void ChartView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const std::vector<ChartSeries> series = source_.Series();
+  const QFontMetrics fm = painter.fontMetrics();
+
+  if (const QString notice = NoticeFor(source_, series, spanMs_); !notice.isEmpty()) {
     painter.setPen(palette().color(QPalette::Disabled, QPalette::WindowText));
-    painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("No samples yet"));
+    painter.drawText(rect(), Qt::AlignCenter, notice);
     return;
   }
+  // Time span: it ends at the newest sample.
+  std::int64_t first = 0, last = 0;
+  SampleTimes(series, first, last);
   const std::int64_t end = last;
   const std::int64_t start = ShownStartMs(first, last, spanMs_);
 

@@ -3,7 +3,9 @@
 // second on the right, further ones outside those), a legend of the series
 // on top, and each series as a line over the chosen time span, which ends at
 // the newest sample. The source is read afresh on every paint, so update()
-// is a refresh.
+// is a refresh. Instead of empty axes it says "No samples yet" before the
+// first sample, and the source's NothingToShow() text (the line history's
+// "Line down") when no series has a value other than zero in the span.
 #pragma once
 
 #include <QWidget>
@@ -37,6 +39,8 @@ class ChartView : public QWidget {
   // (at least ten seconds' worth).
   void SetSpanMs(std::int64_t spanMs);
   std::int64_t spanMs() const { return spanMs_; }
+  // The text shown instead of the axes; empty when the chart draws them.
+  QString Notice() const;
   QSize sizeHint() const override { return {720, 400}; }
 
  protected:

@@ -25,6 +25,7 @@ class FakeSource : public ChartSource {
     return series;
   }
   std::string Csv() const override { return csv; }
+  std::string NothingToShow() const override { return "Line down"; }
 
   std::string title = "DSL line history";
   std::vector<ChartSeries> series;
@@ -101,6 +102,39 @@ TEST(ChartWindowTest, OpensOnASpanThatFitsTheDataAndClosesFromTheKeyboard) {
   window.show();
   window.closeButton()->click();
   EXPECT_FALSE(window.isVisible());
+}
+
+// A line that has been down for the whole span has no rate to show: the
+// chart says so instead of drawing bare 0 to 1 axes.
+TEST(ChartWindowTest, SaysLineDownWhenThereIsNoRateToShow) {
+  constexpr std::int64_t kMinute = 60'000, t0 = 1'767'000'000'000;
+  struct Case {
+    const char* name;
+    std::vector<ChartPoint> rate;
+    std::int64_t spanMs;
+    const char* notice;
+  };
+  const Case cases[] = {
+      {"no samples", {}, ChartView::kFitSpanMs, "No samples yet"},
+      {"idle all along", {{t0, 0}, {t0 + kMinute, 0}}, ChartView::kFitSpanMs, "Line down"},
+      {"up, then down", {{t0, 7600}, {t0 + kMinute, 0}}, ChartView::kFitSpanMs, ""},
+      {"up long ago, down in the span",
+       {{t0, 7600}, {t0 + 10 * kMinute, 0}, {t0 + 12 * kMinute, 0}},
+       5 * kMinute,
+       "Line down"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeSource source;
+    // The margins are absent while the line is down: gap markers only.
+    ChartSeries rate{"Downstream rate", "Kbps", c.rate},
+        margin{"Downstream noise margin", "dB", {}};
+    if (!c.rate.empty()) margin.points.push_back({c.rate.back().unixMs, 0, true});
+    source.series = {rate, margin};
+    ChartView view(source);
+    view.SetSpanMs(c.spanMs);
+    EXPECT_EQ(view.Notice(), c.notice);
+  }
 }
 
 TEST(ChartWindowTest, AxisScalesCoverTheDataAndZero) {

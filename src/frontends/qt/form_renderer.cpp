@@ -3,8 +3,8 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -18,6 +18,7 @@
 #include <map>
 #include <set>
 
+#include "frontends/qt/address_boxes.h"
 #include "frontends/qt/artwork.h"
 #include "frontends/qt/ui_gate.h"
 #include "ui/dialog.h"
@@ -247,7 +248,11 @@ void FormRenderer::BuildControl(std::size_t index, const Grid& grid) {
   b.index = index;
   b.kind = c.kind;
   const std::string id = c.id;
-  auto click = [this, id] { gate_.Run([this, id] { dialog_.Click(id); }); };
+  const bool byDefault = c.kind == ControlKind::kButton && c.flags.defaultButton;
+  auto click = [this, id, byDefault] {
+    gate_.Run([this, id] { dialog_.Click(id); });
+    if (byDefault && !dialog_.ended()) FocusMaskedForRetyping();
+  };
   QWidget* cell = nullptr;
   switch (c.kind) {
     case ControlKind::kEdit:
@@ -267,22 +272,10 @@ void FormRenderer::BuildControl(std::size_t index, const Grid& grid) {
       }
       break;
     case ControlKind::kAddress: {
-      cell = new QWidget(host);
-      auto* row = new QHBoxLayout(cell);
-      row->setContentsMargins(0, 0, 0, 0);
-      row->setSpacing(2);
-      for (int i = 0; i < 4; ++i) {
-        if (i > 0) row->addWidget(new QLabel(QStringLiteral("."), cell));
-        auto* box = new QLineEdit(cell);
-        box->setValidator(DigitsValidator(box));
-        box->setMaxLength(3);
-        box->setAlignment(Qt::AlignCenter);
-        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
-        connect(box, &QLineEdit::textEdited, this, [this, index] { Edited(index); });
-        row->addWidget(box);
-        b.boxes[i] = box;
-      }
-      row->addStretch(1);
+      auto* address = new AddressBoxes(host);
+      address->SetEditedCallback([this, index] { Edited(index); });
+      b.boxes = address->boxes();
+      cell = address;
       break;
     }
     case ControlKind::kCheck:
@@ -291,6 +284,7 @@ void FormRenderer::BuildControl(std::size_t index, const Grid& grid) {
     case ControlKind::kRadio: {
       auto* radio = new QRadioButton(Q(c.label), host);
       radio->setAutoExclusive(false);
+      radio->installEventFilter(this);
       b.button = radio;
       break;
     }
@@ -327,6 +321,7 @@ void FormRenderer::BuildControl(std::size_t index, const Grid& grid) {
     case ControlKind::kText:
       b.text = new QLabel(host);
       b.text->setTextFormat(Qt::PlainText);
+      b.text->setTextInteractionFlags(Qt::TextSelectableByMouse);
       if (c.flags.multiline || static_cast<int>(c.text.size()) > kWrapLength) {
         // A wrapped text is as wide as its longest line, up to kWrapWidth.
         b.text->setWordWrap(true);
@@ -437,12 +432,76 @@ void FormRenderer::Edited(std::size_t index) {
 void FormRenderer::Sync() {
   syncing_ = true;
   for (Binding& b : bindings_) SyncOne(b);
+  SyncRadioTabStops();
   syncing_ = false;
+}
+
+namespace {
+
+bool Usable(const QWidget* w) {
+  return w->isEnabled() && !w->isHidden();
+}
+
+}  // namespace
+
+void FormRenderer::SyncRadioTabStops() {
+  std::map<std::string, const Binding*, std::less<>> stops;  // radio group -> its stop
+  for (const Binding& b : bindings_) {
+    if (b.kind != ControlKind::kRadio || !Usable(b.button)) continue;
+    const Control& c = ControlAt(b.index);
+    auto [it, first] = stops.emplace(c.radioGroup, &b);
+    if (!first && c.checked && !ControlAt(it->second->index).checked) it->second = &b;
+  }
+  for (const Binding& b : bindings_) {
+    if (b.kind != ControlKind::kRadio) continue;
+    auto it = stops.find(ControlAt(b.index).radioGroup);
+    const Qt::FocusPolicy policy =
+        it != stops.end() && it->second == &b ? Qt::StrongFocus : Qt::ClickFocus;
+    if (b.button->focusPolicy() != policy) b.button->setFocusPolicy(policy);
+  }
+}
+
+void FormRenderer::StepRadio(std::size_t index, bool forward) {
+  const std::string& group = ControlAt(index).radioGroup;
+  std::vector<const Binding*> members;
+  std::size_t at = 0;
+  for (const Binding& b : bindings_) {
+    if (b.kind != ControlKind::kRadio || ControlAt(b.index).radioGroup != group) continue;
+    if (b.index == index) at = members.size();
+    members.push_back(&b);
+  }
+  for (std::size_t step = 1; step < members.size(); ++step) {
+    const std::size_t next = (at + (forward ? step : members.size() - step)) % members.size();
+    QAbstractButton* button = members[next]->button;
+    if (!Usable(button)) continue;
+    button->setFocus(Qt::TabFocusReason);
+    button->click();
+    return;
+  }
+}
+
+bool FormRenderer::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (key->modifiers() & ~Qt::KeypadModifier) return false;
+  const bool forward = key->key() == Qt::Key_Down || key->key() == Qt::Key_Right;
+  const bool back = key->key() == Qt::Key_Up || key->key() == Qt::Key_Left;
+  if (!forward && !back) return false;
+  for (const Binding& b : bindings_) {
+    if (b.kind == ControlKind::kRadio && b.button == watched) {
+      StepRadio(b.index, forward);
+      return true;
+    }
+  }
+  return false;
 }
 
 void FormRenderer::SyncOne(Binding& b) {
   const Control& c = ControlAt(b.index);
-  const bool hidden = c.flags.hidden;
+  // A disabled push button with nothing to do (About's "Update") could only
+  // puzzle: it is not shown.
+  const bool idle = c.kind == ControlKind::kButton && !c.enabled && !c.onClick;
+  const bool hidden = c.flags.hidden || idle;
   if (b.widget->isHidden() != hidden) b.widget->setHidden(hidden);
   if (b.label && b.label->isHidden() != hidden) b.label->setHidden(hidden);
   if (b.widget->isEnabled() != c.enabled) b.widget->setEnabled(c.enabled);
@@ -543,6 +602,22 @@ void FormRenderer::FocusFirst() {
     const bool takesFocus = b.edit || b.multiline || b.button || b.list || b.boxes[0];
     if (takesFocus && w->isEnabled() && !w->isHidden()) {
       w->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  }
+}
+
+void FormRenderer::FocusMaskedForRetyping() {
+  const auto& controls = dialog_.form().controls();
+  const bool hasDefault = std::any_of(controls.begin(), controls.end(), [](const Control& c) {
+    return c.kind == ControlKind::kButton && c.flags.defaultButton;
+  });
+  if (!hasDefault) return;
+  for (const Binding& b : bindings_) {
+    if (b.edit && b.edit->echoMode() == QLineEdit::Password && b.edit->isEnabled() &&
+        b.edit->isVisible()) {
+      b.edit->setFocus(Qt::OtherFocusReason);
+      b.edit->selectAll();
       return;
     }
   }

@@ -19,7 +19,14 @@
 // captions) and never runs a handler.
 //
 // Radio buttons are not exclusive on their own: the form's radio groups
-// decide, and Sync shows the result.
+// decide, and Sync shows the result. As on the desktop, a radio group is
+// one Tab stop (its selected button, or its first usable one while none is
+// selected), and the arrow keys move through the group's usable buttons,
+// selecting each as a click would.
+//
+// A push button that is disabled and has no handler is not shown (it could
+// never do anything); static texts can be selected and copied with the
+// mouse (the demo's password).
 #pragma once
 
 #include <QWidget>
@@ -48,6 +55,11 @@ class FormRenderer : public QWidget {
   void Sync();
   // Gives the focus to the first control that takes it.
   void FocusFirst();
+  // For after the default button was pressed and its dialog stayed open
+  // (a refused login): the form's masked edit takes the focus with its
+  // text selected, so that typing replaces it. Nothing when the form has no
+  // default button or no usable masked edit.
+  void FocusMaskedForRetyping();
 
   // The widget that shows control `id` (QLineEdit, QPlainTextEdit,
   // QCheckBox, QRadioButton, QPushButton, QTreeWidget, QLabel,
@@ -77,6 +89,12 @@ class FormRenderer : public QWidget {
   void Place(Binding& b, const Control& c, QWidget* box, const Grid& grid);
   void Edited(std::size_t index);
   void SyncOne(Binding& b);
+  // One Tab stop per radio group (see the top of this file).
+  void SyncRadioTabStops();
+  // An arrow key on the radio button of binding `index`: the next (or
+  // previous) usable button of its group, round the end, is selected.
+  void StepRadio(std::size_t index, bool forward);
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void SetTabOrder();
   Control& ControlAt(std::size_t index) const;
   const Binding* Find(std::string_view id) const;

@@ -272,3 +272,102 @@ TEST(FormRendererTest, AListGrowsWithItsWindow) {
 
 }  // namespace
 }  // namespace quorvik
+
+namespace quorvik {
+namespace {
+
+// A radio group is one Tab stop, its selected button (its first usable one
+// while none is selected), and the arrow keys select through its usable
+// buttons, round the end, as clicks do.
+TEST(FormRendererTest, RadioGroupsAreOneTabStopAndArrowsSelect) {
+  constexpr char kForm[] = R"(form R "Radios"
+group protocol "Protocol" row=0 col=0
+radio bridged "Bridged" group=protocol row=0 col=0
+radio routed "Routed" group=protocol row=1 col=0 disabled
+radio ipoa "IPoA" group=protocol row=2 col=0
+radio pppoe "PPPoE" group=protocol row=3 col=0
+check nat "NAT" row=1 col=0
+radio llc "LLC" row=2 col=0 radiogroup=framing
+radio vcmux "VC MUX" row=3 col=0 radiogroup=framing
+)";
+  QtDesktop desktop;
+  Dialog dialog(desktop, Form::Parse(kForm));
+  Form& form = dialog.form();
+  form.SelectRadio("vcmux");
+  std::vector<std::string> clicks;
+  for (const char* id : {"bridged", "ipoa", "pppoe", "llc", "vcmux"}) {
+    form[id].onClick = [&clicks, id] { clicks.push_back(id); };
+  }
+  std::vector<std::string> tabbed, stepped;
+  WithWindow(desktop, dialog, [&](FormWindow& window) {
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const FormRenderer& r = window.renderer();
+    const auto focused = [&] {
+      for (const Control& c : form.controls()) {
+        if (r.WidgetOf(c.id) == window.focusWidget()) return c.id;
+      }
+      return std::string("?");
+    };
+    r.WidgetOf("bridged")->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 3; ++i) {
+      QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+      tabbed.push_back(focused());
+    }
+    r.WidgetOf("bridged")->setFocus(Qt::TabFocusReason);
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Up, Qt::Key_Left}) {
+      QTest::keyClick(window.focusWidget(), key);
+      stepped.push_back(focused());
+    }
+    // The group's stop follows its selection.
+    QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(window.focusWidget(), Qt::Key_Backtab);
+    stepped.push_back(focused());
+  });
+  // Bridged, then the check box, then the framing group at its selected
+  // button, then round to the protocol group.
+  EXPECT_EQ(tabbed, (std::vector<std::string>{"nat", "vcmux", "bridged"}));
+  // Routed is disabled: skipped.
+  EXPECT_EQ(stepped,
+            (std::vector<std::string>{"ipoa", "pppoe", "bridged", "pppoe", "ipoa", "ipoa"}));
+  EXPECT_EQ(clicks, (std::vector<std::string>{"ipoa", "pppoe", "bridged", "pppoe", "ipoa"}));
+  EXPECT_TRUE(form["ipoa"].checked);
+  EXPECT_FALSE(form["pppoe"].checked);
+  EXPECT_TRUE(form["vcmux"].checked);
+}
+
+}  // namespace
+}  // namespace quorvik
+
+namespace quorvik {
+namespace {
+
+// About's "Update" is disabled and does nothing: it is not shown, while a
+// disabled button with a handler is. Static texts (the demo's password on
+// the Log In dialog) can be selected and copied.
+TEST(FormRendererTest, IdleButtonsAreHiddenAndTextsCanBeSelected) {
+  QtDesktop desktop;
+  Dialog about(desktop, Form::Load("CABOUTDLG"));
+  about.form()["ok"].onClick = [&] { about.EndDialog(kIdOk); };
+  WithWindow(desktop, about, [&](FormWindow& window) {
+    const FormRenderer& r = window.renderer();
+    EXPECT_TRUE(r.WidgetOf("update")->isHidden());
+    EXPECT_FALSE(r.WidgetOf("ok")->isHidden());
+    about.form()["ok"].enabled = false;
+    desktop.SyncAll();
+    EXPECT_FALSE(r.WidgetOf("ok")->isHidden());
+  });
+  Dialog login(desktop, Form::Load("CLOGIN"));
+  login.form()["hint"].text = "Demo router password: s3cret";
+  login.form()["hint"].flags.hidden = false;
+  WithWindow(desktop, login, [&](FormWindow& window) {
+    auto* hint = qobject_cast<QLabel*>(window.renderer().WidgetOf("hint"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->textInteractionFlags() & Qt::TextSelectableByMouse);
+    hint->setSelection(22, 6);
+    EXPECT_EQ(hint->selectedText(), "s3cret");
+  });
+}
+
+}  // namespace
+}  // namespace quorvik

@@ -1,25 +1,28 @@
 #include "frontends/qt/form_window.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QScreen>
+#include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "frontends/qt/artwork.h"
 #include "frontends/qt/form_renderer.h"
 #include "frontends/qt/ui_gate.h"
+#include "frontends/qt/window_placement.h"
 #include "ui/dialog.h"
 
 namespace quorvik {
 
 FormWindow::FormWindow(Dialog& dialog, UiGate& gate, QWidget* parent, Input input)
     : QDialog(parent), dialog_(dialog), gate_(gate), input_(input) {
+  const QString caption = QString::fromStdString(dialog.form().caption());
   Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (!dialog.form().noCloseBox()) flags |= Qt::WindowCloseButtonHint;
+  if (input == Input::kNone) flags = Qt::Dialog | Qt::FramelessWindowHint;
   setWindowFlags(flags);
-  setWindowTitle(QString::fromStdString(dialog.form().caption()));
+  setWindowTitle(caption);
   setWindowIcon(ProgramIcon());
   setSizeGripEnabled(false);
   auto* layout = new QVBoxLayout(this);
@@ -29,16 +32,20 @@ FormWindow::FormWindow(Dialog& dialog, UiGate& gate, QWidget* parent, Input inpu
   const bool hasList = std::any_of(controls.begin(), controls.end(),
                                    [](const Control& c) { return c.kind == ControlKind::kList; });
   layout->setSizeConstraint(hasList ? QLayout::SetMinimumSize : QLayout::SetFixedSize);
+  if (input == Input::kNone) {
+    auto* title = new QLabel(caption, this);
+    title->setObjectName(QStringLiteral("caption"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    layout->addWidget(title);
+  }
   renderer_ = new FormRenderer(dialog, gate, this);
   layout->addWidget(renderer_);
 }
 
 void FormWindow::CenterOver(const QWidget* anchor) {
-  adjustSize();
-  const QRect area = anchor     ? anchor->frameGeometry()
-                     : screen() ? screen()->availableGeometry()
-                                : QRect();
-  if (area.isValid()) move(area.center() - rect().center());
+  PlaceOnScreen(*this, anchor);
 }
 
 void FormWindow::reject() {
@@ -62,11 +69,21 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
       event->accept();
       if (PressFocusedButton(*this)) return;
       gate_.Run([this] { dialog_.OnEnterKey(); });
+      if (!dialog_.ended()) renderer_->FocusMaskedForRetyping();
       return;
     default:
       break;
   }
   QDialog::keyPressEvent(event);
+}
+
+void FormWindow::paintEvent(QPaintEvent* event) {
+  QDialog::paintEvent(event);
+  if (!(windowFlags() & Qt::FramelessWindowHint)) return;
+  // The border a title-less window would otherwise lack.
+  QPainter painter(this);
+  painter.setPen(palette().color(QPalette::Dark));
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {

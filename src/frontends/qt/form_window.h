@@ -7,7 +7,10 @@
 // box OnCloseBox, each through the UiGate.
 // Nothing here closes the window: the desktop does, once the dialog has
 // ended. A form marked noclosebox gets no close button. A window that takes
-// no input (the Wait window) ignores keys and close requests altogether.
+// no input (the Wait window) ignores keys and close requests altogether,
+// and has no title bar: window managers put close, minimise and maximise
+// buttons on title bars whatever a window asks, and here they could do
+// nothing. Its caption stands at the top inside its own border instead.
 #pragma once
 
 #include <QDialog>
@@ -34,6 +37,7 @@ class FormWindow : public QDialog {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   Dialog& dialog_;

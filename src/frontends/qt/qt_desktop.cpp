@@ -6,15 +6,20 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 
 #include "frontends/qt/artwork.h"
+#include "frontends/qt/box_explanation.h"
 #include "frontends/qt/chart_window.h"
 #include "frontends/qt/form_renderer.h"
 #include "frontends/qt/form_window.h"
 #include "frontends/qt/sheet_window.h"
+#include "frontends/qt/window_placement.h"
 #include "ui/chart.h"
 #include "ui/dialog.h"
 
@@ -96,28 +101,75 @@ void QtDesktop::RunLoopUntil(const std::function<bool()>& done) {
   loops_.pop_back();
 }
 
-void QtDesktop::MessageBox(const std::string& text, const std::string& caption) {
+namespace {
+
+QMessageBox::Icon IconOf(BoxIcon icon) {
+  switch (icon) {
+    case BoxIcon::kError:
+      return QMessageBox::Critical;
+    case BoxIcon::kWarning:
+      return QMessageBox::Warning;
+    case BoxIcon::kQuestion:
+      return QMessageBox::Question;
+    case BoxIcon::kInformation:
+      break;
+  }
+  return QMessageBox::Information;
+}
+
+// A short text would make a box narrower than its caption, which the
+// window manager then cuts ("Er..."): the box is kept wide enough for the
+// caption in a bold title font, its icon and the title bar's buttons.
+void KeepCaptionWhole(QMessageBox& box) {
+  constexpr int kTitleBarExtra = 160;
+  constexpr int kNarrowest = 280;
+  QFont font = box.font();
+  font.setBold(true);
+  const int width = std::max(
+      kNarrowest, QFontMetrics(font).horizontalAdvance(box.windowTitle()) + kTitleBarExtra);
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  }
+}
+
+}  // namespace
+
+int QtDesktop::ShowBox(const std::string& text, const std::string& caption, bool question,
+                       const std::string& detail) {
   gate_.ClearBusyCursor();
   SyncAll();
-  QMessageBox box(QMessageBox::NoIcon, Q(caption), Q(text), QMessageBox::Ok, TopWindow());
+  const BoxLook look = LookOfBox(text, caption, question, detail);
+  QMessageBox box(IconOf(look.icon), Q(caption), Q(text),
+                  question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, TopWindow());
   box.setTextFormat(Qt::PlainText);
   box.setWindowIcon(ProgramIcon());
-  Notify({WindowKind::kMessage, &box});
-  box.exec();
+  if (!look.explanation.empty()) {
+    box.setInformativeText(Q(look.explanation));
+    // A path is text, whatever it holds.
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+      label->setTextFormat(Qt::PlainText);
+    }
+  }
+  // Every question the console asks is whether to change or erase the
+  // router's set-up: Enter must never be the Yes.
+  if (question) box.setDefaultButton(QMessageBox::No);
+  KeepCaptionWhole(box);
+  Notify({question ? WindowKind::kQuestion : WindowKind::kMessage, &box});
+  return box.exec();
+}
+
+void QtDesktop::MessageBox(const std::string& text, const std::string& caption) {
+  ShowBox(text, caption, false, {});
+}
+
+void QtDesktop::MessageBoxWithDetail(const std::string& text, const std::string& caption,
+                                     const std::string& detail) {
+  ShowBox(text, caption, false, detail);
 }
 
 bool QtDesktop::AskYesNo(const std::string& text, const std::string& caption) {
-  gate_.ClearBusyCursor();
-  SyncAll();
-  QMessageBox box(QMessageBox::NoIcon, Q(caption), Q(text), QMessageBox::Yes | QMessageBox::No,
-                  TopWindow());
-  box.setTextFormat(Qt::PlainText);
-  box.setWindowIcon(ProgramIcon());
-  // Every question the console asks is whether to change or erase the
-  // router's set-up: Enter must never be the Yes.
-  box.setDefaultButton(QMessageBox::No);
-  Notify({WindowKind::kQuestion, &box});
-  return box.exec() == QMessageBox::Yes;
+  return ShowBox(text, caption, true, {}) == QMessageBox::Yes;
 }
 
 bool QtDesktop::ConfirmCommands(const CommandPreview& preview) {
@@ -133,7 +185,10 @@ bool QtDesktop::ConfirmCommands(const CommandPreview& preview) {
 }
 
 int QtDesktop::RunModal(Dialog& dialog) {
-  gate_.ClearBusyCursor();
+  // The opening step may wait for the router (busy cursor); once it is
+  // done the dialog waits for the person, even though the handler that
+  // opened it is still running.
+  const UiGate::PersonWait person(gate_);
   SyncAll();
   dialog.ResetEnded();
   FormWindow window(dialog, gate_, TopWindow(), FormWindow::Input::kAccepts);
@@ -142,6 +197,7 @@ int QtDesktop::RunModal(Dialog& dialog) {
   gate_.Run([&dialog] { dialog.OnInitDialog(); });
   if (!dialog.ended()) {
     window.renderer().Sync();
+    PlaceOnScreen(window, TopWindow());
     window.show();
     window.renderer().FocusFirst();
     Notify({WindowKind::kModal, &window, &dialog});
@@ -249,6 +305,7 @@ void QtDesktop::FirePendingTimers() {
 }
 
 void QtDesktop::RunSheet(Sheet& sheet) {
+  const UiGate::PersonWait person(gate_);
   SyncAll();
   SheetWindow* outer = sheet_;
   auto window = std::make_unique<SheetWindow>(sheet, gate_);
@@ -256,6 +313,7 @@ void QtDesktop::RunSheet(Sheet& sheet) {
   gate_.Run([&sheet] { sheet.Start(); });
   if (!sheet.ended()) {
     window->Sync();
+    PlaceOnScreen(*window, nullptr);
     window->show();
     Notify({WindowKind::kSheet, window.get(), nullptr, &sheet});
     RunLoopUntil([&sheet] { return sheet.ended(); });

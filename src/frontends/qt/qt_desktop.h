@@ -2,10 +2,17 @@
 //
 // Modal dialogs (RunModal) and the sheet (RunSheet) each run a nested
 // QEventLoop until their dialog or sheet has ended; message boxes are
-// QMessageBoxes with the exact texts and captions (OK; Yes and No). The
-// modeless Wait window is a FormWindow without a close button that takes no
-// input, centred over the sheet. Chart windows are top-level windows that
-// live until the sheet ends.
+// QMessageBoxes with the exact texts and captions (OK; Yes and No), each
+// with the icon of its kind, a plain-language line under the terse texts
+// (box_explanation.h) and wide enough for its caption. The
+// modeless Wait window is a FormWindow without a title bar that takes no
+// input, centred over the sheet. Dialogs, the sheet and the Wait window
+// first appear where PlaceOnScreen puts them (window_placement.h). Chart
+// windows are top-level windows that live until the sheet ends.
+//
+// The cursor is the busy one only while the console waits for the router:
+// never while a box, question or dialog waits for the person (see
+// UiGate::PersonWait).
 //
 // Re-entrancy: every entry into a page or dialog runs through gate(). While
 // it is busy, waitHook() (hand it to SystemClock and TcpOptions::waitHook)
@@ -67,6 +74,8 @@ class QtDesktop : public Desktop {
   WaitHook& waitHook() { return hook_; }
 
   void MessageBox(const std::string& text, const std::string& caption) override;
+  void MessageBoxWithDetail(const std::string& text, const std::string& caption,
+                            const std::string& detail) override;
   bool AskYesNo(const std::string& text, const std::string& caption) override;
   bool ConfirmCommands(const CommandPreview& preview) override;
   int RunModal(Dialog& dialog) override;
@@ -103,6 +112,9 @@ class QtDesktop : public Desktop {
     std::function<bool()> done;
   };
 
+  // Shows one box and returns the button pressed.
+  int ShowBox(const std::string& text, const std::string& caption, bool question,
+              const std::string& detail);
   void AfterEntry();
   void TimerFired(Page& page);
   void FirePendingTimers();

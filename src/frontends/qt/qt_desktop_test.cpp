@@ -13,6 +13,7 @@
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
@@ -121,7 +122,53 @@ button other "Other" row=1 col=2
   }
 }
 
-TEST(QtDesktopTest, WaitWindowHasNoCloseBoxTakesNoInputAndShowsEachStep) {
+// A refused login leaves the password selected, so typing replaces it,
+// whether OK was clicked or Enter pressed in the address box.
+TEST(QtDesktopTest, ARefusedDefaultButtonLeavesThePasswordSelected) {
+  constexpr char kForm[] = R"(form L "Log In"
+edit password "Password:" row=1 col=0 masked
+button ok "OK" row=0 col=2 default
+edit routerAddress "Router IP Address:" row=0 col=0
+)";
+  for (bool byEnter : {false, true}) {
+    SCOPED_TRACE(byEnter ? "Enter" : "click");
+    QtDesktop desktop;
+    Dialog dialog(desktop, Form::Parse(kForm));
+    dialog.form()["password"].text = "wrong";
+    int refused = 0;
+    dialog.form()["ok"].onClick = [&] {
+      ++refused;
+      desktop.MessageBox("Unable to receive message from modem for login via Telnet", "Error");
+    };
+    QString selected;
+    bool passwordFocused = false;
+    desktop.SetShownObserver([&](const QtDesktop::Shown& shown) {
+      if (shown.kind == QtDesktop::WindowKind::kMessage) {
+        auto* box = static_cast<QMessageBox*>(shown.window);
+        QTimer::singleShot(0, box, [box] { box->button(QMessageBox::Ok)->click(); });
+        return;
+      }
+      auto& window = *static_cast<FormWindow*>(shown.window);
+      auto* password = qobject_cast<QLineEdit*>(window.renderer().WidgetOf("password"));
+      QWidget* address = window.renderer().WidgetOf("routerAddress");
+      address->setFocus(Qt::OtherFocusReason);
+      if (byEnter) {
+        QTest::keyClick(&window, Qt::Key_Return);
+      } else {
+        qobject_cast<QPushButton*>(window.renderer().WidgetOf("ok"))->click();
+      }
+      passwordFocused = window.focusWidget() == password;
+      selected = password->selectedText();
+      desktop.gate().Run([&] { dialog.EndDialog(kIdCancel); });
+    });
+    desktop.RunModal(dialog);
+    EXPECT_EQ(refused, 1);
+    EXPECT_TRUE(passwordFocused);
+    EXPECT_EQ(selected, "wrong");
+  }
+}
+
+TEST(QtDesktopTest, WaitWindowHasNoTitleBarTakesNoInputAndShowsEachStep) {
   QtDesktop desktop;
   VirtualClock clock;
   CWAITDLG wait(desktop, clock);
@@ -133,6 +180,12 @@ TEST(QtDesktopTest, WaitWindowHasNoCloseBoxTakesNoInputAndShowsEachStep) {
   EXPECT_TRUE(window->isVisible());
   EXPECT_FALSE(window->windowFlags() & Qt::WindowCloseButtonHint);
   EXPECT_EQ(window->windowTitle(), "Wait");
+  // No title bar for a window manager to put buttons on; the caption is
+  // inside.
+  EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+  auto* caption = window->findChild<QLabel*>("caption");
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->text(), "Wait");
   auto* bar = qobject_cast<QProgressBar*>(window->renderer().WidgetOf("progress"));
   ASSERT_NE(bar, nullptr);
   for (int step = 1; step <= 3; ++step) {
@@ -193,6 +246,74 @@ TEST(QtDesktopTest, MessageBoxesCarryExactTextsAsPlainText) {
     EXPECT_EQ(title, c.question ? "Help" : "Quorvik");
     EXPECT_EQ(shownText, QString::fromStdString(text));
     EXPECT_EQ(format, Qt::PlainText);
+  }
+}
+
+// Each box shows the icon of its kind, a plain line under a terse text, and
+// is wide enough that the window manager need not cut its caption.
+TEST(QtDesktopTest, BoxesShowTheirKindTheirExplanationAndTheirWholeCaption) {
+  enum class Call { kMessage, kDetail, kQuestion };
+  struct Case {
+    Call call;
+    const char* text;
+    const char* caption;
+    QMessageBox::Icon icon;
+    const char* informative;
+  };
+  const Case cases[] = {
+      {Call::kMessage, "ip nat\n", "Error", QMessageBox::Critical,
+       "The router did not answer this command within its time limit."},
+      {Call::kMessage, "Winsock connection is not created", "Error", QMessageBox::Critical,
+       "The console is not connected to the router; log in again."},
+      {Call::kDetail, "Unable to find configuration file\n", "Quorvik", QMessageBox::Critical,
+       "Quorvik looked for the file of factory settings at:\n/home/ann/<b>default.dat"},
+      {Call::kMessage, "Configuration Successful", "Complete", QMessageBox::Information, ""},
+      {Call::kQuestion, "Do you want to load default factory settings?", "Help",
+       QMessageBox::Question, ""},
+      {Call::kMessage, "x", "A caption much longer than the text of its box",
+       QMessageBox::Information, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    QtDesktop desktop;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString text, informative;
+    Qt::TextFormat informativeFormat = Qt::AutoText;
+    int width = 0;
+    desktop.SetShownObserver([&](const QtDesktop::Shown& shown) {
+      auto* box = qobject_cast<QMessageBox*>(shown.window);
+      ASSERT_NE(box, nullptr);
+      QTimer::singleShot(0, box, [&, box] {
+        icon = box->icon();
+        text = box->text();
+        informative = box->informativeText();
+        if (auto* label = box->findChild<QLabel*>("qt_msgbox_informativelabel")) {
+          informativeFormat = label->textFormat();
+        }
+        width = box->width();
+        box->button(c.call == Call::kQuestion ? QMessageBox::No : QMessageBox::Ok)->click();
+      });
+    });
+    switch (c.call) {
+      case Call::kMessage:
+        desktop.MessageBox(c.text, c.caption);
+        break;
+      case Call::kDetail:
+        desktop.MessageBoxWithDetail(c.text, c.caption, "/home/ann/<b>default.dat");
+        break;
+      case Call::kQuestion:
+        EXPECT_FALSE(desktop.AskYesNo(c.text, c.caption));
+        break;
+    }
+    EXPECT_EQ(icon, c.icon);
+    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(informative, c.informative);
+    if (*c.informative) {
+      EXPECT_EQ(informativeFormat, Qt::PlainText);
+    }
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    EXPECT_GT(width, QFontMetrics(bold).horizontalAdvance(c.caption) + 100);
   }
 }
 
@@ -259,6 +380,8 @@ TEST(QtDesktopTest, SheetTabsMenuAndCloseButtonDriveTheSheet) {
     EXPECT_EQ(window.windowTitle(), "Quorvik");
     EXPECT_EQ(window.okButton()->text(), "Close");
     EXPECT_FALSE(window.cancelButton()->isEnabled());
+    // A Cancel that can never be used is not shown.
+    EXPECT_TRUE(window.cancelButton()->isHidden());
     ASSERT_EQ(window.tabs()->count(), 2);
     EXPECT_EQ(window.tabs()->tabText(1), "Second");
 
@@ -371,6 +494,7 @@ TEST(QtDesktopTest, WaysOfEndingTheSheet) {
     QtDesktop desktop;
     ProbeSheet sheet(desktop, c.cancelToClose);
     RunSheetWith(desktop, sheet, [&](SheetWindow& window) {
+      EXPECT_EQ(window.cancelButton()->isHidden(), c.cancelToClose);
       switch (c.end) {
         case End::kOkButton:
           window.okButton()->click();
@@ -490,6 +614,53 @@ class Watchdog {
  private:
   QTimer timer_;
 };
+
+bool BusyCursorShown() {
+  return QGuiApplication::overrideCursor() != nullptr &&
+         QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+}
+
+// A dialog opened from a page's handler (About, Inbound, Multiple PVC) runs
+// its loop while that handler is on the stack: once its first read is done
+// it waits for the person with the normal cursor, and its own handlers that
+// wait show the busy cursor only while they wait.
+TEST(QtDesktopTest, TheCursorIsNormalWhileADialogOpenedFromAHandlerWaitsForThePerson) {
+  Watchdog watchdog;
+  QtDesktop desktop;
+  ProbeSheet sheet(desktop, true);
+  // In order: the dialog's first read, the dialog on the screen, its
+  // button's wait, after that button.
+  std::vector<bool> busy;
+  ProbePage about(desktop, "About", sheet.log);
+  about.form()["work"].onClick = [&] {
+    desktop.waitHook().DuringWait();
+    busy.push_back(BusyCursorShown());
+  };
+  about.onInit = about.form()["work"].onClick;
+  sheet.first.form()["work"].onClick = [&] {
+    desktop.waitHook().DuringWait();
+    desktop.RunModal(about);
+  };
+  desktop.SetShownObserver([&](const QtDesktop::Shown& shown) {
+    if (shown.kind == QtDesktop::WindowKind::kSheet) {
+      QTimer::singleShot(0, shown.window, [&] {
+        qobject_cast<QPushButton*>(desktop.sheetWindow()->page(0).WidgetOf("work"))->click();
+        desktop.gate().Run([&] { sheet.End(); });
+      });
+    } else if (shown.kind == QtDesktop::WindowKind::kModal) {
+      busy.push_back(BusyCursorShown());
+      QTimer::singleShot(0, shown.window, [&] {
+        auto* window = desktop.WindowOf(about);
+        qobject_cast<QPushButton*>(window->renderer().WidgetOf("work"))->click();
+        busy.push_back(BusyCursorShown());
+        desktop.gate().Run([&] { about.EndDialog(kIdOk); });
+      });
+    }
+  });
+  desktop.RunSheet(sheet);
+  EXPECT_EQ(busy, (std::vector<bool>{true, false, true, false}));
+  EXPECT_FALSE(BusyCursorShown());
+}
 
 TEST(QtDesktopTest, ADialogEndedInsideANestedLoopEndsOnlyItsOwnLoop) {
   struct Case {

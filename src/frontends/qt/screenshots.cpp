@@ -2,9 +2,11 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -18,6 +20,7 @@
 #include <functional>
 #include <iostream>
 #include <set>
+#include <vector>
 
 #include "app/console_app.h"
 #include "dialogs/clanexitdlg.h"
@@ -28,8 +31,10 @@
 #include "frontends/qt/commands_dialog.h"
 #include "frontends/qt/qt_desktop.h"
 #include "frontends/qt/sheet_window.h"
+#include "frontends/qt/window_placement.h"
 #include "line/cline.h"
 #include "monitor/cmonitor.h"
+#include "multipvc/cmultipvc.h"
 #include "platform/clock.h"
 #include "platform/settings_store.h"
 #include "sim/router_setups.h"
@@ -46,14 +51,32 @@ constexpr int kHistorySamples = 20;
 constexpr int kWatchdogMs = 180'000;
 
 // The shots a complete tour takes (pages are added as the sheet shows them).
-const char* const kExpected[] = {
-    "login", "possible_errors", "page_general", "about",   "question_load_defaults",
-    "wait",  "defaults_loaded", "lan_exit",     "inbound", "page_line_configuration_pppoe"};
+const char* const kExpected[] = {"login",
+                                 "possible_errors",
+                                 "box_with_explanation",
+                                 "login_after_refusal",
+                                 "page_general",
+                                 "about",
+                                 "question_load_defaults",
+                                 "wait",
+                                 "defaults_loaded",
+                                 "lan_exit",
+                                 "inbound",
+                                 "page_line_configuration_pppoe",
+                                 "multiple_pvc",
+                                 "multiple_pvc_1024x600",
+                                 "multiple_pvc_limit",
+                                 "question_discard_pvcs"};
+// The small screen the Multiple PVC dialog is shown on.
+constexpr QSize kSmallScreen(1024, 600);
 
 // The window's picture under a plain title bar: icon, caption and, when the
-// window has one, the close button.
+// window has one, the close button. (A person's window manager draws its
+// own, so the pictures look alike on every machine.)
 QImage Framed(QWidget& window) {
   const QImage body = window.grab().toImage();
+  // A window without a title bar (the Wait window) draws its own border.
+  if (window.windowFlags() & Qt::FramelessWindowHint) return body;
   const int title = 28;
   QImage out(body.width() + 2, body.height() + title + 1, QImage::Format_ARGB32);
   out.fill(QColor(0x8a, 0x96, 0xa8));
@@ -117,9 +140,14 @@ class Tour {
       case Kind::kChart:
         Chart(*shown.window);
         break;
-      case Kind::kQuestion:
-        Box(*shown.window, "question_load_defaults", QMessageBox::Yes);
+      case Kind::kQuestion: {
+        // Discarding the PVC table is refused; the defaults are loaded.
+        const bool discard = qobject_cast<QMessageBox*>(shown.window)->text() ==
+                             QString::fromLatin1(CMULTIPVC::kDiscardQuestion);
+        Box(*shown.window, discard ? "question_discard_pvcs" : "question_load_defaults",
+            discard ? QMessageBox::No : QMessageBox::Yes);
         break;
+      }
       case Kind::kMessage:
         Box(*shown.window, "", QMessageBox::Ok);
         break;
@@ -166,9 +194,11 @@ class Tour {
  private:
   void Later(std::function<void()> step, int ms = 0) { QTimer::singleShot(ms, &context_, step); }
 
-  void Save(QWidget& window, const QString& name) {
+  void Save(QWidget& window, const QString& name) { SaveImage(Framed(window), name); }
+
+  void SaveImage(const QImage& image, const QString& name) {
     const QString path = dir_.filePath(name + QStringLiteral(".png"));
-    if (!Framed(window).save(path)) {
+    if (!image.save(path)) {
       std::cerr << "quorvik: cannot write " << path.toStdString() << '\n';
       unexpected_ = true;
     }
@@ -197,14 +227,22 @@ class Tour {
       Save(window, "inbound");
       Later([this, &dialog] { Click(desktop_, dialog, "exit"); });
     } else if (name == "CMULTIPVC") {
-      // The router's eight PVCs, then a ninth that the table refuses.
+      // The router's eight PVCs, on a small screen over the sheet; then a
+      // ninth that the table refuses (the form keeps it), a Remove, and
+      // Escape, which asks before the change is discarded.
       Save(window, "multiple_pvc");
-      Later([this, &dialog] {
+      SaveOnSmallScreen(window, "multiple_pvc_1024x600");
+      Later([this, &dialog, &window] {
         Click(desktop_, dialog, "routed");
         dialog.form()["vpi"].text = "9";
         dialog.form()["vci"].text = "99";
         desktop_.SyncAll();
         Click(desktop_, dialog, "add");
+        dialog.form()["pvcs"].selected = {0};
+        desktop_.SyncAll();
+        Click(desktop_, dialog, "remove");
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&window, &escape);
         Click(desktop_, dialog, "close");
       });
     } else if (name == "CLANEXITDLG") {
@@ -218,14 +256,40 @@ class Tour {
     }
   }
 
-  // First with the router refusing (the Possible Errors notice), then for real.
+  // First with the router refusing (the Possible Errors notice), then with
+  // a wrong password (a box with its explanation; the password is left
+  // selected for typing again), then for real.
   void Login(Dialog& dialog) {
     dialog.form()["password"].text = kPassword;
     desktop_.SyncAll();
     network_.refuseConnections = true;
     Click(desktop_, dialog, "ok");
     network_.refuseConnections = false;
+    dialog.form()["password"].text = "wrong";
+    desktop_.SyncAll();
+    Click(desktop_, dialog, "ok");
+    if (FormWindow* window = desktop_.WindowOf(dialog)) Save(*window, "login_after_refusal");
+    dialog.form()["password"].text = kPassword;
+    desktop_.SyncAll();
     if (!dialog.ended()) Click(desktop_, dialog, "ok");
+  }
+
+  // The window over the sheet as PlaceOnScreen puts them on a small screen.
+  void SaveOnSmallScreen(QWidget& window, const QString& name) {
+    QImage screen(kSmallScreen, QImage::Format_ARGB32);
+    screen.fill(QColor(0x3b, 0x4a, 0x5e));
+    QPainter p(&screen);
+    const QRect area(QPoint(), kSmallScreen);
+    QRect under;
+    if (SheetWindow* sheet = desktop_.sheetWindow()) {
+      const QImage picture = Framed(*sheet);
+      under = PlaceFrame(picture.size(), QRect(), area);
+      p.drawImage(under.topLeft(), picture);
+    }
+    const QImage picture = Framed(window);
+    p.drawImage(PlaceFrame(picture.size(), under, area).topLeft(), picture);
+    p.end();
+    SaveImage(screen, name);
   }
 
   void Box(QWidget& window, const char* name, QMessageBox::StandardButton press) {
@@ -236,14 +300,20 @@ class Tour {
         shot = "defaults_loaded";
       } else if (box->windowTitle() == "Limit") {
         shot = "multiple_pvc_limit";
+      } else if (box->text() ==
+                 QStringLiteral("Unable to receive message from modem for login via Telnet")) {
+        shot = "box_with_explanation";
       } else {
         std::cerr << "quorvik: screenshot tour: message \"" << box->text().toStdString() << "\"\n";
         unexpected_ = true;
         shot = "unexpected_" + FileName(box->windowTitle().toStdString());
       }
     }
-    Save(window, shot);
-    Later([box, press] { box->button(press)->click(); });
+    // Once it is on the screen: a box settles its size as it is shown.
+    Later([this, box, shot, press] {
+      Save(*box, shot);
+      box->button(press)->click();
+    });
   }
 
   void Repainted(Dialog& dialog, QWidget& window) {
@@ -268,15 +338,25 @@ class Tour {
     Page* page = sheet.pages()[index];
     if (dynamic_cast<CLINE*>(page) && !page->shown()) {
       // What a page looks like while its first read runs: its tab chosen,
-      // its fields still empty, the sheet's status saying why. (The tour's
-      // router answers at once, so the moment is staged, not waited for.)
+      // its controls disabled and empty, the sheet's status saying why.
+      // (The tour's router answers at once, so the moment is staged, not
+      // waited for.)
       {
         const QSignalBlocker quiet(window.tabs());
         window.tabs()->setCurrentIndex(index);
       }
+      std::vector<bool> enabled;
+      for (Control& c : page->form().controls()) {
+        enabled.push_back(c.enabled);
+        c.enabled = false;
+      }
+      window.page(index).Sync();
       window.status()->setText(QString::fromLatin1(SheetWindow::kReadingText));
       Save(window, "page_loading");
       window.status()->clear();
+      for (std::size_t i = 0; i < enabled.size(); ++i)
+        page->form().controls()[i].enabled = enabled[i];
+      window.page(index).Sync();
       const QSignalBlocker quiet(window.tabs());
       window.tabs()->setCurrentIndex(sheet.activeIndex());
     }

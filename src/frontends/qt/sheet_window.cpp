@@ -100,6 +100,8 @@ void SheetWindow::Sync() {
   const QString okText = QString::fromStdString(sheet_.okText());
   if (ok_->text() != okText) ok_->setText(okText);
   if (cancel_->isEnabled() != sheet_.cancelEnabled()) cancel_->setEnabled(sheet_.cancelEnabled());
+  // Once changes can no longer be cancelled there is only Close.
+  if (cancel_->isHidden() == sheet_.cancelEnabled()) cancel_->setHidden(!sheet_.cancelEnabled());
   syncing_ = false;
 }
 

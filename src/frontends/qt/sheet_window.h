@@ -2,7 +2,8 @@
 // form's caption), a "Menu" button holding the sheet's window-menu entries
 // (on Linux desktops the title-bar menu belongs to the window manager, so
 // the entries live in a menu the user can see), and the OK/Close and Cancel
-// buttons (Sheet::okText, Sheet::cancelEnabled).
+// buttons (Sheet::okText, Sheet::cancelEnabled; Cancel is hidden while it
+// cannot be used).
 //
 // Every entry goes through the UiGate: a tab change is SetActivePage (the
 // old page leaves first), the Close button Sheet::Close, Cancel

@@ -19,8 +19,18 @@ void UiGate::Run(const std::function<void()>& handler) {
     qFatal("a handler let an unknown exception escape");
   }
   --depth_;
-  if (depth_ == 0) ClearBusyCursor();
+  const int personLevel = personLevels_.empty() ? 0 : personLevels_.back();
+  if (depth_ <= personLevel) ClearBusyCursor();
   if (after_) after_();
+}
+
+UiGate::PersonWait::PersonWait(UiGate& gate) : gate_(gate) {
+  gate_.personLevels_.push_back(gate_.depth_);
+  gate_.ClearBusyCursor();
+}
+
+UiGate::PersonWait::~PersonWait() {
+  gate_.personLevels_.pop_back();
 }
 
 void UiGate::ShowBusyCursor() {

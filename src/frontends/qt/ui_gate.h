@@ -12,12 +12,19 @@
 // QtWaitHook is the platform's WaitHook for this front end: while the gate
 // is busy it lets Qt deliver everything except user input (paint events,
 // window-system housekeeping, timers, which the desktop then holds), and
-// shows the busy cursor: the console is waiting for the router. The cursor
-// goes back when the outermost entry returns, or when the console asks the
-// person something (ClearBusyCursor before a box or dialog).
+// shows the busy cursor: the console is waiting for the router.
+//
+// The cursor is normal whenever the console waits for the person: before a
+// box or dialog shows (ClearBusyCursor), and whenever the entries have
+// returned to the level of the innermost wait for the person (a modal
+// dialog's loop, marked with PersonWait): a dialog opened from a handler
+// runs its loop while that handler is still on the stack, so "the
+// outermost entry returned" alone would leave the cursor busy for as long
+// as the dialog is open.
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "platform/wait_hook.h"
 
@@ -38,9 +45,24 @@ class UiGate {
   void ClearBusyCursor();
   bool busyCursorShown() const { return busyCursor_; }
 
+  // Marks a wait for the person (a modal loop, with the dialog's opening
+  // step) for the object's lifetime: it clears the busy cursor at once, and
+  // again each time an entry begun inside it returns to its level.
+  class PersonWait {
+   public:
+    explicit PersonWait(UiGate& gate);
+    ~PersonWait();
+    PersonWait(const PersonWait&) = delete;
+    PersonWait& operator=(const PersonWait&) = delete;
+
+   private:
+    UiGate& gate_;
+  };
+
  private:
   int depth_ = 0;
   bool busyCursor_ = false;
+  std::vector<int> personLevels_;  // innermost last
   std::function<void()> after_;
 };
 

@@ -1,0 +1,36 @@
+// How the Qt window presents a message box: the icon its kind calls for,
+// and, under the kept text of the console's terse or Windows-era messages,
+// one plain-language line that says what happened and what to do.
+//
+// The box texts and captions themselves never change (the text front end
+// prints them as they are); this is presentation only, and the table of
+// explanations lives here alone.
+//
+// The icon: a caption that holds "error" in any case ("Error", "ERROR",
+// "SEND ERROR") is an error; "Warning" a warning, for questions too; any
+// other Yes/No question a question; any other box information, unless the
+// table says otherwise for its text.
+//
+// The explanation: the table's line for the exact text; else, for a box
+// captioned "Error" whose text is one command line as the console sends it
+// (lower-case words ending in a line end: the channel shows the command
+// that timed out), that the router did not answer it in time. A detail the
+// console passes along (the path of a file it looked for) goes on a line of
+// its own after the explanation.
+#pragma once
+
+#include <string>
+
+namespace quorvik {
+
+enum class BoxIcon { kError, kWarning, kQuestion, kInformation };
+
+struct BoxLook {
+  BoxIcon icon = BoxIcon::kInformation;
+  std::string explanation;  // empty: none
+};
+
+BoxLook LookOfBox(const std::string& text, const std::string& caption, bool question,
+                  const std::string& detail = {});
+
+}  // namespace quorvik
