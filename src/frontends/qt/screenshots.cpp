@@ -141,11 +141,15 @@ class Tour {
         Chart(*shown.window);
         break;
       case Kind::kQuestion: {
-        // Discarding the PVC table is refused; the defaults are loaded.
-        const bool discard = qobject_cast<QMessageBox*>(shown.window)->text() ==
-                             QString::fromLatin1(CMULTIPVC::kDiscardQuestion);
-        Box(*shown.window, discard ? "question_discard_pvcs" : "question_load_defaults",
-            discard ? QMessageBox::No : QMessageBox::Yes);
+        // Discarding the PVC table is refused; the retrain and the defaults
+        // go ahead.
+        const QString text = qobject_cast<QMessageBox*>(shown.window)->text();
+        const bool discard = text == QString::fromLatin1(CMULTIPVC::kDiscardQuestion);
+        const char* shot = discard ? "question_discard_pvcs"
+                           : text.startsWith(QStringLiteral("The router will save its configuration"))
+                               ? "question_retrain"
+                               : "question_load_defaults";
+        Box(*shown.window, shot, discard ? QMessageBox::No : QMessageBox::Yes);
         break;
       }
       case Kind::kMessage:
@@ -162,11 +166,31 @@ class Tour {
     }
   }
 
-  // A change's preview: shot once per kind of change, then sent.
+  // A change's preview, shot under the name the tour gave it, then
+  // cancelled: the tour only looks.
   void Commands(QWidget& window) {
     auto* dialog = static_cast<CommandsDialog*>(&window);
-    Save(window, "preview_" + QString::number(++previews_));
-    Later([dialog] { dialog->sendButton()->click(); });
+    const QString shot = previewShot_.isEmpty() ? QStringLiteral("preview") : previewShot_;
+    Later([this, dialog, shot] {
+      Save(*dialog, shot);
+      dialog->cancelButton()->click();
+    });
+  }
+
+  void TriggerMenu(const char* text) {
+    for (QAction* action : desktop_.sheetWindow()->menu()->actions()) {
+      if (action->text() == text) action->trigger();
+    }
+  }
+
+  // The Menu open, its preview entry checked.
+  void MenuShot() {
+    QMenu* menu = desktop_.sheetWindow()->menu();
+    menu->popup(desktop_.sheetWindow()->mapToGlobal(QPoint(10, 10)));
+    Later([this, menu] {
+      Save(*menu, "menu");
+      menu->hide();
+    });
   }
 
   // The LAN exit notice and the bare templates, outside the app's run.
@@ -372,9 +396,25 @@ class Tour {
     Later(
         [this, &sheet, index, page] {
           Save(*desktop_.sheetWindow(), "page_" + FileName(page->form().caption()));
+          if (page->form().name() == "CROUTE") RouteAddPreview(*page, index);
           NextPage(sheet, index + 1);
         },
         300);
+  }
+
+  // A route typed in and Add pressed: its one line in the preview.
+  void RouteAddPreview(Page& page, int index) {
+    Form& form = page.form();
+    form["label"].text = "office";
+    form["destination"].boxes = {"10", "2", "0", "0"};
+    form["nextHop"].boxes = {"192", "168", "1", "253"};
+    form["netmask"].boxes = {"255", "255", "0", "0"};
+    desktop_.sheetWindow()->page(index).Sync();
+    previewShot_ = "preview_route_add";
+    ClickButton(index, "add");
+    // The rest of the tour sends as it did.
+    TriggerMenu("&Preview Commands Before Sending");
+    previewShot_.clear();
   }
 
   // The sheet made larger: the Route Table's list takes the room.
@@ -418,9 +458,16 @@ class Tour {
     }
     ClickButton(index, "protoPppoe");
     if (!page.form()["enableNat"].checked) ClickButton(index, "enableNat");
-    ClickButton(index, "inbound");
-    ClickButton(index, "multiPvc");
-    NextPage(sheet, index + 1);
+    // With the preview on, an Apply shows its commands first.
+    TriggerMenu("&Preview Commands Before Sending");
+    MenuShot();
+    Later([this, &sheet, index] {
+      previewShot_ = "preview_line_apply";
+      ClickButton(index, "apply");
+      ClickButton(index, "inbound");
+      ClickButton(index, "multiPvc");
+      NextPage(sheet, index + 1);
+    }, 200);
   }
 
   // The monitoring page refreshes every three seconds: a few refreshes give
@@ -477,7 +524,7 @@ class Tour {
     Later([trigger] { trigger("&LoadDefaultConfiguration"); });
   }
 
-  int previews_ = 0;
+  QString previewShot_;
   QtDesktop& desktop_;
   QDir dir_;
   sim::SimNetwork& network_;
