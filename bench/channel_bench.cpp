@@ -4,6 +4,8 @@
 // read, 500 ms after it), and the CPU time the console spends per exchange.
 //
 //   quorvik_channel_bench [--logins N] [--exchanges N] [--hook 1]
+//   quorvik_channel_bench --quick       (one login, three exchanges: CI
+//                                        checks that it still runs)
 //
 // With --hook 1 the clock and the connection run an empty wait hook, as
 // under a front end that repaints during waits (sleeps and polls are then
@@ -72,10 +74,18 @@ int main(int argc, char** argv) {
   int logins = 5;
   int exchanges = 20;
   bool withHook = false;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--logins") == 0) logins = std::atoi(argv[i + 1]);
-    if (std::strcmp(argv[i], "--exchanges") == 0) exchanges = std::atoi(argv[i + 1]);
-    if (std::strcmp(argv[i], "--hook") == 0) withHook = std::atoi(argv[i + 1]) != 0;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--quick") == 0) {
+      logins = 1;
+      exchanges = 3;
+    } else if (i + 1 < argc) {
+      if (std::strcmp(argv[i], "--logins") == 0) logins = std::max(1, std::atoi(argv[i + 1]));
+      if (std::strcmp(argv[i], "--exchanges") == 0) {
+        exchanges = std::max(1, std::atoi(argv[i + 1]));
+      }
+      if (std::strcmp(argv[i], "--hook") == 0) withHook = std::atoi(argv[i + 1]) != 0;
+      ++i;
+    }
   }
 
   quorvik::bench::BenchRouter sim(kPassword);

@@ -7,7 +7,7 @@
 // set-up under testdata/listings/ (the six listings and the two it may ask
 // for).
 //
-//   build/default/bin/quorvik_listing_bench [--benchmark_filter=REGEX]
+//   build/default/bin/quorvik_listing_bench [--quick] [--benchmark_filter=REGEX]
 //
 // Each size benchmark checks that the parse found every entry (a parse
 // that stopped early would be fast and wrong) and fits the time to O(N):
@@ -16,11 +16,14 @@
 // network.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "bench/benchmark_runs.h"
 #include "lan/inbound_listing.h"
 #include "lan/route_listing.h"
 #include "lan/snmp_listing.h"
@@ -150,9 +153,12 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("BM_ParseLineConfiguration/" + std::string(setUp)).c_str(),
                                  quorvik::BM_ParseLineConfiguration, std::string(setUp));
   }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  // --quick: every benchmark as briefly as the library allows, to check
+  // that they still run (CI runs it; its figures mean little).
+  std::vector<char*> args(argv, argv + argc);
+  static char kBriefly[] = "--benchmark_min_time=0.0001";
+  for (char*& arg : args) {
+    if (std::strcmp(arg, "--quick") == 0) arg = kBriefly;
+  }
+  return quorvik::bench::RunRegisteredBenchmarks(std::move(args));
 }

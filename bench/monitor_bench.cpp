@@ -15,14 +15,20 @@
 //
 // The router program is started on 127.0.0.1 with a free port and stopped
 // at the end; every connection goes to loopback only.
+//
+//   build/default/bin/quorvik_monitor_bench [--quick] [benchmark options]
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/benchmark_runs.h"
 #include "channel/command_channel.h"
 #include "monitor/cmonitor.h"
 #include "platform/clock.h"
@@ -116,25 +122,29 @@ void RunRefreshes(benchmark::State& state, bool hooked) {
   channel.DropConnection();
 }
 
-void BM_RefreshWithLineUp(benchmark::State& state) {
-  RunRefreshes(state, false);
-}
-void BM_RefreshWithLineUpUnderWindow(benchmark::State& state) {
-  RunRefreshes(state, true);
-}
-
-BENCHMARK(BM_RefreshWithLineUp)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime()
-    ->Iterations(8);
-BENCHMARK(BM_RefreshWithLineUpUnderWindow)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MeasureProcessCPUTime()
-    ->Iterations(8);
-
 }  // namespace
 }  // namespace quorvik
 
-BENCHMARK_MAIN();
+// --quick: one refresh of each kind, to check that they still run (CI runs
+// it; its figures mean little).
+int main(int argc, char** argv) {
+  std::vector<char*> args(argv, argv + argc);
+  const auto quick = std::find_if(args.begin(), args.end(),
+                                  [](const char* a) { return std::strcmp(a, "--quick") == 0; });
+  const int iterations = quick != args.end() ? 1 : 8;
+  if (quick != args.end()) args.erase(quick);
+  const struct {
+    const char* name;
+    bool hooked;
+  } kinds[] = {{"BM_RefreshWithLineUp", false}, {"BM_RefreshWithLineUpUnderWindow", true}};
+  for (const auto& kind : kinds) {
+    const bool hooked = kind.hooked;
+    benchmark::RegisterBenchmark(
+        kind.name, [hooked](benchmark::State& state) { quorvik::RunRefreshes(state, hooked); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MeasureProcessCPUTime()
+        ->Iterations(iterations);
+  }
+  return quorvik::bench::RunRegisteredBenchmarks(std::move(args));
+}

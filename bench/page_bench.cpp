@@ -5,6 +5,13 @@
 //
 //   export QUORVIK_LOOPBACK_ONLY=1
 //   build/default/bin/quorvik_page_bench [--runs N]      (N defaults to 3)
+//   build/default/bin/quorvik_page_bench --quick
+//
+// --quick makes one run that only checks that every step still runs to its
+// end (CI runs it): the console's pauses under a second are skipped, so it
+// prints no figures. The long ones (the 5000 ms before the login after a
+// batch) are still slept, so that the router has run each batch before
+// the next step reads it.
 //
 // Measured, on a router started with --setup demo (PPPoE with NAT and two
 // inbound rules) unless said otherwise:
@@ -18,11 +25,13 @@
 //     button up to the moment the dialog is up, after its OnInitDialog) and
 //     an Apply of the eight rows;
 //   - DHCP, Route Table and SNMP pages: each first read (OnInitDialog and
-//     OnSetActive), the DHCP page's Apply of a server, the Route Table's
+//     OnSetActive), the DHCP page's Remove DHCP of the demo's server and
+//     Apply of another (the demo's is applied again afterwards), the Route Table's
 //     Add of a route and one refresh (ReadRouteList), the SNMP page's Add
 //     of a community.
-// What a run adds (a rule, a route, a community, a DHCP server) is removed
-// again afterwards, outside the timing, so that every run reads the same.
+// What a run adds (a rule, a route, a community) is removed again
+// afterwards, and what it removes (the demo's DHCP server) put back, outside
+// the timing, so that every run reads the same.
 //
 // The floor is what the console itself sleeps: every pause of the channel
 // (100 ms before a reply is read, 500 ms after each read, 200 ms in each
@@ -74,18 +83,29 @@ using namespace quorvik;
 const char kPassword[] = "bench-pw";
 const char kSuccess[] = "box Complete: Configuration Successful";
 
-// The real clock, adding up every sleep it is asked for.
+// The real clock, adding up every sleep it is asked for. A quick clock
+// skips the sleeps under kQuickSleepMs (time then jumps, as if it had
+// slept) and sleeps the others.
 class SleepCountingClock : public Clock {
  public:
-  std::uint32_t NowMs() override { return clock_.NowMs(); }
+  static constexpr std::uint32_t kQuickSleepMs = 1000;
+  explicit SleepCountingClock(bool quick) : quick_(quick) {}
+
+  std::uint32_t NowMs() override { return clock_.NowMs() + skipped_; }
   void SleepMs(std::uint32_t ms) override {
     slept += ms;
-    clock_.SleepMs(ms);
+    if (quick_ && ms < kQuickSleepMs) {
+      skipped_ += ms;
+    } else {
+      clock_.SleepMs(ms);
+    }
   }
   double slept = 0;
 
  private:
   SystemClock clock_;
+  const bool quick_;
+  std::uint32_t skipped_ = 0;
 };
 
 double CpuMs() {
@@ -121,6 +141,7 @@ struct AllFigures {
   Figures pvcRead{"Multiple PVC: opening read (8 PVCs)"};
   Figures pvcApply{"Multiple PVC: Apply of 8 rows"};
   Figures dhcpRead{"DHCP: first read"};
+  Figures dhcpRemove{"DHCP: Remove DHCP"};
   Figures dhcpApply{"DHCP: Apply of a server"};
   Figures routeRead{"Route Table: first read"};
   Figures routeAdd{"Route Table: Add (and the table read again)"};
@@ -133,7 +154,7 @@ struct AllFigures {
                 "ratio", "worst", "cpu ms");
     for (const Figures* f :
          {&lineRead, &lineApply, &inboundRead, &inboundAdd, &pvcRead, &pvcApply, &dhcpRead,
-          &dhcpApply, &routeRead, &routeAdd, &routeRefresh, &snmpRead, &snmpAdd}) {
+          &dhcpRemove, &dhcpApply, &routeRead, &routeAdd, &routeRefresh, &snmpRead, &snmpAdd}) {
       f->Print();
     }
   }
@@ -141,8 +162,8 @@ struct AllFigures {
 
 // One simulated router and the console's channel to it over loopback TCP.
 struct RouterLink {
-  explicit RouterLink(const char* setUp)
-      : router(kPassword, {"--setup", setUp}), network(Options(router.port())) {
+  RouterLink(const char* setUp, bool quick)
+      : router(kPassword, {"--setup", setUp}), network(Options(router.port())), clock(quick) {
     channel.SetRouterAddress("192.168.1.1");
     channel.SetRouterPassword(kPassword);
   }
@@ -356,8 +377,18 @@ bool Dhcp(RouterLink& link, AllFigures& all) {
   }
   if (!c.ShowedOnly("DHCP first read", mark)) return false;
   Form& f = page.form();
-  if (f["enableDhcp"].checked) return Failed("DHCP first read: a server is left from before");
-  page.Click("enableDhcp");
+  // The demo router serves DHCP: its server is removed, another applied,
+  // and the demo's own put back at the end, so that every run reads it.
+  if (!f["enableDhcp"].checked) return Failed("DHCP first read: the demo's server is not there");
+  const Form asRead = f;
+  mark = c.Mark();
+  {
+    const Stopwatch watch(link.clock);
+    page.Click("removeDhcp");
+    watch.AddTo(all.dhcpRemove);
+  }
+  if (!c.ShowedOnly("DHCP Remove", mark, {"box Done: DHCP Removed Successfully"})) return false;
+  if (!f["enableDhcp"].checked) page.Click("enableDhcp");
   f["networkId"].boxes = {"192", "168", "1", "0"};
   f["subnetMask"].boxes = {"255", "255", "255", "0"};
   f["rangeStart"].boxes = {"192", "168", "1", "20"};
@@ -371,9 +402,13 @@ bool Dhcp(RouterLink& link, AllFigures& all) {
     watch.AddTo(all.dhcpApply);
   }
   if (!c.ShowedOnly("DHCP Apply", mark, {kSuccess})) return false;
+  for (const char* id : {"networkId", "subnetMask", "rangeStart", "rangeEnd", "gateway"}) {
+    f[id].boxes = asRead[id].boxes;
+  }
+  f["lease"].text = asRead["lease"].text;
   mark = c.Mark();
-  page.Click("removeDhcp");
-  return c.ShowedOnly("DHCP Remove", mark, {"box Done: DHCP Removed Successfully"});
+  page.Click("apply");
+  return c.ShowedOnly("DHCP Apply of the demo's server", mark, {kSuccess});
 }
 
 bool RouteTable(RouterLink& link, AllFigures& all) {
@@ -454,11 +489,17 @@ bool Snmp(RouterLink& link, AllFigures& all) {
 
 int main(int argc, char** argv) {
   int runs = 3;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
+  bool quick = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--quick") == 0) {
+      quick = true;
+      runs = 1;
+    } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
+      runs = std::max(1, std::atoi(argv[++i]));
+    }
   }
-  RouterLink demo("demo");
-  RouterLink multi("multi-pvc");
+  RouterLink demo("demo", quick);
+  RouterLink multi("multi-pvc", quick);
   if (!demo.router.running() || !multi.router.running()) {
     std::fprintf(stderr, "quorvik-router-sim did not start\n");
     return 1;
@@ -471,6 +512,12 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "run %d measured a failure; no figures\n", run + 1);
       return 1;
     }
+  }
+  if (quick) {
+    std::printf("quick run: every step ran to its end (no figures: short pauses were skipped)\n");
+    demo.router.Stop();
+    multi.router.Stop();
+    return 0;
   }
   std::printf("%d runs\n", runs);
   all.Print();

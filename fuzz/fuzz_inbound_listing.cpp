@@ -1,4 +1,5 @@
-// ParseInboundList on any text: every row names one of the seven interfaces,
+// ParseInboundList on any text: every row names one of the interfaces it
+// knows (the three older keys and every interface the console creates),
 // no cell runs past its entry's line, the address holds no CR and no "(",
 // there are never more rows than line ends, and the letter case of the text
 // does not matter.
@@ -18,8 +19,11 @@ void Check(bool ok) {
 
 bool KnownInterface(const std::string& name) {
   for (const char* known :
-       {"ethernet", "ipoa", "r1483", "ppp_device", "wan1", "wanIPOA1", "wandevice"}) {
+       {"ethernet", "ipoa", "r1483", "bridge", "ppp_device", "pppoe_device", "wandevice"}) {
     if (name == known) return true;
+  }
+  for (int n = 1; n <= 8; ++n) {
+    if (name == "wan" + std::to_string(n) || name == "wanIPOA" + std::to_string(n)) return true;
   }
   return false;
 }

@@ -13,8 +13,12 @@
 //
 // Properties: nothing crashes; while the session is open, every complete
 // line fed is echoed, in order, byte for byte (CR LF for a bare LF with the
-// CR LF echo fault; Telnet commands taken out when the router speaks
-// Telnet); once ended, the session stays ended.
+// CR LF echo fault; when the router speaks Telnet, Telnet commands taken
+// out and a CR ending the line as CR LF, an LF or NUL right after it being
+// no part of the next); once ended, the session stays ended. With the
+// negotiate fault the echo is checked only until the input answers the
+// router's ECHO: after a DO ECHO it echoes key by key (and rubs out), after
+// a DONT ECHO not at all, both told apart by the session tests.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -49,7 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool crLfEcho = (switches & 4) != 0;
   // The router reads its input as a Telnet server when it speaks Telnet.
   const bool telnet = (switches & (2 | 16)) != 0;
+  const bool negotiates = (switches & 16) != 0;
   sim::TelnetInput telnetInput;
+  bool echoAnswered = false;  // the input said DO or DONT ECHO
+  bool afterCr = false;
 
   VirtualClock clock(0xFFFFF000u);  // timers run across the counter's wrap
   sim::SimRouter router(options, clock);
@@ -83,15 +90,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The echoes of the lines this piece completed, up to the first one
     // that may have ended the session.
+    std::string data;
     if (telnet) {
-      std::vector<sim::TelnetOption> ignored;
-      telnetInput.Take(piece, partial, ignored);
+      std::vector<sim::TelnetOption> options;
+      telnetInput.Take(piece, data, options);
+      for (const sim::TelnetOption& o : options) {
+        const bool doOrDont = o.verb == sim::TelnetInput::kDo || o.verb == sim::TelnetInput::kDont;
+        if (negotiates && o.option == 1 && doOrDont) echoAnswered = true;
+      }
     } else {
-      partial += piece;
+      data = piece;
     }
-    for (std::size_t lf; (lf = partial.find('\n')) != std::string::npos;) {
-      std::string line = partial.substr(0, lf + 1);
-      partial.erase(0, lf + 1);
+    if (echoAnswered) continue;
+    std::vector<std::string> lines;
+    for (const char c : data) {
+      if (afterCr) {
+        afterCr = false;
+        if (c == '\n' || c == '\0') continue;
+      }
+      if (c == '\n') {
+        lines.push_back(partial + "\n");
+        partial.clear();
+      } else if (c == '\r' && telnet) {
+        lines.push_back(partial + "\r\n");
+        partial.clear();
+        afterCr = true;
+      } else {
+        partial += c;
+      }
+    }
+    for (std::string& line : lines) {
       if (crLfEcho && (line.size() < 2 || line[line.size() - 2] != '\r')) {
         line.insert(line.size() - 1, "\r");
       }

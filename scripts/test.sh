@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds everything twice (the default build and the address/undefined-
-# behaviour sanitizer build) and runs the whole test suite in both; then
-# builds once more optimised (-O3, where compilers warn about more) with
-# warnings as errors, and checks that a packager's plain build does not
-# turn warnings into errors.
+# behaviour sanitizer build) and runs the whole test suite in both, and
+# after the default build's tests every benchmark once in its quick mode
+# (one short run, no figures judged: a benchmark that no longer runs to its
+# end fails here); then builds once more optimised (-O3, where compilers
+# warn about more) with warnings as errors, and checks that a packager's
+# plain build does not turn warnings into errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 echo "== checking the Debian packages Quorvik builds and tests with"
@@ -17,6 +19,12 @@ for preset in default asan; do
   cmake --build --preset "$preset" -j "$jobs"
   echo "== $preset: running the tests"
   ctest --preset "$preset" -j "$jobs"
+  if [ "$preset" = default ]; then
+    for bench in build/default/bin/quorvik_*_bench; do
+      echo "== default: $(basename "$bench") --quick"
+      QUORVIK_LOOPBACK_ONLY=1 "$bench" --quick
+    done
+  fi
 done
 
 echo "== release: building once more at -O3 with warnings as errors"

@@ -149,6 +149,24 @@ TEST(ChannelSimTest, AnswersEachOptionOfferBeforeThePassword) {
   EXPECT_EQ(reply, "bsp mode\r\nADSL Modem Mode is: multi\r\n> ");
 }
 
+// A router that offers ECHO and SUPPRESS-GO-AHEAD at connect, as for a
+// person's Telnet client: the console takes both, and reads the replies it
+// reads from a router that negotiates nothing.
+TEST(ChannelSimTest, TakesThePersonsOffersAndReadsTheSameReplies) {
+  sim::SimOptions options;
+  options.telnet = true;
+  SimChannel s(options);
+  ASSERT_TRUE(s.channel.RouterLogin());
+  std::string reply;
+  ASSERT_TRUE(s.channel.SendAndCollect("bsp mode\r\n", reply, 5000));
+  EXPECT_EQ(reply, "bsp mode\r\nADSL Modem Mode is: multi\r\n> ");
+  EXPECT_EQ(s.router.Received(),
+            "\xff\xfd\x01"  // DO ECHO
+            "\xff\xfd\x03"  // DO SUPPRESS-GO-AHEAD
+            "admin\r\nbsp mode\r\n");
+  EXPECT_TRUE(s.reporter.Texts().empty());
+}
+
 TEST(ChannelSimTest, LineDownShowsTheNotInShowtimeKey) {
   sim::SimOptions options;
   options.faults.insert(Fault::kLineDown);

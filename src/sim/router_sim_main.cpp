@@ -129,6 +129,10 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   app.add_option("--seed", options.seed, "seed of the line's drift and of the faults' pieces")
       ->capture_default_str();
+  app.add_flag("--telnet", options.telnet,
+               "for a person's Telnet client (telnet 127.0.0.1 2323): offer WILL ECHO and WILL "
+               "SUPPRESS-GO-AHEAD at connect, and echo what is typed as it comes (never the "
+               "password)");
   app.add_flag("--allow-remote", allowRemote, "allow listening on a non-loopback address");
   app.add_flag("--version", version, "print the version and exit");
   try {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <utility>
 
 namespace quorvik::sim {
@@ -24,6 +25,11 @@ constexpr std::array<TelnetOption, 4> kOffers{{{TelnetInput::kDo, 24},
                                                {TelnetInput::kWill, 3},
                                                {TelnetInput::kDo, 31}}};
 constexpr std::uint32_t kBytePromptGapMs = 50;
+constexpr std::uint8_t kEcho = 1, kSuppressGoAhead = 3;
+// The telnet option's offers: the router echoes, and no GO AHEAD is sent,
+// which a client takes for character mode.
+constexpr std::array<TelnetOption, 2> kPersonOffers{
+    {{TelnetInput::kWill, kEcho}, {TelnetInput::kWill, kSuppressGoAhead}}};
 
 // The big-listing fault: 1024 lines of 64 bytes before a command's output.
 constexpr int kBigListingLines = 1024;
@@ -61,20 +67,28 @@ SimSession::SimSession(const SimOptions& options, CommandRunner& runner, std::ui
     : options_(options), runner_(runner), random_(seed) {}
 
 void SimSession::Start() {
-  telnet_ = options_.Has(Fault::kNegotiate) || options_.Has(Fault::kGarbage);
-  if (!options_.Has(Fault::kNegotiate)) {
+  const bool negotiateFault = options_.Has(Fault::kNegotiate);
+  negotiates_ = negotiateFault || options_.telnet;
+  telnet_ = negotiates_ || options_.Has(Fault::kGarbage);
+  if (!negotiates_) {
     PrintBanner();
     return;
   }
   std::string offers;
-  for (const TelnetOption& offer : kOffers) {
+  for (const TelnetOption& offer : negotiateFault ? std::span<const TelnetOption>(kOffers)
+                                                  : std::span<const TelnetOption>(kPersonOffers)) {
     offers += static_cast<char>(TelnetInput::kIac);
     offers += static_cast<char>(offer.verb);
     offers += static_cast<char>(offer.option);
+    (offer.verb == TelnetInput::kWill ? ours_ : theirs_)[offer.option] = OptionState::kWantYes;
+  }
+  Print(std::move(offers));
+  if (!negotiateFault) {
+    PrintBanner();
+    return;
   }
   awaited_.assign(kOffers.begin(), kOffers.end());
   bannerDue_ = true;
-  Print(std::move(offers));
 }
 
 void SimSession::PrintBanner() {
@@ -91,6 +105,9 @@ void SimSession::PrintBanner() {
 }
 
 void SimSession::TakeAnswers(const std::vector<TelnetOption>& options) {
+  if (negotiates_) {
+    for (const TelnetOption& command : options) Negotiate(command);
+  }
   for (const TelnetOption& answer : options) {
     // WILL or WONT answers a DO, DO or DONT answers a WILL.
     const bool toDo = answer.verb == TelnetInput::kWill || answer.verb == TelnetInput::kWont;
@@ -101,25 +118,75 @@ void SimSession::TakeAnswers(const std::vector<TelnetOption>& options) {
   if (bannerDue_ && awaited_.empty()) PrintBanner();
 }
 
+void SimSession::Negotiate(const TelnetOption& command) {
+  const std::uint8_t option = command.option;
+  OptionState& mine = ours_[option];
+  OptionState& yours = theirs_[option];
+  switch (command.verb) {
+    case TelnetInput::kDo:
+      if (option != kEcho && option != kSuppressGoAhead) {
+        SendOption(TelnetInput::kWont, option);
+      } else if (mine == OptionState::kNo) {
+        SendOption(TelnetInput::kWill, option);
+      }
+      mine = option == kEcho || option == kSuppressGoAhead ? OptionState::kYes : OptionState::kNo;
+      break;
+    case TelnetInput::kDont:
+      if (mine == OptionState::kYes) SendOption(TelnetInput::kWont, option);
+      mine = OptionState::kNo;
+      break;
+    case TelnetInput::kWill:
+      // Only the options it asked for (the negotiate fault's) are taken.
+      if (yours == OptionState::kNo) SendOption(TelnetInput::kDont, option);
+      if (yours == OptionState::kWantYes) yours = OptionState::kYes;
+      break;
+    default:  // WONT
+      if (yours == OptionState::kYes) SendOption(TelnetInput::kDont, option);
+      yours = OptionState::kNo;
+      break;
+  }
+}
+
+void SimSession::SendOption(std::uint8_t verb, std::uint8_t option) {
+  Print(std::string{static_cast<char>(TelnetInput::kIac), static_cast<char>(verb),
+                    static_cast<char>(option)});
+}
+
+bool SimSession::CharacterMode() const {
+  return negotiates_ && ours_[kEcho] == OptionState::kYes;
+}
+
+bool SimSession::ClientEchoes() const {
+  // It refused the router's ECHO (or took it back): it echoes for itself.
+  return negotiates_ && ours_[kEcho] == OptionState::kNo;
+}
+
 void SimSession::Feed(std::string_view bytes) {
   if (Ended()) return;
+  std::string data;
   if (telnet_) {
-    std::string data;
     std::vector<TelnetOption> options;
     telnetInput_.Take(bytes, data, options);
     TakeAnswers(options);
-    pending_.append(data);
   } else {
-    pending_.append(bytes);
+    data.assign(bytes);
   }
-  std::size_t end;
-  while (!Ended() && (end = pending_.find('\n')) != std::string::npos) {
-    const std::string line = pending_.substr(0, end + 1);
-    pending_.erase(0, end + 1);
-    if (std::exchange(overLong_, false) || line.size() > kMaxLineBytes) {
-      RefuseLongLine();
+  for (const char c : data) {
+    if (Ended()) break;
+    if (afterCr_) {
+      afterCr_ = false;
+      if (c == '\n' || c == '\0') continue;
+    }
+    if (c == '\n') {
+      EndLine("\n");
+    } else if (c == '\r' && telnet_) {
+      // CR LF, CR NUL or a bare CR: whatever follows the CR, the line ends.
+      EndLine("\r\n");
+      afterCr_ = true;
+    } else if ((c == '\x7f' || c == '\b') && CharacterMode()) {
+      EraseCharacter();
     } else {
-      HandleLine(line);
+      pending_ += c;
     }
   }
   if (Ended()) {
@@ -127,7 +194,10 @@ void SimSession::Feed(std::string_view bytes) {
   } else if (pending_.size() > kMaxLineBytes) {
     // The rest of the line is thrown away as it comes; its end is answered.
     pending_.clear();
+    echoed_ = 0;
     overLong_ = true;
+  } else {
+    EchoTyped();
   }
 }
 
@@ -135,6 +205,35 @@ void SimSession::RefuseLongLine() {
   if (phase_ == Phase::kCommands && !silent_) {
     Print("\r\nERROR: line too long\r\n" + std::string(kPrompt));
   }
+}
+
+void SimSession::EndLine(std::string_view lineEnd) {
+  std::string line = std::move(pending_);
+  pending_.clear();
+  line.append(lineEnd);
+  // A line thrown away in part as it came is answered as a whole. What
+  // character mode echoed of it counts until its command has answered.
+  if (std::exchange(overLong_, false) || line.size() > kMaxLineBytes) {
+    RefuseLongLine();
+  } else {
+    HandleLine(line);
+  }
+  echoed_ = 0;
+}
+
+void SimSession::EraseCharacter() {
+  if (pending_.empty()) return;
+  pending_.pop_back();
+  if (echoed_ > pending_.size()) {
+    echoed_ = pending_.size();
+    Print("\b \b");
+  }
+}
+
+void SimSession::EchoTyped() {
+  if (!CharacterMode() || phase_ != Phase::kCommands || silent_) return;
+  if (pending_.size() > echoed_) Print(pending_.substr(echoed_));
+  echoed_ = pending_.size();
 }
 
 std::vector<OutputChunk> SimSession::TakeOutput() {
@@ -189,10 +288,12 @@ void SimSession::HandleCommand(const std::string& line) {
   if (options_.Has(Fault::kGarbage)) output = WithGarbageLines(output);
   output = LineEnds(std::move(output));
 
-  std::string reply = Echo(line) + output;
+  // What character mode has echoed already is not echoed again.
+  const std::string echo = Echo(line).substr(std::min(echoed_, line.size()));
+  std::string reply = echo + output;
   if (options_.Has(Fault::kCloseMidReply) && commandLines_ == 1) {
     // Half of the output, no prompt, then the line goes dead.
-    reply = Echo(line) + output.substr(0, output.size() / 2);
+    reply = echo + output.substr(0, output.size() / 2);
     close = true;
   }
   if (!close) reply += kPrompt;
@@ -203,6 +304,7 @@ void SimSession::HandleCommand(const std::string& line) {
 }
 
 std::string SimSession::Echo(const std::string& line) const {
+  if (ClientEchoes()) return {};
   const bool bareLineFeed = line.size() < 2 || line[line.size() - 2] != '\r';
   if (options_.Has(Fault::kCrLfEcho) && bareLineFeed) {
     return line.substr(0, line.size() - 1) + "\r\n";

@@ -8,12 +8,22 @@
 // Telnet option offers, a prompt a byte at a time, CR NUL line ends, a
 // refusal re-prompt holding ">", a close in mid-reply, a 64 KB listing,
 // lines refused by their start).
-// When it speaks Telnet (the negotiate and garbage faults) it reads its
-// input as a Telnet server does: option commands are no part of a line.
+// When it speaks Telnet (the negotiate and garbage faults, the telnet
+// option) it reads its input as a Telnet server does: option commands are no
+// part of a line, and CR LF, CR NUL and a bare CR each end a line (as "\r\n";
+// otherwise a line ends at "\n"). When it negotiates (the negotiate fault,
+// the telnet option) it answers the client's requests as RFC 1143 says,
+// refusing every option but its own ECHO and SUPPRESS-GO-AHEAD, and sends
+// nothing for an answer to its own offers (so the console, which only
+// answers, gets not one byte more). A client that has taken its ECHO is in
+// character mode: what it types is echoed as it comes (never the password),
+// and DEL or BS takes back the last character.
 // What a command prints comes from the CommandRunner. Not thread-safe: the
 // router calls it under its mutex.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -63,9 +73,24 @@ class SimSession {
  private:
   enum class Phase { kPassword, kCommands, kEnded };
 
+  // The state of an option on one side (RFC 1143, without its queue: this
+  // router never changes its mind).
+  enum class OptionState : std::uint8_t { kNo, kWantYes, kYes };
+
   void PrintBanner();
   // The option answers awaited from the console are in: the banner follows.
   void TakeAnswers(const std::vector<TelnetOption>& options);
+  // Answers one option command as a Telnet server does.
+  void Negotiate(const TelnetOption& command);
+  void SendOption(std::uint8_t verb, std::uint8_t option);
+  // The line so far ends with `lineEnd`; the line is handled.
+  void EndLine(std::string_view lineEnd);
+  // Character mode: the last character typed is taken back.
+  void EraseCharacter();
+  // Character mode: what was typed and not yet echoed is echoed now.
+  void EchoTyped();
+  bool CharacterMode() const;
+  bool ClientEchoes() const;
   void HandleLine(const std::string& line);
   void HandlePassword(std::string_view password);
   void HandleCommand(const std::string& line);
@@ -85,11 +110,16 @@ class SimSession {
   bool silent_ = false;
   int failedPasswords_ = 0;
   int commandLines_ = 0;
-  bool telnet_ = false;  // reads its input as a Telnet server
+  bool telnet_ = false;      // reads its input as a Telnet server
+  bool negotiates_ = false;  // and answers option commands
   TelnetInput telnetInput_;
   std::vector<TelnetOption> awaited_;  // answers the negotiate fault waits for
   bool bannerDue_ = false;
-  std::string pending_;    // input not yet ended by "\n"
+  std::array<OptionState, 256> ours_{};    // the router's options (ECHO, SGA)
+  std::array<OptionState, 256> theirs_{};  // the client's
+  std::string pending_;                    // input not yet ended by a line end
+  std::size_t echoed_ = 0;                 // how much of pending_ character mode has echoed
+  bool afterCr_ = false;   // a CR ended the last line: an LF or NUL after it is its own
   bool overLong_ = false;  // the line coming in has passed kMaxLineBytes
   std::vector<OutputChunk> output_;
 };

@@ -60,6 +60,13 @@ struct SimOptions {
   // Seeds the line's drift and the pieces of the split and garbage faults,
   // so every run with the same seed prints the same bytes.
   std::uint32_t seed = 1;
+  // For a person at a Telnet client: WILL ECHO and WILL SUPPRESS-GO-AHEAD
+  // are offered at connect (the banner does not wait for the answers). A
+  // client that takes them leaves the echo to the router, which then echoes
+  // what is typed as it comes (never the password); one that refuses ECHO
+  // echoes for itself, and the router echoes nothing. Off by default: the
+  // router the console is made for negotiates nothing.
+  bool telnet = false;
 
   // For Fault::kRefuse: the starts of the lines refused.
   std::vector<std::string> refusedPrefixes;

@@ -7,8 +7,9 @@
 // wrong one "Login incorrect\r\npassword: " (three wrong
 // ones close the connection). Every command line is echoed byte for byte,
 // line end included, then its output follows in lines ending "\r\n", then
-// the prompt. Input may arrive in any pieces; a line ends at "\n". Nothing
-// the router prints holds ">" except the prompt.
+// the prompt. Input may arrive in any pieces; a line ends at "\n" (and at a
+// CR when the session speaks Telnet, see session.h). Nothing the router
+// prints holds ">" except the prompt.
 //
 // Commands come from a registry of families (command_registry.h). Lines
 // given as "batch add CMD" are queued and run when "batch execute" has been
