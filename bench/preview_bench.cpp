@@ -4,14 +4,16 @@
 // (secrets masked) and into the text front end's records. Goal: well under
 // 5 ms of console CPU. With the preview off none of this runs.
 //
-//   build/default/bin/quorvik_preview_bench [--benchmark_filter=REGEX]
+//   build/default/bin/quorvik_preview_bench [--quick] [--benchmark_filter=REGEX]
 //
 // Nothing here touches the network.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "bench/benchmark_runs.h"
 #include "channel/command_channel.h"
 #include "channel/testing/fake_connection.h"
 #include "channel/testing/recording_reporter.h"
@@ -73,4 +75,13 @@ BENCHMARK(BM_PreviewOfAnEightRowMultiplePvcApply)->Unit(benchmark::kMicrosecond)
 }  // namespace
 }  // namespace quorvik
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // --quick: as briefly as the library allows, to check that it still runs
+  // (CI runs it; its figures mean little).
+  std::vector<char*> args(argv, argv + argc);
+  static char kBriefly[] = "--benchmark_min_time=0.0001";
+  for (char*& arg : args) {
+    if (std::strcmp(arg, "--quick") == 0) arg = kBriefly;
+  }
+  return quorvik::bench::RunRegisteredBenchmarks(std::move(args));
+}
