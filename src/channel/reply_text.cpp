@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -80,6 +81,17 @@ bool IsAllDigits(const std::string& text) {
     if (!IsDigit(c)) return false;
   }
   return true;
+}
+
+bool IsNumberUpTo(std::string_view text, unsigned max) {
+  const std::size_t digits = std::to_string(max).size();
+  if (text.empty() || text.size() > digits) return false;
+  unsigned value = 0;
+  for (const char c : text) {
+    if (!IsDigit(c)) return false;
+    value = value * 10 + static_cast<unsigned>(c - '0');
+  }
+  return value <= max;
 }
 
 bool IsPlainNumber(const std::string& text) {

@@ -15,6 +15,9 @@
 namespace quorvik {
 
 bool IsAllDigits(const std::string& text);
+// Digits only, no more of them than `max` has (leading zeros count), with
+// a value 0..max: "255" and "007" pass for 255, "0255", "256" and "" fail.
+bool IsNumberUpTo(std::string_view text, unsigned max);
 bool IsPlainNumber(const std::string& text);
 bool IsOctetText(std::string& box);
 bool OctetTextToHex(std::string& box);

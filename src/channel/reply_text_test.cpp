@@ -27,6 +27,31 @@ TEST(ReplyText, DigitAndNumberChecks) {
   }
 }
 
+TEST(ReplyText, NumbersUpToABound) {
+  const struct {
+    const char* text;
+    unsigned max;
+    bool ok;
+  } cases[] = {
+      {"0", 255, true},
+      {"255", 255, true},
+      {"007", 255, true},
+      {"256", 255, false},
+      {"0255", 255, false},
+      {"", 255, false},
+      {"2a", 255, false},
+      {"-1", 255, false},
+      {" 1", 255, false},
+      {"65535", 65535, true},
+      {"65536", 65535, false},
+      {"999999999", 999999999, true},
+      {"9999999999", 999999999, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(IsNumberUpTo(c.text, c.max), c.ok) << c.text << " " << c.max;
+  EXPECT_FALSE(IsNumberUpTo(std::string(100000, '1'), 65535));
+}
+
 TEST(ReplyText, OctetBoxesAreTrimmedCheckedAndConverted) {
   struct Case {
     std::string box;

@@ -47,6 +47,8 @@ BuiltLine RouteAddLine(RouteValues& v) {
     line += "1 ";
   } else if (!IsAllDigits(v.cost)) {
     return {{}, "Error in Cost entry."};
+  } else if (!IsNumberUpTo(v.cost, kRouteCostMax)) {
+    return {{}, "Error in Cost entry: it can be 0 to 65535."};
   } else {
     line += v.cost + " ";
   }
@@ -54,6 +56,8 @@ BuiltLine RouteAddLine(RouteValues& v) {
     line += "0";
   } else if (!IsAllDigits(v.timeout)) {
     return {{}, "Error in Timeout entry"};
+  } else if (!IsNumberUpTo(v.timeout, kRouteTimeoutMax)) {
+    return {{}, "Error in Timeout entry: it can have at most 9 digits."};
   } else {
     line += v.timeout + " ";
   }

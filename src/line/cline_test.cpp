@@ -256,6 +256,41 @@ TEST(LineValidation, TheFirstFailureShowsItsOneMessage) {
       {"LAN mask 4", box("lanMask", 3, "300"), "Error in Lan Subnet4."},
       {"VPI empty", [](LinePage& t) { t["vpi"].text = ""; }, "Please set VPI."},
       {"VCI not digits", [](LinePage& t) { t["vci"].text = "3x"; }, "Error in VCI."},
+      {"VPI past 255", [](LinePage& t) { t["vpi"].text = "256"; },
+       "Error in VPI: it can be 0 to 255."},
+      {"VPI of four digits", [](LinePage& t) { t["vpi"].text = "0008"; },
+       "Error in VPI: it can be 0 to 255."},
+      {"VCI past 65535", [](LinePage& t) { t["vci"].text = "65536"; },
+       "Error in VCI: it can be 0 to 65535."},
+      {"a VCI of 100,000 digits", [](LinePage& t) { t["vci"].text = std::string(100000, '9'); },
+       "Error in VCI: it can be 0 to 65535."},
+      {"the largest VPI and VCI",
+       [](LinePage& t) {
+         t["vpi"].text = "255";
+         t["vci"].text = "65535";
+       },
+       ""},
+      {"a user name and password of 63 characters",
+       [](LinePage& t) {
+         t.Choose(P::kPPPoE);
+         t["userName"].text = std::string(63, 'u');
+         t["password"].text = std::string(63, 'p');
+       },
+       ""},
+      {"a user name of 64 characters",
+       [](LinePage& t) {
+         t.Choose(P::kPPPoE);
+         t["userName"].text = std::string(64, 'u');
+         t["password"].text = "p";
+       },
+       "Error in User Name: it can have at most 63 characters."},
+      {"a password of 100,000 characters",
+       [](LinePage& t) {
+         t.Choose(P::kPPPoE);
+         t["userName"].text = "u";
+         t["password"].text = std::string(100000, 'p');
+       },
+       "Error in Password: it can have at most 63 characters."},
       {"WAN IP empty", box("wanIp", 0, ""), "Please set Wan IP in the format xxx xxx xxx xxx."},
       {"WAN IP 4", box("wanIp", 3, "999"), "Error in Wan IP4 address."},
       {"gateway empty", box("gateway", 2, ""),

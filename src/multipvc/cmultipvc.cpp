@@ -214,11 +214,16 @@ void CMULTIPVC::AddPvcEntry() {
       return;
     }
   }
-  const std::string pvc = form_.vpi + "/" + form_.vci;
-  if (pvc.size() > kPvcCellChars) {
-    desktop.MessageBox("The PVC setting VPI/VCI may hold at most 15 characters.", kError);
+  if (!IsNumberUpTo(form_.vpi, kMaxVpi)) {
+    desktop.MessageBox("Error in VPI: it can be 0 to 255.", kError);
     return;
   }
+  if (!IsNumberUpTo(form_.vci, kMaxVci)) {
+    desktop.MessageBox("Error in VCI: it can be 0 to 65535.", kError);
+    return;
+  }
+  // Within the router's ranges, "VPI/VCI" always fits the PVC cell.
+  const std::string pvc = form_.vpi + "/" + form_.vci;
   const std::vector<PvcRow>& table = rows();
   if (std::any_of(table.begin(), table.end(),
                   [&pvc](const PvcRow& row) { return row[kPvcColPvc] == pvc; })) {

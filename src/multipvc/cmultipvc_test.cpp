@@ -205,8 +205,10 @@ TEST_F(MultiPvcTest, OpeningShowsTheRoutersPvcsInSevenColumns) {
     EXPECT_TRUE(Enabled(id)) << id;
   }
   EXPECT_TRUE(form()["close"].flags.defaultButton);
-  // VPI and VCI boxes hold what fits the PVC cell: 7 + "/" + 7 = 15.
-  EXPECT_EQ(form()["vpi"].maxLength + 1 + form()["vci"].maxLength, int(kPvcCellChars));
+  // VPI and VCI boxes hold what the router takes, which fits the PVC cell.
+  EXPECT_EQ(form()["vpi"].maxLength, 3);
+  EXPECT_EQ(form()["vci"].maxLength, 5);
+  EXPECT_LE(form()["vpi"].maxLength + 1 + form()["vci"].maxLength, int(kPvcCellChars));
   EXPECT_TRUE(form()["vpi"].flags.digits && form()["vci"].flags.digits);
 }
 
@@ -356,8 +358,12 @@ TEST_F(MultiPvcTest, AddChecksInOrder) {
       {"VpiNotDigits", "routed", ip, mask, "1a", "", "box Error: Error in VPI."},
       {"VciEmpty", "routed", ip, mask, "1", "", "box Error: Please set VCI."},
       {"VciNotDigits", "routed", ip, mask, "1", "-3", "box Error: Error in VCI."},
-      {"PvcTooLong", "routed", ip, mask, "12345678", "1234567",
-       "box Error: The PVC setting VPI/VCI may hold at most 15 characters."},
+      {"VpiPastItsRange", "routed", ip, mask, "256", "35",
+       "box Error: Error in VPI: it can be 0 to 255."},
+      {"VpiOfFourDigits", "routed", ip, mask, "0001", "35",
+       "box Error: Error in VPI: it can be 0 to 255."},
+      {"VciPastItsRange", "routed", ip, mask, "255", "65536",
+       "box Error: Error in VCI: it can be 0 to 65535."},
       {"DuplicatePvc", "routed", ip, mask, "0", "35",
        "box Error: Duplication of PVC setting is not allowed."},
       {"DuplicateWanIp",

@@ -261,6 +261,10 @@ std::string CheckPvcTable(const std::vector<PvcRow>& rows, const MultiPvcOpening
                "which cannot be sent to the router." +
                kNothingSent;
       }
+      if (field.text.size() > kMaxPppFieldLength) {
+        return std::string(field.name) +
+               " has more than 63 characters, which the router cannot take." + kNothingSent;
+      }
     }
   }
   return {};
