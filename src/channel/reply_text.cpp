@@ -199,7 +199,7 @@ bool AllBoxesFilled(const AddressBoxes& boxes) {
 bool IsCommandWord(std::string_view text) {
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x21 || byte > 0x7e) return false;
+    if (byte < 0x21 || byte > 0x7e || c == '>') return false;
   }
   return true;
 }

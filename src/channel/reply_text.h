@@ -39,9 +39,11 @@ std::string JoinQuad(const AddressBoxes& boxes, std::string_view separator);
 // True when none of the four boxes is empty.
 bool AllBoxesFilled(const AddressBoxes& boxes);
 
-// True when every character is printable ASCII other than the space
-// (0x21..0x7e): such a text stays one word of the command line it goes
-// into and cannot end the line or start another. The empty text passes.
+// True when every character is printable ASCII other than the space and
+// ">" (0x21..0x7e less ">"): such a text stays one word of the command line
+// it goes into and cannot end the line or start another, and the router's
+// listings that show it back hold no ">" but their prompt, where the list
+// reads end. The empty text passes.
 bool IsCommandWord(std::string_view text);
 void SplitDottedQuad(const std::string& text, std::string& a, std::string& b, std::string& c,
                      std::string& d);

@@ -256,9 +256,17 @@ namespace {
 // The guard on text that goes into a command line as one word.
 TEST(ReplyText, CommandWordsAndBoxes) {
   const std::pair<std::string, bool> words[] = {
-      {"", true},      {"demo@isp", true},       {"p!w~#", true},
-      {"a b", false},  {"pw\r\nrestart", false}, {std::string("a\0b", 3), false},
-      {"\x7f", false}, {"caf\xc3\xa9", false},   {"tab\t", false},
+      {"", true},
+      {"demo@isp", true},
+      {"p!w~#", true},
+      {"a b", false},
+      {"pw\r\nrestart", false},
+      {std::string("a\0b", 3), false},
+      {"\x7f", false},
+      {"caf\xc3\xa9", false},
+      {"tab\t", false},
+      {"a>b", false},
+      {">", false},
   };
   for (const auto& [text, ok] : words)
     EXPECT_EQ(IsCommandWord(text), ok) << testing::PrintToString(text);

@@ -13,8 +13,8 @@ BuiltLine RouteAddLine(RouteValues& v) {
   // The label goes into the line as one word and names the route later.
   if (!IsCommandWord(v.label)) {
     return {{},
-            "Error in Label: it cannot hold spaces, control characters or characters "
-            "outside printable ASCII."};
+            "Error in Label: it cannot hold spaces, \">\", control characters or "
+            "characters outside printable ASCII."};
   }
   if (v.label.size() > kRouteLabelMax) {
     return {{}, "Error in Label: it can have at most 31 characters."};

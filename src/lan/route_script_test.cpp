@@ -95,7 +95,8 @@ TEST(RouteAddLine, ChecksRunInTheirOrder) {
   const std::string missing =
       "Please make sure you have entered the Label,Destination Ip ,NextHop before you click Add";
   const std::string badLabel =
-      "Error in Label: it cannot hold spaces, control characters or characters outside printable "
+      "Error in Label: it cannot hold spaces, \">\", control characters or characters outside "
+      "printable "
       "ASCII.";
   struct Case {
     const char* name;
@@ -118,6 +119,7 @@ TEST(RouteAddLine, ChecksRunInTheirOrder) {
       {"a label with a NUL", [](RouteValues& v) { v.label = std::string("a\0b", 3); }, badLabel},
       {"a label with DEL", [](RouteValues& v) { v.label = "a\x7f"; }, badLabel},
       {"a label outside ASCII", [](RouteValues& v) { v.label = "b\xc3\xbcro"; }, badLabel},
+      {"a label with the prompt's \">\"", [](RouteValues& v) { v.label = "a>b"; }, badLabel},
       {"a label of 32 characters, before the boxes",
        [](RouteValues& v) {
          v.label = std::string(32, 'L');

@@ -316,8 +316,9 @@ void CLINE::OnDnsDiscovery() {
 bool CLINE::RefuseUnsendable(const std::string& text, const char* field) {
   if (IsCommandWord(text)) return false;
   desktop().MessageBox(std::string("The ") + field +
-                           " may hold only letters, digits and punctuation: a space or any "
-                           "other character would change the command line sent to the router.",
+                           " may hold only letters, digits and punctuation other than \">\": a "
+                           "space or any other character would change the command line sent to "
+                           "the router, and a \">\" would end the router's listings early.",
                        kError);
   return true;
 }

@@ -326,16 +326,27 @@ TEST(LineValidation, TheFirstFailureShowsItsOneMessage) {
          t["userName"].text = "u x";
          t["password"].text = "p";
        },
-       "The User Name may hold only letters, digits and punctuation: a space or any other "
-       "character would change the command line sent to the router."},
+       "The User Name may hold only letters, digits and punctuation other than \">\": a "
+       "space or any other character would change the command line sent to the router, and a "
+       "\">\" would end the router's listings early."},
+      {"a \">\" in the user name would end the listings that show it",
+       [](LinePage& t) {
+         t.Choose(P::kPPPoE);
+         t["userName"].text = "u>x";
+         t["password"].text = "p";
+       },
+       "The User Name may hold only letters, digits and punctuation other than \">\": a "
+       "space or any other character would change the command line sent to the router, and a "
+       "\">\" would end the router's listings early."},
       {"a line end in the password would add a line",
        [](LinePage& t) {
          t.Choose(P::kPPPoE);
          t["userName"].text = "u";
          t["password"].text = "p\r\nrestart";
        },
-       "The Password may hold only letters, digits and punctuation: a space or any other "
-       "character would change the command line sent to the router."},
+       "The Password may hold only letters, digits and punctuation other than \">\": a "
+       "space or any other character would change the command line sent to the router, and a "
+       "\">\" would end the router's listings early."},
       {"Routed checks the WAN boxes even with a hidden Obtain tick",
        [](LinePage& t) {
          t["obtainWan"].checked = true;

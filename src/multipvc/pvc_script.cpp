@@ -257,7 +257,7 @@ std::string CheckPvcTable(const std::vector<PvcRow>& rows, const MultiPvcOpening
     for (const auto& field : login) {
       if (!IsCommandWord(field.text)) {
         return std::string(field.name) +
-               " holds a space, a control character or a character that is not printable, "
+               " holds a space, a \">\", a control character or a character that is not printable, "
                "which cannot be sent to the router." +
                kNothingSent;
       }

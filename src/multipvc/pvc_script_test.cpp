@@ -325,7 +325,7 @@ TEST(PvcTableCheckTest, RefusesWhatTheRouterMustNotReceive) {
   const std::string nothing = "Nothing was sent to the router.";
   const std::string badPvc = " has no PVC of the form VPI/VCI";
   const std::string badLogin =
-      " holds a space, a control character or a character that is not printable";
+      " holds a space, a \">\", a control character or a character that is not printable";
   struct Case {
     const char* name;
     std::vector<PvcRow> rows;
@@ -359,6 +359,7 @@ TEST(PvcTableCheckTest, RefusesWhatTheRouterMustNotReceive) {
       {"PasswordWithControl", {pppoe}, "alice", "s3\tcret", 0, "The PPP password" + badLogin},
       {"PasswordNotAscii", {pppoe}, "alice", "pässword", 0, "The PPP password" + badLogin},
       {"PasswordWithDelete", {pppoa}, "alice", "pw\x7f", 0, "The PPP password" + badLogin},
+      {"UserNameWithThePrompt", {pppoa}, "al>ice", "s3cret", 0, "The PPP user name" + badLogin},
       {"UserNameOf63", {pppoa}, std::string(63, 'a'), "s3cret", 0, ""},
       {"UserNameOf64",
        {pppoa},
