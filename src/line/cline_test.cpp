@@ -251,6 +251,8 @@ TEST(LineValidation, TheFirstFailureShowsItsOneMessage) {
        "Please set Lan IP in the format xxx xxx xxx xxx."},
       {"LAN box 1", box("lanIp", 0, "256"), "Error in Lan IP1 address."},
       {"LAN box 3", box("lanIp", 2, "300"), "Error in Lan IP3 address"},
+      {"LAN box 4 holding more than digits", box("lanIp", 3, "1;x"), "Error in Lan IP4 address"},
+      {"LAN box 2 blank", box("lanIp", 1, "\t"), "Error in Lan IP2 address"},
       {"LAN mask empty", box("lanMask", 1, ""),
        "Please set Lan Subnet in the format xxx xxx xxx xxx."},
       {"LAN mask 4", box("lanMask", 3, "300"), "Error in Lan Subnet4."},
@@ -594,6 +596,24 @@ TEST(LineRead, TheDemoRoutersSetUp) {
   EXPECT_TRUE(t.Boxes().empty());
   // The PPP password read is a secret for the transcript from now on.
   EXPECT_FALSE(t["password"].text.empty());
+}
+
+// A LAN address the router lists that is not four octets is shown empty,
+// and Apply asks for it with nothing sent and nothing remembered.
+TEST(LineRead, AnOddLanAddressIsShownEmptyAndApplyAsksForIt) {
+  sim::RouterState state = LoopbackDemoState();
+  state.devices.front().address = "127.0.0.1;x";
+  Router router(state);
+  LinePage t(router);
+  ASSERT_TRUE(t.LogIn());
+  t.Show();
+  EXPECT_EQ(t["lanIp"].boxes, AddressBoxes{});
+  t.rig.router.ClearReceived();
+  t.page.ApplyLineConfiguration();
+  EXPECT_EQ(t.Boxes(), std::vector<std::string>{
+                           "box Error: Please set Lan IP in the format xxx xxx xxx xxx."});
+  EXPECT_TRUE(t.Received().empty());
+  EXPECT_TRUE(t.settings.values.empty());
 }
 
 TEST(LineRead, AMultiplePvcSetUpIsReportedAndApplyAsksFirst) {

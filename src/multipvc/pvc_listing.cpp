@@ -22,11 +22,24 @@ std::string WordOf(const std::string& reply, const std::string& key, int k) {
   return word;
 }
 
-// The router prints masks in colon-hex; the table shows colon-decimal.
+// An address the router printed, as the table shows it: one that is not
+// four octets ("-" for none, "1;x", a control byte) is shown empty, and
+// Apply then refuses a row that needs it (see CheckPvcTable).
+std::string AddressOf(std::string word) {
+  return IsOctetQuad(word, '.') ? word : std::string();
+}
+
+// A device's address: four octets, or "dhcp" for one it obtains.
+std::string DeviceAddressOf(std::string word) {
+  return word == "dhcp" ? word : AddressOf(std::move(word));
+}
+
+// The router prints masks in colon-hex; the table shows colon-decimal. A
+// field past ff reads past 255 and the mask is shown empty.
 std::string MaskOf(const std::string& subnetReply, const std::string& device) {
   std::string mask = WordOf(subnetReply, device + ".home", 5);
   ColonHexToColonDecimal(mask);
-  return mask;
+  return IsOctetQuad(mask, ':') ? mask : std::string();
 }
 
 // The framing of a PPP PVC: its "llc" line's word 3 holding "1" means LLC;
@@ -62,7 +75,7 @@ class Reader {
     }
     if (f_.defaultGateway.empty()) {
       const std::string route = query_("ip route\r\n");
-      if (Has(route, "route add")) FindLineWord(route, "0.0.0.0", 1, 5, f_.defaultGateway);
+      if (Has(route, "route add")) f_.defaultGateway = AddressOf(WordOf(route, "0.0.0.0", 5));
     }
     f_.nat = 0;
     f_.wanIp.clear();
@@ -116,7 +129,7 @@ class Reader {
           f_.wanMask.clear();
         } else {
           out_.obtainWanAuto = 0;
-          f_.wanIp = WordOf(dev_, device, 9);
+          f_.wanIp = DeviceAddressOf(WordOf(dev_, device, 9));
           f_.wanMask = MaskOf(subnet_, device);
         }
         f_.nat = NatOf(device) ? 1 : 0;
@@ -174,7 +187,7 @@ class Reader {
     if (!tunnel_) {
       if (Has(ppp_, "localip")) {
         const std::string device = WordOf(dev_, "//ppp", 2);
-        f_.wanIp = WordOf(dev_, device, 9);
+        f_.wanIp = DeviceAddressOf(WordOf(dev_, device, 9));
         f_.wanMask = MaskOf(subnet_, device);
       } else {
         f_.wanIp = "dhcp";
@@ -235,7 +248,7 @@ class Reader {
         f_.wanMask.clear();
       } else {
         out_.obtainWanAuto = 0;
-        f_.wanIp = WordOf(line, device, 9);
+        f_.wanIp = DeviceAddressOf(WordOf(line, device, 9));
         f_.wanMask = MaskOf(subnet_, device);
       }
       f_.framing = Has(spec, "mode=llcrouted") ? FramingMode::kLlc : FramingMode::kVcMux;
@@ -261,13 +274,13 @@ class Reader {
       f_.protocol = LineProtocol::kIPoA;
       const std::size_t at = dev_.find("device " + device);
       if (at == std::string::npos) break;
-      f_.wanIp = WordOf(dev_.substr(at), device, 9);
+      f_.wanIp = DeviceAddressOf(WordOf(dev_.substr(at), device, 9));
       f_.wanMask = MaskOf(subnet_, device);
 
       const std::string pvcs = query_("ip ipatm pvc\r\n");
       const std::string pvc = WordOf(pvcs, device, 5);
       f_.remoteIp.clear();
-      if (WordOf(pvcs, device, 8) == "remoteip") f_.remoteIp = WordOf(pvcs, device, 9);
+      if (WordOf(pvcs, device, 8) == "remoteip") f_.remoteIp = AddressOf(WordOf(pvcs, device, 9));
       f_.nat = NatOf(device) ? 1 : 0;
       f_.framing = FramingMode::kLlc;
       if (!(session_.multiPvcSeedPending == 1 &&

@@ -119,6 +119,29 @@ TEST_F(PvcListingTest, MixedRouterGivesEveryKindInReadingOrder) {
   EXPECT_EQ(reading.obtainWanAuto, 0);
 }
 
+// An address the router lists that is not four octets is shown empty in
+// its row (Apply then refuses the row), and a gateway like it is not used.
+TEST_F(PvcListingTest, AnAddressThatIsNotFourOctetsIsShownEmpty) {
+  Router router = MixedRouter();
+  const auto spoil = [&](const std::string& line, const std::string& from, const std::string& to) {
+    std::string& listing = router.listings[line];
+    const std::size_t at = listing.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    listing.replace(at, from.size(), to);
+  };
+  spoil("ip device\r\n", "10.0.0.2", "10.0.0.2;x");
+  spoil("ip ipatm pvc\r\n", "10.0.4.1", "10.0.4.\x1b");
+  spoil("ip route\r\n", "10.0.0.1", "10.0.0");
+  const PvcReading reading = Read(router);
+  ASSERT_EQ(reading.rows.size(), 6u);
+  PvcRow wan1 = kWan1, ipoa1 = kIpoa1;
+  wan1[kPvcColIp].clear();
+  ipoa1[kPvcColRemoteIp].clear();
+  EXPECT_EQ(reading.rows[2], wan1);
+  EXPECT_EQ(reading.rows[4], ipoa1);
+  EXPECT_EQ(fields.defaultGateway, "");
+}
+
 TEST_F(PvcListingTest, GatewayHandedInSuppressesTheRouteQuery) {
   Router router = MixedRouter();
   fields.defaultGateway = "10.9.9.9";
