@@ -77,9 +77,10 @@ void CMULTIPVC::Enable(std::initializer_list<const char*> ids, bool enabled) {
 void CMULTIPVC::OnInitDialog() {
   CommandChannel& channel = context_.channel;
   channel.AddSecret(fields_.pppPassword);
-  const PvcQuery query = [&channel](const std::string& line) {
+  // The reading shows its own one box when a listing gets no answer.
+  const PvcQuery query = [&channel](const std::string& line) -> std::optional<std::string> {
     std::string reply;
-    channel.SendAndCollect(line, reply, kListingTimeoutMs);
+    if (!channel.TrySendAndCollect(line, reply, kListingTimeoutMs)) return std::nullopt;
     return reply;
   };
   PvcReading reading = ReadRouterPvcs(fields_, context_.lineSession, query);
@@ -88,6 +89,23 @@ void CMULTIPVC::OnInitDialog() {
   rows() = std::move(reading.rows);
   wanIpEntryEnabled_ = reading.wanIpEntryEnabled;
   form_.obtainWanAuto = reading.obtainWanAuto;
+  if (!reading.failedListing.empty()) {
+    std::string line = reading.failedListing;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    Enable({"apply"}, false);
+    context_.desktop.MessageBox("The router did not answer \"" + line +
+                                    "\", so its PVCs could not be read. The table is left "
+                                    "empty and Apply is off: close this dialog and open it "
+                                    "again once the router answers.",
+                                kError);
+  } else if (reading.rowsLeftOut > 0) {
+    Enable({"apply"}, false);
+    context_.desktop.MessageBox(
+        "The router has more PVCs than the table's eight: only the "
+        "first eight are shown, and Apply is off, since it would "
+        "remove the others from the router.",
+        "Limit");
+  }
 
   if (context_.lineSession.multiPvcNotTransparent == 0) {
     Enable({"routed", "ipoa", "obtainWanAuto", "nat", "wanIp", "wanMask", "remoteIp"}, false);
