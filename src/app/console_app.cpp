@@ -11,8 +11,9 @@ namespace quorvik {
 CRouterConsoleApp::CRouterConsoleApp(Desktop& desktop, AppServices services)
     : desktop_(desktop),
       services_(std::move(services)),
-      reporter_(std::make_unique<DesktopReporter>(desktop)),
+      reporter_(std::make_unique<DesktopReporter>(desktop_)),
       channel_(std::make_unique<CommandChannel>(services_.network, services_.clock, *reporter_)) {
+  desktop_.SetMasker([this](std::string_view text) { return MaskSecrets(text, *channel_); });
   channel_->SetTranscript(services_.transcript);
 }
 

@@ -7,7 +7,11 @@
 // the connection. Returns the program's exit status (0).
 //
 // A front end makes its Desktop and its services (network, clock, settings,
-// optional transcript), constructs the app and calls Run().
+// optional transcript), constructs the app and calls Run(). Everything the
+// app shows goes through a MaskingDesktop in front of the front end's: no
+// message box or question ever shows a secret the channel knows (the login
+// password, a PPP password, a write community) or a word after one of its
+// secret markers.
 #pragma once
 
 #include <filesystem>
@@ -18,6 +22,7 @@
 #include "dialogs/change_runner.h"
 #include "dialogs/line_session_state.h"
 #include "dialogs/unsaved_changes.h"
+#include "ui/masking_desktop.h"
 
 namespace quorvik {
 
@@ -59,7 +64,7 @@ class CRouterConsoleApp {
   LineSessionState& lineSession() { return lineSession_; }
 
  private:
-  Desktop& desktop_;
+  MaskingDesktop desktop_;
   AppServices services_;
   std::unique_ptr<ChannelReporter> reporter_;
   std::unique_ptr<CommandChannel> channel_;

@@ -11,9 +11,12 @@
 #include <fstream>
 #include <sstream>
 
+#include <algorithm>
+
 #include "app/all_controls_sheet.h"
 #include "app/app_test_support.h"
 #include "platform/settings_store.h"
+#include "sim/router_state.h"
 #include "ui/recording_desktop.h"
 
 namespace quorvik {
@@ -327,6 +330,38 @@ TEST_F(ConsoleAppTest, WindowMenuLooksAtTheCommandWithoutItsLowFourBits) {
     Run();
     EXPECT_EQ(records, c.records) << c.command;
   }
+}
+
+// The PPP account's line cut short on its way out: the box that says which
+// line could not be sent shows the PPP password as the mask; so does any
+// box holding the login password.
+TEST_F(ConsoleAppTest, NoBoxShowsASecret) {
+  for (sim::IpDevice& device : rig.router.running().devices) {
+    if (device.name == "lan") device.address = "127.0.0.1";
+  }
+  for (sim::IpSubnet& subnet : rig.router.running().subnets) {
+    if (subnet.name == "lan.home") subnet.address = "127.0.0.1";
+  }
+  LogInWith("127.0.0.1", "admin");
+  rig.network.shortSendOf = "batch add ppp 1 welogin someone pppsecret\r\n";
+  desktop.sheetScript = [&](Sheet& sheet) {
+    sheet.SetActivePage(1);
+    Page& line = *sheet.activePage();
+    line.Click("protoPppoe");
+    line.form()["userName"].text = "someone";
+    line.form()["password"].text = "pppsecret";
+    line.Click("apply");
+    sheet.desktop().MessageBox("the password is admin", "admin");
+  };
+  Run();
+  const auto shows = [&](const std::string& text) {
+    return std::any_of(desktop.log.begin(), desktop.log.end(), [&](const std::string& record) {
+      return record.find(text) != std::string::npos;
+    });
+  };
+  EXPECT_TRUE(shows("welogin someone ********")) << ::testing::PrintToString(desktop.log);
+  EXPECT_FALSE(shows("pppsecret"));
+  EXPECT_TRUE(shows("box ********: the password is ********"));
 }
 
 }  // namespace

@@ -61,6 +61,26 @@ std::string KeyCarry(std::string_view text, std::size_t keySize) {
   return std::string(text.substr(text.size() - std::min(text.size(), keep)));
 }
 
+// Where a read that ends with the password prompt may have begun it: the
+// prompt word, spaces and its ":" or ">" fit in this many bytes.
+constexpr std::size_t kPromptCarry = 32;
+
+// True when text ends with a password prompt: "password" in any letter
+// case, then ":" or ">" and nothing but spaces ("Enter password: ",
+// "Password> "). A text that only holds the word ("the default password
+// is in use") is none.
+bool EndsWithPasswordPrompt(std::string_view text) {
+  const auto trimSpaces = [&text] {
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  };
+  trimSpaces();
+  if (text.empty() || (text.back() != ':' && text.back() != '>')) return false;
+  text.remove_suffix(1);
+  trimSpaces();
+  if (text.size() < kPasswordKey.size()) return false;
+  return FindKey(text.substr(text.size() - kPasswordKey.size()), kPasswordKey, 0, true) == 0;
+}
+
 // Nothing more can come from a router that closed or a connection that failed.
 bool Ended(IoStatus status) {
   return status == IoStatus::kClosed || status == IoStatus::kError;
@@ -78,17 +98,17 @@ void CommandChannel::SetTranscript(Transcript* transcript) {
   transcript_ = transcript;
 }
 
-// Waits for "password". Every read replaces `text`; the key is looked for
-// in the last seven bytes of the earlier reads followed by the new read, so
-// a prompt however split is found. The first test looks at `text` as it
-// stands.
+// Waits for "password" in any letter case ("Password:" too). Every read
+// replaces `text`; the key is looked for in the last seven bytes of the
+// earlier reads followed by the new read, so a prompt however split is
+// found. The first test looks at `text` as it stands.
 bool CommandChannel::WaitForPasswordPrompt(std::string& text) {
   const std::uint32_t start = clock_.NowMs();
   std::string carry;
   char buffer[kLoginReadSize];
   for (;;) {
     const std::string seen = carry + text;
-    if (Contains(seen, kPasswordKey)) return true;
+    if (FindKey(seen, kPasswordKey, 0, true) != std::string::npos) return true;
     carry = KeyCarry(seen, kPasswordKey.size());
 
     const ReceiveResult r =
@@ -101,9 +121,10 @@ bool CommandChannel::WaitForPasswordPrompt(std::string& text) {
 
 // Waits for ">" after the password. The first test looks at the read that
 // brought the password prompt, so a ">" in it completes the login without
-// another read. Every later read replaces the text; one that brings the
+// another read. Every later read replaces the text; one that ends with the
 // password prompt again (split or not, in any letter case: "Password> ")
-// is a refusal.
+// is a refusal, while one that only mentions the word (a banner: "the
+// default password is in use") is not.
 CommandChannel::PromptOutcome CommandChannel::WaitForCommandPrompt(
     const std::string& passwordRead) {
   if (Contains(passwordRead, kPrompt)) return PromptOutcome::kPrompt;
@@ -117,8 +138,8 @@ CommandChannel::PromptOutcome CommandChannel::WaitForCommandPrompt(
     if (r.status == IoStatus::kOk) {
       const std::string_view text(buffer, r.count);
       const std::string seen = carry + std::string(text);
-      if (FindKey(seen, kPasswordKey, 0, true) != std::string::npos) return PromptOutcome::kRefused;
-      carry = KeyCarry(seen, kPasswordKey.size());
+      if (EndsWithPasswordPrompt(seen)) return PromptOutcome::kRefused;
+      carry = KeyCarry(seen, kPromptCarry);
       prompt = Contains(text, kPrompt);
     }
     if (Ended(r.status)) return PromptOutcome::kFailed;

@@ -72,13 +72,14 @@ class CommandChannel {
   const std::string& RouterPassword() const { return routerPassword_; }
   void SetRouterPassword(std::string password) { routerPassword_ = std::move(password); }
 
-  // The password wait finds "password" however the reads split it (the
-  // last seven bytes of earlier reads are kept), while each read still
-  // replaces the text tested. After the password has been sent, a read that
-  // brings the password prompt again (in any letter case) is a refusal and
-  // fails the login at once; a ">" already in the read that brought the
-  // first prompt completes it. A connection object left open is reused:
-  // Open() replaces its socket.
+  // The password wait finds "password" in any letter case however the reads
+  // split it (the last seven bytes of earlier reads are kept), while each
+  // read still replaces the text tested. After the password has been sent,
+  // a read that ends with the password prompt again ("password" in any
+  // letter case, then ":" or ">" and spaces) is a refusal and fails the
+  // login at once; a banner that merely holds the word is not. A ">"
+  // already in the read that brought the first prompt completes it. A
+  // connection object left open is reused: Open() replaces its socket.
   bool RouterLogin();
   // Returns the count sent (0 when absent). With a reply buffer, the one
   // read waits at most kCommandReadWaitMs and returns the count read (0 when

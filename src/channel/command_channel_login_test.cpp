@@ -82,8 +82,6 @@ TEST_F(LoginTest, EachFailedStepShowsItsMessageAndLeavesTheChannelAbsent) {
        kConnectAt + CommandChannel::kConnectTimeoutMs},
       {"silent router", [](FakeNetwork& n) { n.ScriptNext(); }, kNoPassword,
        kPasswordWaitStart + 5001},
-      {"capital P only", [](FakeNetwork& n) { n.ScriptNext().ArriveAfterConnect(0, "Password: "); },
-       kNoPassword, kPasswordWaitStart + 5001},
       {"prompt one ms late",
        [](FakeNetwork& n) { n.ScriptNext().ArriveAfterConnect(200 + 5001, "password: "); },
        kNoPassword, kPasswordWaitStart + 5001},
@@ -153,6 +151,16 @@ TEST_F(LoginTest, EachFailedStepShowsItsMessageAndLeavesTheChannelAbsent) {
          };
        },
        kNoPrompt, passwordRead + 30},
+      {"wrong password: the prompt in capitals, its colon in a read of its own",
+       [](FakeNetwork& n) {
+         FakeLink& l = n.ScriptNext();
+         l.ArriveAfterConnect(250, "PASSWORD: ");
+         l.onSend = [](FakeLink& link, std::string_view) {
+           link.ArriveIn(10, "\r\nAccess denied\r\nPASSWORD");
+           link.ArriveIn(20, " :  ");
+         };
+       },
+       kNoPrompt, passwordRead + 20},
       {"wrong password: no answer",
        [](FakeNetwork& n) { n.ScriptNext().ArriveAfterConnect(250, "password: "); }, kNoPrompt,
        passwordRead + 8001},
@@ -218,6 +226,8 @@ TEST_F(LoginTest, FindsThePromptWhereverItsReadsBreakIt) {
       {"a byte at a time", {"E", ":", " ", "p", "a", "s", "s", "w", "o", "r", "d", ":", " "}, 1},
       {"NUL bytes inside the prompt", {"pass\0wo\0rd\0: "s}, 1},
       {"prompt and > in one read", {"password: \r\n> "}, 0},
+      {"capital P", {"Password: "}, 1},
+      {"capitals split", {"\r\nPASS", "WORD:"}, 1},
       {"> before the prompt in one read", {"> password"}, 0},
   };
   for (const auto& c : cases) {
@@ -241,6 +251,32 @@ TEST_F(LoginTest, FindsThePromptWhereverItsReadsBreakIt) {
     EXPECT_EQ(link.sent(), "pw\r\n");
     // With ">" already in the prompt's read, the answer to the password is never read.
     EXPECT_EQ(link.receiveCalls() - receivesBefore, c.receivesAfterPassword);
+  }
+}
+
+// After the password, only a read that ends with the password prompt is a
+// refusal: a banner that mentions the word, whole or cut in two, is not.
+TEST_F(LoginTest, ABannerHoldingTheWordIsNoRefusal) {
+  const std::vector<std::vector<std::string>> answers = {
+      {"\r\nWarning: the default password is in use\r\n> "},
+      {"\r\nWarning: the default password", " is in use\r\n", "> "},
+      {"\r\nPassword: accepted\r\n", "> "},
+  };
+  for (const auto& answer : answers) {
+    SCOPED_TRACE(answer.front());
+    VirtualClock clock(kStart);
+    FakeNetwork network(clock);
+    RecordingReporter reporter(&clock);
+    CommandChannel channel(network, clock, reporter);
+    channel.SetRouterPassword("pw");
+    FakeLink& link = network.ScriptNext();
+    link.ArriveAfterConnect(250, "Password: ");
+    link.onSend = [&answer](FakeLink& l, std::string_view) {
+      std::uint32_t at = 0;
+      for (const std::string& read : answer) l.ArriveIn(at += 10, read);
+    };
+    EXPECT_TRUE(channel.RouterLogin());
+    EXPECT_TRUE(reporter.boxes.empty());
   }
 }
 

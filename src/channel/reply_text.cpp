@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,27 +25,23 @@ void Trim(std::string& text) {
   text = text.substr(begin, end - begin);
 }
 
-// The C library's reading of a leading decimal number: optional sign, then
-// digits up to the first other character; no digits read as 0. Callers pass
-// at most three characters, so the value cannot overflow.
-int LeadingNumber(const std::string& text) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
+// The value of an octet word; -1 when the text is not one to three digits
+// or passes 255.
+int OctetValue(std::string_view text) {
+  if (text.empty() || text.size() > 3) return -1;
   int value = 0;
-  for (; i < text.size() && IsDigit(text[i]); ++i) value = value * 10 + (text[i] - '0');
-  return negative ? -value : value;
+  for (const char c : text) {
+    if (!IsDigit(c)) return -1;
+    value = value * 10 + (c - '0');
+  }
+  return value <= 255 ? value : -1;
 }
 
 // Trims the box and reads it as an octet; false when it is not 0..255.
 bool ReadOctet(std::string& box, int& value) {
   Trim(box);
-  if (box.size() >= 4) return false;
-  value = LeadingNumber(box);
-  return value >= 0 && value <= 255;
+  value = OctetValue(box);
+  return value >= 0;
 }
 
 std::vector<std::string_view> NonEmptyPieces(std::string_view text, char separator) {
@@ -82,6 +79,17 @@ bool IsAllDigits(const std::string& text) {
   return true;
 }
 
+bool IsNumberUpTo(std::string_view text, unsigned max) {
+  const std::size_t digits = std::to_string(max).size();
+  if (text.empty() || text.size() > digits) return false;
+  unsigned value = 0;
+  for (const char c : text) {
+    if (!IsDigit(c)) return false;
+    value = value * 10 + static_cast<unsigned>(c - '0');
+  }
+  return value <= max;
+}
+
 bool IsPlainNumber(const std::string& text) {
   std::string withoutDot;
   int dots = 0;
@@ -100,6 +108,20 @@ bool IsPlainNumber(const std::string& text) {
 bool IsOctetText(std::string& box) {
   int value = 0;
   return ReadOctet(box, value);
+}
+
+bool IsOctetWord(std::string_view text) {
+  return OctetValue(text) >= 0;
+}
+
+bool IsOctetQuad(std::string_view text, char separator) {
+  for (int field = 0; field < 4; ++field) {
+    const std::size_t end = text.find(separator);
+    if ((end == std::string_view::npos) != (field == 3)) return false;
+    if (!IsOctetWord(text.substr(0, end))) return false;
+    if (end != std::string_view::npos) text.remove_prefix(end + 1);
+  }
+  return true;
 }
 
 bool OctetTextToHex(std::string& box) {
@@ -184,10 +206,17 @@ bool AllBoxesFilled(const AddressBoxes& boxes) {
   return true;
 }
 
+bool AllOctets(const AddressBoxes& boxes) {
+  for (const std::string& box : boxes) {
+    if (!IsOctetWord(box)) return false;
+  }
+  return true;
+}
+
 bool IsCommandWord(std::string_view text) {
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x21 || byte > 0x7e) return false;
+    if (byte < 0x21 || byte > 0x7e || c == '>') return false;
   }
   return true;
 }

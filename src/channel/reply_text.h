@@ -15,9 +15,21 @@
 namespace quorvik {
 
 bool IsAllDigits(const std::string& text);
+// Digits only, no more of them than `max` has (leading zeros count), with
+// a value 0..max: "255" and "007" pass for 255, "0255", "256" and "" fail.
+bool IsNumberUpTo(std::string_view text, unsigned max);
 bool IsPlainNumber(const std::string& text);
+// An octet box: trimmed of white space in place, then one to three digits
+// with a value 0..255 and nothing else (not an empty box, not "1;x").
 bool IsOctetText(std::string& box);
+// The same test; a box that passes becomes lower-case hexadecimal.
 bool OctetTextToHex(std::string& box);
+// One to three digits with a value 0..255, nothing else, nothing trimmed:
+// how a router's address is checked before it is shown or sent again.
+bool IsOctetWord(std::string_view text);
+// Four IsOctetWord fields joined by separator ("192.168.1.1" for '.',
+// "255:255:255:0" for ':').
+bool IsOctetQuad(std::string_view text, char separator);
 bool ColonDecimalToColonHex(std::string& text);
 // Three fields cut at ":" and the rest as the fourth, each read with
 // HexTextToInt. With fewer than three ":", each cut that finds no ":" leaves
@@ -35,10 +47,14 @@ using AddressBoxes = std::array<std::string, 4>;
 std::string JoinQuad(const AddressBoxes& boxes, std::string_view separator);
 // True when none of the four boxes is empty.
 bool AllBoxesFilled(const AddressBoxes& boxes);
+// True when every box holds an octet as IsOctetWord has it.
+bool AllOctets(const AddressBoxes& boxes);
 
-// True when every character is printable ASCII other than the space
-// (0x21..0x7e): such a text stays one word of the command line it goes
-// into and cannot end the line or start another. The empty text passes.
+// True when every character is printable ASCII other than the space and
+// ">" (0x21..0x7e less ">"): such a text stays one word of the command line
+// it goes into and cannot end the line or start another, and the router's
+// listings that show it back hold no ">" but their prompt, where the list
+// reads end. The empty text passes.
 bool IsCommandWord(std::string_view text);
 void SplitDottedQuad(const std::string& text, std::string& a, std::string& b, std::string& c,
                      std::string& d);

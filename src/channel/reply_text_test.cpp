@@ -27,6 +27,33 @@ TEST(ReplyText, DigitAndNumberChecks) {
   }
 }
 
+TEST(ReplyText, NumbersUpToABound) {
+  const struct {
+    const char* text;
+    unsigned max;
+    bool ok;
+  } cases[] = {
+      {"0", 255, true},
+      {"255", 255, true},
+      {"007", 255, true},
+      {"256", 255, false},
+      {"0255", 255, false},
+      {"", 255, false},
+      {"2a", 255, false},
+      {"-1", 255, false},
+      {" 1", 255, false},
+      {"65535", 65535, true},
+      {"65536", 65535, false},
+      {"999999999", 999999999, true},
+      {"9999999999", 999999999, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(IsNumberUpTo(c.text, c.max), c.ok) << c.text << " " << c.max;
+  EXPECT_FALSE(IsNumberUpTo(std::string(100000, '1'), 65535));
+}
+
+// One to three digits, 0..255, nothing else: what a box or a router's
+// listing holds besides that never reaches a command line.
 TEST(ReplyText, OctetBoxesAreTrimmedCheckedAndConverted) {
   struct Case {
     std::string box;
@@ -35,15 +62,31 @@ TEST(ReplyText, OctetBoxesAreTrimmedCheckedAndConverted) {
     std::string hex;  // the box after OctetTextToHex (the trimmed text when not ok)
   };
   const Case cases[] = {
-      {" 7 ", true, "7", "7"},         {"255", true, "255", "ff"},  {"16", true, "16", "10"},
-      {"10", true, "10", "a"},         {"0", true, "0", "0"},       {"", true, "", "0"},
-      {"abc", true, "abc", "0"},       {"12x", true, "12x", "c"},   {"+5", true, "+5", "5"},
-      {"\t9\r\n", true, "9", "9"},     {"-0", true, "-0", "0"},     {"256", false, "256", "256"},
-      {"-1", false, "-1", "-1"},       {"-5", false, "-5", "-5"},   {"1000", false, "1000", "1000"},
-      {"0255", false, "0255", "0255"}, {" 1 2 ", true, "1 2", "1"},
+      {" 7 ", true, "7", "7"},
+      {"255", true, "255", "ff"},
+      {"16", true, "16", "10"},
+      {"10", true, "10", "a"},
+      {"0", true, "0", "0"},
+      {"007", true, "007", "7"},
+      {"\t9\r\n", true, "9", "9"},
+      {"", false, "", ""},
+      {"\t", false, "", ""},
+      {" ", false, "", ""},
+      {"abc", false, "abc", "abc"},
+      {"12x", false, "12x", "12x"},
+      {"1;x", false, "1;x", "1;x"},
+      {"+5", false, "+5", "+5"},
+      {"-0", false, "-0", "-0"},
+      {"\x1b", false, "\x1b", "\x1b"},
+      {"1\x1b", false, "1\x1b", "1\x1b"},
+      {"256", false, "256", "256"},
+      {"-1", false, "-1", "-1"},
+      {"1000", false, "1000", "1000"},
+      {"0255", false, "0255", "0255"},
+      {" 1 2 ", false, "1 2", "1 2"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE("[" + c.box + "]");
+    SCOPED_TRACE(testing::PrintToString(c.box));
     std::string box = c.box;
     EXPECT_EQ(IsOctetText(box), c.ok);
     EXPECT_EQ(box, c.trimmed);
@@ -51,6 +94,38 @@ TEST(ReplyText, OctetBoxesAreTrimmedCheckedAndConverted) {
     EXPECT_EQ(OctetTextToHex(box), c.ok);
     EXPECT_EQ(box, c.hex);
   }
+}
+
+TEST(ReplyText, RouterAddressesAreFourOctetsAndNothingElse) {
+  const struct {
+    const char* text;
+    char separator;
+    bool ok;
+  } cases[] = {
+      {"192.168.1.1", '.', true},
+      {"0.0.0.0", '.', true},
+      {"255:255:255:0", ':', true},
+      {"192.168.1", '.', false},
+      {"192.168.1.1.1", '.', false},
+      {"192.168.1.", '.', false},
+      {"192.168..1", '.', false},
+      {"192.168.1.1;x", '.', false},
+      {"192.168.1\t.1", '.', false},
+      {"192.168.1.\x1b", '.', false},
+      {" 192.168.1.1", '.', false},
+      {"192.168.1.256", '.', false},
+      {"dhcp", '.', false},
+      {"-", '.', false},
+      {"", '.', false},
+      {"255.255.255.0", ':', false},
+      {"4095:0:0:0", ':', false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsOctetQuad(c.text, c.separator), c.ok) << testing::PrintToString(c.text);
+  }
+  EXPECT_TRUE(AllOctets({"192", "168", "1", "1"}));
+  EXPECT_FALSE(AllOctets({"192", "168", "1", " "}));
+  EXPECT_FALSE(AllOctets({"192", "168", "1", ""}));
 }
 
 TEST(ReplyText, ColonDecimalToColonHex) {
@@ -231,9 +306,17 @@ namespace {
 // The guard on text that goes into a command line as one word.
 TEST(ReplyText, CommandWordsAndBoxes) {
   const std::pair<std::string, bool> words[] = {
-      {"", true},      {"demo@isp", true},       {"p!w~#", true},
-      {"a b", false},  {"pw\r\nrestart", false}, {std::string("a\0b", 3), false},
-      {"\x7f", false}, {"caf\xc3\xa9", false},   {"tab\t", false},
+      {"", true},
+      {"demo@isp", true},
+      {"p!w~#", true},
+      {"a b", false},
+      {"pw\r\nrestart", false},
+      {std::string("a\0b", 3), false},
+      {"\x7f", false},
+      {"caf\xc3\xa9", false},
+      {"tab\t", false},
+      {"a>b", false},
+      {">", false},
   };
   for (const auto& [text, ok] : words)
     EXPECT_EQ(IsCommandWord(text), ok) << testing::PrintToString(text);

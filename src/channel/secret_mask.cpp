@@ -90,10 +90,18 @@ std::size_t SecretMask::Scan(std::string_view text, bool whole,
     if (state_ == State::kMasking || state_ == State::kGap) {
       // The masked word, given out as the mask at its first byte and then
       // swallowed. A secret that starts in it is swallowed whole, even past
-      // the word's end.
+      // the word's end. A word that starts with the mask was masked before
+      // (a text masked twice): what follows the mask stays.
       bool mayGoOn = false;
       const std::size_t secret = LongestSecret(text.substr(i), secrets, mayGoOn);
-      if (mayGoOn && !whole) return i;
+      const Match masked = state_ == State::kGap ? MatchAt(text.substr(i), kMask) : Match::kNone;
+      if ((mayGoOn || masked == Match::kMayGoOn) && !whole) return i;
+      if (masked == Match::kWhole) {
+        out += kMask;
+        i += kMask.size();
+        state_ = State::kText;
+        continue;
+      }
       if (state_ == State::kGap) {
         out += kMask;
         state_ = State::kMasking;

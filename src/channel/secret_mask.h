@@ -8,7 +8,9 @@
 // becomes "********", whatever it holds ("welogin " with one word before:
 // "1 welogin USER ********"). Spaces separate the words; a line end before
 // the word ends the marker's reach. Secrets are masked inside a marker's
-// text and the words it skips too.
+// text and the words it skips too. A word that starts with the mask is
+// masked already (a text masked twice): what follows the mask in it stays,
+// so a quote after a masked line survives a second masking.
 //
 // Bytes that may be the start of a secret or a marker still arriving are
 // held back until later bytes show what they are; a masked word is given

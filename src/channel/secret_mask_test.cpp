@@ -109,6 +109,14 @@ TEST(SecretMask, MasksTheWordAMarkerPointsAt) {
        {"ab cd"},
        "welogin u ab cd x\r\n",
        "welogin u ******** x\r\n"},
+      {"a word after the mask is swallowed with it",
+       {},
+       "\"welogin u pw\" failed",
+       "\"welogin u ******** failed"},
+      {"but a text masked before keeps it",
+       {},
+       "\"welogin u ********\" failed",
+       "\"welogin u ********\" failed"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -126,10 +134,10 @@ TEST(SecretMask, MarkersWorkAcrossEveryCut) {
   const std::vector<std::string> secrets = {"s3cret", "ssa"};
   const std::string stream =
       "list\r\naccess write tiger 1.2.3.4\r\n1 welogin ssa s3cret\r\n"
-      "1 welogin user pw\r\nab s3cre\r\n> ";
+      "1 welogin user pw\r\nab s3cre\r\naccess write ********x\r\n> ";
   const std::string expected =
       "list\r\naccess write ******** 1.2.3.4\r\n1 welogin ******** ********\r\n"
-      "1 welogin user ********\r\nab s3cre\r\n> ";
+      "1 welogin user ********\r\nab s3cre\r\naccess write ********x\r\n> ";
   const auto cut = [&](const std::vector<std::size_t>& at) {
     SecretMask mask;
     std::string out;

@@ -10,6 +10,7 @@
 // dialog's interface choice.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace quorvik {
@@ -29,6 +30,13 @@ enum class FramingMode : int {
   kLlc = 0,    // "LLC SNAP"
   kVcMux = 1,  // "VC MUX"
 };
+
+// What the router's PVC and PPP lines take: a VPI 0..255, a VCI 0..65535,
+// and a PPP user name or password of at most 63 characters (each one word
+// of a line the router reads into a 64-character field).
+inline constexpr int kMaxVpi = 255;
+inline constexpr int kMaxVci = 65535;
+inline constexpr std::size_t kMaxPppFieldLength = 63;
 
 struct LineSessionState {
   // The five address texts: emptied when the page is created, rebuilt by

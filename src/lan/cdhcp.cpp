@@ -14,9 +14,11 @@ namespace {
 
 constexpr char kErrorCaption[] = "Error";
 
-// An empty dotted form leaves its boxes as they are.
+// An empty dotted form leaves its boxes as they are; one that is not four
+// octets is shown empty, so Apply's checks ask for it before it goes back.
 void SplitInto(const std::string& dotted, AddressBoxes& boxes) {
   SplitDottedQuad(dotted, boxes[0], boxes[1], boxes[2], boxes[3]);
+  if (!dotted.empty() && !AllOctets(boxes)) boxes = {};
 }
 
 }  // namespace

@@ -106,6 +106,32 @@ TEST_F(DhcpPageTest, FirstShowingReadsTheServerAndTheStaticRelay) {
   EXPECT_FALSE(rig.unsavedChanges.value);
 }
 
+// Addresses in the server's listing that are not four octets are shown
+// empty; Apply then asks for them and sends nothing.
+TEST_F(DhcpPageTest, AnOddAddressReadIsShownEmptyAndApplyAsksForIt) {
+  Answer("static_dns", "full", "static");
+  const auto spoil = [&](const std::string& from, const std::string& to) {
+    std::string& listing = *replies[kDhcp];
+    const std::size_t at = listing.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    listing.replace(at, from.size(), to);
+  };
+  spoil("subnet 192.168.1.0", "subnet 192.168.1\t.0");
+  spoil("range 192.168.1.10", "range 192.168.1.1;x");
+  Show();
+  EXPECT_EQ(C("networkId").boxes, AddressBoxes{});
+  EXPECT_EQ(C("rangeStart").boxes, AddressBoxes{});
+  EXPECT_EQ(C("rangeEnd").boxes, (AddressBoxes{"192", "168", "1", "100"}));
+  Clear();
+  page.Click("apply");
+  EXPECT_THAT(rig.Boxes(),
+              ElementsAre("box Error: NetworkID, SubnetMask, IP Range Start/End fields cannot be "
+                          "empty."));
+  EXPECT_FALSE(rig.unsavedChanges.value);
+  for (const std::string& line : Lines())
+    EXPECT_EQ(line.rfind("dhcpserver config add", 0), std::string::npos) << line;
+}
+
 TEST_F(DhcpPageTest, WithServerAndRelayOffTheFirstShowingResetsTheRelayOnce) {
   Answer("static_dns", "no_subnet", "discovery");
   Show();

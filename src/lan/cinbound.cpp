@@ -92,18 +92,11 @@ bool CINBOUND::ValidateAdd() {
       return false;
     }
   }
-  // The port and the address go into the line as single words: nothing
-  // may lengthen the line past what it holds, split it or end it early.
+  // The port goes into the line as one word: nothing may lengthen the line
+  // past what it holds. (A box that passed the octet test holds digits only.)
   if (port_.size() > kMaxPortLength) {
     ShowError("Error in Port value: at most 11 digits.");
     return false;
-  }
-  for (std::size_t i = 0; i < hostBoxes_.size(); ++i) {
-    if (!IsCommandWord(hostBoxes_[i])) {
-      ShowError("Error in IP address" + std::to_string(i + 1) +
-                ": spaces, control characters and non-ASCII characters cannot be sent.");
-      return false;
-    }
   }
   return true;
 }

@@ -263,21 +263,12 @@ TEST_F(InboundTest, AddChecksTheFormInOrderAndSendsNothingOnAFailure) {
        "123456789012",
        {ok, "168", "1", "300"},
        "Error in IP address4."},
-      {"a space inside a box",
-       "80",
-       {ok, "1 6", "1", "9"},
-       "Error in IP address2: spaces, control characters and non-ASCII characters cannot be "
-       "sent."},
+      {"a space inside a box", "80", {ok, "1 6", "1", "9"}, "Error in IP address2."},
       {"a control character in a box",
        "80",
        {ok, "168", "1", std::string("9\x01")},
-       "Error in IP address4: spaces, control characters and non-ASCII characters cannot be "
-       "sent."},
-      {"a byte outside ASCII in a box",
-       "80",
-       {"1\xc3", "168", "1", "9"},
-       "Error in IP address1: spaces, control characters and non-ASCII characters cannot be "
-       "sent."},
+       "Error in IP address4."},
+      {"a byte outside ASCII in a box", "80", {"1\xc3", "168", "1", "9"}, "Error in IP address1."},
   };
   Open();
   for (const AddCheckCase& c : cases) {

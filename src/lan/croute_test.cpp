@@ -160,11 +160,11 @@ TEST_F(RoutePageTest, AddRefusesWhatFailsItsChecksBeforeSendingAnything) {
       {"no next hop", [](RoutePageTest& t) { t.C("nextHop").boxes[0] = ""; },
        "Please make sure you have entered the Label,Destination Ip ,NextHop before you click Add"},
       {"a label with a space", [](RoutePageTest& t) { t.C("label").text = "my lab"; },
-       "Error in Label: it cannot hold spaces, control characters or characters outside "
+       "Error in Label: it cannot hold spaces, \">\", control characters or characters outside "
        "printable ASCII."},
       {"a label with a line end",
        [](RoutePageTest& t) { t.C("label").text = "lab\r\nip route flush"; },
-       "Error in Label: it cannot hold spaces, control characters or characters outside "
+       "Error in Label: it cannot hold spaces, \">\", control characters or characters outside "
        "printable ASCII."},
       {"a label of 32 characters",
        [](RoutePageTest& t) { t.C("label").text = std::string(32, 'x'); },

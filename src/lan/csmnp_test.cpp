@@ -152,7 +152,8 @@ TEST_F(SnmpPageTest, AddRefusesWhatFailsItsChecksBeforeSendingAnything) {
        {}},
       {"a community with a space",
        [](SnmpPageTest& t) { t.C("community").text = "my pass"; },
-       {"box Error: Error in Community: it cannot hold spaces, control characters or characters "
+       {"box Error: Error in Community: it cannot hold spaces, \">\", control characters or "
+        "characters "
         "outside printable ASCII."}},
       {"a community of 24 characters",
        [](SnmpPageTest& t) { t.C("community").text = std::string(24, 'c'); },

@@ -13,8 +13,8 @@ BuiltLine RouteAddLine(RouteValues& v) {
   // The label goes into the line as one word and names the route later.
   if (!IsCommandWord(v.label)) {
     return {{},
-            "Error in Label: it cannot hold spaces, control characters or characters "
-            "outside printable ASCII."};
+            "Error in Label: it cannot hold spaces, \">\", control characters or "
+            "characters outside printable ASCII."};
   }
   if (v.label.size() > kRouteLabelMax) {
     return {{}, "Error in Label: it can have at most 31 characters."};
@@ -47,6 +47,8 @@ BuiltLine RouteAddLine(RouteValues& v) {
     line += "1 ";
   } else if (!IsAllDigits(v.cost)) {
     return {{}, "Error in Cost entry."};
+  } else if (!IsNumberUpTo(v.cost, kRouteCostMax)) {
+    return {{}, "Error in Cost entry: it can be 0 to 65535."};
   } else {
     line += v.cost + " ";
   }
@@ -54,6 +56,8 @@ BuiltLine RouteAddLine(RouteValues& v) {
     line += "0";
   } else if (!IsAllDigits(v.timeout)) {
     return {{}, "Error in Timeout entry"};
+  } else if (!IsNumberUpTo(v.timeout, kRouteTimeoutMax)) {
+    return {{}, "Error in Timeout entry: it can have at most 9 digits."};
   } else {
     line += v.timeout + " ";
   }

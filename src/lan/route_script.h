@@ -20,13 +20,18 @@ struct RouteValues {
 // The longest label the router's route table holds; a label read back from
 // a row is cut to this length.
 inline constexpr std::size_t kRouteLabelMax = 31;
+// The largest cost and time-out the router's route lines take.
+inline constexpr unsigned kRouteCostMax = 65535;
+inline constexpr unsigned kRouteTimeoutMax = 999999999;
 
 // "ip route add LABEL DEST NEXTHOP MASK COST TIMEOUT" ended with "\r\n", or
 // the message of the first check that fails. The destination and next-hop
 // boxes are trimmed in place; when all four netmask boxes are filled they
 // become lower-case hexadecimal in place ("255" becomes "ff"), otherwise
 // the mask is ff:ff:ff:0. An empty cost gives "1 ", an empty time-out "0"
-// (with no space after it); a given time-out is followed by a space.
+// (with no space after it); a given time-out is followed by a space. A
+// cost past kRouteCostMax or a time-out past kRouteTimeoutMax is refused,
+// as a label past kRouteLabelMax is.
 BuiltLine RouteAddLine(RouteValues& values);
 
 // "ip route delete LABEL\r\n" with the label cut to kRouteLabelMax.

@@ -70,6 +70,12 @@ TEST(RouteAddLine, LinesForTheValues) {
          v.timeout = "";
        },
        "ip route add " + std::string(31, 'L') + " 10.1.0.0 192.168.1.254 ff:ff:0:0 1 0\r\n"},
+      {"the largest cost and time-out",
+       [](RouteValues& v) {
+         v.cost = "65535";
+         v.timeout = "999999999";
+       },
+       "ip route add office 10.1.0.0 192.168.1.254 ff:ff:0:0 65535 999999999 \r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -89,7 +95,8 @@ TEST(RouteAddLine, ChecksRunInTheirOrder) {
   const std::string missing =
       "Please make sure you have entered the Label,Destination Ip ,NextHop before you click Add";
   const std::string badLabel =
-      "Error in Label: it cannot hold spaces, control characters or characters outside printable "
+      "Error in Label: it cannot hold spaces, \">\", control characters or characters outside "
+      "printable "
       "ASCII.";
   struct Case {
     const char* name;
@@ -112,6 +119,7 @@ TEST(RouteAddLine, ChecksRunInTheirOrder) {
       {"a label with a NUL", [](RouteValues& v) { v.label = std::string("a\0b", 3); }, badLabel},
       {"a label with DEL", [](RouteValues& v) { v.label = "a\x7f"; }, badLabel},
       {"a label outside ASCII", [](RouteValues& v) { v.label = "b\xc3\xbcro"; }, badLabel},
+      {"a label with the prompt's \">\"", [](RouteValues& v) { v.label = "a>b"; }, badLabel},
       {"a label of 32 characters, before the boxes",
        [](RouteValues& v) {
          v.label = std::string(32, 'L');
@@ -143,6 +151,12 @@ TEST(RouteAddLine, ChecksRunInTheirOrder) {
        },
        "Error in Cost entry."},
       {"time-out", [](RouteValues& v) { v.timeout = "-3"; }, "Error in Timeout entry"},
+      {"a cost past the router's", [](RouteValues& v) { v.cost = "65536"; },
+       "Error in Cost entry: it can be 0 to 65535."},
+      {"a cost of 100,000 digits", [](RouteValues& v) { v.cost = std::string(100000, '1'); },
+       "Error in Cost entry: it can be 0 to 65535."},
+      {"a time-out of ten digits", [](RouteValues& v) { v.timeout = "1000000000"; },
+       "Error in Timeout entry: it can have at most 9 digits."},
   };
   for (std::size_t box = 0; box < 4; ++box) {
     const std::string n = std::to_string(box + 1);

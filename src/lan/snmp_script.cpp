@@ -10,8 +10,8 @@ BuiltLine SnmpAddLine(SnmpValues& v) {
   // also a Telnet password.
   if (!IsCommandWord(v.community)) {
     return {{},
-            "Error in Community: it cannot hold spaces, control characters or characters "
-            "outside printable ASCII."};
+            "Error in Community: it cannot hold spaces, \">\", control characters or "
+            "characters outside printable ASCII."};
   }
   if (v.community.size() > kCommunityMax) {
     return {{}, "Error in Community: it can have at most 23 characters."};

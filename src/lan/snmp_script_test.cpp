@@ -61,7 +61,7 @@ TEST(SnmpAddLine, LinesForTheValues) {
 
 TEST(SnmpAddLine, ChecksRunInTheirOrder) {
   const std::string badCommunity =
-      "Error in Community: it cannot hold spaces, control characters or characters outside "
+      "Error in Community: it cannot hold spaces, \">\", control characters or characters outside "
       "printable ASCII.";
   struct Case {
     const char* name;
@@ -75,6 +75,8 @@ TEST(SnmpAddLine, ChecksRunInTheirOrder) {
       {"a community with a control character", [](SnmpValues& v) { v.community = "a\x1b"; },
        badCommunity},
       {"a community outside ASCII", [](SnmpValues& v) { v.community = "caf\xc3\xa9"; },
+       badCommunity},
+      {"a community with the prompt's \">\"", [](SnmpValues& v) { v.community = "a>b"; },
        badCommunity},
       {"24 characters, before the address",
        [](SnmpValues& v) {

@@ -328,8 +328,9 @@ void CLINE::OnDnsDiscovery() {
 bool CLINE::RefuseUnsendable(const std::string& text, const char* field) {
   if (IsCommandWord(text)) return false;
   desktop().MessageBox(std::string("The ") + field +
-                           " may hold only letters, digits and punctuation: a space or any "
-                           "other character would change the command line sent to the router.",
+                           " may hold only letters, digits and punctuation other than \">\": a "
+                           "space or any other character would change the command line sent to "
+                           "the router, and a \">\" would end the router's listings early.",
                        kError);
   return true;
 }
@@ -360,8 +361,16 @@ bool CLINE::ValidateLineForm() {
     }
     return true;
   };
+  // Each number goes into the PVC lines as the router takes it.
+  const auto checkRange = [&d](const std::string& text, unsigned max, const char* message) {
+    if (IsNumberUpTo(text, max)) return true;
+    d.MessageBox(message, kError);
+    return false;
+  };
   if (!checkNumber(s.vpi, "Please set VPI.", "Error in VPI.")) return false;
+  if (!checkRange(s.vpi, kMaxVpi, "Error in VPI: it can be 0 to 255.")) return false;
   if (!checkNumber(s.vci, "Please set VCI.", "Error in VCI.")) return false;
+  if (!checkRange(s.vci, kMaxVci, "Error in VCI: it can be 0 to 65535.")) return false;
 
   // Whenever Apply will compose the WAN addresses they are checked, so no
   // unchecked box reaches a command line (Routed and IPoA compose them
@@ -404,9 +413,17 @@ bool CLINE::ValidateLineForm() {
       d.MessageBox("Please set Password.", kError);
       return false;
     }
-    // Each goes into a command line as one word.
+    // Each goes into a command line as one word the router can take.
     if (RefuseUnsendable(s.userName, "User Name")) return false;
     if (RefuseUnsendable(s.password, "Password")) return false;
+    if (s.userName.size() > kMaxPppFieldLength) {
+      d.MessageBox("Error in User Name: it can have at most 63 characters.", kError);
+      return false;
+    }
+    if (s.password.size() > kMaxPppFieldLength) {
+      d.MessageBox("Error in Password: it can have at most 63 characters.", kError);
+      return false;
+    }
   }
   return true;
 }

@@ -277,11 +277,48 @@ TEST(LineValidation, TheFirstFailureShowsItsOneMessage) {
        "Please set Lan IP in the format xxx xxx xxx xxx."},
       {"LAN box 1", box("lanIp", 0, "256"), "Error in Lan IP1 address."},
       {"LAN box 3", box("lanIp", 2, "300"), "Error in Lan IP3 address"},
+      {"LAN box 4 holding more than digits", box("lanIp", 3, "1;x"), "Error in Lan IP4 address"},
+      {"LAN box 2 blank", box("lanIp", 1, "\t"), "Error in Lan IP2 address"},
       {"LAN mask empty", box("lanMask", 1, ""),
        "Please set Lan Subnet in the format xxx xxx xxx xxx."},
       {"LAN mask 4", box("lanMask", 3, "300"), "Error in Lan Subnet4."},
       {"VPI empty", [](LinePage& t) { t["vpi"].text = ""; }, "Please set VPI."},
       {"VCI not digits", [](LinePage& t) { t["vci"].text = "3x"; }, "Error in VCI."},
+      {"VPI past 255", [](LinePage& t) { t["vpi"].text = "256"; },
+       "Error in VPI: it can be 0 to 255."},
+      {"VPI of four digits", [](LinePage& t) { t["vpi"].text = "0008"; },
+       "Error in VPI: it can be 0 to 255."},
+      {"VCI past 65535", [](LinePage& t) { t["vci"].text = "65536"; },
+       "Error in VCI: it can be 0 to 65535."},
+      {"a VCI of 100,000 digits", [](LinePage& t) { t["vci"].text = std::string(100000, '9'); },
+       "Error in VCI: it can be 0 to 65535."},
+      {"the largest VPI and VCI",
+       [](LinePage& t) {
+         t["vpi"].text = "255";
+         t["vci"].text = "65535";
+       },
+       ""},
+      {"a user name and password of 63 characters",
+       [](LinePage& t) {
+         t.Choose(P::kPPPoE);
+         t["userName"].text = std::string(63, 'u');
+         t["password"].text = std::string(63, 'p');
+       },
+       ""},
+      {"a user name of 64 characters",
+       [](LinePage& t) {
+         t.Choose(P::kPPPoE);
+         t["userName"].text = std::string(64, 'u');
+         t["password"].text = "p";
+       },
+       "Error in User Name: it can have at most 63 characters."},
+      {"a password of 100,000 characters",
+       [](LinePage& t) {
+         t.Choose(P::kPPPoE);
+         t["userName"].text = "u";
+         t["password"].text = std::string(100000, 'p');
+       },
+       "Error in Password: it can have at most 63 characters."},
       {"WAN IP empty", box("wanIp", 0, ""), "Please set Wan IP in the format xxx xxx xxx xxx."},
       {"WAN IP 4", box("wanIp", 3, "999"), "Error in Wan IP4 address."},
       {"gateway empty", box("gateway", 2, ""),
@@ -317,16 +354,27 @@ TEST(LineValidation, TheFirstFailureShowsItsOneMessage) {
          t["userName"].text = "u x";
          t["password"].text = "p";
        },
-       "The User Name may hold only letters, digits and punctuation: a space or any other "
-       "character would change the command line sent to the router."},
+       "The User Name may hold only letters, digits and punctuation other than \">\": a "
+       "space or any other character would change the command line sent to the router, and a "
+       "\">\" would end the router's listings early."},
+      {"a \">\" in the user name would end the listings that show it",
+       [](LinePage& t) {
+         t.Choose(P::kPPPoE);
+         t["userName"].text = "u>x";
+         t["password"].text = "p";
+       },
+       "The User Name may hold only letters, digits and punctuation other than \">\": a "
+       "space or any other character would change the command line sent to the router, and a "
+       "\">\" would end the router's listings early."},
       {"a line end in the password would add a line",
        [](LinePage& t) {
          t.Choose(P::kPPPoE);
          t["userName"].text = "u";
          t["password"].text = "p\r\nrestart";
        },
-       "The Password may hold only letters, digits and punctuation: a space or any other "
-       "character would change the command line sent to the router."},
+       "The Password may hold only letters, digits and punctuation other than \">\": a "
+       "space or any other character would change the command line sent to the router, and a "
+       "\">\" would end the router's listings early."},
       {"Routed checks the WAN boxes even with a hidden Obtain tick",
        [](LinePage& t) {
          t["obtainWan"].checked = true;
@@ -609,6 +657,24 @@ TEST(LineRead, EveryControlIsDisabledWhileTheFirstReadRuns) {
   for (const char* id : {"wanIp", "framingLlc", "obtainWan", "channel"}) {
     EXPECT_FALSE(t[id].enabled) << id;
   }
+}
+
+// A LAN address the router lists that is not four octets is shown empty,
+// and Apply asks for it with nothing sent and nothing remembered.
+TEST(LineRead, AnOddLanAddressIsShownEmptyAndApplyAsksForIt) {
+  sim::RouterState state = LoopbackDemoState();
+  state.devices.front().address = "127.0.0.1;x";
+  Router router(state);
+  LinePage t(router);
+  ASSERT_TRUE(t.LogIn());
+  t.Show();
+  EXPECT_EQ(t["lanIp"].boxes, AddressBoxes{});
+  t.rig.router.ClearReceived();
+  t.page.ApplyLineConfiguration();
+  EXPECT_EQ(t.Boxes(), std::vector<std::string>{
+                           "box Error: Please set Lan IP in the format xxx xxx xxx xxx."});
+  EXPECT_TRUE(t.Received().empty());
+  EXPECT_TRUE(t.settings.values.empty());
 }
 
 TEST(LineRead, AMultiplePvcSetUpIsReportedAndApplyAsksFirst) {

@@ -21,12 +21,18 @@ std::string Ask(const std::function<std::string()>& query) {
   return query ? query() : std::string();
 }
 
+// An address the router printed, into its four boxes: one that is not four
+// octets (a field of letters, "1;x", a control byte, a missing field) is
+// shown empty, so the page's checks ask for it before it can be sent back.
+// An empty text leaves the boxes as they are.
 void SplitDotted(const std::string& text, AddressBoxes& boxes) {
   SplitDottedQuad(text, boxes[0], boxes[1], boxes[2], boxes[3]);
+  if (!text.empty() && !AllOctets(boxes)) boxes = {};
 }
 
 void SplitColon(const std::string& text, AddressBoxes& boxes) {
   SplitColonQuad(text, boxes[0], boxes[1], boxes[2], boxes[3]);
+  if (!text.empty() && !AllOctets(boxes)) boxes = {};
 }
 
 // One read of the listings. The device name is kept from one look-up to the

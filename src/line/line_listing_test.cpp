@@ -663,6 +663,45 @@ TEST(LineListing, GatewayRules) {
   }
 }
 
+// An address or mask the router printed that is not four octets is shown
+// empty, so that the page's checks ask for it before it goes out again;
+// the others read as they stand.
+TEST(LineListing, AnAddressThatIsNotFourOctetsIsShownEmpty) {
+  const struct {
+    const char* lan;
+    const char* lanMask;
+  } cases[] = {
+      {"192.168.1.1;x", "ff:ff:ff:0"},
+      {"192.168.1.\x1b", "ff:ff:ff:0"},
+      {"192.168.1", "ff:ff:ff:0"},
+      {"192.168.1.256", "ff:ff:ff:0"},
+      {"-", "ff:ff:ff:0"},
+      {"192.168.1.1", "ff:ff:ff:100"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.lan) + " " + c.lanMask);
+    Rig rig({.nat = "edge_ppp_device",
+             .bridge = "edge_none",
+             .dev = "edge_pppoa",
+             .subnet = "edge_pppoa",
+             .pptp = "edge_none",
+             .initPpp = "edge_pppoa_static"});
+    const auto replace = [](std::string& text, const std::string& from, const std::string& to) {
+      const std::size_t at = text.find(from);
+      ASSERT_NE(at, std::string::npos);
+      text.replace(at, from.size(), to);
+    };
+    replace(rig.listings.dev, "up 192.168.1.1", std::string("up ") + c.lan);
+    replace(rig.listings.subnet, "192.168.1.1     ff:ff:ff:0",
+            std::string("192.168.1.1     ") + c.lanMask);
+    rig.Read();
+    const bool lanOk = std::string(c.lan) == "192.168.1.1";
+    EXPECT_EQ(rig.settings.lanIpBoxes, lanOk ? kLan : kNone);
+    EXPECT_EQ(rig.settings.lanMaskBoxes, lanOk ? kNone : kMask24);
+    EXPECT_EQ(rig.settings.wanIpBoxes, (AddressBoxes{"81", "2", "3", "4"}));
+  }
+}
+
 TEST(LineListing, UnsetQueriesAnswerAsTimeOuts) {
   Rig rig({.nat = "edge_wanipoa1",
            .bridge = "edge_none",

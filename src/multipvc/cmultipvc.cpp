@@ -78,9 +78,10 @@ void CMULTIPVC::Enable(std::initializer_list<const char*> ids, bool enabled) {
 void CMULTIPVC::OnInitDialog() {
   CommandChannel& channel = context_.channel;
   channel.AddSecret(fields_.pppPassword);
-  const PvcQuery query = [&channel](const std::string& line) {
+  // The reading shows its own one box when a listing gets no answer.
+  const PvcQuery query = [&channel](const std::string& line) -> std::optional<std::string> {
     std::string reply;
-    channel.SendAndCollect(line, reply, kListingTimeoutMs);
+    if (!channel.TrySendAndCollect(line, reply, kListingTimeoutMs)) return std::nullopt;
     return reply;
   };
   PvcReading reading = ReadRouterPvcs(fields_, context_.lineSession, query);
@@ -90,6 +91,23 @@ void CMULTIPVC::OnInitDialog() {
   routerRows_ = rows();
   wanIpEntryEnabled_ = reading.wanIpEntryEnabled;
   form_.obtainWanAuto = reading.obtainWanAuto;
+  if (!reading.failedListing.empty()) {
+    std::string line = reading.failedListing;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    Enable({"apply"}, false);
+    context_.desktop.MessageBox("The router did not answer \"" + line +
+                                    "\", so its PVCs could not be read. The table is left "
+                                    "empty and Apply is off: close this dialog and open it "
+                                    "again once the router answers.",
+                                kError);
+  } else if (reading.rowsLeftOut > 0) {
+    Enable({"apply"}, false);
+    context_.desktop.MessageBox(
+        "The router has more PVCs than the table's eight: only the "
+        "first eight are shown, and Apply is off, since it would "
+        "remove the others from the router.",
+        "Limit");
+  }
 
   if (context_.lineSession.multiPvcNotTransparent == 0) {
     Enable({"routed", "ipoa", "obtainWanAuto", "nat", "wanIp", "wanMask", "remoteIp"}, false);
@@ -216,11 +234,16 @@ void CMULTIPVC::AddPvcEntry() {
       return;
     }
   }
-  const std::string pvc = form_.vpi + "/" + form_.vci;
-  if (pvc.size() > kPvcCellChars) {
-    desktop.MessageBox("The PVC setting VPI/VCI may hold at most 15 characters.", kError);
+  if (!IsNumberUpTo(form_.vpi, kMaxVpi)) {
+    desktop.MessageBox("Error in VPI: it can be 0 to 255.", kError);
     return;
   }
+  if (!IsNumberUpTo(form_.vci, kMaxVci)) {
+    desktop.MessageBox("Error in VCI: it can be 0 to 65535.", kError);
+    return;
+  }
+  // Within the router's ranges, "VPI/VCI" always fits the PVC cell.
+  const std::string pvc = form_.vpi + "/" + form_.vci;
   const std::vector<PvcRow>& table = rows();
   if (std::any_of(table.begin(), table.end(),
                   [&pvc](const PvcRow& row) { return row[kPvcColPvc] == pvc; })) {

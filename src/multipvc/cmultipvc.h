@@ -6,14 +6,18 @@
 // (and, through the shared LineSessionState, the seed and transparent-bridge
 // flags), then runs it with desktop.RunModal(dialog). Nothing is read back
 // afterwards. OnInitDialog reads the router's PVCs (pvc_listing.h); the list
-// control is the table. "Add" appends the PVC of the form above it (at most
-// eight rows; at the limit the form keeps what was typed), "Remove"
-// deletes the selected row, "Apply" sends the table (pvc_script.h) and
-// keeps the dialog open, "Close", Escape and the close box end the dialog
-// with nothing sent. Escape and the close box first ask, in a Yes/No box
-// captioned "Warning" (No keeps the dialog as it is), when the table differs
-// from the one the router holds (as read, or as last applied): the rows
-// added or removed would be lost.
+// control is the table. A listing that gets no answer stops the reading
+// there with one box captioned "Error": the dialog opens with no rows and
+// Apply disabled, since a table that is not the router's must never be
+// sent. A router with more PVCs than the table holds shows the first
+// eight, with one box, and Apply disabled too (it would remove the rest).
+// "Add" appends the PVC of the form above it (at most eight rows; at the
+// limit the form keeps what was typed), "Remove" deletes the selected row,
+// "Apply" sends the table (pvc_script.h) and keeps the dialog open, "Close",
+// Escape and the close box end the dialog with nothing sent. Escape and the
+// close box first ask, in a Yes/No box captioned "Warning" (No keeps the
+// dialog as it is), when the table differs from the one the router holds
+// (as read, or as last applied): the rows added or removed would be lost.
 //
 // Apply claims success only for a change that happened: a failed login
 // stops it with nothing sent, the first line that cannot be sent and a
@@ -57,7 +61,7 @@ namespace quorvik {
 
 class CMULTIPVC : public Dialog {
  public:
-  static constexpr std::size_t kMaxRows = 8;
+  static constexpr std::size_t kMaxRows = kMaxPvcRows;
 
   explicit CMULTIPVC(const PageContext& context);
 

@@ -205,20 +205,61 @@ TEST_F(MultiPvcTest, OpeningShowsTheRoutersPvcsInSevenColumns) {
     EXPECT_TRUE(Enabled(id)) << id;
   }
   EXPECT_TRUE(form()["close"].flags.defaultButton);
-  // VPI and VCI boxes hold what fits the PVC cell: 7 + "/" + 7 = 15.
-  EXPECT_EQ(form()["vpi"].maxLength + 1 + form()["vci"].maxLength, int(kPvcCellChars));
+  // VPI and VCI boxes hold what the router takes, which fits the PVC cell.
+  EXPECT_EQ(form()["vpi"].maxLength, 3);
+  EXPECT_EQ(form()["vci"].maxLength, 5);
+  EXPECT_LE(form()["vpi"].maxLength + 1 + form()["vci"].maxLength, int(kPvcCellChars));
   EXPECT_TRUE(form()["vpi"].flags.digits && form()["vci"].flags.digits);
 }
 
-TEST_F(MultiPvcTest, ListingThatTimesOutShowsItsCommandAndItsRowsAreMissing) {
+// A router that stops answering: the reading stops at the first listing
+// without an answer, after one wait, with one box; the dialog opens with
+// no rows (not even the pending one) and Apply off.
+TEST_F(MultiPvcTest, AListingWithoutAnAnswerStopsTheReadingWithOneBoxAndNoRows) {
+  for (const char* line : {"ip route\r\n", "ip device\r\n", "ip nat\r\n"}) {
+    SCOPED_TRACE(line);
+    MixedRouter();
+    silent = {line};
+    session.multiPvcSeedPending = 1;
+    const std::uint32_t start = clock.NowMs();
+    desktop.log.clear();
+    dialog = std::make_unique<CMULTIPVC>(context);
+    dialog->OnInitDialog();
+    std::string shown(line);
+    shown.resize(shown.size() - 2);
+    EXPECT_THAT(desktop.log,
+                ElementsAre("box Error: The router did not answer \"" + shown +
+                            "\", so its PVCs could not be read. The table is left empty and "
+                            "Apply is off: close this dialog and open it again once the router "
+                            "answers."));
+    EXPECT_THAT(rows(), IsEmpty());
+    EXPECT_FALSE(Enabled("apply"));
+    // One listing's wait, not one for every listing.
+    EXPECT_LT(clock.NowMs() - start, 2u * 5000u);
+    network.ClearLog();
+    dialog->Click("apply");
+    EXPECT_THAT(network.Sent(), IsEmpty());
+  }
+}
+
+// A router with more PVCs than the table holds: the first eight, one box,
+// and no Apply, which would remove the others.
+TEST_F(MultiPvcTest, MoreThanEightPvcsShowTheFirstEightAndNoApply) {
   MixedRouter();
-  silent = {"ip device\r\n"};
+  for (int n = 3; n <= 6; ++n) {
+    listings["ip device\r\n"] += "\r\ndevice wan" + std::to_string(n) +
+                                 " ptp //bun/port=atm/rfc1483=1/mode=llcrouted/vpci=9." +
+                                 std::to_string(n) + " mtu 1500 up addr 10.9.0." +
+                                 std::to_string(n);
+  }
+  desktop.log.clear();
   dialog = std::make_unique<CMULTIPVC>(context);
   dialog->OnInitDialog();
-  EXPECT_THAT(desktop.log, ElementsAre("box Error: ip device\\r\\n"));
-  // Only the bridged ports remain, without the bridge's address.
-  ASSERT_EQ(rows().size(), 2u);
-  EXPECT_EQ(rows()[0][kPvcColIp], "");
+  EXPECT_EQ(rows().size(), 8u);
+  EXPECT_THAT(desktop.log, ElementsAre("box Limit: The router has more PVCs than the table's "
+                                       "eight: only the first eight are shown, and Apply is off, "
+                                       "since it would remove the others from the router."));
+  EXPECT_FALSE(Enabled("apply"));
 }
 
 TEST_F(MultiPvcTest, PendingLinePagePvcIsTheFirstRow) {
@@ -356,8 +397,12 @@ TEST_F(MultiPvcTest, AddChecksInOrder) {
       {"VpiNotDigits", "routed", ip, mask, "1a", "", "box Error: Error in VPI."},
       {"VciEmpty", "routed", ip, mask, "1", "", "box Error: Please set VCI."},
       {"VciNotDigits", "routed", ip, mask, "1", "-3", "box Error: Error in VCI."},
-      {"PvcTooLong", "routed", ip, mask, "12345678", "1234567",
-       "box Error: The PVC setting VPI/VCI may hold at most 15 characters."},
+      {"VpiPastItsRange", "routed", ip, mask, "256", "35",
+       "box Error: Error in VPI: it can be 0 to 255."},
+      {"VpiOfFourDigits", "routed", ip, mask, "0001", "35",
+       "box Error: Error in VPI: it can be 0 to 255."},
+      {"VciPastItsRange", "routed", ip, mask, "255", "65536",
+       "box Error: Error in VCI: it can be 0 to 65535."},
       {"DuplicatePvc", "routed", ip, mask, "0", "35",
        "box Error: Duplication of PVC setting is not allowed."},
       {"DuplicateWanIp",

@@ -22,11 +22,24 @@ std::string WordOf(const std::string& reply, const std::string& key, int k) {
   return word;
 }
 
-// The router prints masks in colon-hex; the table shows colon-decimal.
+// An address the router printed, as the table shows it: one that is not
+// four octets ("-" for none, "1;x", a control byte) is shown empty, and
+// Apply then refuses a row that needs it (see CheckPvcTable).
+std::string AddressOf(std::string word) {
+  return IsOctetQuad(word, '.') ? word : std::string();
+}
+
+// A device's address: four octets, or "dhcp" for one it obtains.
+std::string DeviceAddressOf(std::string word) {
+  return word == "dhcp" ? word : AddressOf(std::move(word));
+}
+
+// The router prints masks in colon-hex; the table shows colon-decimal. A
+// field past ff reads past 255 and the mask is shown empty.
 std::string MaskOf(const std::string& subnetReply, const std::string& device) {
   std::string mask = WordOf(subnetReply, device + ".home", 5);
   ColonHexToColonDecimal(mask);
-  return mask;
+  return IsOctetQuad(mask, ':') ? mask : std::string();
 }
 
 // The framing of a PPP PVC: its "llc" line's word 3 holding "1" means LLC;
@@ -54,6 +67,31 @@ class Reader {
       : f_(fields), session_(session), query_(query) {}
 
   PvcReading Run() {
+    Read();
+    if (!failed_.empty()) {
+      PvcReading none;
+      none.failedListing = failed_;
+      return none;
+    }
+    if (out_.rows.size() > kMaxPvcRows) {
+      out_.rowsLeftOut = out_.rows.size() - kMaxPvcRows;
+      out_.rows.resize(kMaxPvcRows);
+    }
+    return std::move(out_);
+  }
+
+ private:
+  // The listing for line; nullopt once any listing has got no answer (this
+  // one or one before it), which ends the reading.
+  std::optional<std::string> Ask(const std::string& line) {
+    if (!failed_.empty()) return std::nullopt;
+    std::optional<std::string> reply = query_(line);
+    if (!reply) failed_ = line;
+    return reply;
+  }
+  bool Failed() const { return !failed_.empty(); }
+
+  void Read() {
     out_.wanIpEntryEnabled = f_.protocol != LineProtocol::kBridged ? 1 : 0;
     if (session_.multiPvcSeedPending == 1) {
       out_.rows.push_back(MakePvcRow(f_.protocol, f_.vpi + "/" + f_.vci, f_.nat,
@@ -61,18 +99,22 @@ class Reader {
                                      f_.remoteIp));
     }
     if (f_.defaultGateway.empty()) {
-      const std::string route = query_("ip route\r\n");
-      if (Has(route, "route add")) FindLineWord(route, "0.0.0.0", 1, 5, f_.defaultGateway);
+      const std::optional<std::string> route = Ask("ip route\r\n");
+      if (!route) return;
+      if (Has(*route, "route add")) f_.defaultGateway = AddressOf(WordOf(*route, "0.0.0.0", 5));
     }
     f_.nat = 0;
     f_.wanIp.clear();
     f_.wanMask.clear();
 
-    bridge_ = query_("bridge device\r\n");
-    dev_ = query_("ip device\r\n");
-    subnet_ = query_("ip subnet\r\n");
-    pptp_ = query_("pptp list\r\n");
-    ppp_ = query_("ppp config\r\n");
+    for (const auto& [line, text] :
+         {std::pair{"bridge device\r\n", &bridge_}, std::pair{"ip device\r\n", &dev_},
+          std::pair{"ip subnet\r\n", &subnet_}, std::pair{"pptp list\r\n", &pptp_},
+          std::pair{"ppp config\r\n", &ppp_}}) {
+      const std::optional<std::string> reply = Ask(line);
+      if (!reply) return;
+      *text = *reply;
+    }
     tunnel_ = Has(pptp_, "Tunnel");
 
     if (session_.transparentBridgeDiscarded == 0 && Has(bridge_, "atm")) ReadBridgePorts();
@@ -83,10 +125,8 @@ class Reader {
       ReadRouted();
       ReadIpoa();
     }
-    return std::move(out_);
   }
 
- private:
   // A row read from the router, unless it is the Line page's pending PVC,
   // which is already the first row.
   void AddRead(const std::string& vpi, const std::string& vci) {
@@ -99,7 +139,12 @@ class Reader {
                                    f_.remoteIp));
   }
 
-  bool NatOf(const std::string& device) { return Has(query_("ip nat\r\n"), "nat add " + device); }
+  // Whether NAT is on for device; false too when "ip nat" got no answer,
+  // which ends the reading.
+  bool NatOf(const std::string& device) {
+    const std::optional<std::string> nat = Ask("ip nat\r\n");
+    return nat && Has(*nat, "nat add " + device);
+  }
 
   void ReadBridgePorts() {
     const std::size_t edd = bridge_.find("edd");
@@ -116,7 +161,7 @@ class Reader {
           f_.wanMask.clear();
         } else {
           out_.obtainWanAuto = 0;
-          f_.wanIp = WordOf(dev_, device, 9);
+          f_.wanIp = DeviceAddressOf(WordOf(dev_, device, 9));
           f_.wanMask = MaskOf(subnet_, device);
         }
         f_.nat = NatOf(device) ? 1 : 0;
@@ -170,11 +215,13 @@ class Reader {
     f_.wanIp.clear();
     f_.wanMask.clear();
     f_.protocol = LineProtocol::kPPPoA;
-    ppp_ = query_("ppp config\r\n");
+    const std::optional<std::string> ppp = Ask("ppp config\r\n");
+    if (!ppp) return;
+    ppp_ = *ppp;
     if (!tunnel_) {
       if (Has(ppp_, "localip")) {
         const std::string device = WordOf(dev_, "//ppp", 2);
-        f_.wanIp = WordOf(dev_, device, 9);
+        f_.wanIp = DeviceAddressOf(WordOf(dev_, device, 9));
         f_.wanMask = MaskOf(subnet_, device);
       } else {
         f_.wanIp = "dhcp";
@@ -235,7 +282,7 @@ class Reader {
         f_.wanMask.clear();
       } else {
         out_.obtainWanAuto = 0;
-        f_.wanIp = WordOf(line, device, 9);
+        f_.wanIp = DeviceAddressOf(WordOf(line, device, 9));
         f_.wanMask = MaskOf(subnet_, device);
       }
       f_.framing = Has(spec, "mode=llcrouted") ? FramingMode::kLlc : FramingMode::kVcMux;
@@ -247,6 +294,7 @@ class Reader {
       f_.vpi = vpi;
       f_.vci = vci;
       f_.nat = NatOf(device) ? 1 : 0;
+      if (Failed()) return;
       AddRead(f_.vpi, f_.vci);
     }
   }
@@ -261,14 +309,17 @@ class Reader {
       f_.protocol = LineProtocol::kIPoA;
       const std::size_t at = dev_.find("device " + device);
       if (at == std::string::npos) break;
-      f_.wanIp = WordOf(dev_.substr(at), device, 9);
+      f_.wanIp = DeviceAddressOf(WordOf(dev_.substr(at), device, 9));
       f_.wanMask = MaskOf(subnet_, device);
 
-      const std::string pvcs = query_("ip ipatm pvc\r\n");
+      const std::optional<std::string> listed = Ask("ip ipatm pvc\r\n");
+      if (!listed) return;
+      const std::string& pvcs = *listed;
       const std::string pvc = WordOf(pvcs, device, 5);
       f_.remoteIp.clear();
-      if (WordOf(pvcs, device, 8) == "remoteip") f_.remoteIp = WordOf(pvcs, device, 9);
+      if (WordOf(pvcs, device, 8) == "remoteip") f_.remoteIp = AddressOf(WordOf(pvcs, device, 9));
       f_.nat = NatOf(device) ? 1 : 0;
+      if (Failed()) return;
       f_.framing = FramingMode::kLlc;
       if (!(session_.multiPvcSeedPending == 1 &&
             pvc == session_.loadedVpi + "/" + session_.loadedVci)) {
@@ -286,6 +337,7 @@ class Reader {
   std::string bridge_, dev_, subnet_, pptp_, ppp_;
   bool tunnel_ = false;
   std::string pppDevice_;
+  std::string failed_;  // the line of the first listing that got no answer
 };
 
 }  // namespace

@@ -6,14 +6,19 @@
 //
 // ReadRouterPvcs takes the router's listings apart into rows, with no
 // channel and no form: every listing comes from the query callback (the
-// dialog wires it to the channel; an empty text stands for a listing that
-// timed out, and every test on it then simply fails). It reads, in order:
+// dialog wires it to the channel). The first listing that gets no answer
+// ends the reading at once: nothing more is asked, and the reading holds
+// no rows, only the line that failed, so that no value is taken from a
+// listing that never came (an unanswered "ip nat" is no "Disable"). It
+// reads, in order:
 // "ip route" (only without a default gateway handed in), "bridge device",
 // "ip device", "ip subnet", "pptp list", "ppp config", and then, as rows are
 // found, "ppp config" again, "ip nat" per row and "ip ipatm pvc" per IPoA
 // row. Rows come in reading order: the Line page's pending PVC, the bridge
-// ports, PPPoA, PPPoE, routed, IPoA. Work is linear in the listings' size:
-// every loop has a fixed bound (8 ports, 8 routed, 11 IPoA devices).
+// ports, PPPoA, PPPoE, routed, IPoA; at most kMaxPvcRows of them are kept
+// (the reading says when there were more). Work is linear in the
+// listings' size: every loop has a fixed bound (8 ports, 8 routed, 11 IPoA
+// devices).
 //
 // What the router's listings hold, as read here (words separated by runs of
 // spaces, counted from 1):
@@ -45,6 +50,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +72,8 @@ inline constexpr std::array<const char*, kPvcColumnCount> kPvcColumnHeaders = {
     "Protocol", "PVC", "NAT", "Framing Mode", "IP", "Subnet", "RemoteIp"};
 // The most characters the PVC, IP, Subnet and RemoteIp cells are meant to hold.
 inline constexpr std::size_t kPvcCellChars = 15;
+// The most rows the table holds: the router's limit of PVCs at once.
+inline constexpr std::size_t kMaxPvcRows = 8;
 
 using PvcRow = std::vector<std::string>;
 
@@ -106,14 +114,19 @@ struct MultiPvcOpening {
   int primaryDnsRelay = 0;
 };
 
-// A listing's text for a command line ("bridge device\r\n"); empty when it
-// could not be read.
-using PvcQuery = std::function<std::string(const std::string& line)>;
+// A listing's text for a command line ("bridge device\r\n"); nullopt when
+// it got no (complete) answer.
+using PvcQuery = std::function<std::optional<std::string>(const std::string& line)>;
 
 struct PvcReading {
   std::vector<PvcRow> rows;
   int wanIpEntryEnabled = 0;  // the WAN IP and subnet boxes are in use for the next Add
   int obtainWanAuto = 0;      // the form's "Obtain Wan Setting Automatically"
+  // The command line of the listing that got no answer (the reading then
+  // has no rows); empty when every listing was read.
+  std::string failedListing;
+  // The rows found past kMaxPvcRows, which the reading leaves out.
+  std::size_t rowsLeftOut = 0;
 };
 
 // Reads every WAN PVC of the router. Uses the session's multiPvcSeedPending,

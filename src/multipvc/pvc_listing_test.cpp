@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,11 +30,13 @@ std::string Fixture(const std::string& command, const std::string& name) {
 // and the prompt alone.
 struct Router {
   std::map<std::string, std::string> listings;
+  std::set<std::string> silent;  // lines that get no answer
   std::vector<std::string> asked;
 
   PvcQuery Query() {
-    return [this](const std::string& line) {
+    return [this](const std::string& line) -> std::optional<std::string> {
       asked.push_back(line);
+      if (silent.count(line) != 0) return std::nullopt;
       auto it = listings.find(line);
       return line + (it == listings.end() ? std::string() : it->second + "\r\n") + "> ";
     };
@@ -117,6 +120,29 @@ TEST_F(PvcListingTest, MixedRouterGivesEveryKindInReadingOrder) {
   // no WAN address of its own unless its protocol asks for one.
   EXPECT_EQ(reading.wanIpEntryEnabled, 0);
   EXPECT_EQ(reading.obtainWanAuto, 0);
+}
+
+// An address the router lists that is not four octets is shown empty in
+// its row (Apply then refuses the row), and a gateway like it is not used.
+TEST_F(PvcListingTest, AnAddressThatIsNotFourOctetsIsShownEmpty) {
+  Router router = MixedRouter();
+  const auto spoil = [&](const std::string& line, const std::string& from, const std::string& to) {
+    std::string& listing = router.listings[line];
+    const std::size_t at = listing.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    listing.replace(at, from.size(), to);
+  };
+  spoil("ip device\r\n", "10.0.0.2", "10.0.0.2;x");
+  spoil("ip ipatm pvc\r\n", "10.0.4.1", "10.0.4.\x1b");
+  spoil("ip route\r\n", "10.0.0.1", "10.0.0");
+  const PvcReading reading = Read(router);
+  ASSERT_EQ(reading.rows.size(), 6u);
+  PvcRow wan1 = kWan1, ipoa1 = kIpoa1;
+  wan1[kPvcColIp].clear();
+  ipoa1[kPvcColRemoteIp].clear();
+  EXPECT_EQ(reading.rows[2], wan1);
+  EXPECT_EQ(reading.rows[4], ipoa1);
+  EXPECT_EQ(fields.defaultGateway, "");
 }
 
 TEST_F(PvcListingTest, GatewayHandedInSuppressesTheRouteQuery) {
@@ -330,11 +356,45 @@ TEST_F(PvcListingTest, UnusualIpoaPvcCellsAreKeptAsRead) {
   EXPECT_EQ(reading.rows[5][kPvcColRemoteIp], "");
 }
 
-TEST_F(PvcListingTest, TimedOutListingsGiveNoRows) {
-  PvcQuery silent = [](const std::string&) { return std::string(); };
-  const PvcReading reading = ReadRouterPvcs(fields, session, silent);
-  EXPECT_THAT(reading.rows, IsEmpty());
-  EXPECT_EQ(fields.defaultGateway, "");
+// The first listing without an answer ends the reading: nothing more is
+// asked, and no row is made of what was read before it (an unanswered
+// "ip nat" never reads as "Disable").
+TEST_F(PvcListingTest, TheFirstUnansweredListingEndsTheReadingWithNoRows) {
+  const struct {
+    const char* silent;
+    std::size_t asked;  // queries made, the unanswered one included
+  } cases[] = {
+      {"ip route\r\n", 1},   {"bridge device\r\n", 2}, {"ip device\r\n", 3},
+      {"ppp config\r\n", 6}, {"ip nat\r\n", 7},        {"ip ipatm pvc\r\n", 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.silent);
+    Router router = MixedRouter();
+    router.silent = {c.silent};
+    MultiPvcOpening opening;
+    LineSessionState state;
+    state.multiPvcSeedPending = 1;  // even the pending row is not kept
+    const PvcReading reading = ReadRouterPvcs(opening, state, router.Query());
+    EXPECT_THAT(reading.rows, IsEmpty());
+    EXPECT_EQ(reading.failedListing, c.silent);
+    EXPECT_EQ(router.asked.size(), c.asked);
+    EXPECT_EQ(router.asked.back(), c.silent);
+  }
+}
+
+TEST_F(PvcListingTest, NeverMoreThanEightRows) {
+  Router router = MixedRouter();
+  // Six rows read, and four more routed PVCs.
+  router.listings["ip device\r\n"] += "\r\n";
+  for (int n = 3; n <= 6; ++n) {
+    router.listings["ip device\r\n"] +=
+        "device wan" + std::to_string(n) + " ptp //bun/port=atm/rfc1483=1/mode=llcrouted/vpci=9." +
+        std::to_string(n) + " mtu 1500 up addr 10.9.0." + std::to_string(n) + "\r\n";
+  }
+  const PvcReading reading = Read(router);
+  EXPECT_EQ(reading.rows.size(), kMaxPvcRows);
+  EXPECT_EQ(reading.rowsLeftOut, 2u);
+  EXPECT_EQ(reading.failedListing, "");
 }
 
 }  // namespace

@@ -27,6 +27,28 @@ bool IsPppRow(const PvcRow& row) {
          row[kPvcColProtocol] == PvcProtocolText(LineProtocol::kPPPoE);
 }
 
+// What a routed or IPoA row's addresses lack for its lines, which always
+// carry them (an address read from the router that was not four octets is
+// shown empty); empty when nothing.
+std::string AddressProblem(const PvcRow& row) {
+  const std::string& protocol = row[kPvcColProtocol];
+  const bool routed = protocol == PvcProtocolText(LineProtocol::kRouted);
+  const bool ipoa = protocol == PvcProtocolText(LineProtocol::kIPoA);
+  if (!routed && !ipoa) return {};
+  const std::string& ip = row[kPvcColIp];
+  if (routed && ip == "dhcp") return {};
+  const std::string again = ": remove the row and add its PVC again with its addresses.";
+  if (!IsOctetQuad(ip, '.')) return " has no WAN IP address the router can take" + again;
+  std::string mask = row[kPvcColSubnet];
+  std::replace(mask.begin(), mask.end(), '.', ':');
+  if (!IsOctetQuad(mask, ':')) return " has no subnet mask the router can take" + again;
+  const std::string& remote = row[kPvcColRemoteIp];
+  if (ipoa && !remote.empty() && !IsOctetQuad(remote, '.')) {
+    return " has a remote IP address the router cannot take" + again;
+  }
+  return {};
+}
+
 std::string RowName(const std::vector<PvcRow>& rows, std::size_t index) {
   return "Row " + std::to_string(index + 1) + " of the table (" + rows[index][kPvcColProtocol] +
          ", PVC \"" + rows[index][kPvcColPvc] + "\")";
@@ -233,6 +255,9 @@ std::string CheckPvcTable(const std::vector<PvcRow>& rows, const MultiPvcOpening
       return RowName(rows, i) + " holds a control character, which cannot be sent to the router." +
              kNothingSent;
     }
+    if (const std::string problem = AddressProblem(row); !problem.empty()) {
+      return RowName(rows, i) + problem + kNothingSent;
+    }
     if (IsPppRow(row) && fields.pptpTunnel == 0) sendsPppLogin = true;
   }
   const struct {
@@ -257,9 +282,13 @@ std::string CheckPvcTable(const std::vector<PvcRow>& rows, const MultiPvcOpening
     for (const auto& field : login) {
       if (!IsCommandWord(field.text)) {
         return std::string(field.name) +
-               " holds a space, a control character or a character that is not printable, "
+               " holds a space, a \">\", a control character or a character that is not printable, "
                "which cannot be sent to the router." +
                kNothingSent;
+      }
+      if (field.text.size() > kMaxPppFieldLength) {
+        return std::string(field.name) +
+               " has more than 63 characters, which the router cannot take." + kNothingSent;
       }
     }
   }

@@ -324,8 +324,9 @@ TEST(PvcTableCheckTest, RefusesWhatTheRouterMustNotReceive) {
   const PvcRow pppoe = Row("RFC 2516 (PPPoE)", "0/38", "Disable", "LLC SNAP");
   const std::string nothing = "Nothing was sent to the router.";
   const std::string badPvc = " has no PVC of the form VPI/VCI";
+  const std::string noAddress = " has no WAN IP address the router can take";
   const std::string badLogin =
-      " holds a space, a control character or a character that is not printable";
+      " holds a space, a \">\", a control character or a character that is not printable";
   struct Case {
     const char* name;
     std::vector<PvcRow> rows;
@@ -355,10 +356,57 @@ TEST(PvcTableCheckTest, RefusesWhatTheRouterMustNotReceive) {
        "s3cret",
        0,
        "Row 2 of the table (RFC 1483 Routed, PVC \"0/33\") holds a control character"},
+      {"RoutedWithoutAddress",
+       {Row("RFC 1483 Routed", "0/33", "Disable", "LLC SNAP", "", "255.255.255.0")},
+       "alice",
+       "s3cret",
+       0,
+       "Row 1 of the table (RFC 1483 Routed, PVC \"0/33\")" + noAddress},
+      {"RoutedWithAnOddAddress",
+       {routed, Row("RFC 1483 Routed", "0/33", "Disable", "LLC SNAP", "10.0.0.1;x", "255:255:0:0")},
+       "alice",
+       "s3cret",
+       0,
+       "Row 2 of the table (RFC 1483 Routed, PVC \"0/33\")" + noAddress},
+      {"IpoaWithoutMask",
+       {Row("RFC 1577(IPoA)", "0/40", "Disable", "LLC SNAP", "10.0.0.2", "")},
+       "alice",
+       "s3cret",
+       0,
+       "Row 1 of the table (RFC 1577(IPoA), PVC \"0/40\") has no subnet mask the router can take"},
+      {"IpoaWithAnOddRemote",
+       {Row("RFC 1577(IPoA)", "0/40", "Disable", "LLC SNAP", "10.0.0.2", "255:255:255:0",
+            "10.0.0")},
+       "alice",
+       "s3cret",
+       0,
+       "Row 1 of the table (RFC 1577(IPoA), PVC \"0/40\") has a remote IP address the router "
+       "cannot take"},
+      {"IpoaWellFormed",
+       {Row("RFC 1577(IPoA)", "0/40", "Disable", "LLC SNAP", "10.0.0.2", "255.255.255.0",
+            "10.0.0.1")},
+       "alice",
+       "s3cret",
+       0,
+       ""},
       {"UserNameWithSpace", {pppoa}, "al ice", "s3cret", 0, "The PPP user name" + badLogin},
       {"PasswordWithControl", {pppoe}, "alice", "s3\tcret", 0, "The PPP password" + badLogin},
       {"PasswordNotAscii", {pppoe}, "alice", "pässword", 0, "The PPP password" + badLogin},
       {"PasswordWithDelete", {pppoa}, "alice", "pw\x7f", 0, "The PPP password" + badLogin},
+      {"UserNameWithThePrompt", {pppoa}, "al>ice", "s3cret", 0, "The PPP user name" + badLogin},
+      {"UserNameOf63", {pppoa}, std::string(63, 'a'), "s3cret", 0, ""},
+      {"UserNameOf64",
+       {pppoa},
+       std::string(64, 'a'),
+       "s3cret",
+       0,
+       "The PPP user name has more than 63 characters, which the router cannot take."},
+      {"PasswordOf100000",
+       {pppoe},
+       "alice",
+       std::string(100000, 'p'),
+       0,
+       "The PPP password has more than 63 characters, which the router cannot take."},
       // The login is not sent over PPTP, nor without a PPP row.
       {"LoginOverPptp", {pppoa, pppoe}, "al ice", "", 1, ""},
       {"LoginWithoutPppRow", {routed}, "al ice", "s 3", 0, ""},

@@ -11,9 +11,14 @@
 // CR when the session speaks Telnet, see session.h). Nothing the router
 // prints holds ">" except the prompt.
 //
-// Commands come from a registry of families (command_registry.h). Lines
-// given as "batch add CMD" are queued and run when "batch execute" has been
-// answered and the "batch delay N" seconds have passed. "restart" drops
+// Commands come from a registry of families (command_registry.h); a line
+// the router cannot take is answered with a line beginning "ERROR: ", never
+// dropped. Lines given as "batch add CMD" are tried as they are queued (a
+// line that would fail is refused then and not queued) and run when "batch
+// execute" has been answered and the "batch delay N" seconds have passed;
+// "batch execute" answers "ERROR: batch line N ..." and "ERROR: batch
+// failed", and runs nothing, when a queued line no longer fits the running
+// configuration. "restart" drops
 // every connection, refuses new ones for restartDownMs, then comes back
 // with the saved configuration.
 //
