@@ -105,7 +105,7 @@ void CDHCP::OnEnableRelay() {
   } else if (values_.dhcpEnabled == 0) {
     EnablePrimary(false);
     std::string reply;
-    channel_.SendAndCollect(kDnsRelayResetLine, reply, kDnsRelayResetTimeoutMs);
+    if (!readOnly_) channel_.SendAndCollect(kDnsRelayResetLine, reply, kDnsRelayResetTimeoutMs);
     values_.primaryDns = {};
     session_.DnsDiscoveryActive = 1;
   }
