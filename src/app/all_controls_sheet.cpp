@@ -2,7 +2,9 @@
 
 #include "app/caboutdlg.h"
 #include "app/cgeneral.h"
+#include "app/discard_changes.h"
 #include "app/load_factory_defaults.h"
+#include "app/save_snapshot.h"
 #include "lan/cdhcp.h"
 #include "lan/croute.h"
 #include "lan/csmnp.h"
@@ -34,6 +36,9 @@ CAllControlsSheet::CAllControlsSheet(Desktop& desktop, SheetServices services)
   AddMenuEntry("&About...", kAboutCommand);
   AddMenuEntry("", 0);
   AddMenuEntry("&LoadDefaultConfiguration", kLoadDefaultsCommand);
+  AddMenuEntry("", 0);
+  AddMenuEntry("Save Snapshot...", kSaveSnapshotCommand);
+  AddMenuEntry("Discard Unsaved Changes...", kDiscardCommand);
 }
 
 CAllControlsSheet::~CAllControlsSheet() = default;
@@ -47,6 +52,12 @@ void CAllControlsSheet::OnSysCommand(unsigned command) {
     }
     case kLoadDefaultsCommand:
       LoadFactoryDefaults(*this, services_.channel, services_.clock, services_.defaultsFile);
+      break;
+    case kSaveSnapshotCommand:
+      SaveSnapshotFromMenu(*this, services_.channel, services_.clock, services_.channelReports);
+      break;
+    case kDiscardCommand:
+      DiscardUnsavedChanges(*this, services_.channel, services_.clock, services_.unsavedChanges);
       break;
     default:
       break;

@@ -3,9 +3,11 @@
 // selected when it opens. The sheet owns its pages for its whole life.
 //
 // Its window menu carries, after a separator each, "&About..." (command
-// 16: the About box) and "&LoadDefaultConfiguration" (command 32: the
-// factory-default run). OnSysCommand looks at the command with its lowest
-// four bits cleared; any other command is left to the front end.
+// 16: the About box), "&LoadDefaultConfiguration" (command 32: the
+// factory-default run), and "Save Snapshot..." (command 48, save_snapshot.h)
+// with "Discard Unsaved Changes..." (command 80, discard_changes.h).
+// OnSysCommand looks at the command with its lowest four bits cleared; any
+// other command is left to the front end.
 #pragma once
 
 #include <filesystem>
@@ -20,6 +22,7 @@ namespace quorvik {
 
 class Clock;
 class CommandChannel;
+class ReporterSwitch;
 class SettingsStore;
 struct LineSessionState;
 struct UnsavedChanges;
@@ -32,6 +35,9 @@ struct SheetServices {
   UnsavedChanges& unsavedChanges;
   LineSessionState& lineSession;
   std::filesystem::path defaultsFile = "default.dat";
+  // Where the channel reports, when it reports through a switch: the
+  // snapshot's read gathers the reports while it runs.
+  ReporterSwitch* channelReports = nullptr;
 };
 
 class CAllControlsSheet : public Sheet {
@@ -39,6 +45,8 @@ class CAllControlsSheet : public Sheet {
   static constexpr char kCaption[] = "Quorvik";
   static constexpr unsigned kAboutCommand = 16;
   static constexpr unsigned kLoadDefaultsCommand = 32;
+  static constexpr unsigned kSaveSnapshotCommand = 48;
+  static constexpr unsigned kDiscardCommand = 80;
 
   CAllControlsSheet(Desktop& desktop, SheetServices services);
   ~CAllControlsSheet() override;

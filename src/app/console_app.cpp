@@ -2,6 +2,7 @@
 
 #include "app/all_controls_sheet.h"
 #include "app/clogin.h"
+#include "channel/reporter_switch.h"
 #include "dialogs/desktop_reporter.h"
 #include "ui/desktop.h"
 
@@ -11,7 +12,8 @@ CRouterConsoleApp::CRouterConsoleApp(Desktop& desktop, AppServices services)
     : desktop_(desktop),
       services_(std::move(services)),
       reporter_(std::make_unique<DesktopReporter>(desktop)),
-      channel_(std::make_unique<CommandChannel>(services_.network, services_.clock, *reporter_)) {
+      reports_(std::make_unique<ReporterSwitch>(*reporter_)),
+      channel_(std::make_unique<CommandChannel>(services_.network, services_.clock, *reports_)) {
   channel_->SetTranscript(services_.transcript);
 }
 
@@ -30,7 +32,7 @@ int CRouterConsoleApp::Run() {
   {
     CAllControlsSheet sheet(
         desktop_, SheetServices{*channel_, services_.clock, services_.settings, unsavedChanges_,
-                                lineSession_, services_.defaultsFile});
+                                lineSession_, services_.defaultsFile, reports_.get()});
     desktop_.RunSheet(sheet);
   }
   // However the sheet ended, the connection goes with it.

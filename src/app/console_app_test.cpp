@@ -8,6 +8,7 @@
 
 #include "app/all_controls_sheet.h"
 #include "app/app_test_support.h"
+#include "app/discard_changes.h"
 #include "platform/settings_store.h"
 #include "ui/recording_desktop.h"
 
@@ -202,7 +203,10 @@ TEST_F(ConsoleAppTest, SheetShowsItsPagesAndMenuAndEndingItAnyWayDropsTheConnect
                   ElementsAre(std::pair<std::string, unsigned>{"", 0},
                               std::pair<std::string, unsigned>{"&About...", 16},
                               std::pair<std::string, unsigned>{"", 0},
-                              std::pair<std::string, unsigned>{"&LoadDefaultConfiguration", 32}));
+                              std::pair<std::string, unsigned>{"&LoadDefaultConfiguration", 32},
+                              std::pair<std::string, unsigned>{"", 0},
+                              std::pair<std::string, unsigned>{"Save Snapshot...", 48},
+                              std::pair<std::string, unsigned>{"Discard Unsaved Changes...", 80}));
       EXPECT_TRUE(app().channel().IsOpen());
       if (endByItself) sheet.End();
     };
@@ -273,7 +277,9 @@ TEST_F(ConsoleAppTest, WindowMenuLooksAtTheCommandWithoutItsLowFourBits) {
       {31, {"dialog About Quorvik", "end About Quorvik"}},
       {32, {"ask Help: Do you want to load default factory settings?"}},
       {33, {"ask Help: Do you want to load default factory settings?"}},
-      {48, {}},
+      {49, {"file Save Snapshot: router-snapshot.txt"}},
+      {95, {std::string("ask Warning: ") + kDiscardQuestion}},
+      {96, {}},
       {0xF060, {}},  // the window's own Close: left to the front end
       {0, {}},
   };

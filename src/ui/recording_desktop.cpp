@@ -125,4 +125,17 @@ void RecordingDesktop::ShowChart(ChartSource& source) {
   log.push_back("chart " + source.Title());
 }
 
+std::optional<std::string> RecordingDesktop::AskSaveFileName(const std::string& caption,
+                                                             const std::string& suggested) {
+  std::string record = "file " + caption + ": " + suggested;
+  if (fileNames.empty()) {
+    log.push_back(record);
+    return std::nullopt;
+  }
+  std::string chosen = fileNames.front();
+  fileNames.pop_front();
+  log.push_back(record + " -> " + chosen);
+  return chosen;
+}
+
 }  // namespace quorvik
