@@ -127,14 +127,12 @@ void RecordingDesktop::ShowChart(ChartSource& source) {
 
 std::optional<std::string> RecordingDesktop::AskSaveFileName(const std::string& caption,
                                                              const std::string& suggested) {
-  std::string record = "file " + caption + ": " + suggested;
-  if (fileNames.empty()) {
-    log.push_back(record);
-    return std::nullopt;
+  std::optional<std::string> chosen;
+  if (!fileNames.empty()) {
+    chosen = fileNames.front();
+    fileNames.pop_front();
   }
-  std::string chosen = fileNames.front();
-  fileNames.pop_front();
-  log.push_back(record + " -> " + chosen);
+  log.push_back(FileRecord(caption, suggested, chosen));
   return chosen;
 }
 

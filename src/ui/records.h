@@ -25,6 +25,10 @@ std::string NoticeRecord(const Form& form);
 // had no answer.
 std::string AskRecord(const std::string& caption, const std::string& text,
                       std::optional<bool> answer);
+// "file <caption>: <suggested> -> <path>": a file dialog for saving and the
+// file chosen, without " -> ..." when none was (the dialog cancelled).
+std::string FileRecord(const std::string& caption, const std::string& suggested,
+                       const std::optional<std::string>& chosen);
 // "dialog <caption>" and "end <caption>": a modal dialog opening and closing.
 std::string DialogRecord(const Form& form);
 std::string EndRecord(const Form& form);

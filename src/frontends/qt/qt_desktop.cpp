@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWindow>
@@ -114,6 +115,21 @@ bool QtDesktop::AskYesNo(const std::string& text, const std::string& caption) {
   box.setDefaultButton(QMessageBox::No);
   Notify({WindowKind::kQuestion, &box});
   return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<std::string> QtDesktop::AskSaveFileName(const std::string& caption,
+                                                      const std::string& suggested) {
+  gate_.ClearBusyCursor();
+  SyncAll();
+  QFileDialog dialog(TopWindow(), Q(caption));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setWindowIcon(ProgramIcon());
+  dialog.selectFile(Q(suggested));
+  Notify({WindowKind::kFileDialog, &dialog});
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().first().toStdString();
 }
 
 int QtDesktop::RunModal(Dialog& dialog) {

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -126,6 +127,10 @@ class Tour {
         Repainted(*shown.dialog, *shown.window);
         break;
       case Kind::kModeless:
+        break;
+      case Kind::kFileDialog:
+        // The tour saves no snapshot.
+        static_cast<QDialog*>(shown.window)->reject();
         break;
     }
   }
