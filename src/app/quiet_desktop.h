@@ -23,16 +23,21 @@ namespace quorvik {
 class MessageLog : public ChannelReporter {
  public:
   void ShowMessage(const std::string& text, const std::string& caption) override {
-    messages_.push_back(caption + ": " + text);
+    Add(caption + ": " + text);
   }
-  void ShowPossibleErrors() override {
-    messages_.push_back("Possible Errors: the router could not be reached");
-  }
+  void ShowPossibleErrors() override { Add("Possible Errors: the router could not be reached"); }
+  // Runs after each message is kept (from inside the channel's or the
+  // page's call that reported it).
+  std::function<void()> onMessage;
   // "CAPTION: TEXT", oldest first.
   const std::vector<std::string>& messages() const { return messages_; }
   std::size_t count() const { return messages_.size(); }
 
  private:
+  void Add(std::string message) {
+    messages_.push_back(std::move(message));
+    if (onMessage) onMessage();
+  }
   std::vector<std::string> messages_;
 };
 

@@ -55,7 +55,15 @@ class Reader {
         sheet_(desktop_, "Quorvik"),
         context_{desktop_, sheet_, channel, clock, settings_, unsavedChanges_, session_} {}
 
+  ~Reader() { log_.onMessage = nullptr; }
+
   SnapshotReading Run() {
+    // The first failure ends the read: with the connection gone, the rest
+    // of the page's exchanges end at once instead of each waiting out its
+    // limit (a silent router would hold a page for half a minute).
+    log_.onMessage = [this] {
+      if (failuresEndTheRead_) context_.channel.DropConnection();
+    };
     snapshot_.comments = Comments(secrets_);
     CLINE line(context_);
     if (!Stage(kLine, [&] {
@@ -153,11 +161,14 @@ class Reader {
       if (dialog.form().name() != "CMULTIPVC") return;
       opened = true;
       atOpen = log_.count();
+      failuresEndTheRead_ = true;
     };
     desktop_.onModal = [&](Dialog& dialog) {
       if (dialog.form().name() == "CMULTIPVC") Take(kMultiplePvc, dialog.form());
     };
+    failuresEndTheRead_ = false;
     line.Click("multiPvc");
+    failuresEndTheRead_ = true;
     desktop_.onOpen = nullptr;
     desktop_.onModal = nullptr;
     if (opened) return Passed(kMultiplePvc, atOpen);
@@ -183,6 +194,7 @@ class Reader {
   PageContext context_;
   Snapshot snapshot_;
   SnapshotReading failure_;
+  bool failuresEndTheRead_ = true;  // false while the Line page checks its form
 };
 
 }  // namespace

@@ -26,7 +26,12 @@
 //
 // The channel must be logged in and report to `log` (constructed with it,
 // or redirected to it): a read fails as soon as anything, page or channel,
-// shows a message, and the reading stops there. Each section is made from
+// shows a message (what the Line page's checks say before the Multiple PVC
+// dialog opens aside), and the reading stops there. The first such message
+// drops the channel's connection, from inside the report, so that the rest
+// of that page's exchanges end at once (they report that the connection
+// is absent) instead of each waiting out its limit; the channel is left
+// absent then. Each section is made from
 // the form as the page or dialog shows it once its read is done
 // (SectionFromForm with SnapshotSpec(name)).
 #pragma once

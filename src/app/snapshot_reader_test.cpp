@@ -178,13 +178,16 @@ TEST(SnapshotReader, AFailedReadNamesItsSectionAndReadsNoFurther) {
     bool silent;         // the router says nothing after the login
     std::string section;
     std::string message;
+    std::string lastSent;  // the failure drops the connection: the page sends no more
   };
   const Case cases[] = {
-      {"a listing times out", 0, true, "Line Configuration", "Error: ip nat\n"},
+      {"a listing times out", 0, true, "Line Configuration", "Error: ip nat\n", "ip nat\n"},
       {"the Inbound dialog's login", 2, false, "Inbound",
-       "Error: Unable to create a winsock connection\n"},
-      {"the DHCP page's login", 3, false, "DHCP", "Error: Unable to create a winsock connection\n"},
-      {"the SNMP page's login", 5, false, "SNMP", "Error: Unable to create a winsock connection\n"},
+       "Error: Unable to create a winsock connection\n", "fm cat initppp\n"},
+      {"the DHCP page's login", 3, false, "DHCP", "Error: Unable to create a winsock connection\n",
+       "ip nat\r\n"},
+      {"the SNMP page's login", 5, false, "SNMP", "Error: Unable to create a winsock connection\n",
+       "ip route\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -198,7 +201,9 @@ TEST(SnapshotReader, AFailedReadNamesItsSectionAndReadsNoFurther) {
     EXPECT_EQ(reading.failedSection, c.section);
     EXPECT_EQ(reading.message, c.message);
     const std::vector<std::string> lines = rig.router.ReceivedLines();
-    EXPECT_EQ(std::find(lines.begin(), lines.end(), "version\r\n"), lines.end());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), c.lastSent);
+    EXPECT_FALSE(rig.channel.IsOpen());
   }
 }
 
