@@ -74,26 +74,8 @@ using namespace quorvik;
 const char kPassword[] = "bench-pw";
 const char kSuccess[] = "box Complete: Configuration Successful";
 
-// The real clock, adding up every sleep it is asked for.
-class SleepCountingClock : public Clock {
- public:
-  std::uint32_t NowMs() override { return clock_.NowMs(); }
-  void SleepMs(std::uint32_t ms) override {
-    slept += ms;
-    clock_.SleepMs(ms);
-  }
-  double slept = 0;
-
- private:
-  SystemClock clock_;
-};
-
-double CpuMs() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-}
+using bench::CpuMs;
+using bench::SleepCountingClock;
 
 struct Figures {
   const char* what;
