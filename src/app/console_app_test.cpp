@@ -9,6 +9,7 @@
 #include "app/all_controls_sheet.h"
 #include "app/app_test_support.h"
 #include "app/discard_changes.h"
+#include "platform/escape.h"
 #include "platform/settings_store.h"
 #include "ui/recording_desktop.h"
 
@@ -278,7 +279,7 @@ TEST_F(ConsoleAppTest, WindowMenuLooksAtTheCommandWithoutItsLowFourBits) {
       {32, {"ask Help: Do you want to load default factory settings?"}},
       {33, {"ask Help: Do you want to load default factory settings?"}},
       {49, {"file Save Snapshot: router-snapshot.txt"}},
-      {95, {std::string("ask Warning: ") + kDiscardQuestion}},
+      {95, {"ask Warning: " + EscapeBytes(kDiscardQuestion)}},
       {96, {}},
       {0xF060, {}},  // the window's own Close: left to the front end
       {0, {}},

@@ -26,8 +26,8 @@ class Sheet;
 struct UnsavedChanges;
 
 inline constexpr char kDiscardQuestion[] =
-    "Discard the unsaved changes? The router restarts without saving and comes back with the "
-    "set-up it last saved; this takes about 20 seconds.";
+    "Discard the unsaved changes?\n"
+    "The router restarts without saving, back to its saved set-up (about 20 s).";
 
 // The restart without a save, on a channel that is logged in: "restart",
 // the 15 s wait and the login again.

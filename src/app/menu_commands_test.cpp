@@ -15,6 +15,7 @@
 #include "dialogs/desktop_reporter.h"
 #include "dialogs/line_session_state.h"
 #include "dialogs/unsaved_changes.h"
+#include "platform/escape.h"
 #include "platform/settings_store.h"
 #include "sim/router_setups.h"
 #include "ui/recording_desktop.h"
@@ -111,7 +112,7 @@ TEST(DiscardUnsavedChanges, TheSavedSetUpComesBackAndCloseSavesNothing) {
   console.desktop.answers = {true};
   console.Menu(CAllControlsSheet::kDiscardCommand);
   EXPECT_THAT(console.desktop.log,
-              ElementsAre(std::string(kAskDiscard) + kDiscardQuestion + " -> yes", kDiscardWait,
+              ElementsAre(kAskDiscard + EscapeBytes(kDiscardQuestion) + " -> yes", kDiscardWait,
                           "wait closed 200/200", kDiscarded));
   EXPECT_EQ(console.router.running(), sim::DemoRouterState());
   EXPECT_TRUE(Sent(console.router, "restart\r\n"));
@@ -137,7 +138,7 @@ TEST(DiscardUnsavedChanges, EndsEarlyOnNoOrAFailedLogin) {
     std::string last;
   };
   const Case cases[] = {
-      {"No", false, 0, false, true, std::string(kAskDiscard) + kDiscardQuestion + " -> no"},
+      {"No", false, 0, false, true, kAskDiscard + EscapeBytes(kDiscardQuestion) + " -> no"},
       {"the fresh login fails", true, 1, false, true,
        "box Error: The unsaved changes were not discarded: Quorvik could not log in to the "
        "router, so nothing was sent."},

@@ -15,12 +15,14 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <set>
 
 #include "app/console_app.h"
+#include "app/discard_changes.h"
 #include "dialogs/clanexitdlg.h"
 #include "frontends/qt/artwork.h"
 #include "frontends/qt/chart_window.h"
@@ -48,7 +50,8 @@ constexpr int kWatchdogMs = 180'000;
 // The shots a complete tour takes (pages are added as the sheet shows them).
 const char* const kExpected[] = {
     "login", "possible_errors", "page_general", "about",   "question_load_defaults",
-    "wait",  "defaults_loaded", "lan_exit",     "inbound", "page_line_configuration_pppoe"};
+    "wait",  "defaults_loaded", "lan_exit",     "inbound", "page_line_configuration_pppoe",
+    "menu",  "question_discard"};
 
 // The window's picture under a plain title bar: icon, caption and, when the
 // window has one, the close button.
@@ -117,9 +120,17 @@ class Tour {
       case Kind::kChart:
         Chart(*shown.window);
         break;
-      case Kind::kQuestion:
-        Box(*shown.window, "question_load_defaults", QMessageBox::Yes);
+      case Kind::kQuestion: {
+        // The discard question is seen and answered No: the tour's router
+        // keeps its set-up.
+        const auto* box = qobject_cast<QMessageBox*>(shown.window);
+        if (box && box->text() == QString::fromLatin1(kDiscardQuestion)) {
+          Box(*shown.window, "question_discard", QMessageBox::No);
+        } else {
+          Box(*shown.window, "question_load_defaults", QMessageBox::Yes);
+        }
         break;
+      }
       case Kind::kMessage:
         Box(*shown.window, "", QMessageBox::Ok);
         break;
@@ -160,9 +171,11 @@ class Tour {
  private:
   void Later(std::function<void()> step, int ms = 0) { QTimer::singleShot(ms, &context_, step); }
 
-  void Save(QWidget& window, const QString& name) {
+  void Save(QWidget& window, const QString& name) { SaveImage(Framed(window), name); }
+
+  void SaveImage(const QImage& image, const QString& name) {
     const QString path = dir_.filePath(name + QStringLiteral(".png"));
-    if (!Framed(window).save(path)) {
+    if (!image.save(path)) {
       std::cerr << "quorvik: cannot write " << path.toStdString() << '\n';
       unexpected_ = true;
     }
@@ -379,16 +392,29 @@ class Tour {
     chart->hide();
   }
 
+  // The menu as it drops from its button, then its entries: the About box,
+  // the discard question (answered No), and last the factory-default run,
+  // which ends the sheet.
   void Menu(Sheet& sheet) {
     (void)sheet;
-    const QList<QAction*> actions = desktop_.sheetWindow()->menu()->actions();
-    auto trigger = [actions](const char* text) {
-      for (QAction* action : actions) {
-        if (action->text() == text) action->trigger();
-      }
-    };
-    trigger("&About...");
-    Later([trigger] { trigger("&LoadDefaultConfiguration"); });
+    SheetWindow& window = *desktop_.sheetWindow();
+    QMenu* menu = window.menu();
+    menu->popup(window.menuButton()->mapToGlobal(QPoint(0, window.menuButton()->height())));
+    Later(
+        [this, menu] {
+          SaveImage(menu->grab().toImage(), "menu");
+          menu->hide();
+          const QList<QAction*> actions = menu->actions();
+          auto trigger = [actions](const char* text) {
+            for (QAction* action : actions) {
+              if (action->text() == text) action->trigger();
+            }
+          };
+          trigger("&About...");
+          trigger("Discard Unsaved Changes...");
+          Later([trigger] { trigger("&LoadDefaultConfiguration"); });
+        },
+        100);
   }
 
   QtDesktop& desktop_;
