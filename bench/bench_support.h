@@ -1,9 +1,12 @@
 // What the benchmarks share: a scratch directory, the simulated router
-// program on loopback, and a reporter that counts the boxes a run shows
-// (a benchmark run that shows one measured a failure, not the console).
+// program on loopback, a reporter that counts the boxes a run shows (a
+// benchmark run that shows one measured a failure, not the console), and
+// the real clock adding up the sleeps the console asks for (the floor a
+// run's wall time is set against).
 #pragma once
 
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "channel/channel_reporter.h"
+#include "platform/clock.h"
 #include "sim/testing/sim_process.h"
 
 namespace quorvik::bench {
@@ -56,6 +60,40 @@ class BenchRouter {
   ScratchDir dir_;  // before process_: it must outlive the child's log
   sim::SimProcess process_;
 };
+
+// The real clock, adding up every sleep it is asked for.
+// The real clock, adding up every sleep it is asked for. A quick clock
+// skips the sleeps under kQuickSleepMs (time then jumps, as if it had
+// slept) and sleeps the others.
+class SleepCountingClock : public Clock {
+ public:
+  static constexpr std::uint32_t kQuickSleepMs = 1000;
+  explicit SleepCountingClock(bool quick = false) : quick_(quick) {}
+
+  std::uint32_t NowMs() override { return clock_.NowMs() + skipped_; }
+  void SleepMs(std::uint32_t ms) override {
+    slept += ms;
+    if (quick_ && ms < kQuickSleepMs) {
+      skipped_ += ms;
+    } else {
+      clock_.SleepMs(ms);
+    }
+  }
+  double slept = 0;
+
+ private:
+  SystemClock clock_;
+  const bool quick_;
+  std::uint32_t skipped_ = 0;
+};
+
+// This process's user and system time.
+inline double CpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
 
 class CountingReporter : public ChannelReporter {
  public:

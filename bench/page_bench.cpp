@@ -83,37 +83,8 @@ using namespace quorvik;
 const char kPassword[] = "bench-pw";
 const char kSuccess[] = "box Complete: Configuration Successful";
 
-// The real clock, adding up every sleep it is asked for. A quick clock
-// skips the sleeps under kQuickSleepMs (time then jumps, as if it had
-// slept) and sleeps the others.
-class SleepCountingClock : public Clock {
- public:
-  static constexpr std::uint32_t kQuickSleepMs = 1000;
-  explicit SleepCountingClock(bool quick) : quick_(quick) {}
-
-  std::uint32_t NowMs() override { return clock_.NowMs() + skipped_; }
-  void SleepMs(std::uint32_t ms) override {
-    slept += ms;
-    if (quick_ && ms < kQuickSleepMs) {
-      skipped_ += ms;
-    } else {
-      clock_.SleepMs(ms);
-    }
-  }
-  double slept = 0;
-
- private:
-  SystemClock clock_;
-  const bool quick_;
-  std::uint32_t skipped_ = 0;
-};
-
-double CpuMs() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-}
+using bench::CpuMs;
+using bench::SleepCountingClock;
 
 struct Figures {
   const char* what;

@@ -1,10 +1,12 @@
 // The README's examples, run as they stand against quorvik-router-sim: the
 // quorvik-cli command lines of its "sh" blocks that reach the example router
-// (127.0.0.1:2323, here the test's own router on a free port) and its
-// example script. An example that stops working fails here, not in a
+// (127.0.0.1:2323, here the test's own router on a free port), each ending
+// with exit status 0 or the one its comment promises, and its example
+// script. An example that stops working fails here, not in a
 // reader's terminal.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -39,6 +41,14 @@ std::vector<std::vector<std::string>> Blocks(const std::string& readme, const st
     }
   }
   return blocks;
+}
+
+// The exit status a line's comment promises ("# exit status N: ..."), else 0.
+int PromisedStatus(const std::string& line) {
+  const std::size_t comment = line.find(" # ");
+  if (comment == std::string::npos) return 0;
+  const std::size_t at = line.find("exit status ", comment);
+  return at == std::string::npos ? 0 : std::atoi(line.c_str() + at + 12);
 }
 
 std::string WithPort(std::string line, const std::string& connectTo) {
@@ -76,7 +86,7 @@ TEST_F(ReadmeTest, ItsExamplesRunAsShown) {
       }
       SCOPED_TRACE(line);
       const ProcessResult r = RunProcess("/bin/sh", {"-c", WithPort(line, simConnectTo())}, setup);
-      EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+      EXPECT_EQ(r.exitCode, PromisedStatus(line)) << r.out << r.err;
       EXPECT_EQ(r.out.find("ERROR"), std::string::npos) << r.out;
       EXPECT_EQ(r.out.find("box "), std::string::npos) << r.out;
       ++commands;

@@ -2,9 +2,11 @@
 
 #include "app/caboutdlg.h"
 #include "app/cgeneral.h"
+#include "app/discard_changes.h"
 #include "app/load_factory_defaults.h"
 #include "dialogs/change_runner.h"
 #include "platform/settings_store.h"
+#include "app/save_snapshot.h"
 #include "lan/cdhcp.h"
 #include "lan/croute.h"
 #include "lan/csmnp.h"
@@ -37,6 +39,9 @@ CAllControlsSheet::CAllControlsSheet(Desktop& desktop, SheetServices services)
   AddMenuEntry("&About...", kAboutCommand);
   AddMenuEntry("", 0);
   AddMenuEntry("&LoadDefaultConfiguration", kLoadDefaultsCommand);
+  AddMenuEntry("", 0);
+  AddMenuEntry("Save Snapshot...", kSaveSnapshotCommand);
+  AddMenuEntry("Discard Unsaved Changes...", kDiscardCommand);
   if (services_.changes) {
     AddMenuEntry("", 0);
     AddCheckableMenuEntry("&Preview Commands Before Sending", kPreviewCommand,
@@ -62,6 +67,12 @@ void CAllControlsSheet::OnSysCommand(unsigned command) {
         SetMenuChecked(kPreviewCommand, services_.changes->preview);
         services_.settings.WriteValue(kPreviewSetting, services_.changes->preview ? "1" : "0");
       }
+      break;
+    case kSaveSnapshotCommand:
+      SaveSnapshotFromMenu(*this, services_.channel, services_.clock, services_.channelReports);
+      break;
+    case kDiscardCommand:
+      DiscardUnsavedChanges(*this, services_.channel, services_.clock, services_.unsavedChanges);
       break;
     default:
       break;

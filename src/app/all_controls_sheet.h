@@ -3,11 +3,13 @@
 // selected when it opens. The sheet owns its pages for its whole life.
 //
 // Its window menu carries, after a separator each, "&About..." (command
-// 16: the About box) and "&LoadDefaultConfiguration" (command 32: the
-// factory-default run). OnSysCommand looks at the command with its lowest
-// four bits cleared; any other command is left to the front end. With the
-// run's change settings it also carries the checkable "Preview Commands
-// Before Sending" (command 48), remembered as PreviewCommands.
+// 16: the About box), "&LoadDefaultConfiguration" (command 32: the
+// factory-default run), and "Save Snapshot..." (command 48, save_snapshot.h)
+// with "Discard Unsaved Changes..." (command 80, discard_changes.h).
+// OnSysCommand looks at the command with its lowest four bits cleared; any
+// other command is left to the front end. With the run's change settings it
+// also carries the checkable "Preview Commands Before Sending" (command 96),
+// remembered as PreviewCommands.
 #pragma once
 
 #include <filesystem>
@@ -22,6 +24,7 @@ namespace quorvik {
 
 class Clock;
 class CommandChannel;
+class ReporterSwitch;
 class SettingsStore;
 struct ChangeSettings;
 struct LineSessionState;
@@ -35,6 +38,9 @@ struct SheetServices {
   UnsavedChanges& unsavedChanges;
   LineSessionState& lineSession;
   std::filesystem::path defaultsFile = "default.dat";
+  // Where the channel reports, when it reports through a switch: the
+  // snapshot's read gathers the reports while it runs.
+  ReporterSwitch* channelReports = nullptr;
   // How changes are sent; the menu's preview entry turns it on and off.
   ChangeSettings* changes = nullptr;
 };
@@ -44,7 +50,9 @@ class CAllControlsSheet : public Sheet {
   static constexpr char kCaption[] = "Quorvik";
   static constexpr unsigned kAboutCommand = 16;
   static constexpr unsigned kLoadDefaultsCommand = 32;
-  static constexpr unsigned kPreviewCommand = 48;
+  static constexpr unsigned kSaveSnapshotCommand = 48;
+  static constexpr unsigned kDiscardCommand = 80;
+  static constexpr unsigned kPreviewCommand = 96;
   // The settings value that remembers the preview entry ("1" on, "0" off).
   static constexpr char kPreviewSetting[] = "PreviewCommands";
 

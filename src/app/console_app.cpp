@@ -2,6 +2,7 @@
 
 #include "app/all_controls_sheet.h"
 #include "app/clogin.h"
+#include "channel/reporter_switch.h"
 #include "dialogs/desktop_reporter.h"
 #include "platform/settings_store.h"
 #include "ui/desktop.h"
@@ -12,7 +13,8 @@ CRouterConsoleApp::CRouterConsoleApp(Desktop& desktop, AppServices services)
     : desktop_(desktop),
       services_(std::move(services)),
       reporter_(std::make_unique<DesktopReporter>(desktop_)),
-      channel_(std::make_unique<CommandChannel>(services_.network, services_.clock, *reporter_)) {
+      reports_(std::make_unique<ReporterSwitch>(*reporter_)),
+      channel_(std::make_unique<CommandChannel>(services_.network, services_.clock, *reports_)) {
   desktop_.SetMasker([this](std::string_view text) { return MaskSecrets(text, *channel_); });
   channel_->SetTranscript(services_.transcript);
 }
@@ -45,7 +47,8 @@ int CRouterConsoleApp::Run() {
   {
     CAllControlsSheet sheet(
         desktop_, SheetServices{*channel_, services_.clock, services_.settings, unsavedChanges_,
-                                lineSession_, services_.defaultsFile, &changeSettings_});
+                                lineSession_, services_.defaultsFile, reports_.get(),
+                                &changeSettings_});
     desktop_.RunSheet(sheet);
   }
   // However the sheet ended, the connection goes with it.

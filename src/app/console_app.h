@@ -30,6 +30,7 @@ class Desktop;
 class SettingsStore;
 class Transcript;
 class ChannelReporter;
+class ReporterSwitch;
 
 struct AppServices {
   Network& network;
@@ -67,6 +68,7 @@ class CRouterConsoleApp {
   MaskingDesktop desktop_;
   AppServices services_;
   std::unique_ptr<ChannelReporter> reporter_;
+  std::unique_ptr<ReporterSwitch> reports_;  // the channel's: to reporter_, or a read
   std::unique_ptr<CommandChannel> channel_;
   UnsavedChanges unsavedChanges_;
   LineSessionState lineSession_;

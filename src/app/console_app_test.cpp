@@ -15,6 +15,8 @@
 
 #include "app/all_controls_sheet.h"
 #include "app/app_test_support.h"
+#include "app/discard_changes.h"
+#include "platform/escape.h"
 #include "platform/settings_store.h"
 #include "sim/router_state.h"
 #include "ui/recording_desktop.h"
@@ -243,7 +245,10 @@ TEST_F(ConsoleAppTest, SheetShowsItsPagesAndMenuAndEndingItAnyWayDropsTheConnect
                               std::pair<std::string, unsigned>{"", 0},
                               std::pair<std::string, unsigned>{"&LoadDefaultConfiguration", 32},
                               std::pair<std::string, unsigned>{"", 0},
-                              std::pair<std::string, unsigned>{"&Preview Commands Before Sending", 48}));
+                              std::pair<std::string, unsigned>{"Save Snapshot...", 48},
+                              std::pair<std::string, unsigned>{"Discard Unsaved Changes...", 80},
+                              std::pair<std::string, unsigned>{"", 0},
+                              std::pair<std::string, unsigned>{"&Preview Commands Before Sending", 96}));
       EXPECT_TRUE(app().channel().IsOpen());
       if (endByItself) sheet.End();
     };
@@ -314,7 +319,9 @@ TEST_F(ConsoleAppTest, WindowMenuLooksAtTheCommandWithoutItsLowFourBits) {
       {31, {"dialog About Quorvik", "end About Quorvik"}},
       {32, {"ask Help: Do you want to load default factory settings?"}},
       {33, {"ask Help: Do you want to load default factory settings?"}},
-      {48, {}},
+      {49, {"file Save Snapshot: router-snapshot.txt"}},
+      {95, {"ask Warning: " + EscapeBytes(kDiscardQuestion)}},
+      {96, {}},
       {0xF060, {}},  // the window's own Close: left to the front end
       {0, {}},
   };

@@ -109,11 +109,14 @@ void CDHCP::OnEnableRelay() {
     EnablePrimary(true);
   } else if (values_.dhcpEnabled == 0) {
     EnablePrimary(false);
-    // The channel shows its own message when the reset goes wrong.
-    ChangeOptions options = ChangeOptions::OwnFailureBox();
-    options.policy = ScriptPolicy::kGoOn;
-    options.marksUnsaved = !opening_;
-    RunChange(context_, Script().Await(kDnsRelayResetLine, kDnsRelayResetTimeoutMs), options);
+    // The channel shows its own message when the reset goes wrong. Read
+    // only (a snapshot's read), nothing is sent.
+    if (!readOnly_) {
+      ChangeOptions options = ChangeOptions::OwnFailureBox();
+      options.policy = ScriptPolicy::kGoOn;
+      options.marksUnsaved = !opening_;
+      RunChange(context_, Script().Await(kDnsRelayResetLine, kDnsRelayResetTimeoutMs), options);
+    }
     values_.primaryDns = {};
     session_.DnsDiscoveryActive = 1;
   }

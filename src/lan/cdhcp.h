@@ -52,6 +52,11 @@ class CDHCP : public Page {
 
   const DhcpValues& values() const { return values_; }
 
+  // A page that only reads (a snapshot of the router): its opening leaves
+  // out the one change it would send, the relay reset of a router with
+  // neither server nor relay; it shows what it would show after it.
+  void SetReadOnly() { readOnly_ = true; }
+
  private:
   void readForm() { binding_.Read(); }
   void showForm() { binding_.Show(); }
@@ -70,6 +75,7 @@ class CDHCP : public Page {
   LineSessionState& session_;
   DhcpValues values_;
   FormBinding binding_;
+  bool readOnly_ = false;
 };
 
 }  // namespace quorvik

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,16 @@ class Desktop {
   // A modeless chart window over the source (shown again if already open).
   // The source must outlive the window: the sheet's pages do.
   virtual void ShowChart(ChartSource& source) = 0;
+
+  // A file dialog for saving, offering `suggested` as the name: the path
+  // the person chose, or nullopt when they cancelled. A front end without
+  // one answers nullopt.
+  virtual std::optional<std::string> AskSaveFileName(const std::string& caption,
+                                                     const std::string& suggested) {
+    (void)caption;
+    (void)suggested;
+    return std::nullopt;
+  }
 };
 
 }  // namespace quorvik

@@ -27,10 +27,22 @@ void Sheet::SetActivePage(int index) {
   if (active_ >= 0) pages_[active_]->OnKillActive();
   active_ = index;
   Page* page = pages_[index];
-  if (!page->shown_) {
+  if (!page->shown_ || page->readAgain_) {
     page->shown_ = true;
+    page->readAgain_ = false;
     page->OnInitDialog();
   }
+  page->OnSetActive();
+}
+
+void Sheet::ReadPagesAgain() {
+  for (int i = 0; i < static_cast<int>(pages_.size()); ++i) {
+    if (i != active_ && pages_[i]->shown_) pages_[i]->readAgain_ = true;
+  }
+  if (active_ < 0) return;
+  Page* page = pages_[active_];
+  page->OnKillActive();
+  page->OnInitDialog();
   page->OnSetActive();
 }
 

@@ -76,6 +76,7 @@ class Page : public Dialog {
  private:
   friend class Sheet;
   bool shown_ = false;
+  bool readAgain_ = false;  // OnInitDialog again when next made active
 };
 
 struct MenuEntry {
@@ -104,6 +105,13 @@ class Sheet {
   void SetActivePage(int index);
   // Opens the sheet on its first page (front ends call this once).
   void Start() { SetActivePage(0); }
+  // The pages read the router again, as when first shown (after the
+  // router's set-up changed under them): the active page at once (it
+  // leaves, then OnInitDialog and OnSetActive run), every other page that
+  // has been shown once it is next made active (OnInitDialog runs again
+  // before its OnSetActive). They stay shown, so Close still runs their OK
+  // steps.
+  void ReadPagesAgain();
 
   // The OK/Close button: the active page leaves, then every page that has
   // been shown runs OnOK, in tab order; then the sheet ends.

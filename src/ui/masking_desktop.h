@@ -13,6 +13,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,10 @@ class MaskingDesktop : public Desktop {
   // The preview's lines come masked by the change runner; passed on.
   bool ConfirmCommands(const CommandPreview& preview) override {
     return inner_.ConfirmCommands(preview);
+  }
+  std::optional<std::string> AskSaveFileName(const std::string& caption,
+                                             const std::string& suggested) override {
+    return inner_.AskSaveFileName(caption, suggested);
   }
   int RunModal(Dialog& dialog) override { return inner_.RunModal(dialog); }
   void ShowModeless(Dialog& dialog) override { inner_.ShowModeless(dialog); }

@@ -142,4 +142,15 @@ void RecordingDesktop::ShowChart(ChartSource& source) {
   log.push_back("chart " + source.Title());
 }
 
+std::optional<std::string> RecordingDesktop::AskSaveFileName(const std::string& caption,
+                                                             const std::string& suggested) {
+  std::optional<std::string> chosen;
+  if (!fileNames.empty()) {
+    chosen = fileNames.front();
+    fileNames.pop_front();
+  }
+  log.push_back(FileRecord(caption, suggested, chosen));
+  return chosen;
+}
+
 }  // namespace quorvik

@@ -10,6 +10,8 @@
 //   wait <message> / wait closed <pos>/<max>   the modeless Wait window
 //   sheet <caption>                the sheet being shown
 //   chart <title>                  a chart window
+//   file <caption>: <suggested> -> <path>   a file dialog and the file chosen
+//   file <caption>: <suggested>    a file dialog with no queued name (cancelled)
 //
 // Modal dialogs: OnInitDialog runs, then the handler registered for the
 // form's name (OnModal). A dialog the handler left open, or one without a
@@ -26,6 +28,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,7 +49,8 @@ class RecordingDesktop : public Desktop {
   std::vector<std::string> timerLog;
 
   // --- how to answer ---
-  std::deque<bool> answers;  // Yes/No answers, taken from the front
+  std::deque<bool> answers;           // Yes/No answers, taken from the front
+  std::deque<std::string> fileNames;  // the files the file dialogs choose
   // "Commands to Send" answers (true: Send), taken from the front; with
   // none queued the preview is cancelled.
   std::deque<bool> previewAnswers;
@@ -80,6 +84,8 @@ class RecordingDesktop : public Desktop {
   void KillTimer(Page& page) override;
   void RunSheet(Sheet& sheet) override;
   void ShowChart(ChartSource& source) override;
+  std::optional<std::string> AskSaveFileName(const std::string& caption,
+                                             const std::string& suggested) override;
 
  private:
   std::map<std::string, std::function<void(Dialog&)>, std::less<>> handlers_;

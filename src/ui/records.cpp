@@ -85,6 +85,13 @@ std::string AskRecord(const std::string& caption, const std::string& text,
   return record;
 }
 
+std::string FileRecord(const std::string& caption, const std::string& suggested,
+                       const std::optional<std::string>& chosen) {
+  std::string record = "file " + caption + ": " + EscapeBytes(suggested);
+  if (chosen) record += " -> " + EscapeBytes(*chosen);
+  return record;
+}
+
 std::string DialogRecord(const Form& form) {
   return "dialog " + form.caption();
 }

@@ -29,6 +29,10 @@ std::string AskRecord(const std::string& caption, const std::string& text,
 // then "command <line>" (escaped, its line end included) per command line
 // and "note <text>" per other step, in order.
 std::vector<std::string> PreviewRecords(const struct CommandPreview& preview);
+// "file <caption>: <suggested> -> <path>": a file dialog for saving and the
+// file chosen, without " -> ..." when none was (the dialog cancelled).
+std::string FileRecord(const std::string& caption, const std::string& suggested,
+                       const std::optional<std::string>& chosen);
 // "dialog <caption>" and "end <caption>": a modal dialog opening and closing.
 std::string DialogRecord(const Form& form);
 std::string EndRecord(const Form& form);

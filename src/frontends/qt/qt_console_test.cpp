@@ -3,11 +3,13 @@
 // monitoring page shows what the router reports, Close ends the run without
 // a save when nothing was changed, and the sheet's own menu reaches the
 // About box and the factory-default run, which ends the sheet from inside
-// its nested message boxes.
+// its nested message boxes, the snapshot's file dialog and the discard
+// question.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,6 +25,7 @@
 #include <cstdlib>
 
 #include "app/console_app.h"
+#include "app/discard_changes.h"
 #include "frontends/qt/form_renderer.h"
 #include "frontends/qt/form_window.h"
 #include "frontends/qt/qt_desktop.h"
@@ -164,8 +167,11 @@ TEST_F(QtConsoleTest, SheetMenuReachesAboutAndTheFactoryDefaultRunEndsTheSheet) 
           sheet.tabs()->setCurrentIndex(sheet.tabs()->count() - 1);
           const QList<QAction*> actions = sheet.menu()->actions();
           for (QAction* action : actions) menu << (action->isSeparator() ? "-" : action->text());
+          // The About box, then the factory-default run, which ends the sheet.
           for (QAction* action : actions) {
-            if (!action->isSeparator()) action->trigger();
+            if (action->text() == "&About..." || action->text() == "&LoadDefaultConfiguration") {
+              action->trigger();
+            }
           }
         });
         break;
@@ -211,6 +217,7 @@ TEST_F(QtConsoleTest, SheetMenuReachesAboutAndTheFactoryDefaultRunEndsTheSheet) 
   EXPECT_EQ(tabs, (QStringList{"General", "Line Configuration", "Route Table", "DHCP", "SNMP",
                                "DSL Monitoring"}));
   EXPECT_EQ(menu, (QStringList{"-", "&About...", "-", "&LoadDefaultConfiguration", "-",
+                               "Save Snapshot...", "Discard Unsaved Changes...", "-",
                                "&Preview Commands Before Sending"}));
   EXPECT_EQ(firmware, router.options().firmwareVersion);
   EXPECT_TRUE(waitGoneBeforeTheLastMessage);
@@ -220,6 +227,104 @@ TEST_F(QtConsoleTest, SheetMenuReachesAboutAndTheFactoryDefaultRunEndsTheSheet) 
   EXPECT_NE(std::find(lines.begin(), lines.end(), "restart\r\n"), lines.end());
   EXPECT_EQ(lines.back(), "@close\r\n");
   EXPECT_FALSE(app.channel().IsOpen());
+}
+
+// "Save Snapshot..." asks for the file in Qt's file dialog, then writes the
+// router's set-up there; "Discard Unsaved Changes..." asks first, with No
+// as the default button, then restarts the router without a save.
+TEST_F(QtConsoleTest, SaveSnapshotAndDiscardFromTheMenu) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString file = dir.filePath("router.txt");
+  std::vector<std::string> seen;
+  bool defaultIsNo = false;
+  desktop.SetShownObserver([&](const QtDesktop::Shown& shown) {
+    using Kind = QtDesktop::WindowKind;
+    switch (shown.kind) {
+      case Kind::kModal: {
+        auto* window = static_cast<FormWindow*>(shown.window);
+        seen.push_back(shown.dialog->form().name());
+        QTimer::singleShot(0, window, [window] {
+          QTest::keyClicks(qobject_cast<QLineEdit*>(window->renderer().WidgetOf("password")),
+                           "s3cret");
+        });
+        ClickLater(window, "ok");
+        break;
+      }
+      case Kind::kSheet:
+        QTimer::singleShot(0, shown.window, [this] {
+          SheetWindow& sheet = *desktop.sheetWindow();
+          sheet.tabs()->setCurrentIndex(1);  // the Line Configuration page
+          router.running().snmp.clear();     // as if a page had applied a change
+          for (QAction* action : sheet.menu()->actions()) {
+            if (action->text() == "Save Snapshot..." ||
+                action->text() == "Discard Unsaved Changes...") {
+              action->trigger();
+            }
+          }
+          sheet.okButton()->click();
+        });
+        break;
+      case Kind::kFileDialog: {
+        auto* dialog = static_cast<QFileDialog*>(shown.window);
+        seen.push_back("file " + dialog->windowTitle().toStdString());
+        QTimer::singleShot(0, dialog, [dialog, file] {
+          dialog->selectFile(file);
+          static_cast<QDialog*>(dialog)->accept();
+        });
+        break;
+      }
+      case Kind::kQuestion:
+      case Kind::kMessage: {
+        auto* box = static_cast<QMessageBox*>(shown.window);
+        seen.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
+        if (shown.kind == Kind::kQuestion) {
+          defaultIsNo = box->defaultButton() == box->button(QMessageBox::No);
+        }
+        const QMessageBox::StandardButton press =
+            shown.kind == Kind::kQuestion ? QMessageBox::Yes : QMessageBox::Ok;
+        QTimer::singleShot(0, box, [box, press] { box->button(press)->click(); });
+        break;
+      }
+      case Kind::kModeless:
+        seen.push_back(shown.dialog->form()["message"].text);
+        break;
+      default:
+        break;
+    }
+  });
+  QTimer watchdog;
+  watchdog.callOnTimeout([] {
+    std::fprintf(stderr, "QtConsoleTest: a window is still waiting for an answer\n");
+    std::abort();
+  });
+  watchdog.start(30000);
+
+  CRouterConsoleApp app(desktop, AppServices{network, clock, settings, nullptr, "default.dat", ""});
+  EXPECT_EQ(app.Run(), 0);
+
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      "CLOGIN", "file Save Snapshot",
+                      "Please wait a moment while the router's set-up is being read.",
+                      "Complete: The router's set-up is saved in " + file.toStdString() + ".",
+                      std::string("Warning: ") + kDiscardQuestion,
+                      "Please wait while the router restarts without saving.",
+                      "Complete: The unsaved changes are discarded: the router is back with its "
+                      "saved set-up."}));
+  EXPECT_TRUE(defaultIsNo);
+  QFile saved(file);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  const std::string text = saved.readAll().toStdString();
+  EXPECT_NE(text.find("[Line Configuration]\nProtocol = RFC 1483 Bridged\n"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\n[About]\nFirmware version = " + router.options().firmwareVersion),
+            std::string::npos);
+  EXPECT_NE(text.find("\n[SNMP]\n\n"), std::string::npos) << text;
+  EXPECT_EQ(router.running(), router.saved());
+  EXPECT_FALSE(router.running().snmp.empty());
+  const std::vector<std::string> lines = router.ReceivedLines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "restart\r\n"), lines.end());
+  EXPECT_EQ(std::find(lines.begin(), lines.end(), "config save\r\n"), lines.end());
 }
 
 }  // namespace

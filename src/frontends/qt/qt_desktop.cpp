@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QGridLayout>
 #include <QLabel>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWindow>
@@ -182,6 +183,21 @@ bool QtDesktop::ConfirmCommands(const CommandPreview& preview) {
   }
   Notify({WindowKind::kCommands, &dialog});
   return dialog.exec() == QDialog::Accepted && !preview.dryRun;
+}
+
+std::optional<std::string> QtDesktop::AskSaveFileName(const std::string& caption,
+                                                      const std::string& suggested) {
+  gate_.ClearBusyCursor();
+  SyncAll();
+  QFileDialog dialog(TopWindow(), Q(caption));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setWindowIcon(ProgramIcon());
+  dialog.selectFile(Q(suggested));
+  Notify({WindowKind::kFileDialog, &dialog});
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().first().toStdString();
 }
 
 int QtDesktop::RunModal(Dialog& dialog) {

@@ -49,6 +49,7 @@ class QtDesktop : public Desktop {
  public:
   // kRepainted: a dialog's window was brought up to date and painted at its
   // own request (the Wait window's steps).
+  // kFileDialog: a QFileDialog, shown just before its loop runs.
   enum class WindowKind {
     kModal,
     kModeless,
@@ -57,7 +58,8 @@ class QtDesktop : public Desktop {
     kQuestion,
     kChart,
     kRepainted,
-    kCommands
+    kCommands,
+    kFileDialog
   };
   struct Shown {
     WindowKind kind;
@@ -86,6 +88,11 @@ class QtDesktop : public Desktop {
   void KillTimer(Page& page) override;
   void RunSheet(Sheet& sheet) override;
   void ShowChart(ChartSource& source) override;
+  // Qt's own file dialog (not the platform's, so that it looks and behaves
+  // the same everywhere and a test can answer it), in the suggested name's
+  // folder, asking before it replaces a file.
+  std::optional<std::string> AskSaveFileName(const std::string& caption,
+                                             const std::string& suggested) override;
 
   // Called once each window is on the screen (a message box: just before
   // its loop runs), and after each Repaint.

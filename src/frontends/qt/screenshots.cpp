@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -16,6 +17,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "app/console_app.h"
+#include "app/discard_changes.h"
 #include "dialogs/clanexitdlg.h"
 #include "frontends/qt/artwork.h"
 #include "frontends/qt/chart_window.h"
@@ -66,7 +69,11 @@ const char* const kExpected[] = {"login",
                                  "multiple_pvc",
                                  "multiple_pvc_1024x600",
                                  "multiple_pvc_limit",
-                                 "question_discard_pvcs"};
+                                 "question_discard_pvcs",
+                                 "menu",
+                                 "question_discard",
+                                 "preview_line_apply",
+                                 "preview_route_add"};
 // The small screen the Multiple PVC dialog is shown on.
 constexpr QSize kSmallScreen(1024, 600);
 
@@ -141,15 +148,19 @@ class Tour {
         Chart(*shown.window);
         break;
       case Kind::kQuestion: {
-        // Discarding the PVC table is refused; the retrain and the defaults
-        // go ahead.
+        // Discarding the PVC table and the router's unsaved changes are
+        // refused (the tour's router keeps its set-up); the retrain and the
+        // defaults go ahead.
         const QString text = qobject_cast<QMessageBox*>(shown.window)->text();
-        const bool discard = text == QString::fromLatin1(CMULTIPVC::kDiscardQuestion);
-        const char* shot = discard ? "question_discard_pvcs"
-                           : text.startsWith(QStringLiteral("The router will save its configuration"))
-                               ? "question_retrain"
-                               : "question_load_defaults";
-        Box(*shown.window, shot, discard ? QMessageBox::No : QMessageBox::Yes);
+        if (text == QString::fromLatin1(CMULTIPVC::kDiscardQuestion)) {
+          Box(*shown.window, "question_discard_pvcs", QMessageBox::No);
+        } else if (text == QString::fromLatin1(kDiscardQuestion)) {
+          Box(*shown.window, "question_discard", QMessageBox::No);
+        } else if (text.startsWith(QStringLiteral("The router will save its configuration"))) {
+          Box(*shown.window, "question_retrain", QMessageBox::Yes);
+        } else {
+          Box(*shown.window, "question_load_defaults", QMessageBox::Yes);
+        }
         break;
       }
       case Kind::kMessage:
@@ -162,6 +173,10 @@ class Tour {
         Commands(*shown.window);
         break;
       case Kind::kModeless:
+        break;
+      case Kind::kFileDialog:
+        // The tour saves no snapshot.
+        static_cast<QDialog*>(shown.window)->reject();
         break;
     }
   }
@@ -512,16 +527,29 @@ class Tour {
     chart->hide();
   }
 
+  // The menu as it drops from its button, then its entries: the About box,
+  // the discard question (answered No), and last the factory-default run,
+  // which ends the sheet.
   void Menu(Sheet& sheet) {
     (void)sheet;
-    const QList<QAction*> actions = desktop_.sheetWindow()->menu()->actions();
-    auto trigger = [actions](const char* text) {
-      for (QAction* action : actions) {
-        if (action->text() == text) action->trigger();
-      }
-    };
-    trigger("&About...");
-    Later([trigger] { trigger("&LoadDefaultConfiguration"); });
+    SheetWindow& window = *desktop_.sheetWindow();
+    QMenu* menu = window.menu();
+    menu->popup(window.menuButton()->mapToGlobal(QPoint(0, window.menuButton()->height())));
+    Later(
+        [this, menu] {
+          SaveImage(menu->grab().toImage(), "menu");
+          menu->hide();
+          const QList<QAction*> actions = menu->actions();
+          auto trigger = [actions](const char* text) {
+            for (QAction* action : actions) {
+              if (action->text() == text) action->trigger();
+            }
+          };
+          trigger("&About...");
+          trigger("Discard Unsaved Changes...");
+          Later([trigger] { trigger("&LoadDefaultConfiguration"); });
+        },
+        100);
   }
 
   QString previewShot_;

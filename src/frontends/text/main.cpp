@@ -1,6 +1,9 @@
 // quorvik-cli: the Quorvik console as a text program.
 //   exec LINE...     log in, type each line at the router, print its reply
 //   save             log in and save the router's configuration
+//   snapshot [FILE]  log in and write the router's whole set-up as text
+//   diff A B         what differs between two snapshots
+//   discard          log in and restart the router without saving
 //   run [SCRIPT|-]   the console (Log In dialog, then the sheet) driven by a script
 //   (no command, on a terminal) the same console at an interactive prompt
 #include <unistd.h>
@@ -11,12 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "app/quiet_desktop.h"
 #include "channel/command_channel.h"
 #include "channel/transcript.h"
 #include "frontends/text/exec_command.h"
 #include "frontends/text/exec_reporter.h"
 #include "frontends/text/login_inputs.h"
 #include "frontends/text/run_command.h"
+#include "frontends/text/setup_commands.h"
 #include "platform/clock.h"
 #include "platform/escape.h"
 #include "platform/settings_store.h"
@@ -51,6 +56,9 @@ struct Options {
   bool version = false;
   std::vector<std::string> lines;
   std::string script;
+  bool withSecrets = false;
+  std::string snapshotFile;
+  std::vector<std::string> diffFiles;
 };
 
 bool HasControlCharacter(const std::string& text) {
@@ -61,14 +69,12 @@ bool HasControlCharacter(const std::string& text) {
   return false;
 }
 
-int ExecOrSave(const Options& options, std::optional<HostPort> connectTo, bool save) {
-  std::vector<std::string> lines;
-  for (const std::string& argument : options.lines) {
-    std::string error;
-    std::optional<std::string> line = PrepareCommandLine(argument, error);
-    if (!line) return UsageError(error);
-    lines.push_back(std::move(*line));
-  }
+// The commands that log in to the router (exec, save, snapshot, discard):
+// the address, the password and the transcript as the options give them,
+// then `run` on a channel that reports to `reporter`.
+template <class Run>
+int WithRouter(const Options& options, std::optional<HostPort> connectTo, ChannelReporter& reporter,
+               Run run) {
   std::string address = options.address;
   if (address.empty()) {
     IniSettingsStore settings(IniSettingsStore::DefaultPath());
@@ -94,12 +100,25 @@ int ExecOrSave(const Options& options, std::optional<HostPort> connectTo, bool s
   tcp.connectTo = std::move(connectTo);
   TcpNetwork network(tcp);
   SystemClock clock;
-  ExecReporter reporter(std::cout);
   CommandChannel channel(network, clock, reporter);
   if (transcript) channel.SetTranscript(&*transcript);
   channel.SetRouterAddress(address);
   channel.SetRouterPassword(*password.password);
-  return save ? RunSave(channel) : RunExec(channel, lines, std::cout);
+  return run(channel, clock);
+}
+
+int ExecOrSave(const Options& options, std::optional<HostPort> connectTo, bool save) {
+  std::vector<std::string> lines;
+  for (const std::string& argument : options.lines) {
+    std::string error;
+    std::optional<std::string> line = PrepareCommandLine(argument, error);
+    if (!line) return UsageError(error);
+    lines.push_back(std::move(*line));
+  }
+  ExecReporter reporter(std::cout);
+  return WithRouter(options, connectTo, reporter, [&](CommandChannel& channel, Clock&) {
+    return save ? RunSave(channel) : RunExec(channel, lines, std::cout);
+  });
 }
 
 int Main(int argc, char** argv) {
@@ -110,11 +129,12 @@ int Main(int argc, char** argv) {
                  "make every router connection to HOST:PORT, whatever the router address")
       ->type_name("HOST:PORT");
   app.add_option("--address", options.address,
-                 "exec, save: the router's address (default: the saved one, else 192.168.1.1)")
+                 "exec, save, snapshot, discard: the router's address (default: the saved one, "
+                 "else 192.168.1.1)")
       ->type_name("ADDRESS");
   app.add_option("--password-file", options.passwordFile,
-                 "exec, save: read the password from the first line of FILE (else "
-                 "QUORVIK_PASSWORD, else a prompt on the terminal)")
+                 "exec, save, snapshot, discard: read the password from the first line of FILE "
+                 "(else QUORVIK_PASSWORD, else a prompt on the terminal)")
       ->type_name("FILE");
   app.add_option("--transcript", options.transcript,
                  "record every byte sent to and received from the router in FILE")
@@ -144,12 +164,36 @@ int Main(int argc, char** argv) {
       "\"notice <caption>: ...\" for the Possible Errors notice. Stops at the first failed\n"
       "exchange. Exit: 0 ok, 1 login failed, 2 usage error, 3 an exchange failed.");
   CLI::App* save = app.add_subcommand("save", "log in and save the router's configuration");
+  CLI::App* snapshot = app.add_subcommand(
+      "snapshot", "log in and write the router's whole set-up, page by page, as text");
+  snapshot->add_flag("--with-secrets", options.withSecrets,
+                     "put the PPP password and the write communities in (FILE is then readable "
+                     "by its owner only)");
+  snapshot->add_option("FILE", options.snapshotFile, "the file to write, or - for standard output")
+      ->type_name("FILE");
+  snapshot->footer(
+      "Reads every page as the console's pages read it and sends nothing else. FILE is written\n"
+      "whole or not at all. Exit: 0 ok, 1 login failed, 2 usage error, 3 a read failed (one\n"
+      "line on standard error says which; an existing FILE is left as it was).");
+  CLI::App* diff = app.add_subcommand("diff", "what differs between two snapshots");
+  diff->add_option("A B", options.diffFiles, "the two snapshot files (- : standard input)")
+      ->expected(2)
+      ->required();
+  diff->footer(
+      "Section by section: the header, then \"- KEY = VALUE\" for A's lines and\n"
+      "\"+ KEY = VALUE\" for B's. Exit: 0 the same (no output), 1 they differ, 2 a file cannot\n"
+      "be read or is not a snapshot.");
+  CLI::App* discard = app.add_subcommand(
+      "discard", "log in and restart the router without saving, back to its saved set-up");
+  discard->footer(
+      "Sends \"restart\", waits 15 s and logs in again; never \"config save\". Exit: 0 ok,\n"
+      "1 login failed, 2 usage error, 3 the login after the restart failed.");
   CLI::App* run = app.add_subcommand("run", "run the console driven by a script (- : stdin)");
   run->add_option("SCRIPT", options.script, "the script FILE, or - for standard input")
       ->type_name("FILE");
   run->footer(kRunFooter);
   app.footer(std::string("With no command on a terminal: the interactive prompt.\n") + kRunFooter);
-  for (CLI::App* sub : {exec, save, run}) sub->fallthrough();
+  for (CLI::App* sub : {exec, save, snapshot, diff, discard, run}) sub->fallthrough();
 
   try {
     app.parse(argc, argv);
@@ -175,15 +219,35 @@ int Main(int argc, char** argv) {
                         (options.connectTo.empty() ? "an empty value" : options.connectTo));
     }
   }
-  if (exec->parsed() || save->parsed()) {
-    if (options.demo) return UsageError("--demo is for run and the interactive prompt");
-    // exec and save send what the user typed: there is no change to preview.
+  const bool logsIn = exec->parsed() || save->parsed() || snapshot->parsed() || discard->parsed();
+  if (options.demo && (logsIn || diff->parsed())) {
+    return UsageError("--demo is for run and the interactive prompt");
+  }
+  // These send what the user asked for, or nothing: no change to preview.
+  if (logsIn || diff->parsed()) {
     if (options.dryRun) return UsageError("--dry-run is for run and the interactive prompt");
     if (options.preview) return UsageError("--preview is for run and the interactive prompt");
-    return ExecOrSave(options, connectTo, save->parsed());
   }
-  if (!options.address.empty() || !options.passwordFile.empty()) {
-    return UsageError("--address and --password-file are for exec and save");
+  if (exec->parsed() || save->parsed()) return ExecOrSave(options, connectTo, save->parsed());
+  if (snapshot->parsed()) {
+    MessageLog log;
+    const SnapshotRequest request{options.withSecrets ? Secrets::kIncluded : Secrets::kMasked,
+                                  options.snapshotFile};
+    return WithRouter(options, connectTo, log, [&](CommandChannel& channel, Clock& clock) {
+      return RunSnapshot(channel, clock, log, request, std::cout, std::cerr);
+    });
+  }
+  if (discard->parsed()) {
+    ExecReporter reporter(std::cout);
+    return WithRouter(options, connectTo, reporter, [&](CommandChannel& channel, Clock& clock) {
+      return RunDiscard(channel, clock, reporter);
+    });
+  }
+  if (!logsIn && (!options.address.empty() || !options.passwordFile.empty())) {
+    return UsageError("--address and --password-file are for exec, save, snapshot and discard");
+  }
+  if (diff->parsed()) {
+    return RunDiff(options.diffFiles[0], options.diffFiles[1], std::cin, std::cout, std::cerr);
   }
   if (options.demo && connectTo) return UsageError("--demo and --connect-to exclude each other");
   RunRequest request;
@@ -196,7 +260,7 @@ int Main(int argc, char** argv) {
   if (run->parsed()) {
     request.script = options.script.empty() ? "-" : options.script;
   } else if (!::isatty(STDIN_FILENO)) {
-    return UsageError("no command: give exec, save or run (see --help)");
+    return UsageError("no command: give exec, save, snapshot, diff, discard or run (see --help)");
   }
   return RunConsole(request, std::cout, std::cerr);
 }

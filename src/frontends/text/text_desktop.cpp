@@ -47,10 +47,12 @@ const char* TextDesktop::HelpText() {
          "  click CONTROL           press a button, toggle a check box, select a radio button\n"
          "  select CONTROL ROW...   select rows of a list (from 0); no ROW clears the selection\n"
          "  answer yes|no           queue the answer to the next Yes/No question\n"
+         "  answer file PATH        queue the file the next file dialog chooses\n"
          "  page CAPTION            make that page of the sheet the active one\n"
          "  tick                    fire the active page's timer once\n"
          "  menu N                  send window-menu command N to the sheet (16 About, 32 "
-         "defaults)\n"
+         "defaults,\n"
+         "                          48 Save Snapshot, 80 Discard Unsaved Changes)\n"
          "  close                   close the active dialog (its close box) or the sheet (Close)\n"
          "  show                    print the active dialog or page\n"
          "  help                    print this list\n"
@@ -113,6 +115,23 @@ bool TextDesktop::ConfirmCommands(const CommandPreview& preview) {
   }
   finished_ = true;
   return false;
+}
+
+std::optional<std::string> TextDesktop::AskSaveFileName(const std::string& caption,
+                                                        const std::string& suggested) {
+  std::optional<std::string> chosen;
+  if (!fileAnswers_.empty()) {
+    chosen = fileAnswers_.front();
+    fileAnswers_.pop_front();
+  } else if (!finished_ && reader_.interactive()) {
+    Print(FileRecord(caption, suggested, std::nullopt));
+    if (std::optional<ScriptLine> line = reader_.Next("file name> ")) {
+      if (!line->words.empty()) chosen = line->words[0];
+    }
+    if (!chosen) return std::nullopt;
+  }
+  Print(FileRecord(caption, suggested, chosen));
+  return chosen;
 }
 
 std::optional<bool> TextDesktop::ReadAnswerAtPrompt() {
@@ -225,6 +244,8 @@ void TextDesktop::Execute(const ScriptLine& line, Target target) {
     ClickControl(target.window, FindControl(form, line.words[1]));
   } else if (command == "select") {
     ExecuteSelect(line, form);
+  } else if (command == "answer" && line.words.size() == 3 && line.words[1] == "file") {
+    fileAnswers_.push_back(line.words[2]);
   } else if (command == "answer") {
     RequireWords(line, 2, 2, "answer yes|no");
     std::optional<bool> answer = ParseAnswer(line.words[1]);

@@ -7,7 +7,8 @@
 // the sheet's active page). A notice form is printed as one record and
 // returns kIdOk at once. Yes/No questions take the answers queued by
 // `answer`; with none queued the question is printed and the program ends
-// with status 4 (the interactive prompt asks for the answer instead).
+// with status 4 (the interactive prompt asks for the answer instead). File
+// dialogs take the paths queued by `answer file PATH`.
 //
 // A script error (unknown command or control, or a command the control
 // cannot take) is reported as "error line N: ..." on the error stream and
@@ -66,6 +67,11 @@ class TextDesktop : public Desktop {
   void KillTimer(Page& page) override;
   void RunSheet(Sheet& sheet) override;
   void ShowChart(ChartSource& source) override;
+  // Takes the path queued by `answer file PATH`; the interactive prompt
+  // asks for one instead (the end of the input cancels); a script without
+  // one cancels (the record says so by its missing " -> PATH").
+  std::optional<std::string> AskSaveFileName(const std::string& caption,
+                                             const std::string& suggested) override;
 
   // The commands, as `help` prints them.
   static const char* HelpText();
@@ -97,6 +103,7 @@ class TextDesktop : public Desktop {
   ExitFunction exit_;
   HiddenInput hiddenInput_;
   std::deque<bool> answers_;
+  std::deque<std::string> fileAnswers_;
   std::map<const Page*, std::uint32_t> timers_;
   const Dialog* modeless_ = nullptr;
   bool finished_ = false;

@@ -314,6 +314,21 @@ TEST_F(TextDesktopTest, QuestionsTakeQueuedAnswersElseExitWithFour) {
   EXPECT_EQ(log_.back(), "answered no");
 }
 
+TEST_F(TextDesktopTest, FileDialogsTakeQueuedPathsElseTheyAreCancelled) {
+  EXPECT_EQ(RunDialog("answer file \"my router.txt\"\nclick done\n"), kIdOk);
+  EXPECT_EQ(desktop_->AskSaveFileName("Save Snapshot", "a.txt"), "my router.txt");
+  EXPECT_EQ(desktop_->AskSaveFileName("Save Snapshot", "a.txt"), std::nullopt);
+  EXPECT_EQ(out_.str(),
+            "dialog Test Dialog\nend Test Dialog\nfile Save Snapshot: a.txt -> my router.txt\n"
+            "file Save Snapshot: a.txt\n");
+
+  // At the prompt the person types the name; the end of the input cancels.
+  Start("saved.txt\n", true);
+  EXPECT_EQ(desktop_->AskSaveFileName("Save Snapshot", "a.txt"), "saved.txt");
+  EXPECT_EQ(desktop_->AskSaveFileName("Save Snapshot", "a.txt"), std::nullopt);
+  EXPECT_EQ(prompts_.str(), "file name> file name> \n");
+}
+
 TEST_F(TextDesktopTest, InteractivePromptAsksForAnUnqueuedAnswer) {
   Start("click Ask\nshow\nanswer yes\nclick Ask\n", true);
   TestSheet sheet(*desktop_, log_);

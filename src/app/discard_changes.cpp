@@ -1,0 +1,50 @@
+#include "app/discard_changes.h"
+
+#include "dialogs/cwaitdlg.h"
+#include "dialogs/unsaved_changes.h"
+#include "ui/desktop.h"
+#include "ui/dialog.h"
+
+namespace quorvik {
+
+Script DiscardScript() {
+  return Script().Restart();
+}
+
+void DiscardUnsavedChanges(Sheet& sheet, CommandChannel& channel, Clock& clock,
+                           UnsavedChanges& unsavedChanges) {
+  Desktop& desktop = sheet.desktop();
+  if (!desktop.AskYesNo(kDiscardQuestion, "Warning")) return;
+
+  CWAITDLG wait(desktop, clock);
+  wait.ResetProgress();
+  wait.SetMessage("Please wait while the router restarts without saving.");
+  wait.Show();
+  // A fresh login first, so that output earlier pages left unread cannot
+  // disturb the restart.
+  Script script;
+  script.Step().Reconnect(0).Step(3).Append(DiscardScript()).Step(CWAITDLG::kFinishSteps);
+  const ScriptOutcome outcome = RunScript(script, channel, wait, ScriptPolicy::kStopAtFirstFailure);
+  wait.Destroy();
+
+  if (!outcome.ok && outcome.failed.kind == ScriptStep::Kind::kReconnect) {
+    desktop.MessageBox(
+        "The unsaved changes were not discarded: Quorvik could not log in to the router, so "
+        "nothing was sent.",
+        "Error");
+    return;
+  }
+  unsavedChanges.Clear();
+  if (!outcome.ok) {
+    desktop.MessageBox(
+        "The router was told to restart without saving, but Quorvik could not log in to it "
+        "again. Check the router, then run the Quorvik again.",
+        "Error");
+    return;
+  }
+  sheet.ReadPagesAgain();
+  desktop.MessageBox("The unsaved changes are discarded: the router is back with its saved set-up.",
+                     "Complete");
+}
+
+}  // namespace quorvik

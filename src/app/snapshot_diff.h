@@ -1,0 +1,20 @@
+// DiffSnapshots: what differs between two snapshots, for people to read.
+//
+// Section by section, in A's order and then the sections only B has: the
+// section's header, then "- KEY = VALUE" for each entry of A that B lacks
+// and "+ KEY = VALUE" for each entry of B that A lacks, as the file writes
+// them. Entries are compared as lines, in order (a list row is one line):
+// where A and B part, A's lines come first, then B's. A section that only
+// one of them holds is headed by a "# only in A" (or B) line. Comments and
+// empty lines play no part. The text is empty when the two are the same.
+#pragma once
+
+#include <string>
+
+#include "app/snapshot_text.h"
+
+namespace quorvik {
+
+std::string DiffSnapshots(const Snapshot& a, const Snapshot& b);
+
+}  // namespace quorvik

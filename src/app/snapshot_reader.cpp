@@ -1,0 +1,235 @@
+#include "app/snapshot_reader.h"
+
+#include "dialogs/change_runner.h"
+
+#include <stdexcept>
+
+#include "app/caboutdlg.h"
+#include "channel/command_channel.h"
+#include "dialogs/line_session_state.h"
+#include "dialogs/page_context.h"
+#include "dialogs/unsaved_changes.h"
+#include "lan/cdhcp.h"
+#include "lan/cinbound.h"
+#include "lan/croute.h"
+#include "lan/csmnp.h"
+#include "line/cline.h"
+#include "line/pvc_opening.h"
+#include "monitor/cmonitor.h"
+#include "multipvc/cmultipvc.h"
+#include "platform/settings_store.h"
+
+namespace quorvik {
+namespace {
+
+constexpr char kLine[] = "Line Configuration";
+constexpr char kInbound[] = "Inbound";
+constexpr char kMultiplePvc[] = "Multiple PVC";
+constexpr char kDhcp[] = "DHCP";
+constexpr char kRoute[] = "Route Table";
+constexpr char kSnmp[] = "SNMP";
+constexpr char kMonitor[] = "DSL Monitoring";
+constexpr char kAbout[] = "About";
+
+std::vector<std::string> Comments(Secrets secrets) {
+  std::vector<std::string> comments = {
+      "Quorvik snapshot of the router's set-up: a [section] per page, KEY = VALUE as the page "
+      "shows it."};
+  if (secrets == Secrets::kIncluded) {
+    comments.push_back(
+        "This file holds the router's secrets (the PPP password, the write communities): keep "
+        "it private.");
+  } else {
+    comments.push_back(std::string("The secrets (the PPP password, the write communities) read ") +
+                       kSecretMask + "; a restore keeps what the router has.");
+  }
+  return comments;
+}
+
+// One reading: the pages' shared services, the snapshot so far, and the
+// first failure.
+class Reader {
+ public:
+  Reader(CommandChannel& channel, Clock& clock, MessageLog& log, Secrets secrets)
+      : log_(log),
+        secrets_(secrets),
+        desktop_(log),
+        sheet_(desktop_, "Quorvik"),
+        context_{desktop_, sheet_, channel, clock, settings_, unsavedChanges_, session_,
+                 &readOnly_} {}
+
+  ~Reader() { log_.onMessage = nullptr; }
+
+  SnapshotReading Run() {
+    // The first failure ends the read: with the connection gone, the rest
+    // of the page's exchanges end at once instead of each waiting out its
+    // limit (a silent router would hold a page for half a minute).
+    log_.onMessage = [this] {
+      if (failuresEndTheRead_) context_.channel.DropConnection();
+    };
+    snapshot_.comments = Comments(secrets_);
+    CLINE line(context_);
+    if (!Stage(kLine, [&] {
+          line.OnInitDialog();
+          line.OnSetActive();
+          Take(kLine, line.form());
+        })) {
+      return Failed();
+    }
+    if (!Stage(kInbound, [&] {
+          CINBOUND inbound(context_, static_cast<int>(line.settings().protocol));
+          inbound.OnInitDialog();
+          Take(kInbound, inbound.form());
+        })) {
+      return Failed();
+    }
+    if (!ReadMultiplePvc(line)) return Failed();
+    line.OnKillActive();
+
+    if (!Stage(kDhcp, [&] {
+          CDHCP dhcp(context_);
+          dhcp.SetReadOnly();
+          ShowAndLeave(dhcp, kDhcp);
+        })) {
+      return Failed();
+    }
+    if (!Stage(kRoute, [&] {
+          CROUTE route(context_);
+          ShowAndLeave(route, kRoute);
+        })) {
+      return Failed();
+    }
+    if (!Stage(kSnmp, [&] {
+          CSMNP snmp(context_);
+          ShowAndLeave(snmp, kSnmp);
+        })) {
+      return Failed();
+    }
+    if (!Stage(kMonitor, [&] {
+          CMONITOR monitor(context_);
+          monitor.OnInitDialog();
+          Take(kMonitor, monitor.form());
+        })) {
+      return Failed();
+    }
+    if (!Stage(kAbout, [&] {
+          CABOUTDLG about(desktop_, context_.channel);
+          about.OnInitDialog();
+          Take(kAbout, about.form());
+        })) {
+      return Failed();
+    }
+    SnapshotReading reading;
+    reading.snapshot = std::move(snapshot_);
+    return reading;
+  }
+
+ private:
+  // Runs one section's read; false (the failure noted) when anything
+  // showed a message meanwhile.
+  template <class Read>
+  bool Stage(const char* section, Read read) {
+    const std::size_t before = log_.count();
+    read();
+    return Passed(section, before);
+  }
+
+  bool Passed(const char* section, std::size_t before) {
+    if (log_.count() == before) return true;
+    failure_.failedSection = section;
+    failure_.message = log_.messages()[before];
+    return false;
+  }
+
+  SnapshotReading Failed() { return std::move(failure_); }
+
+  void Take(const char* section, const Form& form) {
+    snapshot_.sections.push_back(SectionFromForm(form, SnapshotSpec(section), secrets_));
+  }
+
+  void ShowAndLeave(Page& page, const char* section) {
+    page.OnInitDialog();
+    page.OnSetActive();
+    Take(section, page.form());
+    page.OnKillActive();
+  }
+
+  // The dialog as the Line page's button opens it. What the page shows
+  // before the dialog opens (its checks refusing a field) is no failure of
+  // a read: the dialog is then opened with the page's values.
+  bool ReadMultiplePvc(CLINE& line) {
+    bool opened = false;
+    std::size_t atOpen = 0;
+    desktop_.onOpen = [&](Dialog& dialog) {
+      if (dialog.form().name() != "CMULTIPVC") return;
+      opened = true;
+      atOpen = log_.count();
+      failuresEndTheRead_ = true;
+    };
+    desktop_.onModal = [&](Dialog& dialog) {
+      if (dialog.form().name() == "CMULTIPVC") Take(kMultiplePvc, dialog.form());
+    };
+    failuresEndTheRead_ = false;
+    line.Click("multiPvc");
+    failuresEndTheRead_ = true;
+    desktop_.onOpen = nullptr;
+    desktop_.onModal = nullptr;
+    if (opened) return Passed(kMultiplePvc, atOpen);
+
+    const std::size_t before = log_.count();
+    // As the button finds after a read: the page holds no PVC the router
+    // has not been given, so the table has no pending row.
+    session_.multiPvcSeedPending = 0;
+    CMULTIPVC dialog(context_);
+    dialog.opening() = OpeningFromLine(line.settings(), session_);
+    dialog.OnInitDialog();
+    Take(kMultiplePvc, dialog.form());
+    return Passed(kMultiplePvc, before);
+  }
+
+  MessageLog& log_;
+  Secrets secrets_;
+  QuietDesktop desktop_;
+  Sheet sheet_;
+  MemorySettingsStore settings_;
+  UnsavedChanges unsavedChanges_;
+  LineSessionState session_;
+  // A snapshot never changes the router: any change a page would make is a
+  // dry run, shown to the quiet desktop and cancelled.
+  const ChangeSettings readOnly_{false, true};
+  PageContext context_;
+  Snapshot snapshot_;
+  SnapshotReading failure_;
+  bool failuresEndTheRead_ = true;  // false while the Line page checks its form
+};
+
+}  // namespace
+
+const std::vector<SectionSpec>& SnapshotSpecs() {
+  static const std::vector<SectionSpec> specs = {
+      {kLine, {}, {}},
+      {kInbound, {"rules"}, {}},
+      {kMultiplePvc, {"pvcs"}, {}},
+      {kDhcp, {}, {}},
+      {kRoute, {"routes"}, {}},
+      // A write community is also the login password.
+      {kSnmp, {"access"}, {{0, "Write", 1}}},
+      {kMonitor, {"modeMulti"}, {}},
+      {kAbout, {"firmware"}, {}},
+  };
+  return specs;
+}
+
+const SectionSpec& SnapshotSpec(std::string_view name) {
+  for (const SectionSpec& spec : SnapshotSpecs()) {
+    if (spec.name == name) return spec;
+  }
+  throw std::out_of_range("no snapshot section " + std::string(name));
+}
+
+SnapshotReading ReadRouterSnapshot(CommandChannel& channel, Clock& clock, MessageLog& log,
+                                   Secrets secrets) {
+  return Reader(channel, clock, log, secrets).Run();
+}
+
+}  // namespace quorvik

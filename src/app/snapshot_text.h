@@ -1,0 +1,104 @@
+// Snapshot: the router's set-up as a text file, one section per page of
+// the console, each field as the page labels and shows it.
+//
+//   # Quorvik snapshot of the router's set-up.
+//   [Line Configuration]
+//   Protocol = RFC2516 (PPPoE)
+//   VPI = 8
+//   Enable NAT = on
+//   LAN IP Configuration = 192.168.1.1
+//   Password = ********
+//
+//   [Inbound]
+//   Interface | Port/Proto | New IP Addr = ppp_device | 80/tcp | 192.168.1.10
+//
+// The text, one statement a line ("\n" or "\r\n" ends a line):
+//   - an empty line, or a comment: '#' as the first byte that is no space;
+//   - a section header: "[" NAME "]", NAME one of kSnapshotSections, each
+//     at most once;
+//   - an entry, inside a section: KEY " = " VALUE, or KEY " =" for an
+//     empty value. KEY is no longer than the line up to the first " = ".
+// Anything else makes the text no snapshot. Entries keep their order: a
+// section is a list, not a map, and a list's rows share one key.
+//
+// Values are written escaped, so that each is one line and survives an
+// editor that trims lines: backslash, control characters and bytes above
+// 0x7e as EscapeBytes writes them, a space at either end as \x20. A list
+// row's cells are each escaped that way (and '|' as \x7c) and joined by
+// " | "; its key is the list's column headers joined the same way.
+//
+// Nothing here knows a page: snapshot_form.h builds sections from forms
+// and fills forms from sections.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvik {
+
+// The sections in the order a snapshot writes them: the console's pages
+// and dialogs, then the About box (the firmware version).
+inline constexpr std::array<const char*, 8> kSnapshotSections = {
+    "Line Configuration", "Inbound", "Multiple PVC",   "DHCP",
+    "Route Table",        "SNMP",    "DSL Monitoring", "About"};
+
+// What a snapshot without secrets holds in place of each one. A value or
+// cell that reads so is not known: a reader keeps what the router has.
+inline constexpr char kSecretMask[] = "********";
+
+// One value as the file writes it, and back.
+std::string EncodeValue(std::string_view raw);
+std::string DecodeValue(std::string_view text);
+// A list row's cells as the file writes them, and back. DecodeCells of an
+// empty text is one empty cell.
+std::string EncodeCells(const std::vector<std::string>& cells);
+std::vector<std::string> DecodeCells(std::string_view text);
+
+struct SnapshotEntry {
+  std::string key;
+  std::string text;  // the value as the file writes it (encoded)
+  bool operator==(const SnapshotEntry&) const = default;
+  // "KEY = TEXT", or "KEY =" for an empty value.
+  std::string Line() const;
+};
+
+struct SnapshotSection {
+  std::string name;
+  std::vector<SnapshotEntry> entries;
+  bool operator==(const SnapshotSection&) const = default;
+
+  void AddValue(std::string key, std::string_view raw);
+  void AddRow(std::string key, const std::vector<std::string>& cells);
+  // The decoded value of the first entry with the key; nullopt when none.
+  std::optional<std::string> Value(std::string_view key) const;
+  // The decoded cells of every entry with the key, in the file's order.
+  std::vector<std::vector<std::string>> Rows(std::string_view key) const;
+};
+
+struct Snapshot {
+  // Written first, each as "# " and the text; not kept by ParseSnapshot.
+  std::vector<std::string> comments;
+  std::vector<SnapshotSection> sections;
+
+  const SnapshotSection* Find(std::string_view name) const;
+};
+
+// The file's text: the comments, then each section's header and entries,
+// an empty line between sections. The same snapshot always gives the same
+// bytes.
+std::string FormatSnapshot(const Snapshot& snapshot);
+
+// The snapshot in the text; nullopt with `error` set (naming the line) when
+// the text is no snapshot, which includes a text without any section.
+std::optional<Snapshot> ParseSnapshot(std::string_view text, std::string& error);
+
+// Whether the router's section (as just read) already holds what the
+// file's section says: the same entries in the same order, where a value
+// or a cell that the file holds as kSecretMask matches whatever the router
+// has there.
+bool MatchesRouter(const SnapshotSection& file, const SnapshotSection& router);
+
+}  // namespace quorvik

@@ -1,0 +1,148 @@
+#include "frontends/text/setup_commands.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "app/discard_changes.h"
+#include "app/quiet_desktop.h"
+#include "app/snapshot_diff.h"
+#include "app/snapshot_reader.h"
+#include "channel/command_channel.h"
+#include "dialogs/cwaitdlg.h"
+#include "dialogs/script_run.h"
+#include "frontends/text/exec_command.h"
+#include "platform/escape.h"
+#include "platform/whole_file.h"
+
+namespace quorvik {
+namespace {
+
+constexpr char kSnapshot[] = "quorvik-cli: snapshot: ";
+constexpr char kDiff[] = "quorvik-cli: diff: ";
+
+// A message as one line: its own line end goes, the rest is escaped.
+std::string OneLine(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return EscapeBytes(text);
+}
+
+// Why FILE cannot be written, before the router is read for it; empty
+// when it can be.
+std::string CannotWrite(const std::filesystem::path& file) {
+  std::error_code ec;
+  const std::filesystem::path dir = file.parent_path().empty() ? "." : file.parent_path();
+  const std::string name = EscapeBytes(file.string());
+  if (std::filesystem::is_directory(file, ec)) return "cannot write " + name + ": a directory";
+  if (!std::filesystem::is_directory(dir, ec)) {
+    return "cannot write " + name + ": no directory " + EscapeBytes(dir.string());
+  }
+  if (::access(dir.c_str(), W_OK) != 0) {
+    return "cannot write " + name + ": its directory is not writable";
+  }
+  return {};
+}
+
+std::optional<std::string> ReadInput(std::istream& in, std::string& error) {
+  std::string text;
+  char buffer[4096];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    text.append(buffer, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxSnapshotBytes) {
+      error = "standard input is larger than " + std::to_string(kMaxSnapshotBytes) + " bytes";
+      return std::nullopt;
+    }
+  }
+  return text;
+}
+
+// The snapshot in FILE ("-": standard input); nullopt with the one line to
+// print when there is none.
+std::optional<Snapshot> LoadSnapshot(const std::string& name, std::istream& in, std::string& line) {
+  std::string error;
+  const std::optional<std::string> text =
+      name == "-" ? ReadInput(in, error) : ReadWholeFile(name, kMaxSnapshotBytes, error);
+  if (!text) {
+    line = EscapeBytes(error);
+    return std::nullopt;
+  }
+  std::optional<Snapshot> snapshot = ParseSnapshot(*text, error);
+  if (!snapshot) {
+    line = EscapeBytes(name == "-" ? std::string("standard input") : name) +
+           " is not a snapshot: " + EscapeBytes(error);
+  }
+  return snapshot;
+}
+
+}  // namespace
+
+int RunSnapshot(CommandChannel& channel, Clock& clock, MessageLog& log,
+                const SnapshotRequest& request, std::ostream& out, std::ostream& err) {
+  const bool toOutput = request.file.empty() || request.file == "-";
+  if (!toOutput) {
+    if (const std::string why = CannotWrite(request.file); !why.empty()) {
+      err << kSnapshot << why << '\n';
+      return kExitUsage;
+    }
+  }
+  if (!channel.RouterLogin()) {
+    err << kSnapshot << "the login failed"
+        << (log.count() > 0 ? ": " + OneLine(log.messages().front()) : std::string()) << '\n';
+    return kExitLoginFailed;
+  }
+  const SnapshotReading reading = ReadRouterSnapshot(channel, clock, log, request.secrets);
+  channel.DropConnection();
+  if (!reading.snapshot) {
+    err << kSnapshot << "reading \"" << reading.failedSection
+        << "\" failed: " << OneLine(reading.message)
+        << (toOutput ? "" : "; " + EscapeBytes(request.file) + " is left as it was") << '\n';
+    return kExitExchangeFailed;
+  }
+  const std::string text = FormatSnapshot(*reading.snapshot);
+  if (toOutput) {
+    out << text << std::flush;
+    return kExitOk;
+  }
+  std::string error;
+  if (!WriteWholeFile(request.file, text, request.secrets == Secrets::kIncluded, error)) {
+    err << kSnapshot << EscapeBytes(error) << '\n';
+    return kExitUsage;
+  }
+  return kExitOk;
+}
+
+int RunDiff(const std::string& a, const std::string& b, std::istream& in, std::ostream& out,
+            std::ostream& err) {
+  if (a == "-" && b == "-") {
+    err << kDiff << "only one of the two snapshots can come from standard input\n";
+    return kExitUsage;
+  }
+  std::string line;
+  const std::optional<Snapshot> first = LoadSnapshot(a, in, line);
+  if (!first) {
+    err << kDiff << line << '\n';
+    return kExitUsage;
+  }
+  const std::optional<Snapshot> second = LoadSnapshot(b, in, line);
+  if (!second) {
+    err << kDiff << line << '\n';
+    return kExitUsage;
+  }
+  const std::string diff = DiffSnapshots(*first, *second);
+  if (diff.empty()) return kExitOk;
+  out << diff << std::flush;
+  return kExitSnapshotsDiffer;
+}
+
+int RunDiscard(CommandChannel& channel, Clock& clock, ChannelReporter& shown) {
+  if (!channel.RouterLogin()) return kExitLoginFailed;
+  QuietDesktop desktop(shown);
+  CWAITDLG wait(desktop, clock);
+  const ScriptOutcome outcome =
+      RunScript(DiscardScript(), channel, wait, ScriptPolicy::kStopAtFirstFailure);
+  channel.DropConnection();
+  return outcome.ok ? kExitOk : kExitExchangeFailed;
+}
+
+}  // namespace quorvik

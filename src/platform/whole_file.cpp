@@ -1,0 +1,115 @@
+#include "platform/whole_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <random>
+
+namespace quorvik {
+namespace {
+
+constexpr int kNameAttempts = 100;
+
+std::string Why(int error) {
+  return std::strerror(error);
+}
+
+// A new file beside `file`, created exclusively so that no other file is
+// ever opened or truncated; -1 with errno set when none could be made.
+int CreateTemporary(const std::filesystem::path& file, bool ownerOnly, std::string& name) {
+  std::random_device seed;
+  std::mt19937 random(seed());
+  const std::filesystem::path dir = file.parent_path().empty() ? "." : file.parent_path();
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    name = (dir / ("." + file.filename().string() + ".tmp-" + std::to_string(random() % 1000000)))
+               .string();
+    const int fd =
+        ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly ? 0600 : 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteWholeFile(const std::filesystem::path& file, std::string_view bytes, bool ownerOnly,
+                    std::string& error) {
+  const std::string target = file.string();
+  std::string temporary;
+  const int fd = CreateTemporary(file, ownerOnly, temporary);
+  if (fd < 0) {
+    error = "cannot create a file beside " + target + ": " + Why(errno);
+    return false;
+  }
+  // The umask may only take bits away; owner-only is made sure of here.
+  bool ok = !ownerOnly || ::fchmod(fd, 0600) == 0;
+  ok = ok && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  int saved = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    saved = errno;
+  }
+  if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
+    ok = false;
+    saved = errno;
+  }
+  if (!ok) {
+    ::unlink(temporary.c_str());
+    error = "cannot write " + target + ": " + Why(saved);
+    return false;
+  }
+  // The rename itself reaches the disk with the directory.
+  const std::filesystem::path dir = file.parent_path().empty() ? "." : file.parent_path();
+  const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+  return true;
+}
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::size_t maxBytes,
+                                         std::string& error) {
+  const std::string cannot = "cannot read " + file.string();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    error = cannot + (std::filesystem::exists(file, ec) ? " (it is not a regular file)" : "");
+    return std::nullopt;
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = cannot;
+    return std::nullopt;
+  }
+  std::string text;
+  char buffer[4096];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    text.append(buffer, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > maxBytes) {
+      error = file.string() + " is larger than " + std::to_string(maxBytes) + " bytes";
+      return std::nullopt;
+    }
+  }
+  if (in.bad()) {
+    error = cannot;
+    return std::nullopt;
+  }
+  return text;
+}
+
+}  // namespace quorvik
