@@ -13,6 +13,7 @@ CRouterConsoleApp::CRouterConsoleApp(Desktop& desktop, AppServices services)
       reporter_(std::make_unique<DesktopReporter>(desktop)),
       channel_(std::make_unique<CommandChannel>(services_.network, services_.clock, *reporter_)) {
   channel_->SetTranscript(services_.transcript);
+  channel_->SetPace(services_.pace);
 }
 
 CRouterConsoleApp::~CRouterConsoleApp() = default;

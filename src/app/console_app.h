@@ -35,6 +35,8 @@ struct AppServices {
   // Shown on the Log In dialog under the fields (the demo tells the
   // demo router's password there); empty for none.
   std::string loginHint;
+  // How the channel paces its exchanges for the run (pace_setting.h).
+  Pace pace = Pace::kFixed;
 };
 
 class CRouterConsoleApp {

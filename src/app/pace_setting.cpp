@@ -1,0 +1,19 @@
+#include "app/pace_setting.h"
+
+#include <optional>
+#include <string>
+
+#include "platform/settings_store.h"
+
+namespace quorvik {
+
+Pace SavedPace(SettingsStore& settings) {
+  const std::optional<std::string> saved = settings.ReadValue(kPaceValue);
+  return saved ? PaceFromName(*saved).value_or(Pace::kFixed) : Pace::kFixed;
+}
+
+bool SavePace(SettingsStore& settings, Pace pace) {
+  return settings.WriteValue(kPaceValue, PaceName(pace));
+}
+
+}  // namespace quorvik
