@@ -16,4 +16,8 @@ bool SavePace(SettingsStore& settings, Pace pace) {
   return settings.WriteValue(kPaceValue, PaceName(pace));
 }
 
+std::string PaceUsage(const std::string& value) {
+  return "--pace takes prompt or fixed, not " + (value.empty() ? "an empty value" : value);
+}
+
 }  // namespace quorvik

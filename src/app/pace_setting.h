@@ -5,6 +5,8 @@
 // the run.
 #pragma once
 
+#include <string>
+
 #include "channel/pace.h"
 
 namespace quorvik {
@@ -17,5 +19,9 @@ inline constexpr char kPaceValue[] = "Pace";
 Pace SavedPace(SettingsStore& settings);
 // False when the settings could not be written.
 bool SavePace(SettingsStore& settings, Pace pace);
+
+// The usage error for a --pace value that names no pace:
+// "--pace takes prompt or fixed, not VALUE" (or "not an empty value").
+std::string PaceUsage(const std::string& value);
 
 }  // namespace quorvik

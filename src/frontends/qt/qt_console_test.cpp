@@ -25,6 +25,7 @@
 #include "app/console_app.h"
 #include "frontends/qt/form_renderer.h"
 #include "frontends/qt/form_window.h"
+#include "frontends/qt/pace_toggle.h"
 #include "frontends/qt/qt_desktop.h"
 #include "frontends/qt/sheet_window.h"
 #include "platform/clock.h"
@@ -219,6 +220,67 @@ TEST_F(QtConsoleTest, SheetMenuReachesAboutAndTheFactoryDefaultRunEndsTheSheet) 
   EXPECT_NE(std::find(lines.begin(), lines.end(), "restart\r\n"), lines.end());
   EXPECT_EQ(lines.back(), "@close\r\n");
   EXPECT_FALSE(app.channel().IsOpen());
+}
+
+// The pace entry the program adds to the sheet's menu: a check that shows
+// the channel's pace; a change sets it at once and keeps it in the
+// settings ("Pace" in [General]), and the Route Table's refresh that
+// follows runs without the fixed pauses.
+TEST_F(QtConsoleTest, TheFastExchangesEntryChecksAndRemembersThePace) {
+  settings.values["Pace"] = "fixed";
+  QStringList menu;
+  std::vector<bool> checkedBefore;
+  std::uint64_t refreshSlept = 1;
+  std::uint32_t refreshTook = 1;
+  desktop.SetShownObserver([&](const QtDesktop::Shown& shown) {
+    if (shown.kind == QtDesktop::WindowKind::kModal) {
+      auto* window = static_cast<FormWindow*>(shown.window);
+      QTimer::singleShot(0, window, [window] {
+        QTest::keyClicks(qobject_cast<QLineEdit*>(window->renderer().WidgetOf("password")),
+                         "s3cret");
+        qobject_cast<QPushButton*>(window->renderer().WidgetOf("ok"))->click();
+      });
+    }
+    if (shown.kind != QtDesktop::WindowKind::kSheet) return;
+    QTimer::singleShot(0, shown.window, [&] {
+      SheetWindow& window = *desktop.sheetWindow();
+      window.tabs()->setCurrentIndex(2);  // the Route Table, read in the fixed pace
+      const QList<QAction*> actions = window.menu()->actions();
+      for (QAction* action : actions) menu << (action->isSeparator() ? "-" : action->text());
+      QAction* fast = actions.back();
+      checkedBefore.push_back(fast->isCheckable());
+      checkedBefore.push_back(fast->isChecked());
+      fast->trigger();
+      checkedBefore.push_back(fast->isChecked());
+      // The page's timer fires: the refresh is read in the prompt pace.
+      const std::uint64_t slept = clock.SleptMs();
+      const std::uint32_t start = clock.NowMs();
+      auto& route = *window.sheet().pages()[2];
+      desktop.gate().Run([&route] { route.OnTimer(); });
+      refreshSlept = clock.SleptMs() - slept;
+      refreshTook = clock.NowMs() - start;
+      window.okButton()->click();
+    });
+  });
+  QTimer watchdog;
+  watchdog.callOnTimeout([] {
+    std::fprintf(stderr, "QtConsoleTest: a window is still waiting for an answer\n");
+    std::abort();
+  });
+  watchdog.start(30000);
+
+  CRouterConsoleApp app(
+      desktop, AppServices{network, clock, settings, nullptr, "default.dat", "", Pace::kFixed});
+  desktop.AddMenuToggle(PaceToggle(app.channel(), settings));
+  EXPECT_EQ(app.Run(), 0);
+
+  EXPECT_EQ(menu, (QStringList{"-", "&About...", "-", "&LoadDefaultConfiguration", "-",
+                               kFastExchangesText}));
+  EXPECT_EQ(checkedBefore, (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(app.channel().pace(), Pace::kPrompt);
+  EXPECT_EQ(settings.values["Pace"], "prompt");
+  EXPECT_EQ(refreshSlept, 0u);
+  EXPECT_EQ(refreshTook, 0u);
 }
 
 }  // namespace

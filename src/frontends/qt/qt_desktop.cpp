@@ -235,7 +235,7 @@ void QtDesktop::FirePendingTimers() {
 void QtDesktop::RunSheet(Sheet& sheet) {
   SyncAll();
   SheetWindow* outer = sheet_;
-  auto window = std::make_unique<SheetWindow>(sheet, gate_);
+  auto window = std::make_unique<SheetWindow>(sheet, gate_, toggles_);
   sheet_ = window.get();
   gate_.Run([&sheet] { sheet.Start(); });
   if (!sheet.ended()) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/pace_setting.h"
 #include "channel/command_channel.h"
 #include "channel/transcript.h"
 #include "frontends/text/exec_command.h"
@@ -46,6 +47,7 @@ struct Options {
   std::string transcript;
   bool demo = false;
   std::string demoSetUp = "pppoe";
+  std::string pace;
   bool version = false;
   std::vector<std::string> lines;
   std::string script;
@@ -59,7 +61,8 @@ bool HasControlCharacter(const std::string& text) {
   return false;
 }
 
-int ExecOrSave(const Options& options, std::optional<HostPort> connectTo, bool save) {
+int ExecOrSave(const Options& options, std::optional<HostPort> connectTo, std::optional<Pace> pace,
+               bool save) {
   std::vector<std::string> lines;
   for (const std::string& argument : options.lines) {
     std::string error;
@@ -67,11 +70,10 @@ int ExecOrSave(const Options& options, std::optional<HostPort> connectTo, bool s
     if (!line) return UsageError(error);
     lines.push_back(std::move(*line));
   }
+  IniSettingsStore settings(IniSettingsStore::DefaultPath());
   std::string address = options.address;
-  if (address.empty()) {
-    IniSettingsStore settings(IniSettingsStore::DefaultPath());
-    address = SavedRouterAddress(settings);
-  }
+  if (address.empty()) address = SavedRouterAddress(settings);
+  if (!pace) pace = SavedPace(settings);
   PasswordResult password = ObtainPassword(
       options.passwordFile.empty() ? std::nullopt
                                    : std::optional<std::filesystem::path>(options.passwordFile));
@@ -94,6 +96,7 @@ int ExecOrSave(const Options& options, std::optional<HostPort> connectTo, bool s
   if (transcript) channel.SetTranscript(&*transcript);
   channel.SetRouterAddress(address);
   channel.SetRouterPassword(*password.password);
+  channel.SetPace(*pace);
   return save ? RunSave(channel) : RunExec(channel, lines, std::cout);
 }
 
@@ -121,6 +124,11 @@ int Main(int argc, char** argv) {
                  "rules, a DHCP server, a static route) or multi-pvc (eight PVCs)")
       ->type_name("SETUP")
       ->check(CLI::IsMember({"pppoe", "multi-pvc"}));
+  app.add_option("--pace", options.pace,
+                 "for this run: prompt (an exchange ends as soon as the router's prompt is "
+                 "back) or fixed (the fixed pauses); default: the saved setting (the desktop "
+                 "window's \"Fast Exchanges\"), else fixed")
+      ->type_name("PACE");
   app.add_flag("--version", options.version, "print the version and exit");
 
   CLI::App* exec =
@@ -165,9 +173,14 @@ int Main(int argc, char** argv) {
                         (options.connectTo.empty() ? "an empty value" : options.connectTo));
     }
   }
+  std::optional<Pace> pace;
+  if (app.count("--pace") > 0) {
+    pace = PaceFromName(options.pace);
+    if (!pace) return UsageError(PaceUsage(options.pace));
+  }
   if (exec->parsed() || save->parsed()) {
     if (options.demo) return UsageError("--demo is for run and the interactive prompt");
-    return ExecOrSave(options, connectTo, save->parsed());
+    return ExecOrSave(options, connectTo, pace, save->parsed());
   }
   if (!options.address.empty() || !options.passwordFile.empty()) {
     return UsageError("--address and --password-file are for exec and save");
@@ -177,6 +190,7 @@ int Main(int argc, char** argv) {
   request.connectTo = connectTo;
   request.demo = options.demo;
   request.demoMultiplePvc = options.demoSetUp == "multi-pvc";
+  request.pace = pace;
   if (!options.transcript.empty()) request.transcript = options.transcript;
   if (run->parsed()) {
     request.script = options.script.empty() ? "-" : options.script;

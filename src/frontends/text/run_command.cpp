@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/console_app.h"
+#include "app/pace_setting.h"
 #include "channel/transcript.h"
 #include "frontends/text/exec_command.h"
 #include "frontends/text/login_inputs.h"
@@ -89,7 +90,13 @@ int RunConsole(const RunRequest& request, std::ostream& out, std::ostream& err) 
   };
   TextDesktop desktop(reader, out, err, exitNow);
   if (interactive) desktop.SetHiddenInput(ReadHiddenLine);
-  AppServices services{network, clock, *settings, transcript.get(), "default.dat", loginHint};
+  AppServices services{network,
+                       clock,
+                       *settings,
+                       transcript.get(),
+                       "default.dat",
+                       loginHint,
+                       request.pace.value_or(SavedPace(*settings))};
   CRouterConsoleApp app(desktop, services);
   const int status = app.Run();
   out.flush();

@@ -4,7 +4,7 @@
 // at the "quorvik> " prompt.
 //
 // Services: TcpNetwork (redirected by --connect-to), SystemClock, and the
-// saved router address in IniSettingsStore::DefaultPath(). With demo set, a
+// saved router address and pace in IniSettingsStore::DefaultPath(). With demo set, a
 // simulated router is served in-process on 127.0.0.1 (a free port) with a
 // random password, which is told on the error stream and in the Log In
 // dialog's hint; every connection goes to it and the saved address is
@@ -16,6 +16,7 @@
 #include <ostream>
 #include <string>
 
+#include "channel/pace.h"
 #include "platform/tcp_connection.h"
 
 namespace quorvik {
@@ -27,6 +28,8 @@ struct RunRequest {
   bool demoMultiplePvc = false;  // the demo router with eight PVCs
   // A script file, or "-" for standard input; nullopt for the prompt.
   std::optional<std::string> script;
+  // The exchanges' pace for the run; nullopt: the saved one (pace_setting.h).
+  std::optional<Pace> pace;
 };
 
 // The program's exit status: 0 when the script ran to its end or the
