@@ -54,8 +54,9 @@ class Tour {
       d.Click("ok");
     });
     desktop_.sheetScript = [&](Sheet& sheet) { script(*this, sheet); };
-    CRouterConsoleApp app(desktop_,
-                          AppServices{network_, clock_, settings_, nullptr, defaults_, "", pace_});
+    AppServices services{network_, clock_, settings_, nullptr, defaults_, ""};
+    services.pace = pace_;
+    CRouterConsoleApp app(desktop_, services);
     app.Run();
     TourResult result{router_.Received(), {}, desktop_.timerLog};
     // The forms were noted in the log as they were seen.

@@ -172,9 +172,9 @@ int Main(int argc, char** argv) {
   }
   TcpNetwork network(tcp);
   SystemClock clock(&desktop.waitHook());
-  CRouterConsoleApp console(
-      desktop, AppServices{network, clock, *settings, transcript.get(), "default.dat", loginHint,
-                           pace.value_or(SavedPace(*settings))});
+  AppServices services{network, clock, *settings, transcript.get(), "default.dat", loginHint};
+  services.pace = pace.value_or(SavedPace(*settings));
+  CRouterConsoleApp console(desktop, services);
   desktop.AddMenuToggle(PaceToggle(console.channel(), *settings));
   const int status = console.Run();
   if (demo) demo->Stop();

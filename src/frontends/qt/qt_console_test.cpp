@@ -269,8 +269,9 @@ TEST_F(QtConsoleTest, TheFastExchangesEntryChecksAndRemembersThePace) {
   });
   watchdog.start(30000);
 
-  CRouterConsoleApp app(
-      desktop, AppServices{network, clock, settings, nullptr, "default.dat", "", Pace::kFixed});
+  AppServices services{network, clock, settings, nullptr, "default.dat", ""};
+  services.pace = Pace::kFixed;
+  CRouterConsoleApp app(desktop, services);
   desktop.AddMenuToggle(PaceToggle(app.channel(), settings));
   EXPECT_EQ(app.Run(), 0);
 

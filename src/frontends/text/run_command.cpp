@@ -90,13 +90,8 @@ int RunConsole(const RunRequest& request, std::ostream& out, std::ostream& err) 
   };
   TextDesktop desktop(reader, out, err, exitNow);
   if (interactive) desktop.SetHiddenInput(ReadHiddenLine);
-  AppServices services{network,
-                       clock,
-                       *settings,
-                       transcript.get(),
-                       "default.dat",
-                       loginHint,
-                       request.pace.value_or(SavedPace(*settings))};
+  AppServices services{network, clock, *settings, transcript.get(), "default.dat", loginHint};
+  services.pace = request.pace.value_or(SavedPace(*settings));
   CRouterConsoleApp app(desktop, services);
   const int status = app.Run();
   out.flush();
