@@ -254,7 +254,7 @@ TEST(PaceTourTest, AnApplyThatMovesTheLanEndsAlikeInBothPaces) {
 TEST(PaceTourTest, TheFactoryDefaultRunGoesAlikeInBothPaces) {
   testing::TempDir dir;
   const auto defaults =
-      dir.Write("default.dat", "ip nat on\nbsp glite\nbatch add ip relay all\nversion\n");
+      dir.Write("default.dat", "bsp glite\nbatch add ip relay all\nbsp multi\n");
   const TourResult tour = ExpectSameInBothPaces(
       sim::DemoRouterState,
       [](Tour& t, Sheet& sheet) {

@@ -275,8 +275,10 @@ TEST_F(QtConsoleTest, TheFastExchangesEntryChecksAndRemembersThePace) {
   desktop.AddMenuToggle(PaceToggle(app.channel(), settings));
   EXPECT_EQ(app.Run(), 0);
 
-  EXPECT_EQ(menu, (QStringList{"-", "&About...", "-", "&LoadDefaultConfiguration", "-",
-                               kFastExchangesText}));
+  // After the sheet's own entries.
+  ASSERT_GE(menu.size(), 4);
+  EXPECT_EQ(menu.mid(1, 3), (QStringList{"&About...", "-", "&LoadDefaultConfiguration"}));
+  EXPECT_EQ(menu.mid(menu.size() - 2), (QStringList{"-", kFastExchangesText}));
   EXPECT_EQ(checkedBefore, (std::vector<bool>{true, false, true}));
   EXPECT_EQ(app.channel().pace(), Pace::kPrompt);
   EXPECT_EQ(settings.values["Pace"], "prompt");
