@@ -2,8 +2,11 @@
 //
 // One Telnet connection to port 23 of RouterAddress. Command lines are
 // handed in complete with their line end and sent as they are. Replies are
-// collected up to the router's ">" prompt. Every operation is synchronous;
-// every pause goes through the Clock, every failure is reported through the
+// collected up to the router's prompt: in the fixed pace (the default) a
+// ">" anywhere after the echo, read with the router console's fixed
+// pauses; in the prompt pace the prompt learnt at login ending the text,
+// with no pause (pace.h, SetPace). Every operation is synchronous; every
+// pause goes through the Clock, every failure is reported through the
 // ChannelReporter with the router console's own message texts, and every
 // receive is bounded by the time left in its wait, so a silent router cannot
 // hang the console.
