@@ -70,10 +70,15 @@ int ExecOrSave(const Options& options, std::optional<HostPort> connectTo, std::o
     if (!line) return UsageError(error);
     lines.push_back(std::move(*line));
   }
-  IniSettingsStore settings(IniSettingsStore::DefaultPath());
+  // The settings file is read only for what the command line leaves open.
+  std::optional<IniSettingsStore> settings;
+  const auto saved = [&settings]() -> SettingsStore& {
+    if (!settings) settings.emplace(IniSettingsStore::DefaultPath());
+    return *settings;
+  };
   std::string address = options.address;
-  if (address.empty()) address = SavedRouterAddress(settings);
-  if (!pace) pace = SavedPace(settings);
+  if (address.empty()) address = SavedRouterAddress(saved());
+  if (!pace) pace = SavedPace(saved());
   PasswordResult password = ObtainPassword(
       options.passwordFile.empty() ? std::nullopt
                                    : std::optional<std::filesystem::path>(options.passwordFile));
