@@ -253,8 +253,7 @@ TEST(PaceTourTest, AnApplyThatMovesTheLanEndsAlikeInBothPaces) {
 // the login once the router is back.
 TEST(PaceTourTest, TheFactoryDefaultRunGoesAlikeInBothPaces) {
   testing::TempDir dir;
-  const auto defaults =
-      dir.Write("default.dat", "bsp glite\nbatch add ip relay all\nbsp multi\n");
+  const auto defaults = dir.Write("default.dat", "bsp glite\nbatch add ip relay all\nbsp multi\n");
   const TourResult tour = ExpectSameInBothPaces(
       sim::DemoRouterState,
       [](Tour& t, Sheet& sheet) {
