@@ -1,21 +1,32 @@
 // What the benchmarks share: a scratch directory, the simulated router
 // program on loopback, a reporter that counts the boxes a run shows (a
-// benchmark run that shows one measured a failure, not the console), and
-// the real clock adding up the sleeps the console asks for (the floor a
-// run's wall time is set against).
+// benchmark run that shows one measured a failure, not the console), the
+// real clock adding up the sleeps the console asks for (the floor a run's
+// wall time is set against), the choice of paces to run, a network that
+// counts the lines and logins the console sends, and the router's own
+// answering time over loopback.
 #pragma once
 
 #include <stdlib.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "channel/channel_reporter.h"
 #include "platform/clock.h"
+#include "channel/pace.h"
+#include "platform/connection.h"
+#include "platform/tcp_connection.h"
 #include "sim/testing/sim_process.h"
 
 namespace quorvik::bench {
@@ -109,6 +120,127 @@ class CountingReporter : public ChannelReporter {
   }
   int shown = 0;
   std::string last;
+};
+
+// The paces that --pace names: "fixed", "prompt" or "both" (the default:
+// the two side by side). Empty for any other value.
+inline std::vector<Pace> PacesFromArguments(int argc, char** argv) {
+  std::string_view choice = "both";
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], "--pace") == 0) choice = argv[i + 1];
+  }
+  if (choice == "both") return {Pace::kFixed, Pace::kPrompt};
+  if (const std::optional<Pace> pace = PaceFromName(choice)) return {*pace};
+  return {};
+}
+
+// A Network that counts what the console sends over it: the connections
+// it makes (each a login) and the complete lines (the password's among
+// them).
+class CountingNetwork : public Network {
+ public:
+  explicit CountingNetwork(Network& inner) : inner_(inner) {}
+  std::unique_ptr<Connection> CreateConnection() override {
+    std::unique_ptr<Connection> inner = inner_.CreateConnection();
+    if (!inner) return nullptr;
+    return std::make_unique<Counted>(std::move(inner), *this);
+  }
+  long connects = 0;
+  long lines = 0;  // sends that end a line; the password is one each login
+
+ private:
+  class Counted : public Connection {
+   public:
+    Counted(std::unique_ptr<Connection> inner, CountingNetwork& n)
+        : inner_(std::move(inner)), n_(n) {}
+    bool Open() override { return inner_->Open(); }
+    bool Connect(const std::string& host, std::uint16_t port, std::uint32_t timeoutMs) override {
+      const bool ok = inner_->Connect(host, port, timeoutMs);
+      if (ok) ++n_.connects;
+      return ok;
+    }
+    long Send(std::string_view data) override {
+      if (!data.empty() && data.back() == '\n') ++n_.lines;
+      return inner_->Send(data);
+    }
+    ReceiveResult Receive(char* buffer, std::size_t size, std::uint32_t timeoutMs) override {
+      return inner_->Receive(buffer, size, timeoutMs);
+    }
+    void ShutdownSend() override { inner_->ShutdownSend(); }
+    void Close() override { inner_->Close(); }
+    std::string RedirectedTo() const override { return inner_->RedirectedTo(); }
+
+   private:
+    std::unique_ptr<Connection> inner_;
+    CountingNetwork& n_;
+  };
+  Network& inner_;
+};
+
+// The router's own answering time over loopback, measured without the
+// console: a plain connection logs in and types lines, each read until the
+// router's "> " prompt ends the text after its echo. What it measures is
+// the router's work plus one loopback round trip per line (or login).
+struct RouterRoundTrips {
+  double loginMs = 0;  // connect, "password", the password, the prompt
+  double lineMs = 0;   // one line, its echo, its output and the prompt
+
+  // nullopt when the router could not be reached or did not answer.
+  static std::optional<RouterRoundTrips> Measure(std::uint16_t port, const std::string& password,
+                                                 const std::vector<std::string>& lines,
+                                                 int rounds = 20) {
+    TcpOptions options;
+    options.connectTo = HostPort{"127.0.0.1", port};
+    options.loopbackOnly = true;
+    TcpNetwork network(options);
+    RouterRoundTrips trips;
+    std::unique_ptr<Connection> c;
+    std::string text;  // read and not yet looked at
+    for (int i = 0; i < rounds; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      c = network.CreateConnection();
+      if (!c || !c->Open() || !c->Connect("127.0.0.1", port, 5000)) return std::nullopt;
+      text.clear();
+      if (!ReadUntil(*c, text, "password", false)) return std::nullopt;
+      const std::string line = password + "\r\n";
+      if (c->Send(line) != static_cast<long>(line.size())) return std::nullopt;
+      if (!ReadUntil(*c, text, "> ", true)) return std::nullopt;
+      trips.loginMs += Since(start) / rounds;
+      if (i + 1 < rounds) c->Close();
+    }
+    for (int i = 0; i < rounds; ++i) {
+      for (const std::string& line : lines) {
+        const auto start = std::chrono::steady_clock::now();
+        if (c->Send(line) != static_cast<long>(line.size())) return std::nullopt;
+        if (!ReadUntil(*c, text, line, false) || !ReadUntil(*c, text, "\r\n> ", true)) {
+          return std::nullopt;
+        }
+        trips.lineMs += Since(start) / (rounds * static_cast<double>(lines.size()));
+      }
+    }
+    c->Close();
+    return trips;
+  }
+
+ private:
+  static double Since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+  }
+  // Reads until `key` is in the text (atEnd: ends it); 5 s at most.
+  static bool ReadUntil(Connection& c, std::string& text, std::string_view key, bool atEnd) {
+    char buffer[4096];
+    for (;;) {
+      const std::size_t at = text.find(key);
+      if (at != std::string::npos && (!atEnd || at + key.size() == text.size())) {
+        text.erase(0, at + key.size());
+        return true;
+      }
+      const ReceiveResult r = c.Receive(buffer, sizeof buffer, 5000);
+      if (r.status != IoStatus::kOk) return false;
+      text.append(buffer, r.count);
+    }
+  }
 };
 
 }  // namespace quorvik::bench

@@ -1,17 +1,13 @@
 // The console's pages over loopback TCP against the quorvik-router-sim
-// program, on the real clock: each page's first read and each change it
-// sends, every one against the floor of the fixed pauses it performs, with
-// the console's CPU time for it.
+// program, on the real clock, in the fixed pace, the prompt pace or both
+// side by side: each page's first read and each change it sends, with the
+// console's own sleeps in it and its CPU time.
 //
 //   export QUORVIK_LOOPBACK_ONLY=1
-//   build/default/bin/quorvik_page_bench [--runs N]      (N defaults to 3)
-//   build/default/bin/quorvik_page_bench --quick
-//
-// --quick makes one run that only checks that every step still runs to its
-// end (CI runs it): the console's pauses under a second are skipped, so it
-// prints no figures. The long ones (the 5000 ms before the login after a
-// batch) are still slept, so that the router has run each batch before
-// the next step reads it.
+//   build/default/bin/quorvik_page_bench [--runs N] [--pace fixed|prompt|both]
+//   build/default/bin/quorvik_page_bench --quick   (one run in the prompt pace: CI
+//                                                  checks that it still runs)
+//   (N defaults to 3; both paces by default)
 //
 // Measured, on a router started with --setup demo (PPPoE with NAT and two
 // inbound rules) unless said otherwise:
@@ -25,22 +21,34 @@
 //     button up to the moment the dialog is up, after its OnInitDialog) and
 //     an Apply of the eight rows;
 //   - DHCP, Route Table and SNMP pages: each first read (OnInitDialog and
-//     OnSetActive), the DHCP page's Remove DHCP of the demo's server and
-//     Apply of another (the demo's is applied again afterwards), the Route Table's
+//     OnSetActive), the DHCP page's Apply of a server, the Route Table's
 //     Add of a route and one refresh (ReadRouteList), the SNMP page's Add
 //     of a community.
-// What a run adds (a rule, a route, a community) is removed again
-// afterwards, and what it removes (the demo's DHCP server) put back, outside
-// the timing, so that every run reads the same.
+// What a run adds (a rule, a route, a community, a DHCP server) is removed
+// again afterwards, outside the timing, so that every run reads the same;
+// the demo's own DHCP server is removed, outside the timing, after the
+// first read that finds it. Each pace has routers of its own, started
+// alike.
 //
-// The floor is what the console itself sleeps: every pause of the channel
-// (100 ms before a reply is read, 500 ms after each read, 200 ms in each
-// login step), each page's pause before its one reply, every step of the
-// Wait window (200 ms), and the 5000 ms before the login after a batch. A
-// clock that adds up the sleeps it is asked for measures it, so the ratio
-// wall / floor says how much the router's answers, the reads and the
-// console's own work add (goal: at most 1.02). Console CPU is this
-// process's user and system time (the router runs in its own process).
+// The floor is what the console itself sleeps: in the fixed pace every
+// pause of the channel (100 ms before a reply is read, 500 ms after each
+// read, 200 ms in each login step), each page's pause before its one reply,
+// every step of the Wait window (200 ms), and the 5000 ms before the login
+// after a batch; in the prompt pace the wait for the router to run the
+// batch it was handed, and whatever pauses of the change runner and the
+// Wait window still hold the console. A clock that adds up the sleeps it
+// is asked for measures it, so the ratio wall / floor says how much the
+// router's answers, the reads and the console's own work add (goal in the
+// fixed pace: at most 1.02). Console CPU is this process's user and system
+// time (the router runs in its own process).
+//
+// The side-by-side table gives each operation in both paces, the prompt
+// pace's share of the fixed pace's time against its goal (a first read at
+// most 5%, an Apply at most 25%), and the router's own answering time: the
+// lines and logins the console sent in it, each at the round trip that a
+// plain loopback connection measures for a login and for a line up to the
+// router's prompt (no console in between). "over router" is the prompt
+// pace's time less its sleeps, over that.
 //
 // A run in which any page shows a box other than its success message, asks
 // a question, or in which the channel reports a failure, says so and exits
@@ -86,57 +94,96 @@ const char kSuccess[] = "box Complete: Configuration Successful";
 using bench::CpuMs;
 using bench::SleepCountingClock;
 
+// What each operation's goal in the prompt pace is, as a share of its
+// fixed-pace time.
+enum class Goal { kNone, kRead, kApply };
+
 struct Figures {
   const char* what;
+  Goal goal = Goal::kNone;
   double wall = 0, floor = 0, cpu = 0, worstRatio = 0;
+  double lines = 0, logins = 0;  // what the console sent (the passwords not as lines)
   int runs = 0;
-  void Add(double w, double f, double c) {
+  void Add(double w, double f, double c, long sentLines, long madeLogins) {
     wall += w;
     floor += f;
     cpu += c;
+    lines += static_cast<double>(sentLines - madeLogins);
+    logins += static_cast<double>(madeLogins);
     worstRatio = std::max(worstRatio, f > 0 ? w / f : 0.0);
     ++runs;
   }
+  double mean(double total) const { return runs ? total / runs : 0; }
   void Print() const {
     if (runs == 0) return;
-    std::printf("%-44s %9.1f %9.1f %8.4f %8.4f %9.2f\n", what, wall / runs, floor / runs,
-                wall / floor, worstRatio, cpu / runs);
+    std::printf("%-44s %9.1f %9.1f %8.4f %8.4f %9.2f\n", what, mean(wall), mean(floor),
+                floor > 0 ? wall / floor : 0.0, worstRatio, mean(cpu));
   }
 };
 
 struct AllFigures {
-  Figures lineRead{"Line Configuration: first read"};
-  Figures lineApply{"Line Configuration: Apply (normal ending)"};
-  Figures inboundRead{"Inbound: opening read (2 rules)"};
+  Figures lineRead{"Line Configuration: first read", Goal::kRead};
+  Figures lineApply{"Line Configuration: Apply (normal ending)", Goal::kApply};
+  Figures inboundRead{"Inbound: opening read (2 rules)", Goal::kRead};
   Figures inboundAdd{"Inbound: Add (and the list read again)"};
-  Figures pvcRead{"Multiple PVC: opening read (8 PVCs)"};
-  Figures pvcApply{"Multiple PVC: Apply of 8 rows"};
-  Figures dhcpRead{"DHCP: first read"};
-  Figures dhcpRemove{"DHCP: Remove DHCP"};
-  Figures dhcpApply{"DHCP: Apply of a server"};
-  Figures routeRead{"Route Table: first read"};
+  Figures pvcRead{"Multiple PVC: opening read (8 PVCs)", Goal::kRead};
+  Figures pvcApply{"Multiple PVC: Apply of 8 rows", Goal::kApply};
+  Figures dhcpRead{"DHCP: first read", Goal::kRead};
+  Figures dhcpApply{"DHCP: Apply of a server", Goal::kApply};
+  Figures routeRead{"Route Table: first read", Goal::kRead};
   Figures routeAdd{"Route Table: Add (and the table read again)"};
-  Figures routeRefresh{"Route Table: one refresh (ReadRouteList)"};
-  Figures snmpRead{"SNMP: first read"};
+  Figures routeRefresh{"Route Table: one refresh (ReadRouteList)", Goal::kRead};
+  Figures snmpRead{"SNMP: first read", Goal::kRead};
   Figures snmpAdd{"SNMP: Add (and the list read again)"};
 
+  std::vector<const Figures*> All() const {
+    return {&lineRead,  &lineApply, &inboundRead, &inboundAdd,   &pvcRead,  &pvcApply, &dhcpRead,
+            &dhcpApply, &routeRead, &routeAdd,    &routeRefresh, &snmpRead, &snmpAdd};
+  }
   void Print() const {
     std::printf("%-44s %9s %9s %8s %8s %9s\n", "operation (mean of runs)", "wall ms", "floor ms",
                 "ratio", "worst", "cpu ms");
-    for (const Figures* f :
-         {&lineRead, &lineApply, &inboundRead, &inboundAdd, &pvcRead, &pvcApply, &dhcpRead,
-          &dhcpRemove, &dhcpApply, &routeRead, &routeAdd, &routeRefresh, &snmpRead, &snmpAdd}) {
-      f->Print();
-    }
+    for (const Figures* f : All()) f->Print();
   }
 };
 
+// The two paces side by side; false when a goal was missed.
+bool PrintSideBySide(const AllFigures& fixed, const AllFigures& prompt,
+                     const bench::RouterRoundTrips& router) {
+  std::printf("%-44s %9s %9s %8s %6s %9s %9s %7s\n", "operation (mean of runs)", "fixed ms",
+              "prompt ms", "share", "goal", "slept ms", "router ms", "over");
+  bool met = true;
+  const std::vector<const Figures*> f = fixed.All(), p = prompt.All();
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    const Figures& a = *f[i];
+    const Figures& b = *p[i];
+    if (a.runs == 0 || b.runs == 0) continue;
+    const double share = b.mean(b.wall) / a.mean(a.wall);
+    const double goal = b.goal == Goal::kRead ? 0.05 : b.goal == Goal::kApply ? 0.25 : 0;
+    const double routerMs = b.mean(b.lines) * router.lineMs + b.mean(b.logins) * router.loginMs;
+    char goalText[16] = "-";
+    if (goal > 0) {
+      std::snprintf(goalText, sizeof goalText, "%s%.0f%%", share <= goal ? "" : "!", goal * 100);
+      met = met && share <= goal;
+    }
+    std::printf("%-44s %9.1f %9.1f %7.2f%% %6s %9.1f %9.2f %6.1fx\n", a.what, a.mean(a.wall),
+                b.mean(b.wall), share * 100, goalText, b.mean(b.floor), routerMs,
+                (b.mean(b.wall) - b.mean(b.floor)) / routerMs);
+  }
+  std::printf(
+      "router's own round trips over loopback: login %.2f ms, line %.3f ms "
+      "(\"!\" marks a goal missed)\n",
+      router.loginMs, router.lineMs);
+  return met;
+}
+
 // One simulated router and the console's channel to it over loopback TCP.
 struct RouterLink {
-  RouterLink(const char* setUp, bool quick)
-      : router(kPassword, {"--setup", setUp}), network(Options(router.port())), clock(quick) {
+  RouterLink(const char* setUp, Pace pace)
+      : router(kPassword, {"--setup", setUp}), network(Options(router.port())) {
     channel.SetRouterAddress("192.168.1.1");
     channel.SetRouterPassword(kPassword);
+    channel.SetPace(pace);
   }
   static TcpOptions Options(std::uint16_t port) {
     TcpOptions options;
@@ -147,9 +194,10 @@ struct RouterLink {
 
   bench::BenchRouter router;
   TcpNetwork network;
+  bench::CountingNetwork counted{network};
   SleepCountingClock clock;
   bench::CountingReporter reporter;
-  CommandChannel channel{network, clock, reporter};
+  CommandChannel channel{counted, clock, reporter};
 };
 
 class BenchSheet : public Sheet {
@@ -157,24 +205,28 @@ class BenchSheet : public Sheet {
   using Sheet::Sheet;
 };
 
-// Wall time, sleeps and CPU time from its construction on.
+// Wall time, sleeps, CPU time, lines and logins from its construction on.
 class Stopwatch {
  public:
-  explicit Stopwatch(const SleepCountingClock& clock)
-      : clock_(clock),
-        slept_(clock.slept),
+  explicit Stopwatch(const RouterLink& link)
+      : link_(link),
+        slept_(link.clock.slept),
         cpu_(CpuMs()),
+        lines_(link.counted.lines),
+        logins_(link.counted.connects),
         start_(std::chrono::steady_clock::now()) {}
   void AddTo(Figures& figures) const {
     const double wall =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_)
             .count();
-    figures.Add(wall, clock_.slept - slept_, CpuMs() - cpu_);
+    figures.Add(wall, link_.clock.slept - slept_, CpuMs() - cpu_, link_.counted.lines - lines_,
+                link_.counted.connects - logins_);
   }
 
  private:
-  const SleepCountingClock& clock_;
+  const RouterLink& link_;
   double slept_, cpu_;
+  long lines_, logins_;
   std::chrono::steady_clock::time_point start_;
 };
 
@@ -246,7 +298,7 @@ bool LineAndInbound(RouterLink& link, AllFigures& all) {
   CLINE page(c.context);
   std::size_t mark = c.Mark();
   {
-    const Stopwatch watch(link.clock);
+    const Stopwatch watch(link);
     page.OnInitDialog();
     page.OnSetActive();
     watch.AddTo(all.lineRead);
@@ -260,7 +312,7 @@ bool LineAndInbound(RouterLink& link, AllFigures& all) {
   CINBOUND inbound(c.context, static_cast<int>(page.settings().protocol));
   mark = c.Mark();
   {
-    const Stopwatch watch(link.clock);
+    const Stopwatch watch(link);
     inbound.OnInitDialog();
     watch.AddTo(all.inboundRead);
   }
@@ -275,7 +327,7 @@ bool LineAndInbound(RouterLink& link, AllFigures& all) {
   f["hostIp"].boxes = {"192", "168", "1", "30"};
   mark = c.Mark();
   {
-    const Stopwatch watch(link.clock);
+    const Stopwatch watch(link);
     inbound.Click("add");
     watch.AddTo(all.inboundAdd);
   }
@@ -289,7 +341,7 @@ bool LineAndInbound(RouterLink& link, AllFigures& all) {
   // The set-up as read, on the same LAN: the normal ending.
   mark = c.Mark();
   {
-    const Stopwatch watch(link.clock);
+    const Stopwatch watch(link);
     page.Click("apply");
     watch.AddTo(all.lineApply);
   }
@@ -322,7 +374,7 @@ bool MultiplePvc(RouterLink& link, AllFigures& all) {
     }
     const std::size_t applyMark = c.Mark();
     {
-      const Stopwatch watch(link.clock);
+      const Stopwatch watch(link);
       d.Click("apply");
       watch.AddTo(all.pvcApply);
     }
@@ -330,7 +382,7 @@ bool MultiplePvc(RouterLink& link, AllFigures& all) {
     d.Click("close");
   });
   mark = c.Mark();
-  opening.emplace(link.clock);
+  opening.emplace(link);
   page.Click("multiPvc");
   return ok || (!opened && Failed("the Multiple PVC dialog did not open"));
 }
@@ -341,25 +393,25 @@ bool Dhcp(RouterLink& link, AllFigures& all) {
   CDHCP page(c.context);
   std::size_t mark = c.Mark();
   {
-    const Stopwatch watch(link.clock);
+    const Stopwatch watch(link);
     page.OnInitDialog();
     page.OnSetActive();
     watch.AddTo(all.dhcpRead);
   }
   if (!c.ShowedOnly("DHCP first read", mark)) return false;
   Form& f = page.form();
-  // The demo router serves DHCP: its server is removed, another applied,
-  // and the demo's own put back at the end, so that every run reads it.
-  if (!f["enableDhcp"].checked) return Failed("DHCP first read: the demo's server is not there");
-  const Form asRead = f;
-  mark = c.Mark();
-  {
-    const Stopwatch watch(link.clock);
+  if (f["enableDhcp"].checked) {
+    // The demo's own server, found by the first run: removed outside the
+    // timing, so that every Apply below sets up a server afresh.
+    mark = c.Mark();
     page.Click("removeDhcp");
-    watch.AddTo(all.dhcpRemove);
+    if (!c.ShowedOnly("DHCP Remove of the demo's server", mark,
+                      {"box Done: DHCP Removed Successfully"})) {
+      return false;
+    }
+    if (f["enableDhcp"].checked) return Failed("DHCP first read: a server is left from before");
   }
-  if (!c.ShowedOnly("DHCP Remove", mark, {"box Done: DHCP Removed Successfully"})) return false;
-  if (!f["enableDhcp"].checked) page.Click("enableDhcp");
+  page.Click("enableDhcp");
   f["networkId"].boxes = {"192", "168", "1", "0"};
   f["subnetMask"].boxes = {"255", "255", "255", "0"};
   f["rangeStart"].boxes = {"192", "168", "1", "20"};
@@ -368,18 +420,14 @@ bool Dhcp(RouterLink& link, AllFigures& all) {
   f["lease"].text = "1";
   mark = c.Mark();
   {
-    const Stopwatch watch(link.clock);
+    const Stopwatch watch(link);
     page.Click("apply");
     watch.AddTo(all.dhcpApply);
   }
   if (!c.ShowedOnly("DHCP Apply", mark, {kSuccess})) return false;
-  for (const char* id : {"networkId", "subnetMask", "rangeStart", "rangeEnd", "gateway"}) {
-    f[id].boxes = asRead[id].boxes;
-  }
-  f["lease"].text = asRead["lease"].text;
   mark = c.Mark();
-  page.Click("apply");
-  return c.ShowedOnly("DHCP Apply of the demo's server", mark, {kSuccess});
+  page.Click("removeDhcp");
+  return c.ShowedOnly("DHCP Remove", mark, {"box Done: DHCP Removed Successfully"});
 }
 
 bool RouteTable(RouterLink& link, AllFigures& all) {
@@ -388,7 +436,7 @@ bool RouteTable(RouterLink& link, AllFigures& all) {
   CROUTE page(c.context);
   std::size_t mark = c.Mark();
   {
-    const Stopwatch watch(link.clock);
+    const Stopwatch watch(link);
     page.OnInitDialog();
     page.OnSetActive();
     watch.AddTo(all.routeRead);
@@ -404,14 +452,14 @@ bool RouteTable(RouterLink& link, AllFigures& all) {
   f["netmask"].boxes = {"255", "255", "0", "0"};
   mark = c.Mark();
   {
-    const Stopwatch watch(link.clock);
+    const Stopwatch watch(link);
     page.Click("add");
     watch.AddTo(all.routeAdd);
   }
   if (!c.ShowedOnly("Route Table Add", mark)) return false;
   if (!HasRow(list, 0, "bench")) return Failed("Route Table Add: the route is not listed");
   {
-    const Stopwatch watch(link.clock);
+    const Stopwatch watch(link);
     page.ReadRouteList();
     watch.AddTo(all.routeRefresh);
   }
@@ -430,7 +478,7 @@ bool Snmp(RouterLink& link, AllFigures& all) {
   CSMNP page(c.context);
   std::size_t mark = c.Mark();
   {
-    const Stopwatch watch(link.clock);
+    const Stopwatch watch(link);
     page.OnInitDialog();
     page.OnSetActive();
     watch.AddTo(all.snmpRead);
@@ -443,7 +491,7 @@ bool Snmp(RouterLink& link, AllFigures& all) {
   f["community"].text = "bench";
   mark = c.Mark();
   {
-    const Stopwatch watch(link.clock);
+    const Stopwatch watch(link);
     page.Click("add");
     watch.AddTo(all.snmpAdd);
   }
@@ -456,43 +504,73 @@ bool Snmp(RouterLink& link, AllFigures& all) {
   return !HasRow(list, 1, "bench") || Failed("SNMP Remove: the community is still listed");
 }
 
+// Every page's reads and changes, `runs` times, in one pace, on routers of
+// its own; nullopt when a run measured a failure.
+std::optional<AllFigures> RunPace(Pace pace, int runs,
+                                  std::optional<bench::RouterRoundTrips>* router) {
+  RouterLink demo("demo", pace);
+  RouterLink multi("multi-pvc", pace);
+  if (!demo.router.running() || !multi.router.running()) {
+    std::fprintf(stderr, "quorvik-router-sim did not start\n");
+    return std::nullopt;
+  }
+  AllFigures all;
+  for (int run = 0; run < runs; ++run) {
+    if (!LineAndInbound(demo, all) || !MultiplePvc(multi, all) || !Dhcp(demo, all) ||
+        !RouteTable(demo, all) || !Snmp(demo, all)) {
+      std::fprintf(stderr, "%s pace: run %d measured a failure; no figures\n",
+                   std::string(PaceName(pace)).c_str(), run + 1);
+      return std::nullopt;
+    }
+  }
+  if (router && !*router) {
+    demo.channel.DropConnection();
+    *router = bench::RouterRoundTrips::Measure(
+        demo.router.port(), kPassword,
+        {"ip route\r\n", "nat inbound list\r\n", "bsp line\r\n", "ip device\r\n"});
+  }
+  std::printf("%s pace, %d runs\n", std::string(PaceName(pace)).c_str(), runs);
+  all.Print();
+  std::printf("router cpu %.1f ms (demo) and %.1f ms (multi-pvc) in all\n\n", demo.router.Stop(),
+              multi.router.Stop());
+  return all;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int runs = 3;
   bool quick = false;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--quick") == 0) {
-      quick = true;
-      runs = 1;
-    } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
-      runs = std::max(1, std::atoi(argv[++i]));
+    if (std::strcmp(argv[i], "--quick") == 0) quick = true;
+    if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
+      runs = std::max(1, std::atoi(argv[i + 1]));
     }
   }
-  RouterLink demo("demo", quick);
-  RouterLink multi("multi-pvc", quick);
-  if (!demo.router.running() || !multi.router.running()) {
-    std::fprintf(stderr, "quorvik-router-sim did not start\n");
-    return 1;
+  std::vector<Pace> paces = bench::PacesFromArguments(argc, argv);
+  // --quick: one run in the prompt pace, only to check that every step still
+  // runs to its end (CI runs it; its figures mean little).
+  if (quick) {
+    runs = 1;
+    paces = {Pace::kPrompt};
   }
-
-  AllFigures all;
-  for (int run = 0; run < runs; ++run) {
-    if (!LineAndInbound(demo, all) || !MultiplePvc(multi, all) || !Dhcp(demo, all) ||
-        !RouteTable(demo, all) || !Snmp(demo, all)) {
-      std::fprintf(stderr, "run %d measured a failure; no figures\n", run + 1);
+  if (paces.empty()) {
+    std::fprintf(stderr, "--pace takes fixed, prompt or both\n");
+    return 2;
+  }
+  std::vector<AllFigures> figures;
+  std::optional<bench::RouterRoundTrips> router;
+  for (const Pace pace : paces) {
+    std::optional<AllFigures> all = RunPace(pace, runs, pace == Pace::kPrompt ? &router : nullptr);
+    if (!all) return 1;
+    figures.push_back(std::move(*all));
+  }
+  if (figures.size() == 2) {
+    if (!router) {
+      std::fprintf(stderr, "the router's own round trips could not be measured\n");
       return 1;
     }
+    PrintSideBySide(figures[0], figures[1], *router);
   }
-  if (quick) {
-    std::printf("quick run: every step ran to its end (no figures: short pauses were skipped)\n");
-    demo.router.Stop();
-    multi.router.Stop();
-    return 0;
-  }
-  std::printf("%d runs\n", runs);
-  all.Print();
-  std::printf("router cpu %.1f ms (demo) and %.1f ms (multi-pvc) in all\n", demo.router.Stop(),
-              multi.router.Stop());
   return 0;
 }

@@ -35,16 +35,20 @@ class ExecTest : public CliTest {
   }
 };
 
-TEST_F(ExecTest, PrintsEachReplyInOrder) {
-  const ProcessResult r = Cli(Args({"exec", "version", "batch list\\r\\n", "batch flush"}));
-  EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.out, std::string(kVersionReply) +
-                       "reply batch list\\r\\nThe batch queue is empty\\r\\n> \n"
-                       "reply batch flush\\r\\n> \n");
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(SentRecords(transcript()),
-            (std::vector<std::string>{"********\\r\\n", "version\\r\\n", "batch list\\r\\n",
-                                      "batch flush\\r\\n"}));
+TEST_F(ExecTest, PrintsEachReplyInOrderInBothPaces) {
+  for (const char* pace : {"fixed", "prompt"}) {
+    SCOPED_TRACE(pace);
+    const ProcessResult r =
+        Cli(Args({"--pace", pace, "exec", "version", "batch list\\r\\n", "batch flush"}));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, std::string(kVersionReply) +
+                         "reply batch list\\r\\nThe batch queue is empty\\r\\n> \n"
+                         "reply batch flush\\r\\n> \n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(SentRecords(transcript()),
+              (std::vector<std::string>{"********\\r\\n", "version\\r\\n", "batch list\\r\\n",
+                                        "batch flush\\r\\n"}));
+  }
 }
 
 TEST_F(ExecTest, PasswordComesFromTheEnvironmentWithoutAFile) {
@@ -75,6 +79,8 @@ TEST_F(ExecTest, UsageErrorsSendNothing) {
       {"exec", "a\\x00b"},
       {"exec"},
       {"--demo", "exec", "version"},
+      {"--pace", "slow", "exec", "version"},
+      {"--pace", "", "save"},
   };
   for (const auto& tail : cases) {
     std::vector<std::string> args = Args({});

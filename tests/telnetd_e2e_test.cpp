@@ -4,6 +4,8 @@
 // real PTY (telnet_router_cli.cpp). telnetd offers its options at connect
 // and starts the command line only once they are answered; it sends the
 // command line's bare CRs as CR NUL. Nothing else of the system is used.
+// Every test runs in the fixed and in the prompt pace, with the same
+// results.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -109,7 +111,8 @@ class TinyInetd {
   std::vector<pid_t> servers_;
 };
 
-class TelnetdTest : public CliTest {
+// Each test runs in both paces (the parameter is the --pace value).
+class TelnetdTest : public CliTest, public ::testing::WithParamInterface<std::string> {
  protected:
   void SetUp() override {
     if (::access(kTelnetd, X_OK) != 0) {
@@ -130,9 +133,9 @@ class TelnetdTest : public CliTest {
   }
 
   ProcessResult Exec(std::vector<std::string> tail) {
-    std::vector<std::string> args{"--connect-to",    inetd_->connectTo(),
-                                  "--password-file", file("password").string(),
-                                  "--transcript",    transcript().string()};
+    std::vector<std::string> args{
+        "--connect-to", inetd_->connectTo(),   "--password-file", file("password").string(),
+        "--transcript", transcript().string(), "--pace",          GetParam()};
     args.insert(args.end(), tail.begin(), tail.end());
     return Cli(args);
   }
@@ -140,7 +143,7 @@ class TelnetdTest : public CliTest {
   std::unique_ptr<TinyInetd> inetd_;
 };
 
-TEST_F(TelnetdTest, LogsInAndTypesLinesBehindARealTelnetServer) {
+TEST_P(TelnetdTest, LogsInAndTypesLinesBehindARealTelnetServer) {
   const ProcessResult r = Exec({"exec", "bsp mode", "version", "nonsense"});
   EXPECT_EQ(r.exitCode, 0) << r.out << r.err << ReadFile(file("telnetd.log"));
   // The command line's CR NUL CR LF line ends come without their NUL.
@@ -168,7 +171,7 @@ TEST_F(TelnetdTest, LogsInAndTypesLinesBehindARealTelnetServer) {
   EXPECT_EQ(ReadFile(transcript()).find(kPassword), std::string::npos);
 }
 
-TEST_F(TelnetdTest, SavesTheConfiguration) {
+TEST_P(TelnetdTest, SavesTheConfiguration) {
   const ProcessResult r = Exec({"save"});
   EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
   EXPECT_EQ(r.out, "");
@@ -177,7 +180,7 @@ TEST_F(TelnetdTest, SavesTheConfiguration) {
 
 // The command line asks again with "Password> ": a refusal, although the
 // new prompt holds a ">". Nothing is typed into the password prompt.
-TEST_F(TelnetdTest, AWrongPasswordIsRefused) {
+TEST_P(TelnetdTest, AWrongPasswordIsRefused) {
   WriteFile(file("password"), "wrong\n");
   const ProcessResult r = Exec({"exec", "config save"});
   EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
@@ -187,6 +190,9 @@ TEST_F(TelnetdTest, AWrongPasswordIsRefused) {
   EXPECT_EQ(std::count(sent.begin(), sent.end(), "********\\r\\n"), 1);
   EXPECT_EQ(std::find(sent.begin(), sent.end(), "config save\\r\\n"), sent.end());
 }
+
+INSTANTIATE_TEST_SUITE_P(BothPaces, TelnetdTest, ::testing::Values("fixed", "prompt"),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
 }  // namespace quorvik::e2e

@@ -17,6 +17,7 @@ CRouterConsoleApp::CRouterConsoleApp(Desktop& desktop, AppServices services)
       channel_(std::make_unique<CommandChannel>(services_.network, services_.clock, *reports_)) {
   desktop_.SetMasker([this](std::string_view text) { return MaskSecrets(text, *channel_); });
   channel_->SetTranscript(services_.transcript);
+  channel_->SetPace(services_.pace);
 }
 
 CRouterConsoleApp::~CRouterConsoleApp() = default;

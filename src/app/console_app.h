@@ -50,6 +50,8 @@ struct AppServices {
   // (otherwise the settings' PreviewCommands decides); a dry run shows each
   // change's commands and sends none.
   ChangeSettings changes{};
+  // How the channel paces its exchanges for the run (pace_setting.h).
+  Pace pace = Pace::kFixed;
 };
 
 class CRouterConsoleApp {

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "channel/channel_reporter.h"
+#include "channel/collect_text.h"
+#include "channel/prompt_rule.h"
 #include "channel/transcript.h"
 
 namespace quorvik {
@@ -14,51 +16,19 @@ constexpr std::string_view kPasswordKey = "password";
 constexpr std::string_view kPrompt = ">";
 
 constexpr std::uint32_t kLoginStepPauseMs = 200;
-constexpr std::uint32_t kPasswordWaitMs = 5000;
-constexpr std::uint32_t kPromptWaitMs = 8000;
 constexpr std::size_t kLoginReadSize = 1024;
 constexpr std::uint32_t kCollectFirstPauseMs = 100;
 constexpr std::uint32_t kCollectPauseMs = 500;
-constexpr std::size_t kCollectReadSize = 2048;
 constexpr std::uint32_t kSaveTimeoutMs = 30000;
-constexpr std::uint32_t kRestartPauseMs = 15000;
 
-// How long a read may wait so that, when nothing comes, the time test that
-// follows it finds strictly more than limitMs passed since start.
-std::uint32_t ReadWaitMs(std::uint32_t start, std::uint32_t now, std::uint32_t limitMs) {
-  return RemainingMs(start, now, limitMs) + 1;
-}
+using collect::Ended;
+using collect::FindKey;
+using collect::kCollectReadSize;
+using collect::KeyCarry;
+using collect::ReadWaitMs;
 
 bool Contains(std::string_view text, std::string_view key) {
   return text.find(key) != std::string_view::npos;
-}
-
-char LowerAscii(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// The first occurrence of key in text at or after `from`, in any letter
-// case when ignoreCase is set.
-std::size_t FindKey(std::string_view text, std::string_view key, std::size_t from,
-                    bool ignoreCase) {
-  if (!ignoreCase) return text.find(key, from);
-  const auto at = std::search(
-      text.begin() + static_cast<std::ptrdiff_t>(std::min(from, text.size())), text.end(),
-      key.begin(), key.end(), [](char a, char b) { return LowerAscii(a) == LowerAscii(b); });
-  return at == text.end() && !key.empty() ? std::string_view::npos
-                                          : static_cast<std::size_t>(at - text.begin());
-}
-
-// Where the next search for a key of this size must start so that a key
-// split between what was searched and what came since is still found.
-std::size_t RescanFrom(std::size_t searchedUpTo, std::size_t keySize) {
-  return searchedUpTo >= keySize ? searchedUpTo - keySize + 1 : 0;
-}
-
-// The last bytes of text that may begin a key of this size.
-std::string KeyCarry(std::string_view text, std::size_t keySize) {
-  const std::size_t keep = keySize > 0 ? keySize - 1 : 0;
-  return std::string(text.substr(text.size() - std::min(text.size(), keep)));
 }
 
 // Where a read that ends with the password prompt may have begun it: the
@@ -81,10 +51,6 @@ bool EndsWithPasswordPrompt(std::string_view text) {
   return FindKey(text.substr(text.size() - kPasswordKey.size()), kPasswordKey, 0, true) == 0;
 }
 
-// Nothing more can come from a router that closed or a connection that failed.
-bool Ended(IoStatus status) {
-  return status == IoStatus::kClosed || status == IoStatus::kError;
-}
 }  // namespace
 
 CommandChannel::CommandChannel(Network& network, Clock& clock, ChannelReporter& reporter)
@@ -156,7 +122,7 @@ bool CommandChannel::RouterLogin() {
       return false;
     }
   }
-  clock_.SleepMs(kLoginStepPauseMs);
+  if (pace_ == Pace::kFixed) clock_.SleepMs(kLoginStepPauseMs);
   if (!connection_->Open()) {
     connection_.reset();
     reporter_.ShowMessage("Unable to create a Telnet socket connection to the modem\n",
@@ -166,7 +132,7 @@ bool CommandChannel::RouterLogin() {
   // A reused connection object starts a new stream.
   EndStreams();
   telnet_.Reset();
-  clock_.SleepMs(kLoginStepPauseMs);
+  if (pace_ == Pace::kFixed) clock_.SleepMs(kLoginStepPauseMs);
   if (!connection_->Connect(routerAddress_, kTelnetPort, kConnectTimeoutMs)) {
     if (transcript_) transcript_->Event("connect failed " + routerAddress_);
     reporter_.ShowPossibleErrors();
@@ -179,7 +145,10 @@ bool CommandChannel::RouterLogin() {
   }
 
   std::string text;
-  clock_.SleepMs(kLoginStepPauseMs);
+  if (pace_ == Pace::kFixed) clock_.SleepMs(kLoginStepPauseMs);
+  // From here on the text that ends the login shows the prompt.
+  loginTail_.clear();
+  learningPrompt_ = true;
   if (!WaitForPasswordPrompt(text)) {
     reporter_.ShowMessage("Timeout trying to get password acknowledgement\n",
                           std::string(kErrorCaption));
@@ -203,6 +172,8 @@ bool CommandChannel::RouterLogin() {
     DropConnection();
     return false;
   }
+  learningPrompt_ = false;
+  prompt_ = PromptFromLoginTail(loginTail_);
   return true;
 }
 
@@ -287,30 +258,16 @@ CommandChannel::CollectOutcome CommandChannel::Collect(std::string_view text, st
 
   reply.clear();
   if (backlog) backlog->clear();
-  // Before the echo has come, only the bytes that may begin it are kept:
-  // unread output of earlier lines is dropped. From the echo on, the reply.
+  if (PromptPaced()) return CollectToPrompt(text, reply, timeoutMs, backlog);
   std::string collected;
-  bool echoSeen = false;
-  std::size_t echoSearched = 0;
+  collect::EchoCut echo(text, backlog);
   bool promptSeen = false;
   std::size_t promptSearched = 0;
   // Takes what the last read brought: drops what comes before the echo and
   // looks for the prompt from the echo on.
   const auto look = [&] {
-    if (!echoSeen) {
-      const std::size_t echo = collected.find(text, RescanFrom(echoSearched, text.size()));
-      if (echo == std::string::npos) {
-        std::string carry = KeyCarry(collected, text.size());
-        if (backlog) backlog->append(collected, 0, collected.size() - carry.size());
-        collected = std::move(carry);
-        echoSearched = collected.size();
-        return;
-      }
-      if (backlog) backlog->append(collected, 0, echo);
-      collected.erase(0, echo);
-      echoSeen = true;
-    }
-    if (!promptSeen) {
+    echo.Take(collected);
+    if (echo.seen() && !promptSeen) {
       promptSeen = collected.find(kPrompt, promptSearched) != std::string::npos;
       promptSearched = collected.size();
     }
@@ -320,7 +277,7 @@ CommandChannel::CollectOutcome CommandChannel::Collect(std::string_view text, st
   const std::uint32_t start = clock_.NowMs();
   char buffer[kCollectReadSize];
   for (;;) {
-    if (echoSeen && promptSeen) break;
+    if (echo.seen() && promptSeen) break;
 
     // One step: every read that has arrived, up to the one that completes
     // the reply. Only the first read waits.
@@ -331,7 +288,7 @@ CommandChannel::CollectOutcome CommandChannel::Collect(std::string_view text, st
       if (collected.size() > kMaxCollectBytes) return CollectOutcome::kTimedOut;
       if (backlog && backlog->size() > kMaxCollectBytes) return CollectOutcome::kTimedOut;
       look();
-      if ((echoSeen && promptSeen) || MoreThanElapsed(start, clock_.NowMs(), timeoutMs)) break;
+      if ((echo.seen() && promptSeen) || MoreThanElapsed(start, clock_.NowMs(), timeoutMs)) break;
       r = ReceiveRaw(buffer, sizeof buffer, 0);
     }
 
@@ -383,6 +340,7 @@ bool CommandChannel::SaveRouterConfig() {
 }
 
 bool CommandChannel::RestartRouter(bool relogin) {
+  if (pace_ == Pace::kPrompt) return RestartToPrompt(relogin);
   SendCommand("restart\r\n");
   clock_.SleepMs(kRestartPauseMs);
   DropConnection();
@@ -391,11 +349,14 @@ bool CommandChannel::RestartRouter(bool relogin) {
 
 bool CommandChannel::ReconnectRouter(std::uint32_t delayMs) {
   DropConnection();
+  if (pace_ == Pace::kPrompt && delayMs != 0) return LoginAgain(clock_.NowMs(), delayMs);
   if (delayMs != 0) clock_.SleepMs(delayMs);
   return RouterLogin();
 }
 
 void CommandChannel::DropConnection() {
+  prompt_.clear();
+  learningPrompt_ = false;
   if (!connection_) return;
   EndStreams();
   connection_->ShutdownSend();
@@ -432,6 +393,7 @@ long CommandChannel::SendRaw(std::string_view bytes) {
   if (!connection_) return -1;
   const long sent = connection_->Send(bytes);
   if (sent > 0) RecordSent(bytes.substr(0, static_cast<std::size_t>(sent)));
+  if (sent == static_cast<long>(bytes.size())) NoteBatchLine(bytes);
   if (sent != static_cast<long>(bytes.size()) && transcript_) {
     // The stream broke off: a secret it stopped in shows as the mask.
     const std::string held = sentMask_.End();
@@ -463,6 +425,7 @@ ReceiveResult CommandChannel::ReceiveRaw(char* buffer, std::size_t size, std::ui
       if (sent > 0) RecordSent(std::string_view(answers).substr(0, static_cast<std::size_t>(sent)));
     }
     RecordReceived(text);
+    if (learningPrompt_) TakeLoginText(loginTail_, text);
     if (!text.empty()) {
       std::memcpy(buffer, text.data(), text.size());
       return {IoStatus::kOk, text.size()};
@@ -477,49 +440,20 @@ CommandChannel::ListStatus CommandChannel::ReadList(const ListRead& request, std
   if (SendRaw(request.line) != static_cast<long>(request.line.size())) {
     return ListStatus::kSendFailed;
   }
+  if (PromptPaced()) return ReadListToPrompt(request, text);
   clock_.SleepMs(request.pauseMs);
   const std::uint32_t start = clock_.NowMs();
 
-  bool cut = request.startKey.empty();
-  std::size_t startSearched = 0;  // text before this holds no start key
-  std::vector<bool> found(request.endKeys.size(), false);
-  std::size_t endSearched = 0;  // text before this was looked at for the end keys
-  const auto ended = [&] {
-    bool any = false, all = true;
-    for (std::size_t i = 0; i < request.endKeys.size(); ++i) {
-      const std::string_view key = request.endKeys[i];
-      if (!found[i]) {
-        found[i] = FindKey(text, key, RescanFrom(endSearched, key.size()), request.ignoreCase) !=
-                   std::string_view::npos;
-      }
-      any = any || found[i];
-      all = all && found[i];
-    }
-    endSearched = text.size();
-    return request.allEndKeys ? all : any;
-  };
-
+  collect::ListScan scan(request, {});
   std::vector<char> buffer(std::max<std::size_t>(request.readSize, 1));
-  while (!ended()) {
+  while (!scan.Ended(text)) {
     const ReceiveResult r = ReceiveRaw(buffer.data(), buffer.size(),
                                        ReadWaitMs(start, clock_.NowMs(), request.limitMs));
     if (r.status == IoStatus::kOk) text.append(buffer.data(), r.count);
     if (text.size() > kMaxCollectBytes) return ListStatus::kTimeout;
-    if (!cut) {
-      const std::size_t at =
-          FindKey(text, request.startKey, RescanFrom(startSearched, request.startKey.size()),
-                  request.ignoreCase);
-      startSearched = text.size();
-      if (at != std::string::npos) {
-        text.erase(0, at);
-        cut = true;
-        // What was looked at moved with the cut; look at the rest again.
-        std::fill(found.begin(), found.end(), false);
-        endSearched = 0;
-      }
-    }
+    scan.Take(text);
     // Nothing more can come from a router that closed or failed.
-    if (r.status == IoStatus::kClosed || r.status == IoStatus::kError) return ListStatus::kTimeout;
+    if (Ended(r.status)) return ListStatus::kTimeout;
     if (MoreThanElapsed(start, clock_.NowMs(), request.limitMs)) return ListStatus::kTimeout;
   }
   return ListStatus::kOk;
@@ -532,6 +466,7 @@ CommandChannel::ListStatus CommandChannel::SendThenReply(std::string_view line,
   reply.clear();
   if (!connection_) return ListStatus::kNoConnection;
   if (SendRaw(line) != static_cast<long>(line.size())) return ListStatus::kSendFailed;
+  if (PromptPaced()) return ReplyToPrompt(line, reply, limitMs, readSize);
   clock_.SleepMs(pauseMs);
   std::vector<char> buffer(std::max<std::size_t>(readSize, 1));
   const ReceiveResult r = ReceiveRaw(buffer.data(), buffer.size(), limitMs);

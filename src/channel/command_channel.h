@@ -2,8 +2,11 @@
 //
 // One Telnet connection to port 23 of RouterAddress. Command lines are
 // handed in complete with their line end and sent as they are. Replies are
-// collected up to the router's ">" prompt. Every operation is synchronous;
-// every pause goes through the Clock, every failure is reported through the
+// collected up to the router's prompt: in the fixed pace (the default) a
+// ">" anywhere after the echo, read with the router console's fixed
+// pauses; in the prompt pace the prompt learnt at login ending the text,
+// with no pause (pace.h, SetPace). Every operation is synchronous; every
+// pause goes through the Clock, every failure is reported through the
 // ChannelReporter with the router console's own message texts, and every
 // receive is bounded by the time left in its wait, so a silent router cannot
 // hang the console.
@@ -27,6 +30,8 @@
 #include <string_view>
 #include <vector>
 
+#include "channel/channel_reporter.h"
+#include "channel/pace.h"
 #include "channel/secret_mask.h"
 #include "channel/telnet_filter.h"
 #include "platform/clock.h"
@@ -34,14 +39,7 @@
 
 namespace quorvik {
 
-class ChannelReporter;
 class Transcript;
-
-// How exchanges are paced. kFixed: the fixed pauses of the router console
-// (before a reply is read, between reads, per login step). kPrompt: an
-// exchange ends as soon as the router's prompt, learnt at login, ends the
-// text; the time limits stay as safety nets.
-enum class Pace { kFixed, kPrompt };
 
 class CommandChannel {
  public:
@@ -52,6 +50,16 @@ class CommandChannel {
   // Bound on the text one exchange or list read collects: past it the
   // exchange ends as if its time had run out.
   static constexpr std::size_t kMaxCollectBytes = std::size_t{16} << 20;
+  // The login's waits for the password prompt and, after the password, for
+  // the command prompt; with the connect, the longest one login may wait.
+  static constexpr std::uint32_t kPasswordWaitMs = 5000;
+  static constexpr std::uint32_t kPromptWaitMs = 8000;
+  static constexpr std::uint32_t kLoginLimitMs =
+      kConnectTimeoutMs + kPasswordWaitMs + kPromptWaitMs;
+  // The fixed pace's wait after "restart" before the login.
+  static constexpr std::uint32_t kRestartPauseMs = 15000;
+  // In prompt pace, how often a login after a batch or a restart is tried.
+  static constexpr std::uint32_t kLoginRetryMs = 250;
 
   CommandChannel(Network& network, Clock& clock, ChannelReporter& reporter);
   ~CommandChannel();
@@ -80,6 +88,10 @@ class CommandChannel {
   // login at once; a banner that merely holds the word is not. A ">"
   // already in the read that brought the first prompt completes it. A
   // connection object left open is reused: Open() replaces its socket.
+  //
+  // Every login learns the router's prompt (prompt()) for the prompt pace;
+  // the fixed pace pauses 200 ms before the socket, the connect and the
+  // first read, the prompt pace not at all.
   bool RouterLogin();
   // Returns the count sent (0 when absent). With a reply buffer, the one
   // read waits at most kCommandReadWaitMs and returns the count read (0 when
@@ -96,7 +108,21 @@ class CommandChannel {
   // shown otherwise, as before).
   bool SaveRouterConfig();
   // The login's result with relogin; false (the channel absent) without.
+  // Fixed pace: "restart", 15000 ms, the connection dropped, one login.
+  // Prompt pace: "restart", then the router's close of the connection is
+  // awaited (15000 ms at most: a router that goes down without closing
+  // costs the fixed pace's wait), then logins as ReconnectRouter's below,
+  // counted from the "restart".
   bool RestartRouter(bool relogin);
+  // Fixed pace: the connection dropped, delayMs, one login. Prompt pace,
+  // with a delay: a batch the router was handed ("batch execute" sent after
+  // "batch delay N") runs once its delay has passed and a login before it
+  // would find the old set-up, so the login waits for it (delayMs at most);
+  // then logins are tried every kLoginRetryMs until one succeeds or more
+  // than delayMs + kLoginLimitMs have passed. Only the last attempt shows
+  // its messages (the fixed pace's message for that failure); the failed
+  // attempts before it show none. Without a delay one login, as in the
+  // fixed pace.
   bool ReconnectRouter(std::uint32_t delayMs);
   void DropConnection();
 
@@ -133,13 +159,17 @@ class CommandChannel {
     std::size_t readSize = 1024;
   };
   // Sends request.line, pauses, then collects until the end keys are in the
-  // text. Every receive waits at most the time left in the limit; a router
-  // that closes ends the read at once as kTimeout. Work is linear in the
-  // size of the text: each key is looked for only in what came since it was
-  // last looked for.
+  // text. In prompt pace without the pause, and the end key ">" holds only
+  // when the text (after the start key) ends with the prompt. Every receive waits at most the time
+  // left in the limit; a router that closes ends the read at once as kTimeout. Work is linear in
+  // the size of the text: each key is looked for only in what came since it was last looked for.
   ListStatus ReadList(const ListRead& request, std::string& text);
   // Sends the line whole, pauses, then one receive of up to readSize bytes
   // that waits at most limitMs. kTimeout when nothing came (reply empty).
+  // In prompt pace: no pause; reads (in reads of up to readSize bytes) until
+  // the text after the echo of the line ends with the prompt, within
+  // limitMs; reply is all the text read, and kTimeout again only when none
+  // came.
   ListStatus SendThenReply(std::string_view line, std::uint32_t pauseMs, std::string& reply,
                            std::uint32_t limitMs = 5000, std::size_t readSize = 1024);
   // SendAndCollect without its message boxes: false when absent, not sent
@@ -172,11 +202,21 @@ class CommandChannel {
   std::vector<std::string> Secrets() const;
   const std::vector<SecretMarker>& SecretMarkers() const { return secretMarkers_; }
 
+  // The pace of the exchanges from the next one on. In prompt pace an
+  // exchange (SendAndCollect, TrySendAndCollect, CollectAnswers, ReadList,
+  // SendThenReply) makes no pause and ends as soon as its text, after the
+  // echo of its line, ends with the prompt; every time limit stays. A
+  // connection whose login showed no prompt (prompt() empty) is paced as
+  // the fixed pace paces it.
   Pace pace() const { return pace_; }
   void SetPace(Pace pace) { pace_ = pace; }
+  // The text after the last line break of what the router printed up to
+  // the end of the login ("Router> ", "> "), when it can be a prompt
+  // (prompt_rule.h); empty while absent.
+  const std::string& prompt() const { return prompt_; }
 
   Clock& clock() { return clock_; }
-  ChannelReporter& reporter() { return reporter_; }
+  ChannelReporter& reporter() { return reporter_.shown(); }
 
  private:
   enum class CollectOutcome { kOk, kAbsent, kSendFailed, kTimedOut };
@@ -194,9 +234,48 @@ class CommandChannel {
   void RecordReceived(std::string_view text);
   void EndStreams();
 
+  // Passes every message on to the front end's reporter or, while holding,
+  // keeps them instead, so that the failed attempts of a retried login show
+  // nothing and only the last one shows its messages.
+  class HoldingReporter : public ChannelReporter {
+   public:
+    explicit HoldingReporter(ChannelReporter& shown) : shown_(shown) {}
+    void ShowMessage(const std::string& text, const std::string& caption) override;
+    void ShowPossibleErrors() override;
+    // From now on messages are kept; those kept before are dropped.
+    void Hold();
+    // Messages are passed on again; with show, the kept ones first.
+    void Release(bool show);
+    ChannelReporter& shown() { return shown_; }
+
+   private:
+    struct Kept {
+      bool possibleErrors;
+      std::string text, caption;
+    };
+    ChannelReporter& shown_;
+    bool holding_ = false;
+    std::vector<Kept> kept_;
+  };
+
+  // The prompt pace (prompt_pace.cpp).
+  bool PromptPaced() const { return pace_ == Pace::kPrompt && !prompt_.empty(); }
+  CollectOutcome CollectToPrompt(std::string_view text, std::string& reply, std::uint32_t timeoutMs,
+                                 std::string* backlog);
+  ListStatus ReadListToPrompt(const ListRead& request, std::string& text);
+  ListStatus ReplyToPrompt(std::string_view line, std::string& reply, std::uint32_t limitMs,
+                           std::size_t readSize);
+  // Logins every kLoginRetryMs from `start` on, as ReconnectRouter tells.
+  bool LoginAgain(std::uint32_t start, std::uint32_t waitMs);
+  bool RestartToPrompt(bool relogin);
+  // Notes "batch delay N", "batch execute" and "restart" as they go out.
+  void NoteBatchLine(std::string_view line);
+  // How long until the batch the router was handed runs (0: none waits).
+  std::uint32_t BatchDueInMs();
+
   Network& network_;
   Clock& clock_;
-  ChannelReporter& reporter_;
+  HoldingReporter reporter_;
   Transcript* transcript_ = nullptr;
   std::unique_ptr<Connection> connection_;
   TelnetFilter telnet_;
@@ -207,6 +286,13 @@ class CommandChannel {
   std::vector<std::string> secrets_;
   std::vector<SecretMarker> secretMarkers_{{"welogin ", 1}};
   Pace pace_ = Pace::kFixed;
+  std::string prompt_;
+  bool learningPrompt_ = false;  // during a login: loginTail_ takes what is read
+  std::string loginTail_;
+  std::uint32_t batchDelayMs_ = 0;  // from "batch delay N", for the next "batch execute"
+  bool batchPending_ = false;       // "batch execute" went out; its batch may not have run
+  std::uint32_t batchExecutedAt_ = 0;
+  std::uint32_t batchRunsAfterMs_ = 0;
 };
 
 // The text with every secret the channel knows and every word its markers

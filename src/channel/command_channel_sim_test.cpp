@@ -116,18 +116,29 @@ TEST(ChannelSimTest, EachFaultMeetsTheChannelAsItsMessages) {
        {"bsp line\r\n"}},
       {"a 64 KB listing", with(Fault::kBigListing), true, "bsp line\r\n", "G.dmt", {}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    sim::SimOptions options;
-    c.fault(options);
-    SimChannel s(options);
-    const std::uint32_t start = s.clock.NowMs();
-    EXPECT_EQ(s.channel.RouterLogin(), c.loggedIn);
-    EXPECT_EQ(s.Word(c.command, "Operation Mode Selected", 5), c.operationMode);
-    EXPECT_EQ(s.reporter.Texts(), c.boxes);
-    EXPECT_EQ(s.channel.IsOpen(), c.loggedIn);
-    // Only a router that says nothing more makes a wait run to its limit.
-    EXPECT_EQ(s.clock.NowMs() - start > 5000u, c.waitsItsLimit);
+  // The prompt pace meets each fault with the fixed pace's result.
+  for (const Pace pace : {Pace::kFixed, Pace::kPrompt}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(PaceName(pace)) + ": " + c.name);
+      sim::SimOptions options;
+      c.fault(options);
+      SimChannel s(options);
+      s.channel.SetPace(pace);
+      const std::uint32_t start = s.clock.NowMs();
+      EXPECT_EQ(s.channel.RouterLogin(), c.loggedIn);
+      if (c.loggedIn && pace == Pace::kPrompt) {
+        EXPECT_NE(s.channel.prompt(), "");
+      }
+      EXPECT_EQ(s.Word(c.command, "Operation Mode Selected", 5), c.operationMode);
+      EXPECT_EQ(s.reporter.Texts(), c.boxes);
+      EXPECT_EQ(s.channel.IsOpen(), c.loggedIn);
+      // Only a router that says nothing more makes a wait run to its limit.
+      EXPECT_EQ(s.clock.NowMs() - start > 5000u, c.waitsItsLimit);
+      // Nothing of the prompt pace's exchange is a pause.
+      if (pace == Pace::kPrompt) {
+        EXPECT_EQ(s.clock.SleptMs(), 0u);
+      }
+    }
   }
 }
 
@@ -179,27 +190,47 @@ TEST(ChannelSimTest, LineDownShowsTheNotInShowtimeKey) {
 
 // The script shape: queued lines back to back, the delay and execute
 // awaited, a new login 5000 ms later sees the change; then the save and a
-// restart with a login 15000 ms after it.
+// restart with a login once the router is back (after 15000 ms in the
+// fixed pace; in the prompt pace as soon as it takes connections again).
 TEST(ChannelSimTest, BatchSaveAndRestartKeepTheirPromises) {
-  sim::SimOptions options;
-  options.restartDownMs = 10000;
-  SimChannel s(options);
-  ASSERT_TRUE(s.channel.RouterLogin());
-  s.channel.SendCommand("batch add bsp glite\r\n");
-  s.channel.SendCommand("batch add bsp ansi\r\n");
-  std::string reply;
-  EXPECT_TRUE(s.channel.SendAndCollect("batch delay 5\r\n", reply, 5000));
-  EXPECT_TRUE(s.channel.SendAndCollect("batch execute\r\n", reply, 5000));
-  EXPECT_EQ(reply, "batch execute\r\n> ");
-  ASSERT_TRUE(s.channel.ReconnectRouter(5000));
-  EXPECT_EQ(s.Word("bsp mode\r\n", "Modem Mode", 5), "Ansi");
+  struct Case {
+    Pace pace;
+    std::uint32_t loggedInAfterBatchMs;    // from "batch execute" going out
+    std::uint32_t loggedInAfterRestartMs;  // from "restart" going out
+  };
+  // The fixed pace: the exchange's 600 ms, the whole wait, the login's
+  // three pauses. The prompt pace: when the batch has run, and when the
+  // router takes connections again (10000 ms).
+  const Case cases[] = {{Pace::kFixed, 600 + 5000 + 600, 15000 + 600},
+                        {Pace::kPrompt, 5000, 10000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(PaceName(c.pace));
+    sim::SimOptions options;
+    options.restartDownMs = 10000;
+    SimChannel s(options);
+    s.channel.SetPace(c.pace);
+    ASSERT_TRUE(s.channel.RouterLogin());
+    s.channel.SendCommand("batch add bsp glite\r\n");
+    s.channel.SendCommand("batch add bsp ansi\r\n");
+    std::string reply;
+    EXPECT_TRUE(s.channel.SendAndCollect("batch delay 5\r\n", reply, 5000));
+    const std::uint32_t executed = s.clock.NowMs();
+    EXPECT_TRUE(s.channel.SendAndCollect("batch execute\r\n", reply, 5000));
+    EXPECT_EQ(reply, "batch execute\r\n> ");
+    ASSERT_TRUE(s.channel.ReconnectRouter(5000));
+    EXPECT_EQ(s.clock.NowMs() - executed, c.loggedInAfterBatchMs);
+    EXPECT_EQ(s.Word("bsp mode\r\n", "Modem Mode", 5), "Ansi");
 
-  EXPECT_TRUE(s.channel.SaveRouterConfig());
-  s.channel.SendCommand("bsp gdmt\r\n");
-  EXPECT_TRUE(s.channel.RestartRouter(true));
-  EXPECT_EQ(s.Word("bsp mode\r\n", "Modem Mode", 5), "Ansi");  // the saved one
-  EXPECT_EQ(s.Word("version\r\n", "Version", 4), s.router.options().firmwareVersion);
-  EXPECT_TRUE(s.reporter.boxes.empty());
+    EXPECT_TRUE(s.channel.SaveRouterConfig());
+    s.channel.SendCommand("bsp gdmt\r\n");
+    const std::uint32_t restarted = s.clock.NowMs();
+    EXPECT_TRUE(s.channel.RestartRouter(true));
+    const std::uint32_t loggedIn = s.clock.NowMs();
+    EXPECT_EQ(s.Word("bsp mode\r\n", "Modem Mode", 5), "Ansi");  // the saved one
+    EXPECT_EQ(s.Word("version\r\n", "Version", 4), s.router.options().firmwareVersion);
+    EXPECT_TRUE(s.reporter.boxes.empty());
+    EXPECT_EQ(loggedIn - restarted, c.loggedInAfterRestartMs);
+  }
 }
 
 // A transcript file in a directory of its own, read back whole.

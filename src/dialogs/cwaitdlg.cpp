@@ -4,8 +4,8 @@
 
 namespace quorvik {
 
-CWAITDLG::CWAITDLG(Desktop& desktop, Clock& clock)
-    : Dialog(desktop, Form::Load("CWAITDLG")), clock_(clock) {}
+CWAITDLG::CWAITDLG(Desktop& desktop, Clock& clock, Pace pace)
+    : Dialog(desktop, Form::Load("CWAITDLG")), clock_(clock), pace_(pace) {}
 
 CWAITDLG::~CWAITDLG() {
   Destroy();
@@ -34,7 +34,7 @@ void CWAITDLG::StepProgress() {
   bar.pos += step_;
   if (bar.pos > bar.max) bar.pos = bar.min;
   desktop().Repaint(*this);
-  clock_.SleepMs(kStepPauseMs);
+  if (pace_ == Pace::kFixed) clock_.SleepMs(kStepPauseMs);
 }
 
 void CWAITDLG::FinishProgress() {

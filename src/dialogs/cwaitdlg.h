@@ -3,9 +3,11 @@
 // steps (range 0..200, step 20) and takes no input: Enter, Escape and the
 // close box do nothing.
 //
-// Every StepProgress also holds the operation 200 ms on the Clock, so the
-// bar is seen to move. Like the platform's progress bar, a step past the
-// end starts the bar again from empty.
+// In the fixed pace every StepProgress also holds the operation 200 ms on
+// the Clock, so the bar is seen to move; in the prompt pace a step only
+// moves the bar and repaints (the exchanges between the steps take their
+// own time). Like the platform's progress bar, a step past the end starts
+// the bar again from empty.
 //
 // Use: ResetProgress, SetMessage, Show, StepProgress..., FinishProgress,
 // Destroy. A window still shown when the object goes away is destroyed
@@ -14,6 +16,7 @@
 
 #include <string>
 
+#include "channel/pace.h"
 #include "platform/clock.h"
 #include "ui/dialog.h"
 
@@ -26,7 +29,7 @@ class CWAITDLG : public Dialog {
   static constexpr std::uint32_t kStepPauseMs = 200;
   static constexpr int kFinishSteps = 6;
 
-  CWAITDLG(Desktop& desktop, Clock& clock);
+  CWAITDLG(Desktop& desktop, Clock& clock, Pace pace = Pace::kFixed);
   ~CWAITDLG() override;
 
   void ResetProgress();
@@ -35,6 +38,9 @@ class CWAITDLG : public Dialog {
   void StepProgress();
   void FinishProgress();
   void Destroy();
+
+  Pace pace() const { return pace_; }
+  void SetPace(Pace pace) { pace_ = pace; }
 
   int position() const;
   bool visible() const { return shown_; }
@@ -45,6 +51,7 @@ class CWAITDLG : public Dialog {
 
  private:
   Clock& clock_;
+  Pace pace_;
   int step_ = kStep;
   bool shown_ = false;
 };

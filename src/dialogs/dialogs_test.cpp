@@ -24,7 +24,9 @@ class WaitDialogTest : public ::testing::Test {
   }
 };
 
-TEST_F(WaitDialogTest, TenStepsFillTheBarAndEachHoldsTheOperation) {
+// The fixed pace holds the operation 200 ms a step; the prompt pace moves
+// and repaints the bar the same way without holding it.
+TEST_F(WaitDialogTest, TenStepsFillTheBarAndEachHoldsTheOperationInTheFixedPace) {
   struct Case {
     int steps;
     bool finish;
@@ -34,16 +36,23 @@ TEST_F(WaitDialogTest, TenStepsFillTheBarAndEachHoldsTheOperation) {
       {1, false, 20}, {4, true, 200},  {10, false, 200},
       {11, false, 0}, {12, false, 20}, {5, true, 0},  // six more past a half-full bar wrap
   };
-  for (const Case& c : cases) {
-    wait.ResetProgress();
-    const auto slept = clock.SleptMs();
-    Steps(c.steps);
-    if (c.finish) wait.FinishProgress();
-    const int total = c.steps + (c.finish ? CWAITDLG::kFinishSteps : 0);
-    EXPECT_EQ(wait.position(), c.position) << c.steps << (c.finish ? " + finish" : "");
-    EXPECT_EQ(clock.SleptMs() - slept, 200u * total);
+  for (const Pace pace : {Pace::kFixed, Pace::kPrompt}) {
+    SCOPED_TRACE(PaceName(pace));
+    wait.SetPace(pace);
+    for (const Case& c : cases) {
+      wait.ResetProgress();
+      const auto slept = clock.SleptMs();
+      const int repaints = desktop.repaints;
+      Steps(c.steps);
+      if (c.finish) wait.FinishProgress();
+      const int total = c.steps + (c.finish ? CWAITDLG::kFinishSteps : 0);
+      EXPECT_EQ(wait.position(), c.position) << c.steps << (c.finish ? " + finish" : "");
+      EXPECT_EQ(desktop.repaints - repaints, total);
+      EXPECT_EQ(clock.SleptMs() - slept, pace == Pace::kFixed ? 200u * total : 0u);
+    }
   }
   EXPECT_EQ(wait.form()["progress"].max, 200);
+  EXPECT_EQ(CWAITDLG(desktop, clock, Pace::kPrompt).pace(), Pace::kPrompt);
 }
 
 TEST_F(WaitDialogTest, ShowsTheMessageAndClosesWhenDestroyedOrDropped) {

@@ -342,6 +342,8 @@ class ScriptRun {
 
 ScriptOutcome RunScript(const Script& script, CommandChannel& channel, CWAITDLG& wait,
                         ScriptPolicy policy) {
+  // The Wait window's steps hold the run only in the fixed pace.
+  wait.SetPace(channel.pace());
   ScriptOutcome outcome = ScriptRun(script, channel, wait, policy).Run();
   outcome.runsBatch = script.RunsBatch();
   return outcome;

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -214,6 +215,14 @@ ReceiveResult TcpConnection::Receive(char* buffer, std::size_t size, std::uint32
     if (events < 0) return {IoStatus::kError, 0};
     if (events == 0) return {IoStatus::kTimedOut, 0};
     const ssize_t n = recv(fd_, buffer, size, 0);
+#ifdef TCP_QUICKACK
+    // Each read is acknowledged at once: a router whose Telnet server
+    // holds small writes until the last one is acknowledged (Nagle) would
+    // otherwise wait for the delayed acknowledgement, some 40 ms, in the
+    // middle of the answers to lines sent back to back.
+    const int quickAck = 1;
+    setsockopt(fd_, IPPROTO_TCP, TCP_QUICKACK, &quickAck, sizeof quickAck);
+#endif
     if (n > 0) return {IoStatus::kOk, static_cast<std::size_t>(n)};
     if (n == 0) return {size == 0 ? IoStatus::kOk : IoStatus::kClosed, 0};
     if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return {IoStatus::kError, 0};

@@ -1,5 +1,5 @@
 // quorvik: the Quorvik router console as a Qt desktop program.
-//   quorvik [--connect-to HOST:PORT] [--transcript FILE]
+//   quorvik [--connect-to HOST:PORT] [--transcript FILE] [--pace prompt|fixed]
 //   quorvik --demo        against a simulated router on 127.0.0.1
 //   quorvik --screenshots DIR   (hidden) the screenshot tour, offscreen
 // The command line is read before any window-system connection is made, so
@@ -15,9 +15,11 @@
 #include <vector>
 
 #include "app/console_app.h"
+#include "app/pace_setting.h"
 #include "channel/transcript.h"
 #include "frontends/qt/artwork.h"
 #include "frontends/qt/focus_style.h"
+#include "frontends/qt/pace_toggle.h"
 #include "frontends/qt/qt_desktop.h"
 #include "frontends/qt/screenshots.h"
 #include "platform/clock.h"
@@ -44,6 +46,7 @@ struct Options {
   std::string screenshots;
   bool demo = false;
   std::string demoSetUp = "pppoe";
+  std::string pace;
   bool version = false;
 };
 
@@ -65,6 +68,11 @@ int Main(int argc, char** argv) {
                  "rules, a DHCP server, a static route) or multi-pvc (eight PVCs)")
       ->type_name("SETUP")
       ->check(CLI::IsMember({"pppoe", "multi-pvc"}));
+  cli.add_option("--pace", options.pace,
+                 "for this run: prompt (an exchange ends as soon as the router's prompt is "
+                 "back) or fixed (the fixed pauses); default: the menu's \"Fast Exchanges\" "
+                 "setting, else fixed")
+      ->type_name("PACE");
   cli.add_flag("--version", options.version, "print the version and exit");
   cli.add_option("--screenshots", options.screenshots)->group("");
   try {
@@ -88,6 +96,11 @@ int Main(int argc, char** argv) {
     }
   }
   if (options.demo && connectTo) return UsageError("--demo and --connect-to exclude each other");
+  std::optional<Pace> pace;
+  if (cli.count("--pace") > 0) {
+    pace = PaceFromName(options.pace);
+    if (!pace) return UsageError(PaceUsage(options.pace));
+  }
 
   // Whatever the parser left is for Qt, whose options take one dash.
   std::vector<std::string> qtArgs{argv[0]};
@@ -159,9 +172,12 @@ int Main(int argc, char** argv) {
   }
   TcpNetwork network(tcp);
   SystemClock clock(&desktop.waitHook());
-  CRouterConsoleApp console(
-      desktop, AppServices{network, clock, *settings, transcript.get(), "default.dat", loginHint,
-                           demo ? demo->password() : std::string()});
+  AppServices services{network,       clock,     *settings,
+                       transcript.get(), "default.dat", loginHint,
+                       demo ? demo->password() : std::string()};
+  services.pace = pace.value_or(SavedPace(*settings));
+  CRouterConsoleApp console(desktop, services);
+  desktop.AddMenuToggle(PaceToggle(console.channel(), *settings));
   const int status = console.Run();
   if (demo) demo->Stop();
   return status;

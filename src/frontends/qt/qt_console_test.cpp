@@ -28,6 +28,7 @@
 #include "app/discard_changes.h"
 #include "frontends/qt/form_renderer.h"
 #include "frontends/qt/form_window.h"
+#include "frontends/qt/pace_toggle.h"
 #include "frontends/qt/qt_desktop.h"
 #include "frontends/qt/sheet_window.h"
 #include "platform/clock.h"
@@ -325,6 +326,70 @@ TEST_F(QtConsoleTest, SaveSnapshotAndDiscardFromTheMenu) {
   const std::vector<std::string> lines = router.ReceivedLines();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "restart\r\n"), lines.end());
   EXPECT_EQ(std::find(lines.begin(), lines.end(), "config save\r\n"), lines.end());
+}
+
+// The pace entry the program adds to the sheet's menu: a check that shows
+// the channel's pace; a change sets it at once and keeps it in the
+// settings ("Pace" in [General]), and the Route Table's refresh that
+// follows runs without the fixed pauses.
+TEST_F(QtConsoleTest, TheFastExchangesEntryChecksAndRemembersThePace) {
+  settings.values["Pace"] = "fixed";
+  QStringList menu;
+  std::vector<bool> checkedBefore;
+  std::uint64_t refreshSlept = 1;
+  std::uint32_t refreshTook = 1;
+  desktop.SetShownObserver([&](const QtDesktop::Shown& shown) {
+    if (shown.kind == QtDesktop::WindowKind::kModal) {
+      auto* window = static_cast<FormWindow*>(shown.window);
+      QTimer::singleShot(0, window, [window] {
+        QTest::keyClicks(qobject_cast<QLineEdit*>(window->renderer().WidgetOf("password")),
+                         "s3cret");
+        qobject_cast<QPushButton*>(window->renderer().WidgetOf("ok"))->click();
+      });
+    }
+    if (shown.kind != QtDesktop::WindowKind::kSheet) return;
+    QTimer::singleShot(0, shown.window, [&] {
+      SheetWindow& window = *desktop.sheetWindow();
+      window.tabs()->setCurrentIndex(2);  // the Route Table, read in the fixed pace
+      const QList<QAction*> actions = window.menu()->actions();
+      for (QAction* action : actions) menu << (action->isSeparator() ? "-" : action->text());
+      QAction* fast = actions.back();
+      checkedBefore.push_back(fast->isCheckable());
+      checkedBefore.push_back(fast->isChecked());
+      fast->trigger();
+      checkedBefore.push_back(fast->isChecked());
+      // The page's timer fires: the refresh is read in the prompt pace.
+      const std::uint64_t slept = clock.SleptMs();
+      const std::uint32_t start = clock.NowMs();
+      auto& route = *window.sheet().pages()[2];
+      desktop.gate().Run([&route] { route.OnTimer(); });
+      refreshSlept = clock.SleptMs() - slept;
+      refreshTook = clock.NowMs() - start;
+      window.okButton()->click();
+    });
+  });
+  QTimer watchdog;
+  watchdog.callOnTimeout([] {
+    std::fprintf(stderr, "QtConsoleTest: a window is still waiting for an answer\n");
+    std::abort();
+  });
+  watchdog.start(30000);
+
+  AppServices services{network, clock, settings, nullptr, "default.dat", ""};
+  services.pace = Pace::kFixed;
+  CRouterConsoleApp app(desktop, services);
+  desktop.AddMenuToggle(PaceToggle(app.channel(), settings));
+  EXPECT_EQ(app.Run(), 0);
+
+  // After the sheet's own entries.
+  ASSERT_GE(menu.size(), 4);
+  EXPECT_EQ(menu.mid(1, 3), (QStringList{"&About...", "-", "&LoadDefaultConfiguration"}));
+  EXPECT_EQ(menu.mid(menu.size() - 2), (QStringList{"-", kFastExchangesText}));
+  EXPECT_EQ(checkedBefore, (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(app.channel().pace(), Pace::kPrompt);
+  EXPECT_EQ(settings.values["Pace"], "prompt");
+  EXPECT_EQ(refreshSlept, 0u);
+  EXPECT_EQ(refreshTook, 0u);
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ TEST(QuorvikProgramTest, HelpAndVersionNeedNoDisplay) {
   const ProcessResult help = Quorvik({"--help"});
   EXPECT_EQ(help.exitCode, 0) << help.err;
   EXPECT_EQ(help.err, "");
-  for (const char* option :
-       {"Usage: quorvik", "--connect-to HOST:PORT", "--transcript FILE", "--demo", "--version"}) {
+  for (const char* option : {"Usage: quorvik", "--connect-to HOST:PORT", "--transcript FILE",
+                             "--pace PACE", "--demo", "--version"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(help.out.find("--screenshots"), std::string::npos);
@@ -61,6 +61,9 @@ TEST(QuorvikProgramTest, UsageErrorsEndBeforeAnyWindow) {
       {{"--demo", "--connect-to", "127.0.0.1:2323"},
        "quorvik: --demo and --connect-to exclude each other\n"},
       {{"--bogus"}, "quorvik: unknown option --bogus\n"},
+      {{"--pace", "slow"}, "quorvik: --pace takes prompt or fixed, not slow\n"},
+      {{"--pace", "Prompt"}, "quorvik: --pace takes prompt or fixed, not Prompt\n"},
+      {{"--pace", ""}, "quorvik: --pace takes prompt or fixed, not an empty value\n"},
       // Qt's own options get past the command line; one Qt does not know
       // is refused once Qt has had its pick.
       {{"-bogus"}, "quorvik: unknown argument -bogus\n", true},

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/quiet_desktop.h"
+#include "app/pace_setting.h"
 #include "channel/command_channel.h"
 #include "channel/transcript.h"
 #include "frontends/text/exec_command.h"
@@ -53,6 +54,7 @@ struct Options {
   bool preview = false;
   bool dryRun = false;
   std::string demoSetUp = "pppoe";
+  std::string pace;
   bool version = false;
   std::vector<std::string> lines;
   std::string script;
@@ -73,13 +75,17 @@ bool HasControlCharacter(const std::string& text) {
 // the address, the password and the transcript as the options give them,
 // then `run` on a channel that reports to `reporter`.
 template <class Run>
-int WithRouter(const Options& options, std::optional<HostPort> connectTo, ChannelReporter& reporter,
-               Run run) {
+int WithRouter(const Options& options, std::optional<HostPort> connectTo, std::optional<Pace> pace,
+               ChannelReporter& reporter, Run run) {
+  // The settings file is read only for what the command line leaves open.
+  std::optional<IniSettingsStore> settings;
+  const auto saved = [&settings]() -> SettingsStore& {
+    if (!settings) settings.emplace(IniSettingsStore::DefaultPath());
+    return *settings;
+  };
   std::string address = options.address;
-  if (address.empty()) {
-    IniSettingsStore settings(IniSettingsStore::DefaultPath());
-    address = SavedRouterAddress(settings);
-  }
+  if (address.empty()) address = SavedRouterAddress(saved());
+  if (!pace) pace = SavedPace(saved());
   PasswordResult password = ObtainPassword(
       options.passwordFile.empty() ? std::nullopt
                                    : std::optional<std::filesystem::path>(options.passwordFile));
@@ -104,10 +110,12 @@ int WithRouter(const Options& options, std::optional<HostPort> connectTo, Channe
   if (transcript) channel.SetTranscript(&*transcript);
   channel.SetRouterAddress(address);
   channel.SetRouterPassword(*password.password);
+  channel.SetPace(*pace);
   return run(channel, clock);
 }
 
-int ExecOrSave(const Options& options, std::optional<HostPort> connectTo, bool save) {
+int ExecOrSave(const Options& options, std::optional<HostPort> connectTo, std::optional<Pace> pace,
+               bool save) {
   std::vector<std::string> lines;
   for (const std::string& argument : options.lines) {
     std::string error;
@@ -116,7 +124,7 @@ int ExecOrSave(const Options& options, std::optional<HostPort> connectTo, bool s
     lines.push_back(std::move(*line));
   }
   ExecReporter reporter(std::cout);
-  return WithRouter(options, connectTo, reporter, [&](CommandChannel& channel, Clock&) {
+  return WithRouter(options, connectTo, pace, reporter, [&](CommandChannel& channel, Clock&) {
     return save ? RunSave(channel) : RunExec(channel, lines, std::cout);
   });
 }
@@ -151,6 +159,11 @@ int Main(int argc, char** argv) {
                "sent; click Send or click Cancel");
   app.add_flag("--dry-run", options.dryRun,
                "run: show the commands of each change and send none (reads go on)");
+  app.add_option("--pace", options.pace,
+                 "for this run: prompt (an exchange ends as soon as the router's prompt is "
+                 "back) or fixed (the fixed pauses); default: the saved setting (the desktop "
+                 "window's \"Fast Exchanges\"), else fixed")
+      ->type_name("PACE");
   app.add_flag("--version", options.version, "print the version and exit");
 
   CLI::App* exec =
@@ -219,6 +232,11 @@ int Main(int argc, char** argv) {
                         (options.connectTo.empty() ? "an empty value" : options.connectTo));
     }
   }
+  std::optional<Pace> pace;
+  if (app.count("--pace") > 0) {
+    pace = PaceFromName(options.pace);
+    if (!pace) return UsageError(PaceUsage(options.pace));
+  }
   const bool logsIn = exec->parsed() || save->parsed() || snapshot->parsed() || discard->parsed();
   if (options.demo && (logsIn || diff->parsed())) {
     return UsageError("--demo is for run and the interactive prompt");
@@ -228,18 +246,18 @@ int Main(int argc, char** argv) {
     if (options.dryRun) return UsageError("--dry-run is for run and the interactive prompt");
     if (options.preview) return UsageError("--preview is for run and the interactive prompt");
   }
-  if (exec->parsed() || save->parsed()) return ExecOrSave(options, connectTo, save->parsed());
+  if (exec->parsed() || save->parsed()) return ExecOrSave(options, connectTo, pace, save->parsed());
   if (snapshot->parsed()) {
     MessageLog log;
     const SnapshotRequest request{options.withSecrets ? Secrets::kIncluded : Secrets::kMasked,
                                   options.snapshotFile};
-    return WithRouter(options, connectTo, log, [&](CommandChannel& channel, Clock& clock) {
+    return WithRouter(options, connectTo, pace, log, [&](CommandChannel& channel, Clock& clock) {
       return RunSnapshot(channel, clock, log, request, std::cout, std::cerr);
     });
   }
   if (discard->parsed()) {
     ExecReporter reporter(std::cout);
-    return WithRouter(options, connectTo, reporter, [&](CommandChannel& channel, Clock& clock) {
+    return WithRouter(options, connectTo, pace, reporter, [&](CommandChannel& channel, Clock& clock) {
       return RunDiscard(channel, clock, reporter);
     });
   }
@@ -256,6 +274,7 @@ int Main(int argc, char** argv) {
   request.preview = options.preview;
   request.dryRun = options.dryRun;
   request.demoMultiplePvc = options.demoSetUp == "multi-pvc";
+  request.pace = pace;
   if (!options.transcript.empty()) request.transcript = options.transcript;
   if (run->parsed()) {
     request.script = options.script.empty() ? "-" : options.script;

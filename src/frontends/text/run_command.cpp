@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/console_app.h"
+#include "app/pace_setting.h"
 #include "channel/transcript.h"
 #include "frontends/text/exec_command.h"
 #include "frontends/text/login_inputs.h"
@@ -96,6 +97,7 @@ int RunConsole(const RunRequest& request, std::ostream& out, std::ostream& err) 
                        "default.dat", loginHint, loginPassword};
   services.changes.preview = request.preview;
   services.changes.dryRun = request.dryRun;
+  services.pace = request.pace.value_or(SavedPace(*settings));
   CRouterConsoleApp app(desktop, services);
   const int status = app.Run();
   out.flush();

@@ -4,7 +4,7 @@
 // at the "quorvik> " prompt.
 //
 // Services: TcpNetwork (redirected by --connect-to), SystemClock, and the
-// saved router address in IniSettingsStore::DefaultPath(). With demo set, a
+// saved router address and pace in IniSettingsStore::DefaultPath(). With demo set, a
 // simulated router is served in-process on 127.0.0.1 (a free port) with a
 // random password, which is told on the error stream and in the Log In
 // dialog's hint, and stands in the dialog's password box from the start (so
@@ -17,6 +17,7 @@
 #include <ostream>
 #include <string>
 
+#include "channel/pace.h"
 #include "platform/tcp_connection.h"
 
 namespace quorvik {
@@ -30,6 +31,8 @@ struct RunRequest {
   std::optional<std::string> script;
   bool preview = false;  // show "Commands to Send" before each change
   bool dryRun = false;   // show each change's commands and send none
+  // The exchanges' pace for the run; nullopt: the saved one (pace_setting.h).
+  std::optional<Pace> pace;
 };
 
 // The program's exit status: 0 when the script ran to its end or the
