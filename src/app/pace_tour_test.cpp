@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/app_test_support.h"
 #include "app/console_app.h"
+#include "platform/escape.h"
 #include "platform/settings_store.h"
 #include "sim/router_setups.h"
 #include "ui/recording_desktop.h"
@@ -56,6 +58,7 @@ class Tour {
     desktop_.sheetScript = [&](Sheet& sheet) { script(*this, sheet); };
     AppServices services{network_, clock_, settings_, nullptr, defaults_, ""};
     services.pace = pace_;
+    services.changes = changes_;
     CRouterConsoleApp app(desktop_, services);
     app.Run();
     TourResult result{router_.Received(), {}, desktop_.timerLog};
@@ -77,6 +80,14 @@ class Tour {
 
   RecordingDesktop& desktop() { return desktop_; }
   VirtualClock& clock() { return clock_; }
+  // Every change previewed first: sent (every preview and every question
+  // answered Send and Yes), or a dry run.
+  void PreviewEveryChange(bool dryRun) {
+    changes_.preview = true;
+    changes_.dryRun = dryRun;
+    desktop_.previewAnswers.assign(500, true);
+    desktop_.answers.assign(50, true);
+  }
 
  private:
   VirtualClock clock_;
@@ -86,6 +97,7 @@ class Tour {
   MemorySettingsStore settings_;
   std::filesystem::path defaults_;
   Pace pace_;
+  ChangeSettings changes_;
 };
 
 // Where two records first differ, with the records around it.
@@ -129,91 +141,161 @@ constexpr char kSuccess[] = "box Complete: Configuration Successful";
 // the Inbound rules added and removed, the Line page's Apply, a route, the
 // DHCP server, an SNMP community, the ADSL mode, then the About box and
 // the save on close.
-TEST(PaceTourTest, EveryPageReadsAndChangesAlikeInBothPaces) {
-  const TourResult tour = ExpectSameInBothPaces(sim::DemoRouterState, [](Tour& t, Sheet& sheet) {
-    t.Note(sheet.pages()[kGeneral]->form());
-    for (int page : {kLine, kRoute, kDhcp, kSnmp, kMonitor}) t.NotePage(sheet, page);
+void EveryPage(Tour& t, Sheet& sheet) {
+  t.Note(sheet.pages()[kGeneral]->form());
+  for (int page : {kLine, kRoute, kDhcp, kSnmp, kMonitor}) t.NotePage(sheet, page);
 
-    t.NotePage(sheet, kLine);
-    Page& line = *sheet.pages()[kLine];
-    t.desktop().OnModal("CINBOUND", [&t](Dialog& d) {
-      t.Note(d.form());
-      d.form()["port"].text = "8080";
-      d.Click("tcp");
-      d.form()["hostIp"].boxes = {"192", "168", "1", "30"};
-      d.Click("add");
-      t.Note(d.form());
-      d.form()["rules"].selected = {2};
-      d.Click("remove");
-      t.Note(d.form());
-      d.Click("removeAll");
-      t.Note(d.form());
-      d.Click("exit");
-    });
-    line.Click("inbound");
-    line.Click("apply");
-    t.Note(line.form());
-
-    t.NotePage(sheet, kRoute);
-    Page& route = *sheet.pages()[kRoute];
-    Form& r = route.form();
-    r["label"].text = "tour";
-    r["destination"].boxes = {"10", "2", "0", "0"};
-    r["nextHop"].boxes = {"192", "168", "1", "253"};
-    r["netmask"].boxes = {"255", "255", "0", "0"};
-    route.Click("add");
-    t.Note(r);
-    t.desktop().FireTimer();
-    t.Note(r);
-    r["routes"].selected = {0};
-    route.Click("remove");
-    t.Note(r);
-    route.Click("removeAll");
-    t.Note(r);
-
-    t.NotePage(sheet, kDhcp);
-    Page& dhcp = *sheet.pages()[kDhcp];
-    dhcp.Click("removeDhcp");
-    t.Note(dhcp.form());
-    Form& d = dhcp.form();
-    if (!d["enableDhcp"].checked) dhcp.Click("enableDhcp");
-    d["networkId"].boxes = {"192", "168", "1", "0"};
-    d["subnetMask"].boxes = {"255", "255", "255", "0"};
-    d["rangeStart"].boxes = {"192", "168", "1", "20"};
-    d["rangeEnd"].boxes = {"192", "168", "1", "60"};
-    d["gateway"].boxes = {"192", "168", "1", "1"};
-    d["lease"].text = "2";
-    dhcp.Click("apply");
-    t.Note(d);
-
-    t.NotePage(sheet, kSnmp);
-    Page& snmp = *sheet.pages()[kSnmp];
-    snmp.Click("read");
-    snmp.form()["community"].text = "tour";
-    snmp.Click("add");
-    t.Note(snmp.form());
-    snmp.form()["access"].selected = {0};
-    snmp.Click("remove");
-    t.Note(snmp.form());
-
-    t.NotePage(sheet, kMonitor);
-    t.desktop().FireTimer();
-    t.Note(sheet.pages()[kMonitor]->form());
-    Page& monitor = *sheet.pages()[kMonitor];
-    monitor.Click("modeGlite");
-    monitor.Click("reconnect");
-    // The person looks at the page until the line has trained again.
-    t.clock().SleepMs(10000);
-    t.desktop().FireTimer();
-    t.Note(monitor.form());
-
-    t.desktop().OnModal("CABOUTDLG", [&t](Dialog& about) { t.Note(about.form()); });
-    sheet.OnSysCommand(16);
-    sheet.Close();
+  t.NotePage(sheet, kLine);
+  Page& line = *sheet.pages()[kLine];
+  t.desktop().OnModal("CINBOUND", [&t](Dialog& d) {
+    t.Note(d.form());
+    d.form()["port"].text = "8080";
+    d.Click("tcp");
+    d.form()["hostIp"].boxes = {"192", "168", "1", "30"};
+    d.Click("add");
+    t.Note(d.form());
+    d.form()["rules"].selected = {2};
+    d.Click("remove");
+    t.Note(d.form());
+    d.Click("removeAll");
+    t.Note(d.form());
+    d.Click("exit");
   });
+  line.Click("inbound");
+  line.Click("apply");
+  t.Note(line.form());
+
+  t.NotePage(sheet, kRoute);
+  Page& route = *sheet.pages()[kRoute];
+  Form& r = route.form();
+  r["label"].text = "tour";
+  r["destination"].boxes = {"10", "2", "0", "0"};
+  r["nextHop"].boxes = {"192", "168", "1", "253"};
+  r["netmask"].boxes = {"255", "255", "0", "0"};
+  route.Click("add");
+  t.Note(r);
+  t.desktop().FireTimer();
+  t.Note(r);
+  r["routes"].selected = {0};
+  route.Click("remove");
+  t.Note(r);
+  route.Click("removeAll");
+  t.Note(r);
+
+  t.NotePage(sheet, kDhcp);
+  Page& dhcp = *sheet.pages()[kDhcp];
+  dhcp.Click("removeDhcp");
+  t.Note(dhcp.form());
+  Form& d = dhcp.form();
+  if (!d["enableDhcp"].checked) dhcp.Click("enableDhcp");
+  d["networkId"].boxes = {"192", "168", "1", "0"};
+  d["subnetMask"].boxes = {"255", "255", "255", "0"};
+  d["rangeStart"].boxes = {"192", "168", "1", "20"};
+  d["rangeEnd"].boxes = {"192", "168", "1", "60"};
+  d["gateway"].boxes = {"192", "168", "1", "1"};
+  d["lease"].text = "2";
+  dhcp.Click("apply");
+  t.Note(d);
+
+  t.NotePage(sheet, kSnmp);
+  Page& snmp = *sheet.pages()[kSnmp];
+  snmp.Click("read");
+  snmp.form()["community"].text = "tour";
+  snmp.Click("add");
+  t.Note(snmp.form());
+  snmp.form()["access"].selected = {0};
+  snmp.Click("remove");
+  t.Note(snmp.form());
+
+  t.NotePage(sheet, kMonitor);
+  t.desktop().FireTimer();
+  t.Note(sheet.pages()[kMonitor]->form());
+  Page& monitor = *sheet.pages()[kMonitor];
+  monitor.Click("modeGlite");
+  monitor.Click("reconnect");
+  // The person looks at the page until the line has trained again.
+  t.clock().SleepMs(10000);
+  t.desktop().FireTimer();
+  t.Note(monitor.form());
+
+  t.desktop().OnModal("CABOUTDLG", [&t](Dialog& about) { t.Note(about.form()); });
+  sheet.OnSysCommand(16);
+  sheet.Close();
+}
+
+TEST(PaceTourTest, EveryPageReadsAndChangesAlikeInBothPaces) {
+  const TourResult tour = ExpectSameInBothPaces(sim::DemoRouterState, EveryPage);
   EXPECT_TRUE(Holds(tour.shown, kSuccess));
   EXPECT_TRUE(Holds(tour.timers, "set DSL Monitoring 3000"));
   EXPECT_TRUE(EndsWith(tour.received, "config save\r\n"));
+}
+
+// The lines a router received, one per line end.
+std::vector<std::string> LinesOf(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  for (std::size_t at = bytes.find('\n'); at != std::string::npos; at = bytes.find('\n', from)) {
+    lines.push_back(bytes.substr(from, at + 1 - from));
+    from = at + 1;
+  }
+  if (from < bytes.size()) lines.push_back(bytes.substr(from));
+  return lines;
+}
+
+// True when a preview's record shows this line: the same escaped text,
+// where "********" stands for a secret word.
+bool Shows(const std::string& record, const std::string& line) {
+  const std::string shown = EscapeBytes(line);
+  const std::string kMask = "********";
+  std::size_t r = 0, l = 0;
+  while (r < record.size() && l < shown.size()) {
+    if (record.compare(r, kMask.size(), kMask) == 0) {
+      // The secret: at least one character, up to what the record shows next.
+      r += kMask.size();
+      const char next = r < record.size() ? record[r] : ' ';
+      ++l;
+      while (l < shown.size() && shown[l] != next && shown[l] != ' ' && shown[l] != '\\') ++l;
+    } else if (record[r++] != shown[l++]) {
+      return false;
+    }
+  }
+  return r == record.size() && l == shown.size();
+}
+
+// Every change of the tour previewed and sent: the lines each preview
+// lists are exactly the lines the router then receives, in order. What
+// else the router receives (the logins and the reads) is what a dry run of
+// the same tour sends, where nothing that writes goes out.
+TEST(PaceTourTest, EveryChangesPreviewListsExactlyTheLinesItSends) {
+  Tour dry(Pace::kFixed, sim::DemoRouterState());
+  dry.PreviewEveryChange(true);
+  const std::vector<std::string> readLines = LinesOf(dry.Run(EveryPage).received);
+  const std::set<std::string> reads(readLines.begin(), readLines.end());
+
+  Tour sent(Pace::kFixed, sim::DemoRouterState());
+  sent.PreviewEveryChange(false);
+  const TourResult tour = sent.Run(EveryPage);
+  std::vector<std::string> previewed;
+  for (const std::string& record : sent.desktop().log) {
+    if (record.rfind("command ", 0) == 0) previewed.push_back(record.substr(8));
+  }
+  std::vector<std::string> changes;
+  for (const std::string& line : LinesOf(tour.received)) {
+    if (!reads.count(line)) changes.push_back(line);
+  }
+  ASSERT_EQ(changes.size(), previewed.size());
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    EXPECT_TRUE(Shows(previewed[i], changes[i])) << previewed[i] << " / " << changes[i];
+  }
+  // Every kind of change was among them.
+  for (const char* start : {"nat inbound add ", "nat inbound delete ", "nat inbound flush",
+                            "batch execute", "ip route add ", "ip route delete ",
+                            "ip route flush", "dhcpserver config flush", "ip snmp access ", "bsp glite",
+                            " bsp up", "config save"}) {
+    EXPECT_TRUE(std::any_of(changes.begin(), changes.end(),
+                            [start](const std::string& l) { return l.rfind(start, 0) == 0; }))
+        << start;
+  }
 }
 
 // The Multiple PVC dialog's read and its Apply of the eight PVCs it
