@@ -255,7 +255,11 @@ struct Console {
     std::vector<std::string> shown;
     for (std::size_t i = from; i < desktop.log.size(); ++i) {
       const std::string& r = desktop.log[i];
-      if (r.rfind("box ", 0) == 0 || r.rfind("ask ", 0) == 0 || r.rfind("notice ", 0) == 0) {
+      // A question the bench answered Yes (a Remove's) is part of the step.
+      const bool answered = r.rfind("ask ", 0) == 0 && r.size() > 7 &&
+                            r.compare(r.size() - 7, 7, " -> yes") == 0;
+      if (!answered &&
+          (r.rfind("box ", 0) == 0 || r.rfind("ask ", 0) == 0 || r.rfind("notice ", 0) == 0)) {
         shown.push_back(r);
       }
     }
@@ -404,6 +408,7 @@ bool Dhcp(RouterLink& link, AllFigures& all) {
     // The demo's own server, found by the first run: removed outside the
     // timing, so that every Apply below sets up a server afresh.
     mark = c.Mark();
+    c.desktop.answers.push_back(true);
     page.Click("removeDhcp");
     if (!c.ShowedOnly("DHCP Remove of the demo's server", mark,
                       {"box Done: DHCP Removed Successfully"})) {
@@ -426,6 +431,7 @@ bool Dhcp(RouterLink& link, AllFigures& all) {
   }
   if (!c.ShowedOnly("DHCP Apply", mark, {kSuccess})) return false;
   mark = c.Mark();
+  c.desktop.answers.push_back(true);
   page.Click("removeDhcp");
   return c.ShowedOnly("DHCP Remove", mark, {"box Done: DHCP Removed Successfully"});
 }
