@@ -14,6 +14,7 @@ CRouterConsoleApp::CRouterConsoleApp(Desktop& desktop, AppServices services)
       reporter_(std::make_unique<DesktopReporter>(desktop)),
       channel_(std::make_unique<CommandChannel>(services_.network, services_.clock, *reporter_)) {
   channel_->SetTranscript(services_.transcript);
+  channel_->SetWaitHook(services_.waitHook);
 }
 
 CRouterConsoleApp::~CRouterConsoleApp() = default;

@@ -25,6 +25,7 @@ class Desktop;
 class SettingsStore;
 class Transcript;
 class ChannelReporter;
+class WaitHook;
 
 struct AppServices {
   Network& network;
@@ -44,6 +45,10 @@ struct AppServices {
   // (otherwise the settings' PreviewCommands decides); a dry run shows each
   // change's commands and sends none.
   ChangeSettings changes{};
+  // The front end's wait hook, handed to the channel: a background refresh
+  // it cuts short ends at once (CommandChannel::SetWaitHook). None: nothing
+  // is cut short.
+  const WaitHook* waitHook = nullptr;
 };
 
 class CRouterConsoleApp {

@@ -159,9 +159,10 @@ int Main(int argc, char** argv) {
   }
   TcpNetwork network(tcp);
   SystemClock clock(&desktop.waitHook());
-  CRouterConsoleApp console(
-      desktop, AppServices{network, clock, *settings, transcript.get(), "default.dat", loginHint,
-                           demo ? demo->password() : std::string()});
+  AppServices services{network, clock, *settings, transcript.get(), "default.dat", loginHint,
+                       demo ? demo->password() : std::string()};
+  services.waitHook = &desktop.waitHook();
+  CRouterConsoleApp console(desktop, std::move(services));
   const int status = console.Run();
   if (demo) demo->Stop();
   return status;
