@@ -4,8 +4,11 @@
 // reads "Close", Cancel is disabled). Its OK step, run when the sheet is
 // closed, saves the router's configuration when UnsavedChanges is set: a
 // fresh login, then "config save", with the Wait window's bar going from
-// empty to full in ten steps. Failures are shown by the channel; the sheet
-// closes whatever the outcome.
+// empty to full in ten steps. A login that fails saves nothing (its own
+// box tells why); when the save has not happened, the person is asked
+// kNotSavedQuestion (caption "Warning"): No keeps the sheet open (the
+// changes can still be saved by closing again once the router answers),
+// Yes closes it unsaved.
 #pragma once
 
 #include "dialogs/page_context.h"
@@ -19,6 +22,9 @@ struct UnsavedChanges;
 
 class CGENERAL : public Page {
  public:
+  static constexpr char kNotSavedQuestion[] =
+      "The router's configuration was not saved. Close anyway?";
+
   explicit CGENERAL(const PageContext& context);
 
   void OnInitDialog() override;

@@ -18,6 +18,7 @@ CRouterConsoleApp::CRouterConsoleApp(Desktop& desktop, AppServices services)
   desktop_.SetMasker([this](std::string_view text) { return MaskSecrets(text, *channel_); });
   channel_->SetTranscript(services_.transcript);
   channel_->SetPace(services_.pace);
+  channel_->SetWaitHook(services_.waitHook);
 }
 
 CRouterConsoleApp::~CRouterConsoleApp() = default;

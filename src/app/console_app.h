@@ -31,6 +31,7 @@ class SettingsStore;
 class Transcript;
 class ChannelReporter;
 class ReporterSwitch;
+class WaitHook;
 
 struct AppServices {
   Network& network;
@@ -52,6 +53,10 @@ struct AppServices {
   ChangeSettings changes{};
   // How the channel paces its exchanges for the run (pace_setting.h).
   Pace pace = Pace::kFixed;
+  // The front end's wait hook, handed to the channel: a background refresh
+  // it cuts short ends at once (CommandChannel::SetWaitHook). None: nothing
+  // is cut short.
+  const WaitHook* waitHook = nullptr;
 };
 
 class CRouterConsoleApp {

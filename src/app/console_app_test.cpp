@@ -290,22 +290,49 @@ TEST_F(ConsoleAppTest, CloseAfterAChangeLogsInAfreshAndSavesWithTheBarEndingFull
   EXPECT_FALSE(wasOpenAtEnd());
 }
 
-TEST_F(ConsoleAppTest, SaveOnCloseFailuresAreShownAndTheSheetClosesAllTheSame) {
-  LogInWith("127.0.0.1", "admin");
-  desktop.sheetScript = [&](Sheet&) {
-    app().unsavedChanges().Set();
-    rig.simNetwork.refuseConnections = true;  // the router has gone away
-  };
-  Run();
-  ASSERT_GE(desktop.log.size(), 4u);
-  const std::vector<std::string> tail(desktop.log.begin() + 3, desktop.log.end());
-  ASSERT_EQ(tail.size(), 5u);
-  EXPECT_EQ(tail[0], "wait Please wait a moment while config is being saved.");
-  EXPECT_THAT(tail[1], ::testing::StartsWith("notice Possible Errors:"));
-  EXPECT_EQ(tail[2], "box Error: Winsock connection is not created");
-  EXPECT_EQ(tail[3], "box Error: Error saving configuration");
-  EXPECT_EQ(tail[4], "wait closed 200/200");
-  EXPECT_FALSE(wasOpenAtEnd());
+// With the router gone the save on close cannot happen: the login's own
+// notice, then a question (Warning, default No) instead of closing. Yes
+// closes unsaved; No keeps the sheet open, and closing again once the router
+// answers saves.
+TEST_F(ConsoleAppTest, ASaveOnCloseThatFailsAsksAndNoKeepsTheSheetOpen) {
+  constexpr char kAsked[] =
+      "ask Warning: The router's configuration was not saved. Close anyway? -> ";
+  for (const bool closeAnyway : {true, false}) {
+    SCOPED_TRACE(closeAnyway ? "yes" : "no");
+    rig.simNetwork.refuseConnections = false;
+    LogInWith("127.0.0.1", "admin");
+    desktop.log.clear();
+    bool openAfterNo = false;
+    desktop.sheetScript = [&](Sheet& sheet) {
+      app().unsavedChanges().Set();
+      rig.simNetwork.refuseConnections = true;  // the router has gone away
+      desktop.answers.push_back(closeAnyway);
+      sheet.Close();
+      if (closeAnyway) return;
+      openAfterNo = !sheet.ended();
+      rig.simNetwork.refuseConnections = false;
+      rig.router.ClearReceived();
+      sheet.Close();
+    };
+    Run();
+    ASSERT_GE(desktop.log.size(), 5u);
+    const std::vector<std::string> tail(desktop.log.begin() + 3, desktop.log.end());
+    EXPECT_EQ(tail[0], "wait Please wait a moment while config is being saved.");
+    EXPECT_THAT(tail[1], ::testing::StartsWith("notice Possible Errors:"));
+    // The run stopped at the login: nothing more to tell than the notice.
+    EXPECT_THAT(tail[2], ::testing::StartsWith("wait closed "));
+    EXPECT_EQ(tail[3], kAsked + std::string(closeAnyway ? "yes" : "no"));
+    if (closeAnyway) {
+      EXPECT_EQ(tail.size(), 4u);
+    } else {
+      EXPECT_TRUE(openAfterNo);
+      EXPECT_THAT(std::vector<std::string>(tail.begin() + 4, tail.end()),
+                  ElementsAre("wait Please wait a moment while config is being saved.",
+                              "wait closed 200/200"));
+      EXPECT_EQ(rig.router.Received(), "admin\r\nconfig save\r\n");
+    }
+    EXPECT_FALSE(wasOpenAtEnd());
+  }
 }
 
 TEST_F(ConsoleAppTest, WindowMenuLooksAtTheCommandWithoutItsLowFourBits) {

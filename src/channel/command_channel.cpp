@@ -7,6 +7,7 @@
 #include "channel/collect_text.h"
 #include "channel/prompt_rule.h"
 #include "channel/transcript.h"
+#include "platform/wait_hook.h"
 
 namespace quorvik {
 
@@ -115,6 +116,7 @@ CommandChannel::PromptOutcome CommandChannel::WaitForCommandPrompt(
 }
 
 bool CommandChannel::RouterLogin() {
+  if (WaitCancelled()) return false;
   if (!connection_) {
     connection_ = network_.CreateConnection();
     if (!connection_) {
@@ -132,6 +134,8 @@ bool CommandChannel::RouterLogin() {
   // A reused connection object starts a new stream.
   EndStreams();
   telnet_.Reset();
+  replyEnd_.Reset();
+  abandonedReply_ = false;
   if (pace_ == Pace::kFixed) clock_.SleepMs(kLoginStepPauseMs);
   if (!connection_->Connect(routerAddress_, kTelnetPort, kConnectTimeoutMs)) {
     if (transcript_) transcript_->Event("connect failed " + routerAddress_);
@@ -185,7 +189,9 @@ long CommandChannel::SendCommand(std::string_view text, char* replyBuffer, std::
   }
   const long sent = SendRaw(text);
   if (sent != static_cast<long>(text.size())) {
-    reporter_.ShowMessage("Error sending Winsock command", std::string(kErrorCaption));
+    if (!WaitCancelled()) {
+      reporter_.ShowMessage("Error sending Winsock command", std::string(kErrorCaption));
+    }
     return sent;
   }
   if (replyBuffer == nullptr) return sent;
@@ -200,7 +206,10 @@ long CommandChannel::SendCommand(std::string_view text, char* replyBuffer, std::
 
 bool CommandChannel::SendAndCollect(std::string_view text, std::string& reply,
                                     std::uint32_t timeoutMs, std::string* backlog) {
-  switch (Collect(text, reply, timeoutMs, backlog)) {
+  const CollectOutcome outcome = Collect(text, reply, timeoutMs, backlog);
+  // Cut short by the person's action: nothing went wrong to tell of.
+  if (outcome != CollectOutcome::kOk && WaitCancelled()) return false;
+  switch (outcome) {
     case CollectOutcome::kOk:
       return true;
     case CollectOutcome::kAbsent:
@@ -333,6 +342,7 @@ bool CommandChannel::SaveRouterConfig() {
   std::string reply;
   SendAndCollect("config save\r\n", reply, kSaveTimeoutMs);
   if (!Contains(reply, "Configuration saved")) {
+    if (WaitCancelled()) return false;
     reporter_.ShowMessage("Error saving configuration", std::string(kErrorCaption));
     return false;
   }
@@ -363,6 +373,8 @@ void CommandChannel::DropConnection() {
   connection_->Close();
   connection_.reset();
   telnet_.Reset();
+  replyEnd_.Reset();
+  abandonedReply_ = false;
   if (transcript_) transcript_->Event("closed");
 }
 
@@ -391,8 +403,13 @@ void CommandChannel::EndStreams() {
 
 long CommandChannel::SendRaw(std::string_view bytes) {
   if (!connection_) return -1;
+  if (WaitCancelled()) return -1;
+  if (abandonedReply_ && !DropAbandonedReply()) return -1;
   const long sent = connection_->Send(bytes);
-  if (sent > 0) RecordSent(bytes.substr(0, static_cast<std::size_t>(sent)));
+  if (sent > 0) {
+    RecordSent(bytes.substr(0, static_cast<std::size_t>(sent)));
+    replyEnd_.Sent(bytes);
+  }
   if (sent == static_cast<long>(bytes.size())) NoteBatchLine(bytes);
   if (sent != static_cast<long>(bytes.size()) && transcript_) {
     // The stream broke off: a secret it stopped in shows as the mask.
@@ -403,12 +420,39 @@ long CommandChannel::SendRaw(std::string_view bytes) {
   return sent;
 }
 
+bool CommandChannel::WaitCancelled() const {
+  return waitHook_ != nullptr && waitHook_->CancelRequested();
+}
+
+ReceiveResult CommandChannel::Abandoned() {
+  if (!replyEnd_.Ended()) abandonedReply_ = true;
+  // As a failed connection ends them: every read loop stops at once.
+  return {IoStatus::kError, 0};
+}
+
+bool CommandChannel::DropAbandonedReply() {
+  const std::uint32_t start = clock_.NowMs();
+  char buffer[kCollectReadSize];
+  while (!replyEnd_.Ended()) {
+    const ReceiveResult r = ReceiveRaw(
+        buffer, sizeof buffer, ReadWaitMs(start, clock_.NowMs(), kAbandonedReplyLimitMs));
+    if (WaitCancelled()) return false;
+    // Past the limit (or with nothing more to come) the next exchange's own
+    // search for its echo is all that is left to keep it in step.
+    if (Ended(r.status) || MoreThanElapsed(start, clock_.NowMs(), kAbandonedReplyLimitMs)) break;
+  }
+  abandonedReply_ = false;
+  return true;
+}
+
 ReceiveResult CommandChannel::ReceiveRaw(char* buffer, std::size_t size, std::uint32_t timeoutMs) {
   if (!connection_) return {IoStatus::kError, 0};
+  if (WaitCancelled()) return Abandoned();
   const std::uint32_t start = clock_.NowMs();
   for (;;) {
     const ReceiveResult r =
         connection_->Receive(buffer, size, RemainingMs(start, clock_.NowMs(), timeoutMs));
+    if (r.status == IoStatus::kTimedOut && WaitCancelled()) return Abandoned();
     if (r.status != IoStatus::kOk || r.count == 0) {
       if (transcript_ && Ended(r.status)) {
         const std::string held = receivedMask_.End();
@@ -426,6 +470,7 @@ ReceiveResult CommandChannel::ReceiveRaw(char* buffer, std::size_t size, std::ui
     }
     RecordReceived(text);
     if (learningPrompt_) TakeLoginText(loginTail_, text);
+    replyEnd_.Received(text);
     if (!text.empty()) {
       std::memcpy(buffer, text.data(), text.size());
       return {IoStatus::kOk, text.size()};

@@ -32,6 +32,7 @@
 
 #include "channel/channel_reporter.h"
 #include "channel/pace.h"
+#include "channel/reply_end.h"
 #include "channel/secret_mask.h"
 #include "channel/telnet_filter.h"
 #include "platform/clock.h"
@@ -40,6 +41,7 @@
 namespace quorvik {
 
 class Transcript;
+class WaitHook;
 
 class CommandChannel {
  public:
@@ -218,6 +220,21 @@ class CommandChannel {
   Clock& clock() { return clock_; }
   ChannelReporter& reporter() { return reporter_.shown(); }
 
+  // --- Waits cut short. The front end's wait hook (none: nothing is cut
+  // short) may ask for the operation under way to end: the person acted
+  // during a refresh they did not ask for. While it asks, no line goes out,
+  // every wait ends at once and every exchange and list read fails as it
+  // would at its limit, showing no box; a page that sees WaitCancelled()
+  // after a failed read knows it was cut short, and shows nothing. What the
+  // router still sends of the answer left unread is read and dropped before
+  // the next line goes out (for at most kAbandonedReplyLimitMs), so the next
+  // exchange starts in step, a list read cut at a start key and a one-reply
+  // change too. An operation that may be cut short must not log in: a
+  // login while the hook asks fails at once, showing nothing.
+  static constexpr std::uint32_t kAbandonedReplyLimitMs = 5000;
+  void SetWaitHook(const WaitHook* hook) { waitHook_ = hook; }
+  bool WaitCancelled() const;
+
  private:
   enum class CollectOutcome { kOk, kAbsent, kSendFailed, kTimedOut };
   enum class PromptOutcome { kPrompt, kRefused, kFailed };
@@ -233,6 +250,12 @@ class CommandChannel {
   void RecordSent(std::string_view bytes);
   void RecordReceived(std::string_view text);
   void EndStreams();
+  // A wait the hook cut short: ends like a failed receive, and notes that an
+  // answer was left unread.
+  ReceiveResult Abandoned();
+  // Reads the rest of the answer left unread and drops it. False when the
+  // hook cut this short too: then nothing may be sent.
+  bool DropAbandonedReply();
 
   // Passes every message on to the front end's reporter or, while holding,
   // keeps them instead, so that the failed attempts of a retried login show
@@ -293,6 +316,9 @@ class CommandChannel {
   bool batchPending_ = false;       // "batch execute" went out; its batch may not have run
   std::uint32_t batchExecutedAt_ = 0;
   std::uint32_t batchRunsAfterMs_ = 0;
+  const WaitHook* waitHook_ = nullptr;
+  ReplyEnd replyEnd_;
+  bool abandonedReply_ = false;  // an answer was left unread by a cut-short wait
 };
 
 // The text with every secret the channel knows and every word its markers

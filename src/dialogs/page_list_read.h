@@ -16,6 +16,13 @@ namespace quorvik {
 class Desktop;
 struct PageContext;
 
+// The one box (caption "Error") of a page whose refresh found the router
+// gone: the page then stops reading, shows its values as unknown and offers
+// its "Read again" button.
+inline constexpr char kRouterGoneText[] =
+    "The router no longer answers, so this page has stopped reading it. Press \"Read again\" "
+    "to log in again and go on reading.";
+
 // A change sent as one line through the change runner (previewed when the
 // person asked for it), then its one reply after `pauseMs` (a silent router
 // is taken as done): "Winsock connection is not created" when the channel

@@ -1,5 +1,6 @@
 #include "lan/croute.h"
 
+#include <set>
 #include <string>
 
 #include "channel/command_channel.h"
@@ -15,6 +16,19 @@ constexpr char kErrorCaption[] = "Error";
 constexpr char kNoConnection[] = "Winsock connection is not created";
 constexpr char kListLine[] = "ip route\r\n";
 constexpr std::size_t kReadSize = 1024;
+constexpr char kReadAgain[] = "readAgain";
+
+CommandChannel::ListRead RouteListRead() {
+  CommandChannel::ListRead read;
+  read.line = kListLine;
+  read.startKey = "ip route";
+  read.endKeys = {">", "ip route"};
+  read.allEndKeys = true;
+  read.pauseMs = CROUTE::kListPauseMs;
+  read.limitMs = CROUTE::kReadTimeoutMs;
+  read.readSize = kReadSize;
+  return read;
+}
 
 }  // namespace
 
@@ -32,6 +46,7 @@ CROUTE::CROUTE(const PageContext& context)
   form()["add"].onClick = [this] { OnAdd(); };
   form()["remove"].onClick = [this] { OnRemove(); };
   form()["removeAll"].onClick = [this] { OnRemoveAll(); };
+  form()[kReadAgain].onClick = [this] { OnReadAgain(); };
 }
 
 void CROUTE::OnInitDialog() {
@@ -46,11 +61,7 @@ void CROUTE::OnInitDialog() {
 }
 
 void CROUTE::OnSetActive() {
-  // A fresh login, so that output earlier pages left unread cannot disturb
-  // the first read.
-  channel_.ReconnectRouter(0);
-  ReadRouteList();
-  desktop().SetTimer(*this, kRefreshMs);
+  StartReading();
 }
 
 void CROUTE::OnKillActive() {
@@ -61,31 +72,74 @@ void CROUTE::OnTimer() {
   // Stopped while the router is read, so that a slow read never queues
   // another one behind it.
   desktop().KillTimer(*this);
-  ReadRouteList();
+  if (!ReRead()) {
+    StopReading();
+    desktop().MessageBox(kRouterGoneText, kErrorCaption);
+    return;
+  }
   desktop().SetTimer(*this, kRefreshMs);
 }
 
-void CROUTE::ReadRouteList() {
-  if (!channel_.IsOpen()) {
-    desktop().MessageBox(kNoConnection, kErrorCaption);
+void CROUTE::OnReadAgain() {
+  StartReading();
+}
+
+void CROUTE::StartReading() {
+  form()[kReadAgain].flags.hidden = true;
+  // A fresh login, so that output earlier pages left unread cannot disturb
+  // the first read. A login or a read that fails has told why in its box.
+  if (!channel_.ReconnectRouter(0) || !ReadRouteList()) {
+    StopReading();
     return;
   }
-  CommandChannel::ListRead read;
-  read.line = kListLine;
-  read.startKey = "ip route";
-  read.endKeys = {">", "ip route"};
-  read.allEndKeys = true;
-  read.pauseMs = kListPauseMs;
-  read.limitMs = kReadTimeoutMs;
-  read.readSize = kReadSize;
-  std::string text;
-  if (!PageListRead(channel_, desktop(), read, "ip route Timeout", text)) return;
-  // The list is exactly what the router lists: an empty table empties it.
+  desktop().SetTimer(*this, kRefreshMs);
+}
+
+void CROUTE::StopReading() {
+  desktop().KillTimer(*this);
   Control& list = form()["routes"];
   list.rows.clear();
   list.selected.clear();
+  form()[kReadAgain].flags.hidden = false;
+  form()[kReadAgain].enabled = true;
+}
+
+bool CROUTE::ReadRouteList() {
+  if (!channel_.IsOpen()) {
+    desktop().MessageBox(kNoConnection, kErrorCaption);
+    return false;
+  }
+  std::string text;
+  if (!PageListRead(channel_, desktop(), RouteListRead(), "ip route Timeout", text)) return false;
+  ShowRoutes(text);
+  return true;
+}
+
+bool CROUTE::ReRead() {
+  std::string text;
+  if (channel_.ReadList(RouteListRead(), text) != CommandChannel::ListStatus::kOk) {
+    return channel_.WaitCancelled();
+  }
+  ShowRoutes(text);
+  return true;
+}
+
+void CROUTE::ShowRoutes(const std::string& text) {
+  // The list is exactly what the router lists: an empty table empties it.
+  Control& list = form()["routes"];
+  std::set<std::string> selected;
+  for (int row : list.selected) {
+    if (row >= 0 && row < static_cast<int>(list.rows.size()) && !list.rows[row].empty()) {
+      selected.insert(list.rows[row][0]);
+    }
+  }
+  list.rows.clear();
+  list.selected.clear();
   if (RoutingTableIsEmpty(text)) return;
-  for (const RouteRow& row : ParseRouteRows(text)) list.rows.push_back(RouteColumns(row));
+  for (const RouteRow& row : ParseRouteRows(text)) {
+    if (selected.count(row.label)) list.selected.insert(static_cast<int>(list.rows.size()));
+    list.rows.push_back(RouteColumns(row));
+  }
 }
 
 void CROUTE::OnAdd() {

@@ -9,7 +9,9 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 
+#include "channel/testing/cancel_switch.h"
 #include "channel/testing/fake_connection.h"
 #include "lan/lan_test_support.h"
 
@@ -109,21 +111,113 @@ TEST_F(RoutePageTest, TheTimerIsStoppedDuringItsReadAndSetAgainAfter) {
   replies[kList] = Listing("ip_route", "empty");
   ASSERT_TRUE(rig.desktop.FireTimer(page));
   EXPECT_THAT(C("routes").rows, IsEmpty());
-  // A silent router ends in the time-out box after the limit, the rows stay
-  // as the last read showed them, and the timer runs again.
-  replies[kList] = Listing("ip_route", "mask_at_line_end");
-  ASSERT_TRUE(rig.desktop.FireTimer(page));
+  page.OnKillActive();
+  EXPECT_EQ(rig.desktop.TimerMs(page), 0u);
+  EXPECT_EQ(rig.desktop.timerLog.back(), "kill Route Table");
+}
+
+constexpr char kGone[] =
+    "box Error: The router no longer answers, so this page has stopped reading it. Press "
+    "\"Read again\" to log in again and go on reading.";
+
+// A silent router ends the re-read at its limit with one box; the page then
+// stops (no timer, the list not known) and "Read again" logs in afresh and
+// reads once the router answers.
+TEST_F(RoutePageTest, ARouterThatNoLongerAnswersStopsThePageUntilReadAgain) {
+  EXPECT_TRUE(C("readAgain").flags.hidden);
+  Show();
+  Clear();
   replies[kList] = std::nullopt;
   const std::uint32_t before = clock.NowMs();
   ASSERT_TRUE(rig.desktop.FireTimer(page));
   EXPECT_EQ(clock.NowMs() - before, 100u + 5001u);
-  EXPECT_THAT(rig.Boxes(), ElementsAre("box Error: ip route Timeout"));
-  EXPECT_EQ(C("routes").rows.size(), 1u);
+  EXPECT_THAT(rig.Boxes(), ElementsAre(kGone));
+  EXPECT_THAT(C("routes").rows, IsEmpty());
+  EXPECT_EQ(rig.desktop.TimerMs(page), 0u);
+  EXPECT_FALSE(C("readAgain").flags.hidden);
+  EXPECT_TRUE(C("readAgain").enabled);
+
+  replies[kList] = Listing("ip_route", "routes");
+  Clear();
+  page.Click("readAgain");
+  EXPECT_THAT(network.SentLines(), ElementsAre("admin\r\n", kList));
+  EXPECT_EQ(C("routes").rows, kFixtureRows);
+  EXPECT_EQ(rig.desktop.TimerMs(page), 5000u);
+  EXPECT_TRUE(C("readAgain").flags.hidden);
+  EXPECT_THAT(rig.Boxes(), IsEmpty());
+
+  // An activation whose login fails: the login's box alone.
+  page.OnKillActive();
+  network.failCreate = true;
+  Clear();
+  page.OnSetActive();
+  EXPECT_THAT(rig.Boxes(), ElementsAre("box Error: Unable to create a winsock connection\\n"));
+  EXPECT_EQ(rig.desktop.TimerMs(page), 0u);
+  EXPECT_FALSE(C("readAgain").flags.hidden);
+}
+
+// The rows selected stay selected through every read while the router
+// lists their labels.
+TEST_F(RoutePageTest, ReadsKeepTheSelectedRowsByTheirLabels) {
+  Show();
+  C("routes").selected = {1};  // office
+  replies[kList] =
+      "Static routes:\r\n"
+      "route add lab 10.2.0.0 192.168.1.253 ff:ff:ff:0 1 0\r\n" +
+      Listing("ip_route", "routes").substr(std::string("Static routes:\r\n").size());
+  ASSERT_TRUE(rig.desktop.FireTimer(page));
+  ASSERT_EQ(C("routes").rows.size(), 3u);
+  ASSERT_EQ(C("routes").rows[2][0], "office");
+  EXPECT_EQ(C("routes").selected, (std::set<int>{2}));
+  C("routes").selected = {0, 2};
+  // lab is gone from the table, office moves up.
+  replies[kList] = Listing("ip_route", "mask_at_line_end");
+  ASSERT_TRUE(rig.desktop.FireTimer(page));
+  EXPECT_EQ(C("routes").selected, (std::set<int>{0}));
+  replies[kList] = Listing("ip_route", "routes");
+  ASSERT_TRUE(rig.desktop.FireTimer(page));
+  EXPECT_EQ(C("routes").selected, (std::set<int>{1}));
+  // Once a row is gone its selection is too, even when it comes back.
+  replies[kList] = Listing("ip_route", "empty");
+  ASSERT_TRUE(rig.desktop.FireTimer(page));
+  replies[kList] = Listing("ip_route", "routes");
+  ASSERT_TRUE(rig.desktop.FireTimer(page));
+  EXPECT_THAT(C("routes").selected, IsEmpty());
+  EXPECT_THAT(rig.Boxes(), IsEmpty());
+}
+
+// A re-read the person's action cut short shows nothing and leaves the list
+// and its selection as they were; the answer it left unread is dropped
+// before the next line goes out, so the change that follows reads its own
+// reply (here a refusal, which must be told).
+TEST_F(RoutePageTest, AReReadCutShortLeavesTheListAndTheNextChangeReadsItsOwnReply) {
+  CancelSwitch cancel;
+  rig.channel.SetWaitHook(&cancel);
+  Show();
+  C("routes").selected = {1};
+  replies[kList] = Listing("ip_route", "empty");
+  onLine = [&](const std::string& line) { cancel.on = line == kList; };
+  Clear();
+  ASSERT_TRUE(rig.desktop.FireTimer(page));
+  EXPECT_EQ(C("routes").rows, kFixtureRows);
+  EXPECT_EQ(C("routes").selected, (std::set<int>{1}));
+  EXPECT_THAT(rig.desktop.log, IsEmpty());
   EXPECT_EQ(rig.desktop.TimerMs(page), 5000u);
 
-  page.OnKillActive();
-  EXPECT_EQ(rig.desktop.TimerMs(page), 0u);
-  EXPECT_EQ(rig.desktop.timerLog.back(), "kill Route Table");
+  onLine = nullptr;
+  cancel.on = false;
+  TypeRoute();
+  const std::string add = "ip route add lab 10.2.0.0 192.168.1.253 ff:ff:0:0 1 0 \r\n";
+  replies[add] = "ERROR: table full";
+  replies[kList] = Listing("ip_route", "routes");
+  page.Click("add");
+  EXPECT_THAT(Lines(), ElementsAre(kList, add, kList));
+  EXPECT_THAT(rig.desktop.log,
+              ElementsAre("box Error: The router refused the line \"ip route add lab 10.2.0.0 "
+                          "192.168.1.253 ff:ff:0:0 1 0 \", answering \"ERROR: table full\". "
+                          "Nothing else was sent."));
+  EXPECT_FALSE(rig.unsavedChanges.value);
+  EXPECT_EQ(C("routes").rows, kFixtureRows);
 }
 
 TEST_F(RoutePageTest, ReadWithoutAConnectionSaysSo) {

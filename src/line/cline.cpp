@@ -86,6 +86,7 @@ CLINE::CLINE(const PageContext& context)
   form()["inbound"].onClick = [this] { OnInbound(); };
   form()["multiPvc"].onClick = [this] { OnMultiplePvc(); };
   form()["apply"].onClick = [this] { ApplyLineConfiguration(); };
+  form()["readAgain"].onClick = [this] { OnReadAgain(); };
 
   session_.ClearAddressTexts();
 }
@@ -96,21 +97,23 @@ void CLINE::OnInitDialog() {
   ReadLineConfiguration();
 }
 
-void CLINE::ReadLineConfiguration() {
+bool CLINE::ReadLineConfiguration() {
   // While the read runs the page shows its controls disabled: empty boxes
   // that took input would pass for the router's values.
-  std::vector<bool> enabled;
-  for (Control& c : form().controls()) {
-    enabled.push_back(c.enabled);
-    c.enabled = false;
+  if (enabledAfterRead_.empty()) {
+    for (const Control& c : form().controls()) enabledAfterRead_.push_back(c.enabled);
   }
+  for (Control& c : form().controls()) c.enabled = false;
+  form()["readAgain"].flags.hidden = true;
   desktop().Repaint(*this);
 
   CommandChannel& channel = context_.channel;
-  // A listing that times out has told so in its box and reads as empty.
-  const auto listing = [&channel](const char* command) {
+  // The first listing that fails has told so in its box and ends the read:
+  // a router that does not answer one listing does not answer the next.
+  bool failed = false;
+  const auto listing = [&channel, &failed](const char* command) {
     std::string reply;
-    channel.SendAndCollect(command, reply, kReadTimeoutMs);
+    if (!failed && !channel.SendAndCollect(command, reply, kReadTimeoutMs)) failed = true;
     return reply;
   };
   LineListings listings;
@@ -124,8 +127,22 @@ void CLINE::ReadLineConfiguration() {
   queries.ipRoute = [listing] { return listing("ip route\r\n"); };
   queries.ipatmPvc = [listing] { return listing("ip ipatm pvc\r\n"); };
 
-  ParseLineConfiguration(listings, queries, settings_, session_);
-  for (std::size_t i = 0; i < enabled.size(); ++i) form().controls()[i].enabled = enabled[i];
+  // Read into copies: nothing of a read that failed part way is kept.
+  LineSettings read = settings_;
+  LineSessionState session = session_;
+  if (!failed) ParseLineConfiguration(listings, queries, read, session);
+  readFailed_ = failed;
+  if (failed) {
+    // Nothing read, nothing to apply: only "Read again" can be used.
+    form()["readAgain"].flags.hidden = false;
+    form()["readAgain"].enabled = true;
+    return false;
+  }
+  settings_ = read;
+  session_ = session;
+  for (std::size_t i = 0; i < enabledAfterRead_.size(); ++i) {
+    form().controls()[i].enabled = enabledAfterRead_[i];
+  }
   // The PPP password is a secret like the login password.
   channel.AddSecret(settings_.password);
   showForm();
@@ -135,9 +152,20 @@ void CLINE::ReadLineConfiguration() {
   settings_.protocol =
       found == LineProtocol::kBridged ? LineProtocol::kRouted : LineProtocol::kBridged;
   ApplyProtocolControlRule(found);
+  return true;
+}
+
+void CLINE::OnReadAgain() {
+  // A fresh login: the connection the failed read used may be gone, or
+  // still carry the answers it did not wait for. A login that fails has
+  // told why in its box.
+  if (!context_.channel.ReconnectRouter(0)) return;
+  if (ReadLineConfiguration()) OnSetActive();
 }
 
 void CLINE::OnSetActive() {
+  // A page that could not read the router has nothing to take in.
+  if (readFailed_) return;
   readForm();
   session_.lanIpText = JoinQuad(settings_.lanIpBoxes, ".");
   settings_.lanIpAtActivation = session_.lanIpText;
@@ -151,6 +179,7 @@ void CLINE::OnSetActive() {
 }
 
 void CLINE::OnKillActive() {
+  if (readFailed_) return;
   readForm();
   session_.DnsDiscoveryActive = settings_.dnsServerDiscovery == 1 ? 1 : 0;
 }

@@ -11,6 +11,11 @@
 // where it was. "Inbound" opens the inbound NAT rules; "Multiple PVC" the
 // table of every PVC.
 //
+// The first read stops at the first listing that fails (one box: the
+// channel's, which names the command). The page then shows nothing it
+// could not read: its controls stay disabled, Apply with them, and its
+// "Read again" button, hidden otherwise, logs in afresh and reads again.
+//
 // Apply never claims a change that did not happen: a failed login stops it
 // before anything is sent; the first line that cannot be sent, or an
 // awaited batch line that times out, stops the script and ends in one
@@ -18,6 +23,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "dialogs/page_context.h"
 #include "line/line_settings.h"
@@ -45,6 +51,7 @@ class CLINE : public Page {
   void OnInbound();
   void OnMultiplePvc();
   void ApplyLineConfiguration();
+  void OnReadAgain();
 
   // Checks the form in its fixed order; on a failure shows exactly one box
   // captioned "Error" and returns false. Works on the fields (read the form
@@ -54,7 +61,8 @@ class CLINE : public Page {
   const LineSettings& settings() const { return settings_; }
 
  private:
-  void ReadLineConfiguration();
+  // False when a listing failed: the page then waits for "Read again".
+  bool ReadLineConfiguration();
   void readForm() { binding_.Read(); }
   void showForm() { binding_.Show(); }
 
@@ -77,6 +85,8 @@ class CLINE : public Page {
   LineSessionState& session_;
   LineSettings settings_;
   FormBinding binding_;
+  std::vector<bool> enabledAfterRead_;  // the template's states, before the first read
+  bool readFailed_ = false;
 };
 
 }  // namespace quorvik

@@ -677,6 +677,60 @@ TEST(LineRead, AnOddLanAddressIsShownEmptyAndApplyAsksForIt) {
   EXPECT_TRUE(t.settings.values.empty());
 }
 
+// A router that stops answering: the first listing that fails is the one
+// box (the command, as the channel shows it), nothing more is asked, and
+// the page shows nothing it did not read: every control disabled, Apply
+// too, no encapsulation chosen; "Read again" logs in afresh and reads.
+TEST(LineRead, AFailedListingEndsTheReadWithOneBoxAndReadAgainReadsIt) {
+  struct Case {
+    const char* name;
+    sim::Fault fault;
+    std::vector<std::string> received;
+    const char* box;
+  };
+  const Case cases[] = {
+      {"silent", sim::Fault::kSilentAfterLogin, {"ip nat\n"}, "box Error: ip nat\\n"},
+      // The fourth goes to a connection the router has closed.
+      {"gone after three listings",
+       sim::Fault::kDropAfterLines,
+       {"ip nat\n", "bridge device\n", "ip device\n"},
+       "box Error: ip subnet\\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LinePage t;
+    t.rig.router.options().faults.insert(c.fault);
+    ASSERT_TRUE(t.LogIn());
+    t.Show();
+    EXPECT_EQ(t.Received(), c.received);
+    EXPECT_EQ(t.Boxes(), std::vector<std::string>{c.box});
+    std::vector<std::string> enabled;
+    for (const Control& ctl : t.page.form().controls()) {
+      if (ctl.enabled && ctl.id != "readAgain") enabled.push_back(ctl.id);
+    }
+    EXPECT_TRUE(enabled.empty()) << enabled.front();
+    for (const char* id : kProtocolIds) EXPECT_FALSE(t[id].checked) << id;
+    EXPECT_FALSE(t["readAgain"].flags.hidden);
+    EXPECT_TRUE(t["readAgain"].enabled);
+    // Nothing to apply: the button does nothing.
+    t.rig.router.ClearReceived();
+    t.Click("apply");
+    EXPECT_TRUE(t.Received().empty());
+
+    t.rig.router.options().faults.clear();
+    t.desktop.log.clear();
+    t.Click("readAgain");
+    EXPECT_EQ(t.rig.router.ReceivedLines().front(), "admin\r\n");
+    EXPECT_TRUE(t["protoPppoe"].checked);
+    EXPECT_EQ(t["vci"].text, "35");
+    EXPECT_TRUE(t["apply"].enabled);
+    EXPECT_TRUE(t["readAgain"].flags.hidden);
+    EXPECT_TRUE(t.Boxes().empty());
+    EXPECT_EQ(t.session.loadedProtocol, P::kPPPoE);
+    EXPECT_EQ(t.session.lanIpText, "127.0.0.1");
+  }
+}
+
 TEST(LineRead, AMultiplePvcSetUpIsReportedAndApplyAsksFirst) {
   sim::RouterState state = sim::MultiplePvcRouterState();
   Router router(state);

@@ -1,12 +1,14 @@
 #include "monitor/cmonitor.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
 #include <utility>
 
 #include "channel/command_channel.h"
 #include "dialogs/change_runner.h"
 #include "channel/reply_text.h"
+#include "dialogs/page_list_read.h"
 #include "ui/desktop.h"
 
 namespace quorvik {
@@ -30,6 +32,17 @@ constexpr char kModeCommand[] = "bsp mode\r\n";
 constexpr char kChannelCommand[] = "bsp channel\r\n";
 constexpr char kLineCommand[] = "bsp line\r\n";
 constexpr char kChannelListCommand[] = "bun list channels\r\n";
+constexpr char kReadAgain[] = "readAgain";
+
+// The index of the mode the "Modem Mode" word of a "bsp mode" reply names.
+std::optional<int> ModeOfReply(const std::string& reply) {
+  const std::optional<std::string> word = ModemModeWord(reply);
+  if (!word) return std::nullopt;
+  for (std::size_t i = 0; i < kModes.size(); ++i) {
+    if (*word == kModes[i].word) return static_cast<int>(i);
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -37,6 +50,7 @@ CMONITOR::CMONITOR(Desktop& desktop, CommandChannel& channel, LineHistory::WallC
     : Page(desktop, Form::Load("CMONITOR")), channel_(channel), history_(std::move(wallClock)) {
   form()["reconnect"].onClick = [this] { OnReconnect(); };
   form()["history"].onClick = [this] { this->desktop().ShowChart(history_); };
+  form()[kReadAgain].onClick = [this] { OnReadAgain(); };
 }
 
 CMONITOR::CMONITOR(const PageContext& context) : CMONITOR(context.desktop, context.channel) {
@@ -45,53 +59,101 @@ CMONITOR::CMONITOR(const PageContext& context) : CMONITOR(context.desktop, conte
 }
 
 void CMONITOR::OnInitDialog() {
+  // Quietly: the activation's fresh login and refresh come next, and tell
+  // of a router that does not answer.
   std::string reply;
-  channel_.SendAndCollect(kModeCommand, reply, kReadTimeoutMs);
-  if (std::optional<std::string> word = ModemModeWord(reply)) {
-    for (std::size_t i = 0; i < kModes.size(); ++i) {
-      if (*word == kModes[i].word) {
-        modeChoice_ = static_cast<int>(i);
-        break;
-      }
-    }
+  if (channel_.TrySendAndCollect(kModeCommand, reply, kReadTimeoutMs)) {
+    modeRead_ = true;
+    if (const std::optional<int> mode = ModeOfReply(reply)) modeChoice_ = *mode;
   }
   showForm();
 }
 
 void CMONITOR::OnSetActive() {
-  // A fresh login, so that output earlier pages left unread cannot disturb
-  // the first refresh.
-  channel_.ReconnectRouter(0);
-  RefreshStatus();
-  desktop().SetTimer(*this, kRefreshMs);
+  StartReading();
 }
 
 void CMONITOR::OnKillActive() {
   desktop().KillTimer(*this);
+  // A mode picked and not sent is dropped with the page.
+  showForm();
 }
 
 void CMONITOR::OnTimer() {
   // Stopped while the router is read, so that a slow refresh never queues
   // another one behind it: the next starts a full period after this ends.
   desktop().KillTimer(*this);
-  RefreshStatus();
+  if (RefreshStatus() == Refresh::kFailed) {
+    StopReading();
+    desktop().MessageBox(kRouterGoneText, "Error");
+    return;
+  }
   desktop().SetTimer(*this, kRefreshMs);
 }
 
-void CMONITOR::RefreshStatus() {
-  // Each exchange has its own reply: a failed one leaves its reply empty
-  // (or untouched, with no connection), never holding an earlier reply.
+void CMONITOR::OnReadAgain() {
+  StartReading();
+}
+
+void CMONITOR::StartReading() {
+  form()[kReadAgain].flags.hidden = true;
+  // A fresh login, so that output earlier pages left unread cannot disturb
+  // the first refresh. A login that fails has told why in its own box.
+  if (!channel_.ReconnectRouter(0)) {
+    StopReading();
+    return;
+  }
+  if (RefreshStatus() == Refresh::kFailed) {
+    StopReading();
+    desktop().MessageBox(kRouterGoneText, "Error");
+    return;
+  }
+  desktop().SetTimer(*this, kRefreshMs);
+}
+
+void CMONITOR::StopReading() {
+  desktop().KillTimer(*this);
+  values_ = MonitorValues{};
+  ShowValues();
+  form()[kReadAgain].flags.hidden = false;
+  form()[kReadAgain].enabled = true;
+}
+
+CMONITOR::Refresh CMONITOR::RefreshStatus() {
+  // Each exchange has its own reply: a failed one leaves its reply empty.
+  // The first that fails ends the refresh: a router that does not answer
+  // one line does not answer the next, and each would wait its whole limit.
   MonitorReplies replies;
-  channel_.SendAndCollect(kModeCommand, replies.mode, kReadTimeoutMs);
-  replies.channelRead = channel_.SendAndCollect(kChannelCommand, replies.channel, kReadTimeoutMs);
-  if (!LineIsIdle(replies.channel)) {
-    channel_.SendAndCollect(kLineCommand, replies.line, kReadTimeoutMs);
-    channel_.SendAndCollect(kChannelListCommand, replies.list, kReadTimeoutMs);
+  const auto exchange = [this](const char* line, std::string& reply) {
+    return channel_.TrySendAndCollect(line, reply, kReadTimeoutMs);
+  };
+  bool ok = exchange(kModeCommand, replies.mode) && exchange(kChannelCommand, replies.channel);
+  replies.channelRead = ok;
+  if (ok && !LineIsIdle(replies.channel)) {
+    ok = exchange(kLineCommand, replies.line) && exchange(kChannelListCommand, replies.list);
+  }
+  if (!ok) return channel_.WaitCancelled() ? Refresh::kCutShort : Refresh::kFailed;
+
+  // The mode the router runs is the choice shown, once known; a mode the
+  // person picked since stays until it is sent or the page is left.
+  const bool personPicked = ShownModeChoice() != modeChoice_;
+  if (!modeRead_) {
+    if (const std::optional<int> mode = ModeOfReply(replies.mode)) modeChoice_ = *mode;
+    modeRead_ = true;
   }
   const MonitorReading reading = ReadMonitor(values_, replies);
   values_ = reading.values;
   RecordSample(reading);
-  showForm();
+  ShowValues();
+  if (!personPicked) ShowMode();
+  return Refresh::kRead;
+}
+
+int CMONITOR::ShownModeChoice() const {
+  for (std::size_t i = 0; i < kModes.size(); ++i) {
+    if (form()[kModes[i].radioId].checked) return static_cast<int>(i);
+  }
+  return -1;
 }
 
 void CMONITOR::RecordSample(const MonitorReading& reading) {
@@ -126,6 +188,8 @@ void CMONITOR::OnReconnect() {
     return;
   }
   readForm();
+  // The mode sent is the choice shown from now on.
+  modeRead_ = true;
   Script retrain;
   if (modeChoice_ >= 0 && modeChoice_ < static_cast<int>(kModes.size())) {
     retrain.Send(kModes[modeChoice_].command);
@@ -174,7 +238,15 @@ void CMONITOR::readForm() {
 }
 
 void CMONITOR::showForm() {
+  ShowValues();
+  ShowMode();
+}
+
+void CMONITOR::ShowValues() {
   for (const auto& [id, field] : Bindings()) form()[id].text = values_.*field;
+}
+
+void CMONITOR::ShowMode() {
   for (std::size_t i = 0; i < kModes.size(); ++i) {
     form()[kModes[i].radioId].checked = static_cast<int>(i) == modeChoice_;
   }

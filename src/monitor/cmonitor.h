@@ -7,8 +7,19 @@
 // is stopped while a refresh talks to the router, so refreshes never overlap,
 // and stopped when the page is left. "Reconnect" sends the chosen ADSL mode,
 // saves the configuration and takes the line down and up, reading nothing.
-// The page shows no messages of its own (the channel shows its failures)
-// and never sets UnsavedChanges.
+// The page never sets UnsavedChanges.
+//
+// The timer's refresh is a background one (Page::TimerIsBackground): a
+// person's action ends it at once, and a refresh cut short shows nothing
+// and changes nothing the page shows. An ADSL mode the person picked is
+// kept through the refreshes until "Reconnect" sends it or the page is
+// left (which puts back the mode last read or sent).
+//
+// A refresh stops at the first exchange that fails. When one fails (or the
+// fresh login of an activation does), the page stops reading: no timer, its
+// values empty (not known), and its "Read again" button, hidden otherwise,
+// logs in afresh and starts reading again. A failed timer refresh shows one
+// box (kRouterGoneText, caption "Error"); a failed login has shown its own.
 //
 // Each refresh that read the line also adds a sample to the page's
 // LineHistory, which "History..." shows in a chart window. What a refresh
@@ -46,19 +57,35 @@ class CMONITOR : public Page {
   void OnSetActive() override;
   void OnKillActive() override;
   void OnTimer() override;
+  bool TimerIsBackground() const override { return true; }
 
-  // Reads the line state from the router and shows it.
-  void RefreshStatus();
+  enum class Refresh {
+    kRead,      // the line state was read and is shown
+    kFailed,    // an exchange failed: nothing more was sent, the values stay
+    kCutShort,  // the person's action ended it: the values stay
+  };
+  // Reads the line state from the router and shows it; shows no box.
+  Refresh RefreshStatus();
   // The "Reconnect" button.
   void OnReconnect();
+  // The "Read again" button.
+  void OnReadAgain();
 
   LineHistory& history() { return history_; }
 
  private:
   void RecordSample(const MonitorReading& reading);
-  // Fields and controls, one step each way.
+  // A fresh login and a refresh; the timer when both worked.
+  void StartReading();
+  // No more reading until "Read again": the values are not known.
+  void StopReading();
+  // The mode index a radio button shows, -1 for none.
+  int ShownModeChoice() const;
+  // Fields and controls, one step each way; showForm is both of these.
   void readForm();
   void showForm();
+  void ShowValues();
+  void ShowMode();
   // Each text field with the id of the box that shows it.
   static std::array<std::pair<const char*, std::string MonitorValues::*>, 18> Bindings();
 
@@ -71,6 +98,7 @@ class CMONITOR : public Page {
 
   MonitorValues values_;
   int modeChoice_ = -1;  // index into the mode table; -1: none selected
+  bool modeRead_ = false;  // modeChoice_ came from the router's reply
 };
 
 }  // namespace quorvik

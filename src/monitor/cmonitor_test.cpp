@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "channel/command_channel.h"
+#include "channel/testing/cancel_switch.h"
 #include "channel/testing/fake_connection.h"
 #include "channel/testing/recording_reporter.h"
 #include "platform/clock.h"
@@ -319,14 +320,28 @@ TEST_F(MonitorTest, OpeningReadsTheModeChoiceFromTheExactWord) {
   }
 }
 
-TEST_F(MonitorTest, RefreshPutsTheStoredModeChoiceBack) {
+// A mode the person picks stays through the refreshes until "Reconnect"
+// sends it (then it is the choice shown) or the page is left (then the mode
+// last read comes back).
+TEST_F(MonitorTest, APickedModeStaysUntilItIsSentOrThePageIsLeft) {
   page.OnInitDialog();
+  page.OnSetActive();
   ASSERT_THAT(CheckedRadios(), ElementsAre("modeGdmt"));
-  // A click alone is not a choice: only "Reconnect" takes the buttons in.
   page.Click("modeGlite");
-  ASSERT_THAT(CheckedRadios(), ElementsAre("modeGlite"));
-  page.RefreshStatus();
+  ASSERT_TRUE(desktop.FireTimer(page));
+  ASSERT_TRUE(desktop.FireTimer(page));
+  EXPECT_THAT(CheckedRadios(), ElementsAre("modeGlite"));
+  page.OnKillActive();
   EXPECT_THAT(CheckedRadios(), ElementsAre("modeGdmt"));
+
+  page.OnSetActive();
+  page.Click("modeAnsi");
+  desktop.answers.push_back(true);
+  page.Click("reconnect");
+  ASSERT_TRUE(desktop.FireTimer(page));
+  page.OnKillActive();
+  EXPECT_THAT(CheckedRadios(), ElementsAre("modeAnsi"));
+  EXPECT_THAT(reporter.boxes, IsEmpty());
 }
 
 TEST_F(MonitorTest, TimerIsStoppedWhileARefreshTalksToTheRouter) {
@@ -402,74 +417,134 @@ TEST_F(MonitorTest, ReconnectSendsModeSaveDownUpAndReadsTheirAnswersWithoutAPaus
   EXPECT_THAT(reporter.boxes, IsEmpty());
 }
 
-TEST_F(MonitorTest, WithTheChannelAbsentEachExchangeShowsItsBoxAndValuesStay) {
-  page.RefreshStatus();
-  channel.DropConnection();
-  network.ClearLog();
-  wallMs += 3000;
-  page.RefreshStatus();
-
-  EXPECT_THAT(network.Sent(), IsEmpty());
-  EXPECT_THAT(
-      reporter.Texts(),
-      ElementsAre("Winsock connection is not created", "Winsock connection is not created",
-                  "Winsock connection is not created", "Winsock connection is not created"));
-  // Nothing is known of the line: the link status shows empty, the other
-  // values what they showed, and nothing new is recorded.
-  std::map<std::string, std::string> expected = kShownUp;
-  expected["linkStatus"] = "";
-  EXPECT_EQ(Shown(), expected);
-  EXPECT_EQ(page.history().samples().size(), 1u);
+// The first exchange that fails ends the refresh: nothing more is sent,
+// nothing is shown, the values stay and no sample is recorded.
+TEST_F(MonitorTest, ARefreshStopsAtTheFirstExchangeThatFailsAndShowsNothing) {
+  struct Case {
+    const char* name;
+    const char* silent;  // the line the router does not answer; nullptr: no connection
+    std::vector<std::string> sent;
+  };
+  const Case cases[] = {
+      {"no connection", nullptr, {}},
+      {"mode", "bsp mode\r\n", {"bsp mode\r\n"}},
+      {"channel", "bsp channel\r\n", {"bsp mode\r\n", "bsp channel\r\n"}},
+      {"line", "bsp line\r\n", {"bsp mode\r\n", "bsp channel\r\n", "bsp line\r\n"}},
+      {"channel list", "bun list channels\r\n", kRefreshLines},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(channel.RouterLogin());
+    CMONITOR fresh(desktop, channel, [] { return kWallStart; });
+    ASSERT_EQ(fresh.RefreshStatus(), CMONITOR::Refresh::kRead);
+    // What an exchange before the failed one reads is not shown either.
+    replies["bsp channel\r\n"] = "NEAR END INTERLEAVED CHANNEL: bit rate = 9000 Kbps";
+    if (c.silent) {
+      replies[c.silent] = std::nullopt;
+    } else {
+      channel.DropConnection();
+    }
+    network.ClearLog();
+    EXPECT_EQ(fresh.RefreshStatus(), CMONITOR::Refresh::kFailed);
+    EXPECT_EQ(network.SentLines(), c.sent);
+    std::map<std::string, std::string> shown;
+    for (const char* id : kValueIds) shown[id] = fresh.form()[id].text;
+    EXPECT_EQ(shown, kShownUp);
+    EXPECT_EQ(fresh.history().samples().size(), 1u);
+    EXPECT_THAT(reporter.boxes, IsEmpty());
+    EXPECT_THAT(desktop.log, IsEmpty());
+    replies["bsp mode\r\n"] = kModeReply;
+    replies["bsp channel\r\n"] = kChannelUpReply;
+    replies["bsp line\r\n"] = kLineReply;
+    replies["bun list channels\r\n"] = kChannelsReply;
+  }
 }
 
-TEST_F(MonitorTest, AFailedChannelExchangeShowsNoLinkStatusAndRecordsNoSample) {
-  page.RefreshStatus();
-  replies["bsp channel\r\n"] = std::nullopt;  // silent: the exchange times out
-  replies["bsp line\r\n"] = "Operation Mode Selected : T1.413";
-  network.ClearLog();
-  page.RefreshStatus();
-
-  EXPECT_EQ(network.SentLines(), kRefreshLines);  // the refresh goes on
-  EXPECT_THAT(reporter.Texts(), ElementsAre("bsp channel\r\n"));
-  std::map<std::string, std::string> expected = kShownUp;
-  expected["linkStatus"] = "";
-  expected["operationMode"] = "T1.413";
-  EXPECT_EQ(Shown(), expected);
+// With the router gone a timer refresh stops the page: one box, the values
+// not known, no timer, and "Read again", which logs in afresh and goes on
+// once the router answers again.
+TEST_F(MonitorTest, WithTheRouterGoneThePageStopsWithOneBoxAndReadsAgainOnRequest) {
+  constexpr char kGone[] =
+      "box Error: The router no longer answers, so this page has stopped reading it. Press "
+      "\"Read again\" to log in again and go on reading.";
+  EXPECT_TRUE(page.form()["readAgain"].flags.hidden);
+  page.OnInitDialog();
+  page.OnSetActive();
+  ASSERT_EQ(Shown(), kShownUp);
+  network.LastLink().CloseAfterConnect(0);
+  network.failCreate = true;
+  desktop.timerLog.clear();
+  ASSERT_TRUE(desktop.FireTimer(page));
+  EXPECT_THAT(desktop.log, ElementsAre(kGone));
+  EXPECT_THAT(reporter.boxes, IsEmpty());
+  std::map<std::string, std::string> unknown;
+  for (const char* id : kValueIds) unknown[id] = "";
+  EXPECT_EQ(Shown(), unknown);
   EXPECT_EQ(page.history().samples().size(), 1u);
+  EXPECT_EQ(desktop.TimerMs(page), 0u);
+  EXPECT_FALSE(desktop.FireTimer(page));
+  EXPECT_FALSE(page.form()["readAgain"].flags.hidden);
+  EXPECT_TRUE(page.form()["readAgain"].enabled);
+
+  // Still gone: the login's own box, and nothing else.
+  desktop.log.clear();
+  page.Click("readAgain");
+  EXPECT_THAT(reporter.Texts(), ElementsAre("Unable to create a winsock connection\n"));
+  EXPECT_THAT(desktop.log, IsEmpty());
+  EXPECT_EQ(desktop.TimerMs(page), 0u);
+  EXPECT_FALSE(page.form()["readAgain"].flags.hidden);
+
+  // Back: a fresh login, a refresh, the timer; the button goes.
+  network.failCreate = false;
+  network.ClearLog();
+  page.Click("readAgain");
+  EXPECT_EQ(network.SentLines().front(), "secret\r\n");
+  EXPECT_EQ(Shown(), kShownUp);
+  EXPECT_EQ(desktop.TimerMs(page), CMONITOR::kRefreshMs);
+  EXPECT_TRUE(page.form()["readAgain"].flags.hidden);
+  EXPECT_THAT(desktop.log, IsEmpty());
 }
 
-TEST_F(MonitorTest, ActivationWithTheRouterGoneStillStartsTheTimer) {
+TEST_F(MonitorTest, ActivationWithTheRouterGoneShowsTheLoginsBoxAloneAndOffersToReadAgain) {
   network.failCreate = true;
   page.OnSetActive();
   EXPECT_EQ(page.form()["linkStatus"].text, "");
-  EXPECT_THAT(
-      reporter.Texts(),
-      ElementsAre("Unable to create a winsock connection\n", "Winsock connection is not created",
-                  "Winsock connection is not created", "Winsock connection is not created",
-                  "Winsock connection is not created"));
-  EXPECT_EQ(desktop.TimerMs(page), CMONITOR::kRefreshMs);
+  EXPECT_THAT(reporter.Texts(), ElementsAre("Unable to create a winsock connection\n"));
+  EXPECT_THAT(desktop.log, IsEmpty());
+  EXPECT_EQ(desktop.TimerMs(page), 0u);
+  EXPECT_FALSE(page.form()["readAgain"].flags.hidden);
 }
 
-TEST_F(MonitorTest, SilentLineReadKeepsItsValuesAndTheRefreshGoesOn) {
-  page.RefreshStatus();
-  replies["bsp line\r\n"] = std::nullopt;
-  replies["bun list channels\r\n"] = "Channel 1 atm-0.33 TxPkts 777pk RxPkts 700/3 vpi/vci 0/33";
-  page.RefreshStatus();
+// A refresh the person's action cut short shows nothing, keeps what the
+// page showed, records nothing and runs again on the timer; the answer it
+// left unread does not disturb the next one.
+TEST_F(MonitorTest, ARefreshCutShortShowsNothingAndKeepsItsValues) {
+  CancelSwitch cancel;
+  channel.SetWaitHook(&cancel);
+  page.OnInitDialog();
+  page.OnSetActive();
+  replies["bsp channel\r\n"] = "NEAR END INTERLEAVED CHANNEL: bit rate = 9000 Kbps";
+  onLine = [&](const std::string& line) { cancel.on = line == "bsp line\r\n"; };
+  network.ClearLog();
+  ASSERT_TRUE(desktop.FireTimer(page));
+  EXPECT_THAT(network.SentLines(), ElementsAre("bsp mode\r\n", "bsp channel\r\n", "bsp line\r\n"));
+  EXPECT_EQ(Shown(), kShownUp);
+  EXPECT_EQ(page.history().samples().size(), 1u);
+  EXPECT_THAT(reporter.boxes, IsEmpty());
+  EXPECT_THAT(desktop.log, IsEmpty());
+  EXPECT_EQ(desktop.TimerMs(page), CMONITOR::kRefreshMs);
 
-  ASSERT_EQ(reporter.boxes.size(), 1u);
-  EXPECT_EQ(reporter.boxes[0].text, "bsp line\r\n");
-  EXPECT_EQ(reporter.boxes[0].caption, "Error");
-  std::map<std::string, std::string> expected = kShownUp;
-  expected["txPackets"] = "777";
-  expected["rxGoodPackets"] = "700";
-  expected["rxBadPackets"] = "3";
-  expected["txVpi"] = "0";
-  expected["txVci"] = "33";
-  EXPECT_EQ(Shown(), expected);
-  // The rates were read, the margins were not.
-  ASSERT_EQ(page.history().samples().size(), 2u);
-  EXPECT_EQ(page.history().samples()[1].downRate, 64);
-  EXPECT_EQ(page.history().samples()[1].downNoiseMargin, std::nullopt);
+  cancel.on = false;
+  onLine = nullptr;
+  ASSERT_TRUE(desktop.FireTimer(page));
+  EXPECT_EQ(page.form()["downRateInterleaved"].text, "9000");
+  EXPECT_EQ(page.form()["downNoiseMargin"].text, "12.5");
+  EXPECT_EQ(page.history().samples().size(), 2u);
+  EXPECT_THAT(reporter.boxes, IsEmpty());
+}
+
+TEST_F(MonitorTest, OnlyTheTimersRefreshIsABackgroundOne) {
+  EXPECT_TRUE(page.TimerIsBackground());
 }
 
 TEST_F(MonitorTest, HistoryButtonShowsTheChart) {

@@ -24,9 +24,22 @@ void SystemClock::SleepMs(std::uint32_t ms) {
   }
   for (;;) {
     const auto now = steady_clock::now();
-    if (now >= deadline) return;
+    if (now >= deadline || hook_->CancelRequested()) return;
     std::this_thread::sleep_for(
         std::min<steady_clock::duration>(deadline - now, std::chrono::milliseconds(kWaitSliceMs)));
+    hook_->DuringWait();
+  }
+}
+
+void HookedClock::SleepMs(std::uint32_t ms) {
+  if (hook_ == nullptr) {
+    inner_.SleepMs(ms);
+    return;
+  }
+  while (ms > 0 && !hook_->CancelRequested()) {
+    const std::uint32_t slice = std::min<std::uint32_t>(ms, kWaitSliceMs);
+    inner_.SleepMs(slice);
+    ms -= slice;
     hook_->DuringWait();
   }
 }

@@ -33,7 +33,8 @@ inline std::uint32_t RemainingMs(std::uint32_t start, std::uint32_t now, std::ui
 }
 
 // Real time. Sleeps are cut into short slices and the wait hook (when set)
-// runs between them, so a front end can keep repainting during a pause.
+// runs between them, so a front end can keep repainting during a pause; a
+// sleep ends early once the hook asks for it (WaitHook::CancelRequested).
 class SystemClock : public Clock {
  public:
   explicit SystemClock(WaitHook* hook = nullptr) : hook_(hook) {}
@@ -42,6 +43,22 @@ class SystemClock : public Clock {
   void SleepMs(std::uint32_t ms) override;
 
  private:
+  WaitHook* hook_;
+};
+
+// Another clock's time with its sleeps cut into slices of kWaitSliceMs and
+// the wait hook (when set) run between them, as SystemClock runs it: a
+// front end's waits on a VirtualClock, for tests and the screenshot tour.
+// The hook can be set and cleared at any time.
+class HookedClock : public Clock {
+ public:
+  explicit HookedClock(Clock& inner, WaitHook* hook = nullptr) : inner_(inner), hook_(hook) {}
+  void SetWaitHook(WaitHook* hook) { hook_ = hook; }
+  std::uint32_t NowMs() override { return inner_.NowMs(); }
+  void SleepMs(std::uint32_t ms) override;
+
+ private:
+  Clock& inner_;
   WaitHook* hook_;
 };
 

@@ -37,7 +37,10 @@ TEST(ClockArithmetic, LimitsCountStrictlyMoreAndSurviveTheWrap) {
 class CountingHook : public WaitHook {
  public:
   void DuringWait() override { ++calls; }
+  // Asks for the wait to end once it has run this often (-1: never).
+  bool CancelRequested() const override { return cancelAfter >= 0 && calls >= cancelAfter; }
   int calls = 0;
+  int cancelAfter = -1;
 };
 
 TEST(SystemClock, SleepRunsTheWaitHookBetweenSlices) {
@@ -52,6 +55,35 @@ TEST(SystemClock, SleepRunsTheWaitHookBetweenSlices) {
   clock.SetWaitHook(nullptr);
   clock.SleepMs(2 * kWaitSliceMs);
   EXPECT_LE(hook.calls, 6);
+}
+
+// A sleep ends at the first slice after the hook asks for it: here the
+// second, of the several hundred a 5 s sleep would run.
+TEST(SystemClock, ASleepEndsOnceTheHookAsksForIt) {
+  CountingHook hook;
+  hook.cancelAfter = 2;
+  SystemClock clock(&hook);
+  clock.SleepMs(5000);
+  EXPECT_EQ(hook.calls, 2);
+  clock.SleepMs(5000);
+  EXPECT_EQ(hook.calls, 2);
+}
+
+TEST(HookedClock, SlicesTheInnerClocksSleepsAndEndsThemOnRequest) {
+  VirtualClock inner(1000);
+  CountingHook hook;
+  HookedClock clock(inner, &hook);
+  EXPECT_EQ(clock.NowMs(), 1000u);
+  clock.SleepMs(100);
+  EXPECT_EQ(inner.NowMs(), 1100u);
+  EXPECT_EQ(hook.calls, 7);  // 15 ms slices, the last one shorter
+  hook.cancelAfter = 9;
+  clock.SleepMs(1000);
+  EXPECT_EQ(inner.NowMs(), 1100u + 2 * kWaitSliceMs);
+  clock.SetWaitHook(nullptr);
+  clock.SleepMs(50);
+  EXPECT_EQ(inner.NowMs(), 1150u + 2 * kWaitSliceMs);
+  EXPECT_EQ(hook.calls, 9);
 }
 
 TEST(SystemClock, ZeroSleepReturnsWithoutRunningTheHook) {

@@ -130,8 +130,9 @@ class TcpConnection : public Connection {
  private:
   // Polls fd_ for `events` in slices of kWaitSliceMs, running the wait hook
   // between slices, for at most timeoutMs. Returns poll's revents, 0 when the
-  // time ran out, -1 on a poll error.
-  int WaitFor(short events, std::uint32_t timeoutMs);
+  // time ran out (or, for a cancellable wait, once the hook asks for the
+  // wait to end), -1 on a poll error.
+  int WaitFor(short events, std::uint32_t timeoutMs, bool cancellable = false);
 
   TcpOptions options_;
   int fd_ = -1;
@@ -140,7 +141,7 @@ class TcpConnection : public Connection {
   SystemClock clock_;
 };
 
-int TcpConnection::WaitFor(short events, std::uint32_t timeoutMs) {
+int TcpConnection::WaitFor(short events, std::uint32_t timeoutMs, bool cancellable) {
   const std::uint32_t start = clock_.NowMs();
   for (;;) {
     const std::uint32_t left = RemainingMs(start, clock_.NowMs(), timeoutMs);
@@ -152,7 +153,10 @@ int TcpConnection::WaitFor(short events, std::uint32_t timeoutMs) {
     if (ready > 0) return p.revents;
     if (ready < 0 && errno != EINTR) return -1;
     if (left == 0) return 0;
-    if (options_.waitHook) options_.waitHook->DuringWait();
+    if (options_.waitHook) {
+      options_.waitHook->DuringWait();
+      if (cancellable && options_.waitHook->CancelRequested()) return 0;
+    }
   }
 }
 
@@ -211,7 +215,8 @@ ReceiveResult TcpConnection::Receive(char* buffer, std::size_t size, std::uint32
   if (fd_ < 0) return {IoStatus::kError, 0};
   const std::uint32_t start = clock_.NowMs();
   for (;;) {
-    const int events = WaitFor(POLLIN, RemainingMs(start, clock_.NowMs(), timeoutMs));
+    const int events =
+        WaitFor(POLLIN, RemainingMs(start, clock_.NowMs(), timeoutMs), /*cancellable=*/true);
     if (events < 0) return {IoStatus::kError, 0};
     if (events == 0) return {IoStatus::kTimedOut, 0};
     const ssize_t n = recv(fd_, buffer, size, 0);

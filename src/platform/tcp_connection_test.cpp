@@ -58,7 +58,10 @@ class Listener {
 class CountingHook : public WaitHook {
  public:
   void DuringWait() override { ++calls; }
+  // Asks for the wait to end once it has run this often (-1: never).
+  bool CancelRequested() const override { return cancelAfter >= 0 && calls >= cancelAfter; }
   int calls = 0;
+  int cancelAfter = -1;
 };
 
 struct Fixture {
@@ -107,6 +110,22 @@ TEST(TcpConnection, SilentPeerEndsTheReceiveAtItsDeadline) {
   EXPECT_EQ(r.status, IoStatus::kTimedOut);
   EXPECT_EQ(r.count, 0u);
   EXPECT_GE(f.hook.calls, 1);  // the front end could repaint meanwhile
+}
+
+// A receive ends as timed out at the first slice after the hook asks for it
+// (the second here, of the hundred or so a 2 s wait runs); what has arrived
+// is still read, and a send is never cut short.
+TEST(TcpConnection, TheHookEndsAReceivesWaitButNeverASend) {
+  Fixture f;
+  ASSERT_TRUE(f.ConnectToListener());
+  f.listener.Peer();
+  f.hook.cancelAfter = 2;
+  f.Receive(16, IoStatus::kTimedOut);
+  EXPECT_EQ(f.hook.calls, 2);
+  f.listener.PeerSends("> ");
+  EXPECT_EQ(f.Receive(16, IoStatus::kOk), "> ");
+  EXPECT_EQ(f.connection->Send("bsp mode\r\n"), 10);
+  EXPECT_EQ(f.listener.PeerReads(), "bsp mode\r\n");
 }
 
 TEST(TcpConnection, PeerCloseReadsAsClosedAfterItsData) {

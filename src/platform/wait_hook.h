@@ -4,6 +4,13 @@
 // thread. The platform's real clock and connection call DuringWait() every
 // few milliseconds while they wait, so the Qt front end can repaint (and only
 // repaint: user input and page timers are held until the operation returns).
+//
+// A wait may also be asked to end early. While CancelRequested() holds (the
+// person acted during a refresh they did not ask for), a sleep of
+// SystemClock or HookedClock returns at once, a receive of TcpConnection
+// returns as timed out, and the channel ends its exchange (see
+// CommandChannel::WaitCancelled). Connects and sends are never cut short: a
+// line goes out whole or not at all.
 #pragma once
 
 namespace quorvik {
@@ -12,6 +19,7 @@ class WaitHook {
  public:
   virtual ~WaitHook() = default;
   virtual void DuringWait() = 0;
+  virtual bool CancelRequested() const { return false; }
 };
 
 // How long the platform waits at most between two DuringWait() calls.

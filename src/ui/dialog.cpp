@@ -48,8 +48,15 @@ void Sheet::ReadPagesAgain() {
 
 void Sheet::Close() {
   if (active_ >= 0) pages_[active_]->OnKillActive();
+  keepOpen_ = false;
   for (Page* page : pages_) {
-    if (page->shown_) page->OnOK();
+    if (!page->shown_) continue;
+    page->OnOK();
+    if (keepOpen_) {
+      keepOpen_ = false;
+      if (active_ >= 0) pages_[active_]->OnSetActive();
+      return;
+    }
   }
   End();
 }

@@ -3,7 +3,13 @@
 // A Dialog owns its Form and its handlers (set on the controls' onClick and
 // onChange). A Page is a dialog that lives in the Sheet, with the sheet's
 // events: first shown (OnInitDialog), made active (OnSetActive), left
-// (OnKillActive), the sheet's OK step (OnOK), its timer (OnTimer). The Sheet
+// (OnKillActive), the sheet's OK step (OnOK), its timer (OnTimer). A page
+// whose timer only reads the router again (a refresh the person did not ask
+// for) says so with TimerIsBackground(): a front end then lets the person
+// act meanwhile, and a person's action ends the refresh at once (the
+// channel's waits are cut short, CommandChannel::WaitCancelled) and runs as
+// soon as OnTimer has returned, never inside it. Such an OnTimer shows no
+// box and changes nothing it shows when it was cut short. The Sheet
 // holds the pages in tab order, switches the active page, runs the window
 // menu and closes. Front ends call the On* entry points and read the state;
 // nothing here draws.
@@ -71,6 +77,7 @@ class Page : public Dialog {
   virtual void OnKillActive() {}
   virtual void OnOK() {}
   virtual void OnTimer() {}
+  virtual bool TimerIsBackground() const { return false; }
   bool shown() const { return shown_; }
 
  private:
@@ -114,8 +121,12 @@ class Sheet {
   void ReadPagesAgain();
 
   // The OK/Close button: the active page leaves, then every page that has
-  // been shown runs OnOK, in tab order; then the sheet ends.
+  // been shown runs OnOK, in tab order; then the sheet ends. An OK step that
+  // calls KeepOpen() (its save failed and the person chose to stay) stops
+  // that: no later OK step runs, the page that was active becomes active
+  // again (OnSetActive) and the sheet stays open.
   void Close();
+  void KeepOpen() { keepOpen_ = true; }
   // The Cancel button (when enabled): the sheet ends without OK steps.
   void Cancel();
 
@@ -158,6 +169,7 @@ class Sheet {
   std::string okText_ = "OK";
   bool cancelEnabled_ = true;
   bool ended_ = false;
+  bool keepOpen_ = false;
 };
 
 }  // namespace quorvik

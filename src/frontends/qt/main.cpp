@@ -176,6 +176,7 @@ int Main(int argc, char** argv) {
                        transcript.get(), "default.dat", loginHint,
                        demo ? demo->password() : std::string()};
   services.pace = pace.value_or(SavedPace(*settings));
+  services.waitHook = &desktop.waitHook();
   CRouterConsoleApp console(desktop, services);
   desktop.AddMenuToggle(PaceToggle(console.channel(), *settings));
   const int status = console.Run();

@@ -113,6 +113,89 @@ TEST_F(QtConsoleTest, LogInMonitorAndClose) {
   EXPECT_FALSE(app.channel().IsOpen());
 }
 
+// A click on "History..." while the DSL page's timer refresh talks to the
+// router: the refresh ends at once (its later lines are never sent), shows
+// no box and keeps the values; the chart opens as soon as the refresh has
+// returned; the next refresh reads every value, the dialogue in step.
+TEST_F(QtConsoleTest, AClickDuringTheDslRefreshEndsItAndRunsRightAfter) {
+  // The channel's waits run the window's wait hook, as on the real clock,
+  // during the refresh under test.
+  HookedClock waits(clock);
+  std::vector<std::string> linesWhenTheChartOpened, boxes;
+  int chartDepth = -1;
+  std::string linkBefore, linkAfter, rateAfter;
+  desktop.SetShownObserver([&](const QtDesktop::Shown& shown) {
+    using Kind = QtDesktop::WindowKind;
+    if (shown.kind == Kind::kModal && shown.dialog->form().name() == "CLOGIN") {
+      auto* window = static_cast<FormWindow*>(shown.window);
+      QTimer::singleShot(0, window, [window] {
+        QTest::keyClicks(qobject_cast<QLineEdit*>(window->renderer().WidgetOf("password")),
+                         "s3cret");
+        QTest::mouseClick(qobject_cast<QPushButton*>(window->renderer().WidgetOf("ok")),
+                          Qt::LeftButton);
+      });
+    } else if (shown.kind == Kind::kChart) {
+      linesWhenTheChartOpened = router.ReceivedLines();
+      // The click's own entry alone: the refresh has returned.
+      chartDepth = desktop.gate().depth();
+      shown.window->hide();
+    } else if (shown.kind == Kind::kMessage || shown.kind == Kind::kQuestion) {
+      auto* box = static_cast<QMessageBox*>(shown.window);
+      boxes.push_back(box->text().toStdString());
+      QTimer::singleShot(0, box, [box] { box->done(QMessageBox::No); });
+    } else if (shown.kind == Kind::kSheet) {
+      QTimer::singleShot(0, shown.window, [&] {
+        SheetWindow& window = *desktop.sheetWindow();
+        const auto& pages = window.sheet().pages();
+        const int index = int(std::find_if(pages.begin(), pages.end(),
+                                           [](const Page* p) {
+                                             return p->form().name() == "CMONITOR";
+                                           }) -
+                              pages.begin());
+        ASSERT_LT(index, int(pages.size()));
+        Page& monitor = *pages[index];
+        window.tabs()->setCurrentIndex(index);
+        linkBefore = monitor.form()["linkStatus"].text;
+        auto* history = qobject_cast<QPushButton*>(window.page(index).WidgetOf("history"));
+        router.ClearReceived();
+        waits.SetWaitHook(&desktop.waitHook());
+        QTimer::singleShot(0, history, [history] { QTest::mouseClick(history, Qt::LeftButton); });
+        EXPECT_TRUE(desktop.FireTimerNow(monitor));
+        waits.SetWaitHook(nullptr);
+        EXPECT_EQ(monitor.form()["linkStatus"].text, linkBefore);
+        EXPECT_TRUE(desktop.TimerSet(monitor));
+
+        router.ClearReceived();
+        EXPECT_TRUE(desktop.FireTimerNow(monitor));
+        EXPECT_EQ(router.ReceivedLines(),
+                  (std::vector<std::string>{"bsp mode\r\n", "bsp channel\r\n", "bsp line\r\n",
+                                            "bun list channels\r\n"}));
+        linkAfter = monitor.form()["linkStatus"].text;
+        rateAfter = monitor.form()["downRateInterleaved"].text;
+        window.okButton()->click();
+      });
+    }
+  });
+  QTimer watchdog;
+  watchdog.callOnTimeout([] {
+    std::fprintf(stderr, "QtConsoleTest: a window is still waiting for an answer\n");
+    std::abort();
+  });
+  watchdog.start(30000);
+
+  AppServices services{network, waits, settings, nullptr, "default.dat", ""};
+  services.waitHook = &desktop.waitHook();
+  CRouterConsoleApp app(desktop, std::move(services));
+  EXPECT_EQ(app.Run(), 0);
+
+  EXPECT_EQ(linkBefore, "Alive");
+  EXPECT_EQ(chartDepth, 1);
+  EXPECT_EQ(linesWhenTheChartOpened, std::vector<std::string>{"bsp mode\r\n"});
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+  EXPECT_EQ(linkAfter, "Alive");
+  EXPECT_FALSE(rateAfter.empty());
+}
+
 // Presses a button of a modal window from inside that window's own loop.
 void ClickLater(FormWindow* window, const char* id) {
   QTimer::singleShot(0, window, [window, id] {

@@ -138,7 +138,7 @@ void KeepCaptionWhole(QMessageBox& box) {
 
 int QtDesktop::ShowBox(const std::string& text, const std::string& caption, bool question,
                        const std::string& detail) {
-  gate_.ClearBusyCursor();
+  const UiGate::PersonWait person(gate_);
   SyncAll();
   const BoxLook look = LookOfBox(text, caption, question, detail);
   QMessageBox box(IconOf(look.icon), Q(caption), Q(text),
@@ -174,7 +174,7 @@ bool QtDesktop::AskYesNo(const std::string& text, const std::string& caption) {
 }
 
 bool QtDesktop::ConfirmCommands(const CommandPreview& preview) {
-  gate_.ClearBusyCursor();
+  const UiGate::PersonWait person(gate_);
   SyncAll();
   CommandsDialog dialog(preview, TopWindow());
   if (preview.dryRun) {
@@ -302,7 +302,23 @@ void QtDesktop::TimerFired(Page& page) {
     it->second.pending = true;
     return;
   }
-  gate_.Run([&page] { page.OnTimer(); });
+  RunTimer(page);
+}
+
+void QtDesktop::RunTimer(Page& page) {
+  if (page.TimerIsBackground()) {
+    gate_.RunBackground([&page] { page.OnTimer(); });
+  } else {
+    gate_.Run([&page] { page.OnTimer(); });
+  }
+}
+
+bool QtDesktop::FireTimerNow(Page& page) {
+  auto it = timers_.find(&page);
+  if (it == timers_.end() || gate_.busy()) return false;
+  it->second.pending = false;
+  RunTimer(page);
+  return true;
 }
 
 void QtDesktop::FirePendingTimers() {
@@ -316,7 +332,7 @@ void QtDesktop::FirePendingTimers() {
     auto it = timers_.find(page);
     if (it == timers_.end() || !it->second.pending) continue;
     it->second.pending = false;
-    gate_.Run([page] { page->OnTimer(); });
+    RunTimer(*page);
   }
 }
 

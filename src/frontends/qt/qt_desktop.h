@@ -15,9 +15,13 @@
 // UiGate::PersonWait).
 //
 // Re-entrancy: every entry into a page or dialog runs through gate(). While
-// it is busy, waitHook() (hand it to SystemClock and TcpOptions::waitHook)
-// lets Qt repaint but holds user input; a page timer that comes due is
-// marked pending and fires once, after the running entry has returned.
+// it is busy, waitHook() (hand it to SystemClock, TcpOptions::waitHook and
+// the channel) lets Qt repaint but holds user input; a page timer that
+// comes due is marked pending and fires once, after the running entry has
+// returned. The timer of a page whose refresh is a background one
+// (Page::TimerIsBackground) runs as a background entry: the window takes
+// input meanwhile, and the person's first act ends the refresh and runs as
+// soon as it has returned (UiGate::RunBackground).
 // After every entry and at the start of every Desktop call that shows
 // something, all widgets are brought up to date from their controls.
 //
@@ -107,6 +111,9 @@ class QtDesktop : public Desktop {
   ChartWindow* ChartWindowOf(const ChartSource& source) const;
   bool TimerSet(const Page& page) const { return timers_.count(&page) != 0; }
   bool TimerPending(const Page& page) const;
+  // Fires the page's timer now, as if it had come due (false when none is
+  // set, or an entry is running): a background one runs in the background.
+  bool FireTimerNow(Page& page);
 
   // Brings every window's widgets up to date from the controls.
   void SyncAll();
@@ -126,6 +133,7 @@ class QtDesktop : public Desktop {
               const std::string& detail);
   void AfterEntry();
   void TimerFired(Page& page);
+  void RunTimer(Page& page);
   void FirePendingTimers();
   void RunLoopUntil(const std::function<bool()>& done);
   QWidget* TopWindow() const;

@@ -21,6 +21,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QStyleOptionButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -331,13 +332,19 @@ class ProbePage : public Page {
   }
   void OnSetActive() override { Log("active"); }
   void OnKillActive() override { Log("kill"); }
-  void OnOK() override { Log("ok"); }
+  void OnOK() override {
+    Log("ok");
+    if (onOk) onOk();
+  }
   void OnTimer() override {
     Log("timer");
     if (onTimer) onTimer();
   }
+  bool TimerIsBackground() const override { return background; }
   std::function<void()> onTimer;
   std::function<void()> onInit;
+  std::function<void()> onOk;
+  bool background = false;
 
  private:
   void Log(const char* what) { log_.push_back(caption_ + ":" + what); }
@@ -696,6 +703,157 @@ TEST(QtDesktopTest, ADialogEndedInsideANestedLoopEndsOnlyItsOwnLoop) {
     EXPECT_EQ(outerOpenAfterInner, !c.innerEndsOuter);
     EXPECT_EQ(desktop.WindowOf(inner), nullptr);
     EXPECT_EQ(desktop.WindowOf(outer), nullptr);
+  }
+}
+
+// A background refresh (a page timer that only reads again) lets the person
+// act: each act (a click, a key, a tab change, the close box) is held, asks
+// the refresh's waits to end, and runs once the refresh has returned, never
+// inside it; the cursor stays normal meanwhile.
+TEST(QtDesktopTest, APersonsActEndsABackgroundRefreshAndRunsRightAfterIt) {
+  enum class Act { kClick, kEnter, kTab, kCloseBox };
+  struct Case {
+    const char* name;
+    Act act;
+    const char* after;  // the record the act leaves once it has run
+  };
+  const Case cases[] = {
+      {"click", Act::kClick, "work"},
+      {"Enter on the focused button", Act::kEnter, "work"},
+      {"tab change", Act::kTab, "Second:active"},
+      {"close box", Act::kCloseBox, "General:ok"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Watchdog watchdog;
+    QtDesktop desktop;
+    ProbeSheet sheet(desktop, true);
+    ProbePage& page = sheet.first;
+    page.background = true;
+    bool inRefresh = false, busyDuring = true, cancelled = false;
+    int workDepth = -1;
+    page.form()["work"].onClick = [&] {
+      sheet.log.push_back(inRefresh ? "work inside the refresh" : "work");
+      workDepth = desktop.gate().depth();
+    };
+    page.onTimer = [&] {
+      inRefresh = true;
+      // The refresh's waits, as the platform runs them, until asked to end.
+      const QDeadlineTimer guard(10000);
+      while (!desktop.waitHook().CancelRequested() && !guard.hasExpired()) {
+        desktop.waitHook().DuringWait();
+        busyDuring = busyDuring && BusyCursorShown();
+      }
+      cancelled = desktop.waitHook().CancelRequested();
+      sheet.log.push_back("refresh ends");
+      inRefresh = false;
+      desktop.SetTimer(page, 60000);
+    };
+    RunSheetWith(desktop, sheet, [&](SheetWindow& window) {
+      auto* work = qobject_cast<QPushButton*>(window.page(0).WidgetOf("work"));
+      QTimer::singleShot(0, &window, [&, work] {
+        switch (c.act) {
+          case Act::kClick:
+            QTest::mouseClick(work, Qt::LeftButton);
+            break;
+          case Act::kEnter:
+            work->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(work, Qt::Key_Return);
+            break;
+          case Act::kTab: {
+            QTabBar* bar = window.tabs()->tabBar();
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+            break;
+          }
+          case Act::kCloseBox:
+            window.close();
+            break;
+        }
+      });
+      desktop.SetTimer(page, 60000);
+      busyDuring = false;
+      ASSERT_TRUE(desktop.FireTimerNow(page));
+      EXPECT_FALSE(desktop.waitHook().CancelRequested());
+      if (!sheet.ended()) desktop.gate().Run([&] { sheet.End(); });
+    });
+    EXPECT_TRUE(cancelled);
+    EXPECT_FALSE(busyDuring);
+    const auto ends = std::find(sheet.log.begin(), sheet.log.end(), "refresh ends");
+    const auto after = std::find(sheet.log.begin(), sheet.log.end(), c.after);
+    ASSERT_NE(ends, sheet.log.end());
+    EXPECT_NE(after, sheet.log.end());
+    EXPECT_LT(ends, after);
+    EXPECT_EQ(std::count(sheet.log.begin(), sheet.log.end(), "work inside the refresh"), 0);
+    if (c.act == Act::kClick || c.act == Act::kEnter) {
+      EXPECT_EQ(workDepth, 1);
+    }
+  }
+}
+
+// The person's input still reaches a box that a background refresh shows
+// (its failure): the box is a wait for the person, not the refresh's.
+TEST(QtDesktopTest, ABoxShownByABackgroundRefreshTakesThePersonsInput) {
+  Watchdog watchdog;
+  QtDesktop desktop;
+  ProbeSheet sheet(desktop, true);
+  ProbePage& page = sheet.first;
+  page.background = true;
+  bool cancelledAfterBox = true;
+  page.onTimer = [&] {
+    desktop.MessageBox("The router no longer answers.", "Error");
+    cancelledAfterBox = desktop.waitHook().CancelRequested();
+  };
+  desktop.SetShownObserver([&](const QtDesktop::Shown& shown) {
+    if (shown.kind == QtDesktop::WindowKind::kSheet) {
+      QTimer::singleShot(0, shown.window, [&] {
+        desktop.SetTimer(page, 60000);
+        desktop.FireTimerNow(page);
+        desktop.gate().Run([&] { sheet.End(); });
+      });
+    } else if (shown.kind == QtDesktop::WindowKind::kMessage) {
+      auto* box = qobject_cast<QMessageBox*>(shown.window);
+      QTimer::singleShot(0, box, [box] {
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+      });
+    }
+  });
+  desktop.RunSheet(sheet);
+  EXPECT_FALSE(cancelledAfterBox);
+  EXPECT_EQ(std::count(sheet.log.begin(), sheet.log.end(), "General:timer"), 1);
+}
+
+// An OK step that keeps the sheet open (a failed save, and the person chose
+// to stay) leaves it on the screen, the page that was active active again,
+// whether Close was pressed or the close box; the next Close ends it.
+TEST(QtDesktopTest, AnOkStepThatKeepsTheSheetOpenLeavesItOnTheScreen) {
+  for (const bool closeBox : {false, true}) {
+    SCOPED_TRACE(closeBox ? "close box" : "Close");
+    Watchdog watchdog;
+    QtDesktop desktop;
+    ProbeSheet sheet(desktop, true);
+    int oks = 0;
+    sheet.first.onOk = [&] {
+      if (++oks == 1) sheet.KeepOpen();
+    };
+    bool openAfterFirst = false;
+    std::vector<std::string> afterFirst;
+    RunSheetWith(desktop, sheet, [&](SheetWindow& window) {
+      window.tabs()->setCurrentIndex(1);
+      const std::size_t before = sheet.log.size();
+      if (closeBox) {
+        window.close();
+      } else {
+        window.okButton()->click();
+      }
+      openAfterFirst = !sheet.ended() && window.isVisible();
+      afterFirst.assign(sheet.log.begin() + static_cast<std::ptrdiff_t>(before), sheet.log.end());
+      window.okButton()->click();
+    });
+    EXPECT_TRUE(openAfterFirst);
+    EXPECT_EQ(afterFirst,
+              (std::vector<std::string>{"Second:kill", "General:ok", "Second:active"}));
+    EXPECT_TRUE(sheet.ended());
+    EXPECT_EQ(sheet.log.back(), "Second:ok");
   }
 }
 

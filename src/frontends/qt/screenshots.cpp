@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -24,8 +26,10 @@
 #include <set>
 #include <vector>
 
+#include "app/cgeneral.h"
 #include "app/console_app.h"
 #include "app/discard_changes.h"
+#include "dialogs/page_list_read.h"
 #include "dialogs/clanexitdlg.h"
 #include "frontends/qt/artwork.h"
 #include "frontends/qt/chart_window.h"
@@ -73,7 +77,13 @@ const char* const kExpected[] = {"login",
                                  "menu",
                                  "question_discard",
                                  "preview_line_apply",
-                                 "preview_route_add"};
+                                 "preview_route_add",
+                                 "box_no_answer",
+                                 "page_line_configuration_failed_read",
+                                 "page_dsl_monitoring_refreshing",
+                                 "box_router_gone",
+                                 "page_dsl_monitoring_router_gone",
+                                 "question_close_anyway"};
 // The small screen the Multiple PVC dialog is shown on.
 constexpr QSize kSmallScreen(1024, 600);
 
@@ -120,6 +130,27 @@ QString FileName(const std::string& caption) {
   return name;
 }
 
+// The mouse pointer as the window shows it at this moment, drawn with its
+// tip at `tip` (an offscreen picture has none of its own): the arrow, or,
+// while the console waits for the router, the arrow with the busy mark.
+void DrawPointer(QImage& image, QPoint tip) {
+  const QCursor* override = QGuiApplication::overrideCursor();
+  const bool busy = override && override->shape() == Qt::WaitCursor;
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.translate(tip);
+  const QPointF arrow[] = {{0, 0},  {0, 17}, {4, 13},   {7.5, 20},
+                           {10, 19}, {6.5, 12}, {12, 12}};
+  p.setPen(QPen(Qt::white, 1.4));
+  p.setBrush(Qt::black);
+  p.drawPolygon(arrow, 7);
+  if (busy) {
+    p.setPen(QPen(QColor(0x20, 0x60, 0xc0), 2.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(12, 14, 12, 12), 0, 270 * 16);
+  }
+}
+
 void Click(QtDesktop& desktop, Dialog& dialog, const char* id) {
   FormWindow* window = desktop.WindowOf(dialog);
   auto* button = window ? qobject_cast<QAbstractButton*>(window->renderer().WidgetOf(id)) : nullptr;
@@ -132,8 +163,9 @@ void Click(QtDesktop& desktop, Dialog& dialog, const char* id) {
 
 class Tour {
  public:
-  Tour(QtDesktop& desktop, const QDir& dir, sim::SimNetwork& network)
-      : desktop_(desktop), dir_(dir), network_(network) {}
+  Tour(QtDesktop& desktop, const QDir& dir, sim::SimRouter& router, sim::SimNetwork& network,
+       HookedClock& waits)
+      : desktop_(desktop), dir_(dir), router_(router), network_(network), waits_(waits) {}
 
   void OnShown(const QtDesktop::Shown& shown) {
     using Kind = QtDesktop::WindowKind;
@@ -149,10 +181,12 @@ class Tour {
         break;
       case Kind::kQuestion: {
         // Discarding the PVC table and the router's unsaved changes are
-        // refused (the tour's router keeps its set-up); the retrain and the
-        // defaults go ahead.
+        // refused (the tour's router keeps its set-up), and closing
+        // unsaved; the retrain and the defaults go ahead.
         const QString text = qobject_cast<QMessageBox*>(shown.window)->text();
-        if (text == QString::fromLatin1(CMULTIPVC::kDiscardQuestion)) {
+        if (text == QString::fromLatin1(CGENERAL::kNotSavedQuestion)) {
+          Box(*shown.window, "question_close_anyway", QMessageBox::No);
+        } else if (text == QString::fromLatin1(CMULTIPVC::kDiscardQuestion)) {
           Box(*shown.window, "question_discard_pvcs", QMessageBox::No);
         } else if (text == QString::fromLatin1(kDiscardQuestion)) {
           Box(*shown.window, "question_discard", QMessageBox::No);
@@ -257,7 +291,8 @@ class Tour {
       Save(window, "login");
       Later([this, &dialog] { Login(dialog); });
     } else if (name == "CERRORSDLG") {
-      Save(window, "possible_errors");
+      // Shown again by the save on close with the router gone.
+      if (!saved_.count("possible_errors")) Save(window, "possible_errors");
       Later([this, &dialog] { Click(desktop_, dialog, "ok"); });
     } else if (name == "CABOUTDLG") {
       Save(window, "about");
@@ -342,6 +377,10 @@ class Tour {
       } else if (box->text() ==
                  QStringLiteral("Unable to receive message from modem for login via Telnet")) {
         shot = "box_with_explanation";
+      } else if (box->text() == QString::fromLatin1(kRouterGoneText)) {
+        shot = "box_router_gone";
+      } else if (box->windowTitle() == "Error" && box->text() == "bridge device\n") {
+        shot = "box_no_answer";
       } else {
         std::cerr << "quorvik: screenshot tour: message \"" << box->text().toStdString() << "\"\n";
         unexpected_ = true;
@@ -399,7 +438,16 @@ class Tour {
       const QSignalBlocker quiet(window.tabs());
       window.tabs()->setCurrentIndex(sheet.activeIndex());
     }
+    const bool firstLineRead = dynamic_cast<CLINE*>(page) && !page->shown();
+    // The Line page's first read meets a router that stops answering after
+    // its first listing: one box, the page disabled with "Read again".
+    if (firstLineRead) RouterGone(true);
     window.tabs()->setCurrentIndex(index);
+    if (firstLineRead) {
+      Save(window, "page_" + FileName(page->form().caption()) + "_failed_read");
+      RouterGone(false);
+      ClickButton(index, "readAgain");
+    }
     if (auto* monitor = dynamic_cast<CMONITOR*>(page)) {
       WaitForHistory(sheet, index, *monitor);
       return;
@@ -446,7 +494,10 @@ class Tour {
           Save(w, "page_route_table_resized");
           w.resize(before);
           w.tabs()->setCurrentIndex(0);
-          Later([this, &sheet] { Menu(sheet); });
+          Later([this, &sheet] {
+            CloseWithTheRouterGone(sheet);
+            Menu(sheet);
+          });
         },
         200);
   }
@@ -510,8 +561,46 @@ class Tour {
       WaitForLink(sheet, index, monitor, "Alive");
       return;
     }
+    RefreshShots(sheet, index, monitor);
+  }
+
+  // A timer refresh in progress (the window takes input; the pointer is
+  // the normal one), then one that finds the router gone, and "Read again"
+  // once it is back.
+  void RefreshShots(Sheet& sheet, int index, CMONITOR& monitor) {
+    SheetWindow& window = *desktop_.sheetWindow();
+    QWidget* history = window.page(index).WidgetOf("history");
+    waits_.SetWaitHook(&desktop_.waitHook());
+    Later([this, history] {
+      SheetWindow& w = *desktop_.sheetWindow();
+      QImage shot = Framed(w);
+      const QPoint at = history->mapTo(&w, history->rect().center());
+      DrawPointer(shot, at + QPoint(1, 28));
+      SaveImage(shot, "page_dsl_monitoring_refreshing");
+    });
+    desktop_.FireTimerNow(monitor);
+    waits_.SetWaitHook(nullptr);
+
+    RouterGone(true);
+    desktop_.FireTimerNow(monitor);
+    Save(window, "page_" + FileName(monitor.form().caption()) + "_router_gone");
+    RouterGone(false);
+    ClickButton(index, "readAgain");
     ClickButton(index, "history");
     NextPage(sheet, index + 1);
+  }
+
+  // The router stops answering after its next command line, and takes no
+  // login; or it is back.
+  void RouterGone(bool gone) {
+    sim::SimOptions& options = router_.options();
+    if (gone) {
+      options.faults.insert(sim::Fault::kDropAfterLines);
+      options.dropAfterLines = 0;
+    } else {
+      options.faults.erase(sim::Fault::kDropAfterLines);
+    }
+    network_.refuseConnections = gone;
   }
 
   void ClickButton(int index, const char* id) {
@@ -525,6 +614,20 @@ class Tour {
     auto* chart = static_cast<ChartWindow*>(&window);
     Save(window, "chart");
     chart->hide();
+  }
+
+  // The changes made (the DSL page's retrain) cannot be saved: Close asks,
+  // and No keeps the sheet open. With the router back, a page that logs in
+  // afresh (the Route Table) brings the connection back for the menu.
+  void CloseWithTheRouterGone(Sheet& sheet) {
+    SheetWindow& window = *desktop_.sheetWindow();
+    RouterGone(true);
+    window.okButton()->click();
+    RouterGone(false);
+    for (int i = 0; i < int(sheet.pages().size()); ++i) {
+      if (sheet.pages()[i]->form().name() == "CROUTE") window.tabs()->setCurrentIndex(i);
+    }
+    window.tabs()->setCurrentIndex(0);
   }
 
   // The menu as it drops from its button, then its entries: the About box,
@@ -555,7 +658,9 @@ class Tour {
   QString previewShot_;
   QtDesktop& desktop_;
   QDir dir_;
+  sim::SimRouter& router_;
   sim::SimNetwork& network_;
+  HookedClock& waits_;
   QObject context_;
   QString formShot_;
   std::set<std::string> saved_;
@@ -611,12 +716,16 @@ int RunScreenshotTour(const std::string& dirName) {
   sim::SimNetwork network(router, clock);
   MemorySettingsStore settings;
   QtDesktop desktop;
-  Tour tour(desktop, dir, network);
+  // The channel's waits run the window's wait hook only while the tour
+  // stages a refresh in progress.
+  HookedClock waits(clock);
+  Tour tour(desktop, dir, router, network, waits);
   desktop.SetShownObserver([&tour](const QtDesktop::Shown& shown) { tour.OnShown(shown); });
   {
-    CRouterConsoleApp app(desktop,
-                          AppServices{network, clock, settings, nullptr, defaults.toStdString(),
-                                      std::string("Demo router password: ") + kPassword});
+    AppServices services{network, waits, settings, nullptr, defaults.toStdString(),
+                         std::string("Demo router password: ") + kPassword};
+    services.waitHook = &desktop.waitHook();
+    CRouterConsoleApp app(desktop, std::move(services));
     app.Run();
   }
   tour.Extras();

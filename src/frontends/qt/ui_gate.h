@@ -9,10 +9,24 @@
 // at any depth, the after-hook runs: the desktop brings every widget up to
 // date from its controls and ends the modal loops whose dialog has ended.
 //
+// A background entry (RunBackground: a page's refresh the person did not
+// ask for, Page::TimerIsBackground) is the exception. While it is the
+// innermost entry that waits, the window takes the person's input: every
+// click, key, wheel turn, shortcut and close request that reaches any
+// window is held (not delivered), asks the running waits to end
+// (cancelRequested(), which the wait hook passes on to the platform and the
+// channel), and is delivered in order, through Qt's own dispatch, once the
+// background handler has returned: never nested inside it. Pointer moves,
+// painting and the rest pass as usual. The busy cursor is not shown. A wait
+// for the person opened inside a background entry (a box) takes input as
+// any other does.
+//
 // QtWaitHook is the platform's WaitHook for this front end: while the gate
 // is busy it lets Qt deliver everything except user input (paint events,
 // window-system housekeeping, timers, which the desktop then holds), and
-// shows the busy cursor: the console is waiting for the router.
+// shows the busy cursor: the console is waiting for the router. During a
+// background entry it lets user input through to the gate's hold instead,
+// and shows no busy cursor.
 //
 // The cursor is normal whenever the console waits for the person: before a
 // box or dialog shows (ClearBusyCursor), and whenever the entries have
@@ -24,6 +38,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/wait_hook.h"
@@ -32,12 +47,25 @@ namespace quorvik {
 
 class UiGate {
  public:
+  UiGate();
+  ~UiGate();
+  UiGate(const UiGate&) = delete;
+  UiGate& operator=(const UiGate&) = delete;
+
   bool busy() const { return depth_ > 0; }
   int depth() const { return depth_; }
 
   // Runs one entry. A handler must not throw; one that does is a defect,
   // reported and ended here rather than unwound through Qt's event loop.
   void Run(const std::function<void()>& handler);
+  // Runs one background entry (see above), then delivers the input held
+  // meanwhile.
+  void RunBackground(const std::function<void()>& handler);
+  // True while a background entry is the innermost entry that waits.
+  bool inBackground() const { return !marks_.empty() && marks_.back().background; }
+  // True once the person's input came during the running background entry
+  // (and while no wait for the person is open inside it).
+  bool cancelRequested() const { return cancel_ && inBackground(); }
 
   void SetAfterHandler(std::function<void()> hook) { after_ = std::move(hook); }
 
@@ -45,9 +73,10 @@ class UiGate {
   void ClearBusyCursor();
   bool busyCursorShown() const { return busyCursor_; }
 
-  // Marks a wait for the person (a modal loop, with the dialog's opening
-  // step) for the object's lifetime: it clears the busy cursor at once, and
-  // again each time an entry begun inside it returns to its level.
+  // Marks a wait for the person (a modal loop, a box, with the dialog's
+  // opening step) for the object's lifetime: it clears the busy cursor at
+  // once, and again each time an entry begun inside it returns to its
+  // level; inside a background entry it lets the person's input through.
   class PersonWait {
    public:
     explicit PersonWait(UiGate& gate);
@@ -60,9 +89,18 @@ class UiGate {
   };
 
  private:
+  class InputHold;
+  struct Mark {
+    int depth;
+    bool background;
+  };
+  int PersonLevel() const;
+
   int depth_ = 0;
   bool busyCursor_ = false;
-  std::vector<int> personLevels_;  // innermost last
+  bool cancel_ = false;
+  std::vector<Mark> marks_;  // waits for the person and background entries, innermost last
+  std::unique_ptr<InputHold> hold_;
   std::function<void()> after_;
 };
 
@@ -70,6 +108,7 @@ class QtWaitHook : public WaitHook {
  public:
   explicit QtWaitHook(UiGate& gate) : gate_(gate) {}
   void DuringWait() override;
+  bool CancelRequested() const override { return gate_.cancelRequested(); }
 
  private:
   UiGate& gate_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -80,8 +81,12 @@ class TestPage : public Page {
     Log("leave");
     if (timer_) desktop().KillTimer(*this);
   }
-  void OnOK() override { Log("ok"); }
+  void OnOK() override {
+    Log("ok");
+    if (onOk) onOk();
+  }
   void OnTimer() override { Log("timer"); }
+  std::function<void()> onOk;
 
  private:
   void Log(const std::string& event) { log_.push_back(event + " " + form().caption()); }
@@ -102,6 +107,7 @@ class TestSheet : public Sheet {
   void OnSysCommand(unsigned command) override {
     log_.push_back("menu " + std::to_string(command));
   }
+  TestPage& general() { return general_; }
 
  private:
   std::vector<std::string>& log_;
@@ -377,6 +383,30 @@ TEST_F(TextDesktopTest, SheetCommandsDriveThePages) {
   EXPECT_EQ(RunSheet("page Nowhere\n"), -TextDesktop::kScriptErrorStatus);
   EXPECT_NE(err_.str().find("no page \"Nowhere\" (the pages are \"General\", \"DSL Monitoring\")"),
             std::string::npos);
+}
+
+// An OK step that keeps the sheet open (a save that failed, and the person
+// chose to stay): `close` then leaves the sheet running, its active page
+// active again, and the commands after it go on; a later close ends it.
+TEST_F(TextDesktopTest, AnOkStepCanKeepTheSheetOpen) {
+  Start("page \"DSL Monitoring\"\nanswer no\nclose\nshow\nanswer yes\nclose\nshow\n");
+  TestSheet sheet(*desktop_, log_);
+  sheet.general().onOk = [&] {
+    if (!desktop_->AskYesNo("Close anyway?", "Warning")) sheet.KeepOpen();
+  };
+  desktop_->RunSheet(sheet);
+  EXPECT_TRUE(sheet.ended());
+  EXPECT_EQ(err_.str(), "");
+  EXPECT_EQ(out_.str(),
+            "ask Warning: Close anyway? -> no\n"
+            "form DSL Monitoring\n"
+            "Ask\tbutton\tenabled\t\n"
+            "ask Warning: Close anyway? -> yes\n");
+  EXPECT_EQ(log_, (std::vector<std::string>{"init General", "active General", "leave General",
+                                            "init DSL Monitoring", "active DSL Monitoring",
+                                            "leave DSL Monitoring", "ok General",
+                                            "active DSL Monitoring", "leave DSL Monitoring",
+                                            "ok General", "ok DSL Monitoring"}));
 }
 
 TEST_F(TextDesktopTest, EndOfInputEndsTheSheetWithoutItsOkSteps) {
