@@ -44,8 +44,9 @@ constexpr char kAbout[] = "About";
 // The order the sections are put back in: the LAN side's lists and the
 // DHCP server first, the line (and with it the LAN address) last, so that
 // the router stays reachable for as long as there is anything to send.
-constexpr const char* kRestoreOrder[] = {kRoute, kSnmp, "Inbound", kDhcp, "Multiple PVC",
-                                         "DSL Monitoring", "Line Configuration", kAbout};
+constexpr const char* kRestoreOrder[] = {
+    kRoute, kSnmp, "Inbound", kDhcp, "Multiple PVC", "DSL Monitoring", "Line Configuration",
+    kAbout};
 
 using Row = std::vector<std::string>;
 
@@ -124,10 +125,10 @@ class Restorer {
  public:
   Restorer(CommandChannel& channel, Clock& clock, MessageLog& log, Desktop& desktop,
            ChangeSettings settings)
-      : log_(log),
-        settings_(settings),
-        sheet_(desktop, "Quorvik"),
-        context_{desktop, sheet_, channel, clock, store_, unsaved_, session_, &settings_} {
+      : log_(log), settings_(settings), sheet_(desktop, "Quorvik"), context_{desktop,  sheet_,
+                                                                             channel,  clock,
+                                                                             store_,   unsaved_,
+                                                                             session_, &settings_} {
     // Every change is shown before it goes out.
     settings_.preview = true;
   }
@@ -236,7 +237,8 @@ class Restorer {
       page.Click("add");
     }
     if (Quiet(before) && !settings_.dryRun &&
-        !MatchesRouter(want, SectionFromForm(page.form(), SnapshotSpec(name), Secrets::kIncluded))) {
+        !MatchesRouter(want,
+                       SectionFromForm(page.form(), SnapshotSpec(name), Secrets::kIncluded))) {
       page.OnKillActive();
       return "the router's list, read again, still differs from the file";
     }

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/quiet_desktop.h"
 #include "app/pace_setting.h"
+#include "app/quiet_desktop.h"
 #include "channel/command_channel.h"
 #include "channel/transcript.h"
 #include "frontends/text/exec_command.h"
@@ -138,13 +138,15 @@ int Main(int argc, char** argv) {
   app.add_option("--connect-to", options.connectTo,
                  "make every router connection to HOST:PORT, whatever the router address")
       ->type_name("HOST:PORT");
-  app.add_option("--address", options.address,
-                 "exec, save, snapshot, discard, restore: the router's address (default: the saved one, "
-                 "else 192.168.1.1)")
+  app.add_option(
+         "--address", options.address,
+         "exec, save, snapshot, discard, restore: the router's address (default: the saved one, "
+         "else 192.168.1.1)")
       ->type_name("ADDRESS");
-  app.add_option("--password-file", options.passwordFile,
-                 "exec, save, snapshot, discard, restore: read the password from the first line of FILE "
-                 "(else QUORVIK_PASSWORD, else a prompt on the terminal)")
+  app.add_option(
+         "--password-file", options.passwordFile,
+         "exec, save, snapshot, discard, restore: read the password from the first line of FILE "
+         "(else QUORVIK_PASSWORD, else a prompt on the terminal)")
       ->type_name("FILE");
   app.add_option("--transcript", options.transcript,
                  "record every byte sent to and received from the router in FILE")
@@ -250,8 +252,8 @@ int Main(int argc, char** argv) {
     pace = PaceFromName(options.pace);
     if (!pace) return UsageError(PaceUsage(options.pace));
   }
-  const bool logsIn = exec->parsed() || save->parsed() || snapshot->parsed() ||
-                      discard->parsed() || restore->parsed();
+  const bool logsIn = exec->parsed() || save->parsed() || snapshot->parsed() || discard->parsed() ||
+                      restore->parsed();
   if (options.demo && (logsIn || diff->parsed())) {
     return UsageError("--demo is for run and the interactive prompt");
   }
@@ -279,12 +281,14 @@ int Main(int argc, char** argv) {
   }
   if (discard->parsed()) {
     ExecReporter reporter(std::cout);
-    return WithRouter(options, connectTo, pace, reporter, [&](CommandChannel& channel, Clock& clock) {
-      return RunDiscard(channel, clock, reporter);
-    });
+    return WithRouter(options, connectTo, pace, reporter,
+                      [&](CommandChannel& channel, Clock& clock) {
+                        return RunDiscard(channel, clock, reporter);
+                      });
   }
   if (!logsIn && (!options.address.empty() || !options.passwordFile.empty())) {
-    return UsageError("--address and --password-file are for exec, save, snapshot, discard and restore");
+    return UsageError(
+        "--address and --password-file are for exec, save, snapshot, discard and restore");
   }
   if (diff->parsed()) {
     return RunDiff(options.diffFiles[0], options.diffFiles[1], std::cin, std::cout, std::cerr);
@@ -301,7 +305,8 @@ int Main(int argc, char** argv) {
   if (run->parsed()) {
     request.script = options.script.empty() ? "-" : options.script;
   } else if (!::isatty(STDIN_FILENO)) {
-    return UsageError("no command: give exec, save, snapshot, diff, discard, restore or run (see --help)");
+    return UsageError(
+        "no command: give exec, save, snapshot, diff, discard, restore or run (see --help)");
   }
   return RunConsole(request, std::cout, std::cerr);
 }

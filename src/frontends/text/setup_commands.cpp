@@ -171,8 +171,7 @@ int RunRestore(CommandChannel& channel, Clock& clock, MessageLog& log,
     for (const std::string& page : result.changed) done += (done.empty() ? "" : ", ") + page;
     err << kRestore << "restoring \"" << result.failedPage << "\" failed"
         << (result.message.empty() ? "" : ": " + OneLine(result.message)) << "; "
-        << (done.empty() ? std::string("nothing had been changed")
-                         : "already changed: " + done)
+        << (done.empty() ? std::string("nothing had been changed") : "already changed: " + done)
         << '\n';
     return kExitExchangeFailed;
   }
