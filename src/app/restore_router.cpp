@@ -10,8 +10,11 @@
 #include "dialogs/page_context.h"
 #include "dialogs/unsaved_changes.h"
 #include "lan/cdhcp.h"
+#include "lan/cinbound.h"
 #include "lan/croute.h"
 #include "lan/csmnp.h"
+#include "lan/inbound_listing.h"
+#include "line/cline.h"
 #include "platform/settings_store.h"
 #include "ui/dialog.h"
 #include "ui/records.h"
@@ -39,14 +42,14 @@ namespace {
 constexpr char kRoute[] = "Route Table";
 constexpr char kSnmp[] = "SNMP";
 constexpr char kDhcp[] = "DHCP";
+constexpr char kInbound[] = "Inbound";
 constexpr char kAbout[] = "About";
 
 // The order the sections are put back in: the LAN side's lists and the
 // DHCP server first, the line (and with it the LAN address) last, so that
 // the router stays reachable for as long as there is anything to send.
 constexpr const char* kRestoreOrder[] = {
-    kRoute, kSnmp, "Inbound", kDhcp, "Multiple PVC", "DSL Monitoring", "Line Configuration",
-    kAbout};
+    kRoute, kSnmp, kInbound, kDhcp, "Multiple PVC", "DSL Monitoring", "Line Configuration", kAbout};
 
 using Row = std::vector<std::string>;
 
@@ -101,8 +104,8 @@ bool HoldsMask(const Row& row) {
 
 // Pairs FILE's rows with the router's: what is to go and what is to come.
 struct RowPlan {
-  std::vector<Row> remove;  // router rows FILE lacks
-  std::vector<Row> add;     // FILE rows the router lacks
+  std::vector<std::size_t> remove;  // the router's rows FILE lacks, by index
+  std::vector<Row> add;             // FILE rows the router lacks
 };
 
 RowPlan PlanRows(const std::vector<Row>& file, const std::vector<Row>& router) {
@@ -116,7 +119,7 @@ RowPlan PlanRows(const std::vector<Row>& file, const std::vector<Row>& router) {
     if (!found) plan.add.push_back(want);
   }
   for (std::size_t i = 0; i < router.size(); ++i) {
-    if (!matched[i]) plan.remove.push_back(router[i]);
+    if (!matched[i]) plan.remove.push_back(i);
   }
   return plan;
 }
@@ -167,12 +170,29 @@ class Restorer {
     std::string problem;
     if (name == kRoute) {
       CROUTE page(context_);
-      problem = RestoreList(page, name, want, "routes",
+      problem = RestoreList(page, name, want, "routes", Shown(page),
                             [&page](const Row& row) { return FillRoute(page.form(), row); });
+      page.OnKillActive();
     } else if (name == kSnmp) {
       CSMNP page(context_);
-      problem = RestoreList(page, name, want, "access",
+      problem = RestoreList(page, name, want, "access", Shown(page),
                             [&page](const Row& row) { return FillSnmp(page.form(), row); });
+      page.OnKillActive();
+    } else if (name == kInbound) {
+      // The dialog adds rules on the interface of the line's encapsulation,
+      // as the Line page's button opens it.
+      CLINE line(context_);
+      line.OnInitDialog();
+      line.OnSetActive();
+      const int encapsulation = static_cast<int>(line.settings().protocol);
+      line.OnKillActive();
+      if (!Quiet(before)) return Fail(name, before);
+      CINBOUND dialog(context_, encapsulation);
+      problem = RestoreList(
+          dialog, name, want, "rules", [&dialog] { dialog.OnInitDialog(); },
+          [&dialog, encapsulation](const Row& row) {
+            return FillInbound(dialog.form(), row, encapsulation);
+          });
     } else if (name == kDhcp) {
       CDHCP page(context_);
       // Its opening's relay reset is no change of FILE's.
@@ -205,13 +225,21 @@ class Restorer {
     return true;
   }
 
-  // Remove, then Add, on a list page; a problem that is no message, or "".
+  static std::function<void()> Shown(Page& page) {
+    return [&page] {
+      page.OnInitDialog();
+      page.OnSetActive();
+    };
+  }
+
+  // Remove, then Add, on a list page or dialog opened by `open`; a problem
+  // that is no message, or "".
   template <class Fill>
-  std::string RestoreList(Page& page, const std::string& name, const SnapshotSection& want,
-                          const char* listId, Fill fill) {
+  std::string RestoreList(Dialog& page, const std::string& name, const SnapshotSection& want,
+                          const char* listId, const std::function<void()>& open, Fill fill) {
     const std::size_t before = log_.count();
-    page.OnInitDialog();
-    page.OnSetActive();
+    open();
+    if (!Quiet(before)) return {};
     Control& list = page.form()[listId];
     const std::string key = FieldKey(page.form(), list);
     const RowPlan plan = PlanRows(want.Rows(key), list.rows);
@@ -221,15 +249,16 @@ class Restorer {
                "): take the snapshot with --with-secrets";
       }
     }
-    for (const Row& row : plan.remove) {
+    // From the bottom up, so that the rows still to go keep their places
+    // (a rule is removed by its place in the list), read again or not.
+    const std::vector<Row> had = list.rows;
+    for (auto at = plan.remove.rbegin(); at != plan.remove.rend(); ++at) {
       if (!Quiet(before)) break;
-      for (std::size_t i = 0; i < list.rows.size(); ++i) {
-        if (list.rows[i] == row) {
-          list.selected = {static_cast<int>(i)};
-          page.Click("remove");
-          break;
-        }
+      if (*at >= list.rows.size() || list.rows[*at] != had[*at]) {
+        return "the router's list changed while it was being restored";
       }
+      list.selected = {static_cast<int>(*at)};
+      page.Click("remove");
     }
     for (const Row& row : plan.add) {
       if (!Quiet(before)) break;
@@ -239,10 +268,8 @@ class Restorer {
     if (Quiet(before) && !settings_.dryRun &&
         !MatchesRouter(want,
                        SectionFromForm(page.form(), SnapshotSpec(name), Secrets::kIncluded))) {
-      page.OnKillActive();
       return "the router's list, read again, still differs from the file";
     }
-    page.OnKillActive();
     return {};
   }
 
@@ -265,6 +292,20 @@ class Restorer {
       return true;
     }
     return SetAddress(address, row[2]);
+  }
+
+  // A rule goes on the WAN interface of the line's encapsulation: one on
+  // another interface cannot be added from here.
+  static bool FillInbound(Form& form, const Row& row, int encapsulation) {
+    const std::optional<std::string_view> interfaceName = InboundInterfaceName(encapsulation);
+    if (row.size() != 3 || !interfaceName || row[0] != *interfaceName) return false;
+    const std::vector<std::string> portProto = Split(row[1], '/');
+    if (portProto.size() != 2 || (portProto[1] != "TCP" && portProto[1] != "UDP")) return false;
+    form["port"].text = portProto[0];
+    form.SelectRadio(portProto[1] == "TCP" ? "tcp" : "udp");
+    std::string host = row[2];
+    while (!host.empty() && host.front() == ' ') host.erase(host.begin());
+    return SetAddress(form["hostIp"], host);
   }
 
   bool Quiet(std::size_t before) const {

@@ -8,11 +8,13 @@
 // section that differs, in an order that keeps the router reachable, the
 // page is opened afresh as the console opens it and driven as a person
 // would drive it:
-//   Route Table, SNMP  rows the router has and FILE lacks are selected and
-//                      removed (Remove), then the rows FILE has and the
-//                      router lacks are typed in and added (Add); a row
-//                      whose secret FILE masks can only match, not be
-//                      added;
+//   Route Table, SNMP, Inbound  rows the router has and FILE lacks are
+//                      selected and removed (Remove), from the bottom up,
+//                      then the rows FILE has and the router lacks are typed
+//                      in and added (Add); a row whose secret FILE masks can
+//                      only match, not be added; the Inbound dialog is
+//                      opened for the encapsulation the Line page reads, and
+//                      adds rules on its WAN interface only;
 //   DHCP               the form filled from FILE (FillForm), then Apply.
 // Other sections that differ are not restored: each is named in
 // `notRestored` (the About box's firmware version is never a change).

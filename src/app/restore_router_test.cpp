@@ -59,10 +59,10 @@ struct Rig {
     std::vector<std::string> changes;
     for (const std::string& line : sent) {
       if (line.rfind("ip route add", 0) == 0 || line.rfind("ip route delete", 0) == 0 ||
-          line.rfind("ip snmp access add", 0) == 0 ||
-          line.rfind("ip snmp access delete", 0) == 0 ||
+          line.rfind("ip snmp access add", 0) == 0 || line.rfind("ip snmp access delete", 0) == 0 ||
           (line.rfind("dhcpserver", 0) == 0 && line != "dhcpserver config\r\n") ||
           (line.rfind("dnsrelay", 0) == 0 && line != "dnsrelay status\r\n") ||
+          line.rfind("nat inbound add", 0) == 0 || line.rfind("nat inbound delete", 0) == 0 ||
           line.rfind("config save", 0) == 0) {
         changes.push_back(line);
       }
@@ -81,8 +81,8 @@ struct Rig {
 };
 
 // The demo router's snapshot with its DHCP range ending elsewhere, and the
-// demo router changed on two other pages: its static route replaced, a
-// write community added.
+// demo router changed on three other pages: its static route replaced, a
+// write community added, an inbound rule replaced.
 std::string DemoFileWithOtherDhcpRange() {
   Rig demo(sim::DemoRouterState());
   std::string file = demo.Snapshot();
@@ -95,6 +95,8 @@ sim::RouterState ChangedDemoRouter() {
   sim::RouterState state = sim::DemoRouterState();
   state.routes = {{"lab", "10.2.0.0", "192.168.1.253", "ff:ff:ff:0", 1, 0}};
   state.snmp.push_back({"w-s3cret", true, ""});
+  // The second rule gone, another in its place.
+  state.nat.inbound.back() = {"ppp_device", "22", "tcp", "192.168.1.30"};
   return state;
 }
 
@@ -103,13 +105,15 @@ TEST(RestoreRouter, ADryRunShowsTheLinesThatTakeEachPageBackAndChangesNothing) {
   Rig rig(ChangedDemoRouter());
   const RestoreResult result = rig.Restore(file, true);
   ASSERT_TRUE(result.ok) << result.failedPage << ": " << result.message;
-  EXPECT_EQ(result.changed, (std::vector<std::string>{"Route Table", "SNMP", "DHCP"}));
+  EXPECT_EQ(result.changed, (std::vector<std::string>{"Route Table", "SNMP", "Inbound", "DHCP"}));
   EXPECT_FALSE(result.saved);
   const std::string out = rig.out.str();
   for (const char* record : {
            "command ip route delete lab\\r\\n\n",
            "command ip route add office 10.1.0.0 192.168.1.254 ff:ff:0:0 1 0 \\r\\n\n",
            "command ip snmp access delete ******** \\r\\n\n",
+           "command nat inbound delete 2\\r\\n\n",
+           "command nat inbound add ppp_device 5060/udp 192.168.1.20\\r\\n\n",
            "command dhcpserver config add range 192.168.1.100 192.168.1.150;\\r\\n\n",
        }) {
     EXPECT_THAT(out, HasSubstr(record));
@@ -157,7 +161,7 @@ TEST(RestoreRouter, NamesAPageItDoesNotRestore) {
   ASSERT_TRUE(result.ok) << result.failedPage << ": " << result.message;
   EXPECT_EQ(result.notRestored,
             (std::vector<std::string>{"[Line Configuration] differs: restore it from the window"}));
-  EXPECT_EQ(result.changed, (std::vector<std::string>{"Route Table", "SNMP"}));
+  EXPECT_EQ(result.changed, (std::vector<std::string>{"Route Table", "SNMP", "Inbound"}));
 }
 
 // The router refuses the SNMP page's change: the restore stops there, with
