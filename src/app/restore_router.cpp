@@ -43,13 +43,14 @@ constexpr char kRoute[] = "Route Table";
 constexpr char kSnmp[] = "SNMP";
 constexpr char kDhcp[] = "DHCP";
 constexpr char kInbound[] = "Inbound";
+constexpr char kLine[] = "Line Configuration";
 constexpr char kAbout[] = "About";
 
 // The order the sections are put back in: the LAN side's lists and the
 // DHCP server first, the line (and with it the LAN address) last, so that
 // the router stays reachable for as long as there is anything to send.
-constexpr const char* kRestoreOrder[] = {
-    kRoute, kSnmp, kInbound, kDhcp, "Multiple PVC", "DSL Monitoring", "Line Configuration", kAbout};
+constexpr const char* kRestoreOrder[] = {kRoute,           kSnmp, kInbound, kDhcp, "Multiple PVC",
+                                         "DSL Monitoring", kLine, kAbout};
 
 using Row = std::vector<std::string>;
 
@@ -150,7 +151,9 @@ class Restorer {
       if (want == nullptr || have == nullptr || MatchesRouter(*want, *have)) continue;
       if (!RestoreSection(name, *want)) return result_;
     }
-    if (unsaved_.value) {
+    // A LAN change ends the way the sheet ends after it: the router saved
+    // its set-up itself and has moved.
+    if (unsaved_.value && !sheet_.ended()) {
       const std::size_t atSave = log_.count();
       CGENERAL general(context_);
       general.OnOK();
@@ -202,12 +205,27 @@ class Restorer {
       if (!Quiet(before)) return Fail(name, before);
       std::vector<std::string> changed;
       std::string error;
-      if (!FillForm(page.form(), SnapshotSpec(name), want, false, changed, error)) {
+      if (want.Value("Enable DHCP") == "off" && page.form()["enableDhcp"].checked) {
+        // A server is turned off by its removal, as on the page.
+        page.Click("removeDhcp");
+      } else if (!FillForm(page.form(), SnapshotSpec(name), want, false, changed, error)) {
         problem = error;
       } else if (!changed.empty()) {
         page.Click("apply");
       }
       page.OnKillActive();
+      if (problem.empty() && Quiet(before) && !settings_.dryRun) {
+        CDHCP again(context_);
+        again.SetReadOnly();
+        again.OnInitDialog();
+        again.OnSetActive();
+        if (Quiet(before) && !MatchesRouter(want, SectionFromForm(again.form(), SnapshotSpec(name),
+                                                                  Secrets::kIncluded))) {
+          problem = "the page, read again, still differs from the file";
+        }
+      }
+    } else if (name == kLine) {
+      problem = RestoreLine(want, before);
     } else if (name == kAbout) {
       result_.notRestored.push_back("[About] differs: the firmware version is not restored");
       return true;
@@ -294,6 +312,33 @@ class Restorer {
     return SetAddress(address, row[2]);
   }
 
+  // The form filled from FILE; the chosen encapsulation's click then runs
+  // its rules (which controls it uses, the values it forces), FILE's values
+  // go in again over what it forced, and Apply sends the line.
+  std::string RestoreLine(const SnapshotSection& want, std::size_t before) {
+    CLINE page(context_);
+    page.OnInitDialog();
+    page.OnSetActive();
+    if (!Quiet(before)) return {};
+    const SectionSpec& spec = SnapshotSpec(kLine);
+    std::vector<std::string> changed;
+    std::string error;
+    if (!FillForm(page.form(), spec, want, false, changed, error)) return error;
+    for (const std::string& id : changed) {
+      Control& control = page.form()[id];
+      if (control.kind == ControlKind::kRadio && control.onClick) control.onClick();
+    }
+    std::vector<std::string> again;
+    if (!FillForm(page.form(), spec, want, false, again, error)) return error;
+    page.Click("apply");
+    if (Quiet(before) && !settings_.dryRun && !sheet_.ended() &&
+        !MatchesRouter(want, SectionFromForm(page.form(), spec, Secrets::kIncluded))) {
+      return "the page, after its Apply, still differs from the file";
+    }
+    page.OnKillActive();
+    return {};
+  }
+
   // A rule goes on the WAN interface of the line's encapsulation: one on
   // another interface cannot be added from here.
   static bool FillInbound(Form& form, const Row& row, int encapsulation) {
@@ -308,10 +353,16 @@ class Restorer {
     return SetAddress(form["hostIp"], host);
   }
 
+  // What a page shows when it has done what it was asked: its success
+  // box, or the notice of a LAN change.
+  bool Fine(const std::string& message) const {
+    return message.rfind("Complete: ", 0) == 0 || message.rfind("Done: ", 0) == 0 ||
+           message.rfind(lanNotice_, 0) == 0;
+  }
+
   bool Quiet(std::size_t before) const {
     for (std::size_t i = before; i < log_.count(); ++i) {
-      const std::string& message = log_.messages()[i];
-      if (message.rfind("Complete: ", 0) != 0 && message.rfind("Done: ", 0) != 0) return false;
+      if (!Fine(log_.messages()[i])) return false;
     }
     return true;
   }
@@ -320,7 +371,7 @@ class Restorer {
     result_.failedPage = name;
     for (std::size_t i = before; i < log_.count(); ++i) {
       const std::string& message = log_.messages()[i];
-      if (message.rfind("Complete: ", 0) != 0 && message.rfind("Done: ", 0) != 0) {
+      if (!Fine(message)) {
         result_.message = message;
         break;
       }
@@ -336,6 +387,7 @@ class Restorer {
   LineSessionState session_;
   PageContext context_;
   RestoreResult result_;
+  const std::string lanNotice_ = Form::Load("CLANEXITDLG").caption() + ": ";
 };
 
 }  // namespace

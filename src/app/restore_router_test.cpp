@@ -154,13 +154,13 @@ TEST(RestoreRouter, AnUnchangedRouterGetsReadsOnly) {
 TEST(RestoreRouter, NamesAPageItDoesNotRestore) {
   Rig demo(sim::DemoRouterState());
   std::string file = demo.Snapshot();
-  const std::string from = "VPI = 8\n";
-  file.replace(file.find(from), from.size(), "VPI = 9\n");
+  const std::string from = "ADSL Mode = Multi\n";
+  file.replace(file.find(from), from.size(), "ADSL Mode = G.lite\n");
   Rig rig(ChangedDemoRouter());
   const RestoreResult result = rig.Restore(file, false);
   ASSERT_TRUE(result.ok) << result.failedPage << ": " << result.message;
   EXPECT_EQ(result.notRestored,
-            (std::vector<std::string>{"[Line Configuration] differs: restore it from the window"}));
+            (std::vector<std::string>{"[DSL Monitoring] differs: restore it from the window"}));
   EXPECT_EQ(result.changed, (std::vector<std::string>{"Route Table", "SNMP", "Inbound"}));
 }
 
@@ -182,6 +182,31 @@ TEST(RestoreRouter, AFailureStopsAtItsPage) {
   for (const std::string& line : rig.Changes()) {
     EXPECT_EQ(line.rfind("dhcpserver", 0), std::string::npos) << line;
     EXPECT_NE(line, "config save\r\n");
+  }
+}
+
+}  // namespace
+}  // namespace quorvik
+
+namespace quorvik {
+namespace {
+
+// The Line page: a field of the same encapsulation, and another
+// encapsulation altogether (the factory router's bridged line on the demo
+// router's PPPoE one).
+TEST(RestoreRouter, TheLinePageIsAppliedLastAndTakesTheFileBack) {
+  Rig demo(sim::DemoRouterState());
+  std::string userName = demo.Snapshot();
+  const std::string from = "User Name = demo@isp\n";
+  userName.replace(userName.find(from), from.size(), "User Name = other@isp\n");
+  Rig factory(sim::DefaultRouterState());
+  const std::string bridged = factory.Snapshot();
+  for (const std::string& file : {userName, bridged}) {
+    Rig rig(sim::DemoRouterState());
+    const RestoreResult result = rig.Restore(file, false);
+    ASSERT_TRUE(result.ok) << result.failedPage << ": " << result.message << "\n" << rig.out.str();
+    EXPECT_EQ(result.changed.back(), "Line Configuration");
+    EXPECT_EQ(rig.Snapshot(), file) << rig.out.str();
   }
 }
 
