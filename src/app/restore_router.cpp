@@ -37,6 +37,11 @@ bool RestoreDesktop::ConfirmCommands(const CommandPreview& preview) {
   return !preview.dryRun;
 }
 
+int RestoreDesktop::RunModal(Dialog& dialog) {
+  if (dialog.form().notice()) out_ << NoticeRecord(dialog.form()) << '\n';
+  return QuietDesktop::RunModal(dialog);
+}
+
 namespace {
 
 constexpr char kRoute[] = "Route Table";

@@ -15,7 +15,14 @@
 //                      only match, not be added; the Inbound dialog is
 //                      opened for the encapsulation the Line page reads, and
 //                      adds rules on its WAN interface only;
-//   DHCP               the form filled from FILE (FillForm), then Apply.
+//   DHCP               the form filled from FILE (FillForm), then Apply; a
+//                      server FILE has off is removed ("Remove DHCP");
+//   Line Configuration last: the form filled, the chosen encapsulation's
+//                      click run (its rules), FILE's values again over what
+//                      they forced, then Apply. A LAN address that moves
+//                      takes the page's LAN-change ending (asked, the
+//                      notice, the router saves and moves); nothing is sent
+//                      after it.
 // Other sections that differ are not restored: each is named in
 // `notRestored` (the About box's firmware version is never a change).
 // Every change goes through the runner with the preview on, so the desktop
@@ -23,8 +30,8 @@
 // cancelled, nothing that writes is sent, and the reads go on.
 //
 // A page fails when anything shows a message other than its success box
-// ("Complete", "Done"), or when its list, read again, still differs from
-// FILE: the restore stops there. After the changes, when the router took
+// ("Complete", "Done", the LAN-change notice), or when the page, read
+// again, still differs from FILE: the restore stops there. After the changes, when the router took
 // any, its configuration is saved as the sheet's Close saves it
 // (CGENERAL::OnOK: a fresh login, then "config save").
 //
@@ -51,7 +58,8 @@ class CommandChannel;
 // ("box ..."), question ("ask ... -> yes": the person asked for the
 // change) and preview ("dialog Commands to Send", "command ...", then
 // "click Send", or "click Cancel" on a dry run) is printed as a record
-// line on `out`; boxes and notices also go to the log.
+// line on `out`, as are notices ("notice ..."); boxes and notices also go
+// to the log.
 class RestoreDesktop : public QuietDesktop {
  public:
   RestoreDesktop(MessageLog& log, std::ostream& out) : QuietDesktop(log), out_(out) {}
@@ -59,6 +67,7 @@ class RestoreDesktop : public QuietDesktop {
   void MessageBox(const std::string& text, const std::string& caption) override;
   bool AskYesNo(const std::string& text, const std::string& caption) override;
   bool ConfirmCommands(const CommandPreview& preview) override;
+  int RunModal(Dialog& dialog) override;
 
  private:
   std::ostream& out_;

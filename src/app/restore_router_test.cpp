@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 
@@ -208,6 +209,29 @@ TEST(RestoreRouter, TheLinePageIsAppliedLastAndTakesTheFileBack) {
     EXPECT_EQ(result.changed.back(), "Line Configuration");
     EXPECT_EQ(rig.Snapshot(), file) << rig.out.str();
   }
+}
+
+// A LAN address that moves: asked (and answered Yes), the notice, the
+// router saves and moves itself, and nothing is saved after it.
+TEST(RestoreRouter, TheLanAddressMovesLastWithTheLinePagesEnding) {
+  Rig demo(sim::DemoRouterState());
+  std::string file = demo.Snapshot();
+  const std::string from = "LAN IP Configuration = 192.168.1.1\n";
+  file.replace(file.find(from), from.size(), "LAN IP Configuration = 192.168.1.2\n");
+  Rig rig(sim::DemoRouterState());
+  const RestoreResult result = rig.Restore(file, false);
+  ASSERT_TRUE(result.ok) << result.failedPage << ": " << result.message << "\n" << rig.out.str();
+  EXPECT_EQ(result.changed, std::vector<std::string>{"Line Configuration"});
+  EXPECT_FALSE(result.saved);
+  EXPECT_THAT(rig.out.str(),
+              HasSubstr("ask Warning: The router's LAN address will change to 192.168.1.2."));
+  EXPECT_EQ(std::count(rig.sent.begin(), rig.sent.end(), "batch add config save\r\n"), 1);
+  EXPECT_EQ(std::count(rig.sent.begin(), rig.sent.end(), "config save\r\n"), 0);
+  // The router runs the batch, its save included, once its delay is over.
+  rig.clock.Advance(6000);
+  rig.router.Poll();
+  EXPECT_EQ(rig.router.saved(), rig.router.running());
+  EXPECT_EQ(rig.Snapshot(), file);
 }
 
 }  // namespace

@@ -212,7 +212,8 @@ int Main(int argc, char** argv) {
       ->required();
   restore->footer(
       "Each page that differs from FILE makes its own change (Route Table, SNMP and Inbound\n"
-      "rows, the DHCP form); each change's commands are printed before they are sent; then the\n"
+      "rows, the DHCP form, the Line Configuration last); each change's commands are printed "
+      "before they are sent; then the\n"
       "configuration is saved. With --dry-run the commands are printed and none is sent.\n"
       "Exit: 0 ok, 1 login failed, 2 usage error, 3 a read or a change failed, or a page that\n"
       "differs is not restored (one line on standard error names it).");
