@@ -133,6 +133,17 @@ TEST_F(SetUpFileTest, SnapshotChangeDiffRestoreDiff) {
   EXPECT_EQ(RouteChanges(SentRecords(transcript())), std::vector<std::string>{});
 }
 
+TEST_F(SetUpFileTest, ARestoreWhoseReadFailsChangesNothing) {
+  StartSim({"--setup", "demo", "--fault", "silent"});
+  WriteFile(file("before.txt"), "[Route Table]\n");
+  const ProcessResult r = Run({"restore", file("before.txt").string()});
+  EXPECT_EQ(r.exitCode, 3);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            "quorvik-cli: restore: reading \"Line Configuration\" failed: Error: ip nat; nothing "
+            "had been changed\n");
+}
+
 TEST_F(SetUpFileTest, RestoreOfAFileThatIsNoSnapshotIsAUsageError) {
   StartSim({"--setup", "demo"});
   WriteFile(file("notes.txt"), "hello\n");

@@ -146,6 +146,7 @@ class Restorer {
     const SnapshotReading reading =
         ReadRouterSnapshot(context_.channel, context_.clock, log_, Secrets::kIncluded);
     if (!reading.snapshot) {
+      result_.readFailed = true;
       result_.failedPage = reading.failedSection;
       result_.message = reading.message;
       return result_;

@@ -75,6 +75,7 @@ class RestoreDesktop : public QuietDesktop {
 
 struct RestoreResult {
   bool ok = false;
+  bool readFailed = false;  // the first read, before any change, failed
   // The section whose read or change failed ("the router's read": the
   // first read), and the first message it showed, "CAPTION: TEXT".
   std::string failedPage;

@@ -169,8 +169,8 @@ int RunRestore(CommandChannel& channel, Clock& clock, MessageLog& log,
   if (!result.ok) {
     std::string done;
     for (const std::string& page : result.changed) done += (done.empty() ? "" : ", ") + page;
-    err << kRestore << "restoring \"" << result.failedPage << "\" failed"
-        << (result.message.empty() ? "" : ": " + OneLine(result.message)) << "; "
+    err << kRestore << (result.readFailed ? "reading \"" : "restoring \"") << result.failedPage
+        << "\" failed" << (result.message.empty() ? "" : ": " + OneLine(result.message)) << "; "
         << (done.empty() ? std::string("nothing had been changed") : "already changed: " + done)
         << '\n';
     return kExitExchangeFailed;
