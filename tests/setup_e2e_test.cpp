@@ -1,6 +1,7 @@
-// quorvik-cli snapshot, diff and discard against quorvik-router-sim over
-// loopback: a snapshot, a change made with exec, the diff that shows
-// exactly it, discard, and a snapshot that is the first one again.
+// quorvik-cli snapshot, diff, discard and restore against quorvik-router-sim
+// over loopback: a snapshot, a change made with exec, the diff that shows
+// exactly it, discard or restore, and a snapshot that is the first one
+// again.
 #include <algorithm>
 
 #include "tests/e2e_fixture.h"
@@ -56,6 +57,100 @@ TEST_F(SetUpFileTest, SnapshotChangeDiffDiscardSnapshot) {
   r = Cli({"diff", before, "-"}, r.out);
   EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
   EXPECT_EQ(r.out + r.err, "");
+}
+
+// The lines of a transcript's sent records that change the route table or
+// save it.
+std::vector<std::string> RouteChanges(const std::vector<std::string>& sent) {
+  std::vector<std::string> changes;
+  for (const std::string& line : sent) {
+    if (line.rfind("ip route add", 0) == 0 || line.rfind("ip route delete", 0) == 0 ||
+        line.rfind("config save", 0) == 0) {
+      changes.push_back(line);
+    }
+  }
+  return changes;
+}
+
+// In the prompt pace, which changes no line the router gets.
+TEST_F(SetUpFileTest, SnapshotChangeDiffRestoreDiff) {
+  StartSim({"--setup", "demo"});
+  const std::string before = file("before.txt").string();
+  ProcessResult r = Run({"--pace", "prompt", "snapshot", before});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  r = Run({"--pace", "prompt", "exec", "ip route delete office",
+           "ip route add lab 10.2.0.0 192.168.1.253 ff:ff:ff:0"});
+  ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+  r = Run({"--pace", "prompt", "snapshot"});
+  r = Cli({"diff", before, "-"}, r.out);
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_EQ(r.out,
+            "[Route Table]\n"
+            "- Label | Dest IP | Next Hop | Mask = office | 10.1.0.0 | 192.168.1.254 | ff:ff:0:0\n"
+            "+ Label | Dest IP | Next Hop | Mask = lab | 10.2.0.0 | 192.168.1.253 | ff:ff:ff:0\n");
+
+  const std::string kRecords =
+      "dialog Commands to Send\n"
+      "command ip route delete lab\\r\\n\n"
+      "click CHOICE\n"
+      "dialog Commands to Send\n"
+      "command ip route add office 10.1.0.0 192.168.1.254 ff:ff:0:0 1 0 \\r\\n\n"
+      "click CHOICE\n";
+  const auto records = [&](const std::string& choice) {
+    std::string text = kRecords;
+    for (std::size_t at; (at = text.find("CHOICE")) != std::string::npos;) {
+      text.replace(at, 6, choice);
+    }
+    return text;
+  };
+  // A dry run prints the lines that take the change back and sends none.
+  r = Run(
+      {"--pace", "prompt", "--transcript", transcript().string(), "restore", "--dry-run", before});
+  ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, records("Cancel"));
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(RouteChanges(SentRecords(transcript())), std::vector<std::string>{});
+
+  r = Run({"--pace", "prompt", "--transcript", transcript().string(), "restore", before});
+  ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, records("Send") +
+                       "dialog Commands to Send\nnote log in again\ncommand config save\\r\\n\n"
+                       "click Send\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(RouteChanges(SentRecords(transcript())),
+            (std::vector<std::string>{"ip route delete lab\\r\\n",
+                                      "ip route add office 10.1.0.0 192.168.1.254 ff:ff:0:0 1 0 "
+                                      "\\r\\n",
+                                      "config save\\r\\n"}));
+  r = Run({"--pace", "prompt", "snapshot"});
+  r = Cli({"diff", before, "-"}, r.out);
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+
+  // Again, on the router now restored: reads only, nothing printed.
+  r = Run({"--pace", "prompt", "--transcript", transcript().string(), "restore", before});
+  ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_EQ(r.out + r.err, "");
+  EXPECT_EQ(RouteChanges(SentRecords(transcript())), std::vector<std::string>{});
+}
+
+TEST_F(SetUpFileTest, ARestoreWhoseReadFailsChangesNothing) {
+  StartSim({"--setup", "demo", "--fault", "silent"});
+  WriteFile(file("before.txt"), "[Route Table]\n");
+  const ProcessResult r = Run({"restore", file("before.txt").string()});
+  EXPECT_EQ(r.exitCode, 3);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            "quorvik-cli: restore: reading \"Line Configuration\" failed: Error: ip nat; nothing "
+            "had been changed\n");
+}
+
+TEST_F(SetUpFileTest, RestoreOfAFileThatIsNoSnapshotIsAUsageError) {
+  StartSim({"--setup", "demo"});
+  WriteFile(file("notes.txt"), "hello\n");
+  const ProcessResult r = Run({"restore", file("notes.txt").string()});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("quorvik-cli: restore: "), std::string::npos) << r.err;
 }
 
 // A read that fails on the way: one line says which, and the file that

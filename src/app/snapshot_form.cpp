@@ -222,7 +222,17 @@ bool FillForm(Form& form, const SectionSpec& spec, const SnapshotSection& sectio
         break;
     }
   }
-  form = std::move(filled);
+  // State only, control by control: the page's bindings and handlers hold
+  // references to its own controls, which a whole-form assignment would
+  // leave pointing at freed storage.
+  for (const Control& from : filled.controls()) {
+    Control& to = form[from.id];
+    to.text = from.text;
+    to.boxes = from.boxes;
+    to.checked = from.checked;
+    to.rows = from.rows;
+    to.selected = from.selected;
+  }
   changed = std::move(ids);
   return true;
 }

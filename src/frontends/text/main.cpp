@@ -4,6 +4,7 @@
 //   snapshot [FILE]  log in and write the router's whole set-up as text
 //   diff A B         what differs between two snapshots
 //   discard          log in and restart the router without saving
+//   restore FILE     log in and bring the router back to a snapshot
 //   run [SCRIPT|-]   the console (Log In dialog, then the sheet) driven by a script
 //   (no command, on a terminal) the same console at an interactive prompt
 #include <unistd.h>
@@ -14,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/quiet_desktop.h"
 #include "app/pace_setting.h"
+#include "app/quiet_desktop.h"
 #include "channel/command_channel.h"
 #include "channel/transcript.h"
 #include "frontends/text/exec_command.h"
@@ -61,6 +62,7 @@ struct Options {
   bool withSecrets = false;
   std::string snapshotFile;
   std::vector<std::string> diffFiles;
+  std::string restoreFile;
 };
 
 bool HasControlCharacter(const std::string& text) {
@@ -136,13 +138,15 @@ int Main(int argc, char** argv) {
   app.add_option("--connect-to", options.connectTo,
                  "make every router connection to HOST:PORT, whatever the router address")
       ->type_name("HOST:PORT");
-  app.add_option("--address", options.address,
-                 "exec, save, snapshot, discard: the router's address (default: the saved one, "
-                 "else 192.168.1.1)")
+  app.add_option(
+         "--address", options.address,
+         "exec, save, snapshot, discard, restore: the router's address (default: the saved one, "
+         "else 192.168.1.1)")
       ->type_name("ADDRESS");
-  app.add_option("--password-file", options.passwordFile,
-                 "exec, save, snapshot, discard: read the password from the first line of FILE "
-                 "(else QUORVIK_PASSWORD, else a prompt on the terminal)")
+  app.add_option(
+         "--password-file", options.passwordFile,
+         "exec, save, snapshot, discard, restore: read the password from the first line of FILE "
+         "(else QUORVIK_PASSWORD, else a prompt on the terminal)")
       ->type_name("FILE");
   app.add_option("--transcript", options.transcript,
                  "record every byte sent to and received from the router in FILE")
@@ -158,7 +162,7 @@ int Main(int argc, char** argv) {
                "run: show the commands of each change (dialog Commands to Send) before it is "
                "sent; click Send or click Cancel");
   app.add_flag("--dry-run", options.dryRun,
-               "run: show the commands of each change and send none (reads go on)");
+               "run, restore: show the commands of each change and send none (reads go on)");
   app.add_option("--pace", options.pace,
                  "for this run: prompt (an exchange ends as soon as the router's prompt is "
                  "back) or fixed (the fixed pauses); default: the saved setting (the desktop "
@@ -201,12 +205,24 @@ int Main(int argc, char** argv) {
   discard->footer(
       "Sends \"restart\", waits 15 s and logs in again; never \"config save\". Exit: 0 ok,\n"
       "1 login failed, 2 usage error, 3 the login after the restart failed.");
+  CLI::App* restore = app.add_subcommand(
+      "restore", "log in and bring the router back to the set-up in a snapshot FILE");
+  restore->add_option("FILE", options.restoreFile, "the snapshot file")
+      ->type_name("FILE")
+      ->required();
+  restore->footer(
+      "Each page that differs from FILE makes its own change (Route Table, SNMP and Inbound\n"
+      "rows, the DHCP form, the Line Configuration last); each change's commands are printed "
+      "before they are sent; then the\n"
+      "configuration is saved. With --dry-run the commands are printed and none is sent.\n"
+      "Exit: 0 ok, 1 login failed, 2 usage error, 3 a read or a change failed, or a page that\n"
+      "differs is not restored (one line on standard error names it).");
   CLI::App* run = app.add_subcommand("run", "run the console driven by a script (- : stdin)");
   run->add_option("SCRIPT", options.script, "the script FILE, or - for standard input")
       ->type_name("FILE");
   run->footer(kRunFooter);
   app.footer(std::string("With no command on a terminal: the interactive prompt.\n") + kRunFooter);
-  for (CLI::App* sub : {exec, save, snapshot, diff, discard, run}) sub->fallthrough();
+  for (CLI::App* sub : {exec, save, snapshot, diff, discard, restore, run}) sub->fallthrough();
 
   try {
     app.parse(argc, argv);
@@ -237,12 +253,13 @@ int Main(int argc, char** argv) {
     pace = PaceFromName(options.pace);
     if (!pace) return UsageError(PaceUsage(options.pace));
   }
-  const bool logsIn = exec->parsed() || save->parsed() || snapshot->parsed() || discard->parsed();
+  const bool logsIn = exec->parsed() || save->parsed() || snapshot->parsed() || discard->parsed() ||
+                      restore->parsed();
   if (options.demo && (logsIn || diff->parsed())) {
     return UsageError("--demo is for run and the interactive prompt");
   }
   // These send what the user asked for, or nothing: no change to preview.
-  if (logsIn || diff->parsed()) {
+  if ((logsIn && !restore->parsed()) || diff->parsed()) {
     if (options.dryRun) return UsageError("--dry-run is for run and the interactive prompt");
     if (options.preview) return UsageError("--preview is for run and the interactive prompt");
   }
@@ -255,14 +272,24 @@ int Main(int argc, char** argv) {
       return RunSnapshot(channel, clock, log, request, std::cout, std::cerr);
     });
   }
-  if (discard->parsed()) {
-    ExecReporter reporter(std::cout);
-    return WithRouter(options, connectTo, pace, reporter, [&](CommandChannel& channel, Clock& clock) {
-      return RunDiscard(channel, clock, reporter);
+  if (restore->parsed()) {
+    if (options.preview) return UsageError("--preview is for run and the interactive prompt");
+    MessageLog log;
+    const RestoreRequest request{options.restoreFile, options.dryRun};
+    return WithRouter(options, connectTo, pace, log, [&](CommandChannel& channel, Clock& clock) {
+      return RunRestore(channel, clock, log, request, std::cout, std::cerr);
     });
   }
+  if (discard->parsed()) {
+    ExecReporter reporter(std::cout);
+    return WithRouter(options, connectTo, pace, reporter,
+                      [&](CommandChannel& channel, Clock& clock) {
+                        return RunDiscard(channel, clock, reporter);
+                      });
+  }
   if (!logsIn && (!options.address.empty() || !options.passwordFile.empty())) {
-    return UsageError("--address and --password-file are for exec, save, snapshot and discard");
+    return UsageError(
+        "--address and --password-file are for exec, save, snapshot, discard and restore");
   }
   if (diff->parsed()) {
     return RunDiff(options.diffFiles[0], options.diffFiles[1], std::cin, std::cout, std::cerr);
@@ -279,7 +306,8 @@ int Main(int argc, char** argv) {
   if (run->parsed()) {
     request.script = options.script.empty() ? "-" : options.script;
   } else if (!::isatty(STDIN_FILENO)) {
-    return UsageError("no command: give exec, save, snapshot, diff, discard or run (see --help)");
+    return UsageError(
+        "no command: give exec, save, snapshot, diff, discard, restore or run (see --help)");
   }
   return RunConsole(request, std::cout, std::cerr);
 }

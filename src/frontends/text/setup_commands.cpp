@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <optional>
+#include <sstream>
 
 #include "app/discard_changes.h"
 #include "app/quiet_desktop.h"
+#include "app/restore_router.h"
 #include "app/snapshot_diff.h"
 #include "app/snapshot_reader.h"
 #include "channel/command_channel.h"
@@ -21,6 +23,7 @@ namespace {
 
 constexpr char kSnapshot[] = "quorvik-cli: snapshot: ";
 constexpr char kDiff[] = "quorvik-cli: diff: ";
+constexpr char kRestore[] = "quorvik-cli: restore: ";
 
 // A message as one line: its own line end goes, the rest is escaped.
 std::string OneLine(std::string text) {
@@ -73,6 +76,14 @@ std::optional<Snapshot> LoadSnapshot(const std::string& name, std::istream& in, 
            " is not a snapshot: " + EscapeBytes(error);
   }
   return snapshot;
+}
+
+// How many of the lines that name a section not restored are the About
+// box's: its firmware version is no set-up, so it leaves the exit alone.
+std::size_t AboutOnly(const RestoreResult& result) {
+  std::size_t count = 0;
+  for (const std::string& line : result.notRestored) count += line.rfind("[About]", 0) == 0;
+  return count;
 }
 
 }  // namespace
@@ -133,6 +144,38 @@ int RunDiff(const std::string& a, const std::string& b, std::istream& in, std::o
   if (diff.empty()) return kExitOk;
   out << diff << std::flush;
   return kExitSnapshotsDiffer;
+}
+
+int RunRestore(CommandChannel& channel, Clock& clock, MessageLog& log,
+               const RestoreRequest& request, std::ostream& out, std::ostream& err) {
+  std::string line;
+  std::istringstream noInput;
+  const std::optional<Snapshot> file = LoadSnapshot(request.file, noInput, line);
+  if (!file) {
+    err << kRestore << line << '\n';
+    return kExitUsage;
+  }
+  if (!channel.RouterLogin()) {
+    err << kRestore << "the login failed"
+        << (log.count() > 0 ? ": " + OneLine(log.messages().front()) : std::string()) << '\n';
+    return kExitLoginFailed;
+  }
+  RestoreDesktop desktop(log, out);
+  const RestoreResult result =
+      RestoreRouter(channel, clock, log, desktop, *file, ChangeSettings{false, request.dryRun});
+  channel.DropConnection();
+  out << std::flush;
+  for (const std::string& notRestored : result.notRestored) err << kRestore << notRestored << '\n';
+  if (!result.ok) {
+    std::string done;
+    for (const std::string& page : result.changed) done += (done.empty() ? "" : ", ") + page;
+    err << kRestore << (result.readFailed ? "reading \"" : "restoring \"") << result.failedPage
+        << "\" failed" << (result.message.empty() ? "" : ": " + OneLine(result.message)) << "; "
+        << (done.empty() ? std::string("nothing had been changed") : "already changed: " + done)
+        << '\n';
+    return kExitExchangeFailed;
+  }
+  return result.notRestored.size() > AboutOnly(result) ? kExitExchangeFailed : kExitOk;
 }
 
 int RunDiscard(CommandChannel& channel, Clock& clock, ChannelReporter& shown) {

@@ -7,7 +7,10 @@
 //                   "-" for one of them reads standard input;
 //   discard         the router restarted without a save, so that it comes
 //                   back with the set-up it last saved ("config save" is
-//                   never sent).
+//                   never sent);
+//   restore [--dry-run] FILE  the router brought back to the snapshot in
+//                   FILE, each page that differs by its own change
+//                   (app/restore_router.h), then saved.
 //
 // snapshot writes FILE whole or not at all: the read comes first, and only
 // a snapshot read to its end is written (a temporary file beside FILE,
@@ -23,6 +26,16 @@
 //
 // discard prints the channel's failures as exec does (box records). Exit:
 // 0, 1 the login failed, 3 the login after the restart failed.
+//
+// restore prints, as records on `out`, each change's preview ("dialog
+// Commands to Send", "command ...", "click Send", or "click Cancel" on a
+// dry run, which sends nothing that writes), the questions it answers Yes
+// and the boxes the pages show. A section that differs and that restore
+// does not cover is named in one line on the error stream ("quorvik-cli:
+// restore: [NAME] differs: ..."). A failure prints one line on the error
+// stream naming the page and what had already been changed. Exit: 0, 1 the
+// login failed, 2 usage (FILE cannot be read or is no snapshot), 3 a read or
+// a change failed, or a section that differs was not restored.
 #pragma once
 
 #include <istream>
@@ -53,6 +66,15 @@ int RunSnapshot(CommandChannel& channel, Clock& clock, MessageLog& log,
 
 int RunDiff(const std::string& a, const std::string& b, std::istream& in, std::ostream& out,
             std::ostream& err);
+
+struct RestoreRequest {
+  std::string file;
+  bool dryRun = false;
+};
+
+// The channel reports to `log`; it is not logged in yet.
+int RunRestore(CommandChannel& channel, Clock& clock, MessageLog& log,
+               const RestoreRequest& request, std::ostream& out, std::ostream& err);
 
 // The channel reports to `shown`; it is not logged in yet.
 int RunDiscard(CommandChannel& channel, Clock& clock, ChannelReporter& shown);

@@ -1,0 +1,94 @@
+// RestoreRouter: the router brought back to a snapshot, page by page, each
+// page making its own change.
+//
+// The router is first read as a snapshot reads it (ReadRouterSnapshot,
+// secrets included, so that they compare); a section of FILE that matches
+// what the router has (MatchesRouter: a kSecretMask in FILE matches any
+// secret) is left alone, so an unchanged router gets reads only. For each
+// section that differs, in an order that keeps the router reachable, the
+// page is opened afresh as the console opens it and driven as a person
+// would drive it:
+//   Route Table, SNMP, Inbound  rows the router has and FILE lacks are
+//                      selected and removed (Remove), from the bottom up,
+//                      then the rows FILE has and the router lacks are typed
+//                      in and added (Add); a row whose secret FILE masks can
+//                      only match, not be added; the Inbound dialog is
+//                      opened for the encapsulation the Line page reads, and
+//                      adds rules on its WAN interface only;
+//   DHCP               the form filled from FILE (FillForm), then Apply; a
+//                      server FILE has off is removed ("Remove DHCP");
+//   Line Configuration last: the form filled, the chosen encapsulation's
+//                      click run (its rules), FILE's values again over what
+//                      they forced, then Apply. A LAN address that moves
+//                      takes the page's LAN-change ending (asked, the
+//                      notice, the router saves and moves); nothing is sent
+//                      after it.
+// Other sections that differ are not restored: each is named in
+// `notRestored` (the About box's firmware version is never a change).
+// Every change goes through the runner with the preview on, so the desktop
+// sees each "Commands to Send" before it goes out; on a dry run each is
+// cancelled, nothing that writes is sent, and the reads go on.
+//
+// A page fails when anything shows a message other than its success box
+// ("Complete", "Done", the LAN-change notice), or when the page, read
+// again, still differs from FILE: the restore stops there. After the changes, when the router took
+// any, its configuration is saved as the sheet's Close saves it
+// (CGENERAL::OnOK: a fresh login, then "config save").
+//
+// The channel must be logged in and report to `log`; `desktop` shows the
+// pages' questions, boxes and previews (RestoreDesktop) and hands messages
+// to `log`.
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/quiet_desktop.h"
+#include "app/snapshot_text.h"
+#include "dialogs/change_runner.h"
+
+namespace quorvik {
+
+class Clock;
+class CommandChannel;
+
+// A QuietDesktop for a restore that a person asked for: each message box
+// ("box ..."), question ("ask ... -> yes": the person asked for the
+// change) and preview ("dialog Commands to Send", "command ...", then
+// "click Send", or "click Cancel" on a dry run) is printed as a record
+// line on `out`, as are notices ("notice ..."); boxes and notices also go
+// to the log.
+class RestoreDesktop : public QuietDesktop {
+ public:
+  RestoreDesktop(MessageLog& log, std::ostream& out) : QuietDesktop(log), out_(out) {}
+
+  void MessageBox(const std::string& text, const std::string& caption) override;
+  bool AskYesNo(const std::string& text, const std::string& caption) override;
+  bool ConfirmCommands(const CommandPreview& preview) override;
+  int RunModal(Dialog& dialog) override;
+
+ private:
+  std::ostream& out_;
+};
+
+struct RestoreResult {
+  bool ok = false;
+  bool readFailed = false;  // the first read, before any change, failed
+  // The section whose read or change failed ("the router's read": the
+  // first read), and the first message it showed, "CAPTION: TEXT".
+  std::string failedPage;
+  std::string message;
+  // The sections whose change went out (on a dry run: was shown), in order.
+  std::vector<std::string> changed;
+  // The sections that differ and are not restored, each as one line:
+  // "[NAME] differs: ...".
+  std::vector<std::string> notRestored;
+  bool saved = false;  // "config save" went out
+};
+
+RestoreResult RestoreRouter(CommandChannel& channel, Clock& clock, MessageLog& log,
+                            Desktop& desktop, const Snapshot& file, ChangeSettings settings);
+
+}  // namespace quorvik

@@ -1,0 +1,238 @@
+// The restore against the in-process simulated router: a changed router
+// brought back to a snapshot page by page, a dry run that sends nothing
+// that writes, an unchanged router that gets reads only, and a failure
+// that stops at its page.
+#include "app/restore_router.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+
+#include "app/app_test_support.h"
+#include "app/snapshot_reader.h"
+#include "channel/command_channel.h"
+#include "sim/router_setups.h"
+
+namespace quorvik {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+// A router in process on a channel that reports to the log, as quorvik-cli
+// sets it up.
+struct Rig {
+  explicit Rig(sim::RouterState state, sim::SimOptions options = testing::RouterOptions())
+      : router(std::move(options), clock, std::move(state)), simNetwork(router, clock) {
+    channel.SetRouterAddress("192.168.1.1");
+    channel.SetRouterPassword("admin");
+  }
+
+  std::string Snapshot(Secrets secrets = Secrets::kMasked) {
+    EXPECT_TRUE(channel.RouterLogin());
+    const SnapshotReading reading = ReadRouterSnapshot(channel, clock, log, secrets);
+    channel.DropConnection();
+    EXPECT_TRUE(reading.snapshot) << reading.failedSection << ": " << reading.message;
+    return reading.snapshot ? FormatSnapshot(*reading.snapshot) : std::string();
+  }
+
+  RestoreResult Restore(const std::string& file, bool dryRun) {
+    std::string error;
+    const std::optional<quorvik::Snapshot> snapshot = ParseSnapshot(file, error);
+    EXPECT_TRUE(snapshot) << error;
+    EXPECT_TRUE(channel.RouterLogin());
+    const std::size_t sentBefore = router.ReceivedLines().size();
+    RestoreDesktop desktop(log, out);
+    RestoreResult result =
+        RestoreRouter(channel, clock, log, desktop, *snapshot, ChangeSettings{false, dryRun});
+    channel.DropConnection();
+    const std::vector<std::string> all = router.ReceivedLines();
+    sent.assign(all.begin() + static_cast<std::ptrdiff_t>(sentBefore), all.end());
+    return result;
+  }
+
+  // The lines sent during the restore that change the router.
+  std::vector<std::string> Changes() const {
+    std::vector<std::string> changes;
+    for (const std::string& line : sent) {
+      if (line.rfind("ip route add", 0) == 0 || line.rfind("ip route delete", 0) == 0 ||
+          line.rfind("ip snmp access add", 0) == 0 || line.rfind("ip snmp access delete", 0) == 0 ||
+          (line.rfind("dhcpserver", 0) == 0 && line != "dhcpserver config\r\n") ||
+          (line.rfind("dnsrelay", 0) == 0 && line != "dnsrelay status\r\n") ||
+          line.rfind("nat inbound add", 0) == 0 || line.rfind("nat inbound delete", 0) == 0 ||
+          line.rfind("config save", 0) == 0) {
+        changes.push_back(line);
+      }
+    }
+    return changes;
+  }
+
+  VirtualClock clock;
+  sim::SimRouter router;
+  sim::SimNetwork simNetwork;
+  testing::FaultyNetwork network{simNetwork};
+  MessageLog log;
+  CommandChannel channel{network, clock, log};
+  std::ostringstream out;
+  std::vector<std::string> sent;
+};
+
+// The demo router's snapshot with its DHCP range ending elsewhere, and the
+// demo router changed on three other pages: its static route replaced, a
+// write community added, an inbound rule replaced.
+std::string DemoFileWithOtherDhcpRange() {
+  Rig demo(sim::DemoRouterState());
+  std::string file = demo.Snapshot();
+  const std::string from = "IP Range End = 192.168.1.199\n";
+  file.replace(file.find(from), from.size(), "IP Range End = 192.168.1.150\n");
+  return file;
+}
+
+sim::RouterState ChangedDemoRouter() {
+  sim::RouterState state = sim::DemoRouterState();
+  state.routes = {{"lab", "10.2.0.0", "192.168.1.253", "ff:ff:ff:0", 1, 0}};
+  state.snmp.push_back({"w-s3cret", true, ""});
+  // The second rule gone, another in its place.
+  state.nat.inbound.back() = {"ppp_device", "22", "tcp", "192.168.1.30"};
+  return state;
+}
+
+TEST(RestoreRouter, ADryRunShowsTheLinesThatTakeEachPageBackAndChangesNothing) {
+  const std::string file = DemoFileWithOtherDhcpRange();
+  Rig rig(ChangedDemoRouter());
+  const RestoreResult result = rig.Restore(file, true);
+  ASSERT_TRUE(result.ok) << result.failedPage << ": " << result.message;
+  EXPECT_EQ(result.changed, (std::vector<std::string>{"Route Table", "SNMP", "Inbound", "DHCP"}));
+  EXPECT_FALSE(result.saved);
+  const std::string out = rig.out.str();
+  for (const char* record : {
+           "command ip route delete lab\\r\\n\n",
+           "command ip route add office 10.1.0.0 192.168.1.254 ff:ff:0:0 1 0 \\r\\n\n",
+           "command ip snmp access delete ******** \\r\\n\n",
+           "command nat inbound delete 2\\r\\n\n",
+           "command nat inbound add ppp_device 5060/udp 192.168.1.20\\r\\n\n",
+           "command dhcpserver config add range 192.168.1.100 192.168.1.150;\\r\\n\n",
+       }) {
+    EXPECT_THAT(out, HasSubstr(record));
+  }
+  EXPECT_THAT(out, Not(HasSubstr("w-s3cret")));
+  EXPECT_THAT(out, Not(HasSubstr("click Send")));
+  EXPECT_THAT(rig.Changes(), IsEmpty());
+  EXPECT_EQ(rig.router.running(), ChangedDemoRouter());
+}
+
+TEST(RestoreRouter, BringsTheRouterBackToTheFileAndSavesIt) {
+  const std::string file = DemoFileWithOtherDhcpRange();
+  Rig rig(ChangedDemoRouter());
+  const RestoreResult result = rig.Restore(file, false);
+  ASSERT_TRUE(result.ok) << result.failedPage << ": " << result.message;
+  EXPECT_TRUE(result.saved);
+  EXPECT_THAT(result.notRestored, IsEmpty());
+  EXPECT_EQ(rig.Snapshot(), file);
+  EXPECT_EQ(rig.router.saved(), rig.router.running());
+  ASSERT_FALSE(rig.Changes().empty());
+  EXPECT_EQ(rig.Changes().back(), "config save\r\n");
+}
+
+// Nothing differs: reads only, no record, no save.
+TEST(RestoreRouter, AnUnchangedRouterGetsReadsOnly) {
+  Rig rig(sim::DemoRouterState());
+  const std::string file = rig.Snapshot();
+  const RestoreResult result = rig.Restore(file, false);
+  ASSERT_TRUE(result.ok) << result.failedPage << ": " << result.message;
+  EXPECT_THAT(result.changed, IsEmpty());
+  EXPECT_FALSE(result.saved);
+  EXPECT_EQ(rig.out.str(), "");
+  EXPECT_THAT(rig.Changes(), IsEmpty());
+  EXPECT_EQ(rig.router.running(), sim::DemoRouterState());
+}
+
+// A page the restore does not cover is named, and the rest goes on.
+TEST(RestoreRouter, NamesAPageItDoesNotRestore) {
+  Rig demo(sim::DemoRouterState());
+  std::string file = demo.Snapshot();
+  const std::string from = "ADSL Mode = Multi\n";
+  file.replace(file.find(from), from.size(), "ADSL Mode = G.lite\n");
+  Rig rig(ChangedDemoRouter());
+  const RestoreResult result = rig.Restore(file, false);
+  ASSERT_TRUE(result.ok) << result.failedPage << ": " << result.message;
+  EXPECT_EQ(result.notRestored,
+            (std::vector<std::string>{"[DSL Monitoring] differs: restore it from the window"}));
+  EXPECT_EQ(result.changed, (std::vector<std::string>{"Route Table", "SNMP", "Inbound"}));
+}
+
+// The router refuses the SNMP page's change: the restore stops there, with
+// the page named and the Route Table's change already made, and the DHCP
+// page is not touched.
+TEST(RestoreRouter, AFailureStopsAtItsPage) {
+  const std::string file = DemoFileWithOtherDhcpRange();
+  sim::SimOptions options = testing::RouterOptions();
+  options.faults.insert(sim::Fault::kRefuse);
+  options.refusedPrefixes = {"ip snmp access delete"};
+  Rig rig(ChangedDemoRouter(), options);
+  const RestoreResult result = rig.Restore(file, false);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.failedPage, "SNMP");
+  EXPECT_THAT(result.message, HasSubstr("Error"));
+  EXPECT_EQ(result.changed, (std::vector<std::string>{"Route Table"}));
+  EXPECT_FALSE(result.saved);
+  for (const std::string& line : rig.Changes()) {
+    EXPECT_EQ(line.rfind("dhcpserver", 0), std::string::npos) << line;
+    EXPECT_NE(line, "config save\r\n");
+  }
+}
+
+}  // namespace
+}  // namespace quorvik
+
+namespace quorvik {
+namespace {
+
+// The Line page: a field of the same encapsulation, and another
+// encapsulation altogether (the factory router's bridged line on the demo
+// router's PPPoE one).
+TEST(RestoreRouter, TheLinePageIsAppliedLastAndTakesTheFileBack) {
+  Rig demo(sim::DemoRouterState());
+  std::string userName = demo.Snapshot();
+  const std::string from = "User Name = demo@isp\n";
+  userName.replace(userName.find(from), from.size(), "User Name = other@isp\n");
+  Rig factory(sim::DefaultRouterState());
+  const std::string bridged = factory.Snapshot();
+  for (const std::string& file : {userName, bridged}) {
+    Rig rig(sim::DemoRouterState());
+    const RestoreResult result = rig.Restore(file, false);
+    ASSERT_TRUE(result.ok) << result.failedPage << ": " << result.message << "\n" << rig.out.str();
+    EXPECT_EQ(result.changed.back(), "Line Configuration");
+    EXPECT_EQ(rig.Snapshot(), file) << rig.out.str();
+  }
+}
+
+// A LAN address that moves: asked (and answered Yes), the notice, the
+// router saves and moves itself, and nothing is saved after it.
+TEST(RestoreRouter, TheLanAddressMovesLastWithTheLinePagesEnding) {
+  Rig demo(sim::DemoRouterState());
+  std::string file = demo.Snapshot();
+  const std::string from = "LAN IP Configuration = 192.168.1.1\n";
+  file.replace(file.find(from), from.size(), "LAN IP Configuration = 192.168.1.2\n");
+  Rig rig(sim::DemoRouterState());
+  const RestoreResult result = rig.Restore(file, false);
+  ASSERT_TRUE(result.ok) << result.failedPage << ": " << result.message << "\n" << rig.out.str();
+  EXPECT_EQ(result.changed, std::vector<std::string>{"Line Configuration"});
+  EXPECT_FALSE(result.saved);
+  EXPECT_THAT(rig.out.str(),
+              HasSubstr("ask Warning: The router's LAN address will change to 192.168.1.2."));
+  EXPECT_EQ(std::count(rig.sent.begin(), rig.sent.end(), "batch add config save\r\n"), 1);
+  EXPECT_EQ(std::count(rig.sent.begin(), rig.sent.end(), "config save\r\n"), 0);
+  // The router runs the batch, its save included, once its delay is over.
+  rig.clock.Advance(6000);
+  rig.router.Poll();
+  EXPECT_EQ(rig.router.saved(), rig.router.running());
+  EXPECT_EQ(rig.Snapshot(), file);
+}
+
+}  // namespace
+}  // namespace quorvik
