@@ -159,7 +159,12 @@ int Main(int argc, char** argv) {
   }
   TcpNetwork network(tcp);
   SystemClock clock(&desktop.waitHook());
-  AppServices services{network, clock, *settings, transcript.get(), "default.dat", loginHint,
+  AppServices services{network,
+                       clock,
+                       *settings,
+                       transcript.get(),
+                       "default.dat",
+                       loginHint,
                        demo ? demo->password() : std::string()};
   services.waitHook = &desktop.waitHook();
   CRouterConsoleApp console(desktop, std::move(services));
