@@ -73,5 +73,22 @@ TEST_F(LineTest, ALanChangeThenAnApplyThenTheReadBack) {
   }
 }
 
+// A router that goes away after the first listing: one box, which names the
+// command as the channel shows it, and the page with nothing to apply.
+TEST_F(LineTest, ARouterGoneDuringTheFirstReadGivesOneBoxAndAPageWithNothingToApply) {
+  StartSim({"--setup", "demo", "--fault", "drop", "--drop-after", "1"});
+  const ProcessResult r = RunScript(kLogin + "page \"Line Configuration\"\nshow\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::size_t boxes = 0;
+  for (std::size_t at = r.out.find("box "); at != std::string::npos; at = r.out.find("box ", at + 1)) {
+    ++boxes;
+  }
+  EXPECT_EQ(boxes, 1u) << r.out;
+  EXPECT_TRUE(Has(r.out, "box Error: bridge device\\n")) << r.out;
+  EXPECT_TRUE(Has(r.out, "Apply\tbutton\tdisabled\t")) << r.out;
+  EXPECT_TRUE(Has(r.out, "Read again\tbutton\tenabled\t")) << r.out;
+  EXPECT_TRUE(Has(r.out, "Protocol/RFC 1483 Bridged\tradio\tdisabled\toff")) << r.out;
+}
+
 }  // namespace
 }  // namespace quorvik::e2e

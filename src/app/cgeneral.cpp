@@ -26,7 +26,8 @@ void CGENERAL::OnOK() {
   // the save could only fail again.
   Script save;
   save.Step().Reconnect(0).Step(3).Save().Step(CWAITDLG::kFinishSteps);
-  ChangeOptions options = ChangeOptions::Waiting("Please wait a moment while config is being saved.");
+  ChangeOptions options =
+      ChangeOptions::Waiting("Please wait a moment while config is being saved.");
   options.failureBox = false;
   const std::optional<ScriptOutcome> outcome = RunChange(context_, save, options);
   // A preview the person cancelled is their choice not to save.

@@ -434,8 +434,8 @@ bool CommandChannel::DropAbandonedReply() {
   const std::uint32_t start = clock_.NowMs();
   char buffer[kCollectReadSize];
   while (!replyEnd_.Ended()) {
-    const ReceiveResult r = ReceiveRaw(
-        buffer, sizeof buffer, ReadWaitMs(start, clock_.NowMs(), kAbandonedReplyLimitMs));
+    const ReceiveResult r = ReceiveRaw(buffer, sizeof buffer,
+                                       ReadWaitMs(start, clock_.NowMs(), kAbandonedReplyLimitMs));
     if (WaitCancelled()) return false;
     // Past the limit (or with nothing more to come) the next exchange's own
     // search for its echo is all that is left to keep it in step.

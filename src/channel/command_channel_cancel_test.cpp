@@ -103,7 +103,8 @@ TEST_F(ChannelCancelTest, TheNextOperationReadsItsOwnAnswerAfterOneCutShort) {
       EXPECT_LT(clock_.NowMs() - start, 1000u);
       cancel_.at = std::numeric_limits<std::uint32_t>::max();
 
-      const std::string mine = next == Next::kOneReply ? "ip route add new 3.3.3.3\r\n" : "ip route\r\n";
+      const std::string mine =
+          next == Next::kOneReply ? "ip route add new 3.3.3.3\r\n" : "ip route\r\n";
       const std::string answer = mine + "route add new 3.3.3.3 4.4.4.4 ff:0:0:0 1 0\r\n> ";
       AnswerNextSend(link, {{100, answer}});
       switch (next) {

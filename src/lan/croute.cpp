@@ -51,8 +51,10 @@ CROUTE::CROUTE(const PageContext& context)
 
 void CROUTE::OnInitDialog() {
   showForm();
+  // Quietly: the activation's fresh login and read come next, and tell of a
+  // router that does not answer.
   std::string reply;
-  channel_.SendAndCollect(kListLine, reply, kReadTimeoutMs);
+  channel_.TrySendAndCollect(kListLine, reply, kReadTimeoutMs);
   if (RoutingTableIsEmpty(reply)) {
     values_.netmask = {"0", "0", "0", "0"};
     values_.destination = {"0", "0", "0", "0"};

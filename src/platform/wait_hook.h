@@ -3,7 +3,9 @@
 // The console is single-threaded: a sleep or a receive blocks the only
 // thread. The platform's real clock and connection call DuringWait() every
 // few milliseconds while they wait, so the Qt front end can repaint (and only
-// repaint: user input and page timers are held until the operation returns).
+// repaint: user input and page timers are held until the operation returns;
+// during a background refresh the person's input is taken and held by the
+// front end instead, and asks for the wait to end, as below).
 //
 // A wait may also be asked to end early. While CancelRequested() holds (the
 // person acted during a refresh they did not ask for), a sleep of

@@ -5,7 +5,9 @@
 // return only when the person has answered: RunModal runs a nested loop of
 // the front end until the dialog ends. During any wait the front end only
 // repaints; it delivers no user input and fires no page timer until the
-// running handler returns.
+// running handler returns. The timer handler of a page whose refresh is a
+// background one (Page::TimerIsBackground) is the one exception: the
+// person's input ends it, and runs once it has returned.
 #pragma once
 
 #include <cstdint>

@@ -172,8 +172,12 @@ int Main(int argc, char** argv) {
   }
   TcpNetwork network(tcp);
   SystemClock clock(&desktop.waitHook());
-  AppServices services{network,       clock,     *settings,
-                       transcript.get(), "default.dat", loginHint,
+  AppServices services{network,
+                       clock,
+                       *settings,
+                       transcript.get(),
+                       "default.dat",
+                       loginHint,
                        demo ? demo->password() : std::string()};
   services.pace = pace.value_or(SavedPace(*settings));
   services.waitHook = &desktop.waitHook();

@@ -147,11 +147,10 @@ TEST_F(QtConsoleTest, AClickDuringTheDslRefreshEndsItAndRunsRightAfter) {
       QTimer::singleShot(0, shown.window, [&] {
         SheetWindow& window = *desktop.sheetWindow();
         const auto& pages = window.sheet().pages();
-        const int index = int(std::find_if(pages.begin(), pages.end(),
-                                           [](const Page* p) {
-                                             return p->form().name() == "CMONITOR";
-                                           }) -
-                              pages.begin());
+        const int index =
+            int(std::find_if(pages.begin(), pages.end(),
+                             [](const Page* p) { return p->form().name() == "CMONITOR"; }) -
+                pages.begin());
         ASSERT_LT(index, int(pages.size()));
         Page& monitor = *pages[index];
         window.tabs()->setCurrentIndex(index);

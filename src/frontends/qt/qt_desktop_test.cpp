@@ -812,9 +812,8 @@ TEST(QtDesktopTest, ABoxShownByABackgroundRefreshTakesThePersonsInput) {
       });
     } else if (shown.kind == QtDesktop::WindowKind::kMessage) {
       auto* box = qobject_cast<QMessageBox*>(shown.window);
-      QTimer::singleShot(0, box, [box] {
-        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-      });
+      QTimer::singleShot(
+          0, box, [box] { QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton); });
     }
   });
   desktop.RunSheet(sheet);
@@ -850,8 +849,7 @@ TEST(QtDesktopTest, AnOkStepThatKeepsTheSheetOpenLeavesItOnTheScreen) {
       window.okButton()->click();
     });
     EXPECT_TRUE(openAfterFirst);
-    EXPECT_EQ(afterFirst,
-              (std::vector<std::string>{"Second:kill", "General:ok", "Second:active"}));
+    EXPECT_EQ(afterFirst, (std::vector<std::string>{"Second:kill", "General:ok", "Second:active"}));
     EXPECT_TRUE(sheet.ended());
     EXPECT_EQ(sheet.log.back(), "Second:ok");
   }

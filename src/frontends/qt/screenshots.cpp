@@ -6,9 +6,9 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QCursor>
-#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -29,13 +29,13 @@
 #include "app/cgeneral.h"
 #include "app/console_app.h"
 #include "app/discard_changes.h"
-#include "dialogs/page_list_read.h"
 #include "dialogs/clanexitdlg.h"
+#include "dialogs/page_list_read.h"
 #include "frontends/qt/artwork.h"
 #include "frontends/qt/chart_window.h"
+#include "frontends/qt/commands_dialog.h"
 #include "frontends/qt/form_renderer.h"
 #include "frontends/qt/form_window.h"
-#include "frontends/qt/commands_dialog.h"
 #include "frontends/qt/qt_desktop.h"
 #include "frontends/qt/sheet_window.h"
 #include "frontends/qt/window_placement.h"
@@ -139,8 +139,7 @@ void DrawPointer(QImage& image, QPoint tip) {
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   p.translate(tip);
-  const QPointF arrow[] = {{0, 0},  {0, 17}, {4, 13},   {7.5, 20},
-                           {10, 19}, {6.5, 12}, {12, 12}};
+  const QPointF arrow[] = {{0, 0}, {0, 17}, {4, 13}, {7.5, 20}, {10, 19}, {6.5, 12}, {12, 12}};
   p.setPen(QPen(Qt::white, 1.4));
   p.setBrush(Qt::black);
   p.drawPolygon(arrow, 7);
@@ -722,7 +721,11 @@ int RunScreenshotTour(const std::string& dirName) {
   Tour tour(desktop, dir, router, network, waits);
   desktop.SetShownObserver([&tour](const QtDesktop::Shown& shown) { tour.OnShown(shown); });
   {
-    AppServices services{network, waits, settings, nullptr, defaults.toStdString(),
+    AppServices services{network,
+                         waits,
+                         settings,
+                         nullptr,
+                         defaults.toStdString(),
                          std::string("Demo router password: ") + kPassword};
     services.waitHook = &desktop.waitHook();
     CRouterConsoleApp app(desktop, std::move(services));

@@ -402,11 +402,11 @@ TEST_F(TextDesktopTest, AnOkStepCanKeepTheSheetOpen) {
             "form DSL Monitoring\n"
             "Ask\tbutton\tenabled\t\n"
             "ask Warning: Close anyway? -> yes\n");
-  EXPECT_EQ(log_, (std::vector<std::string>{"init General", "active General", "leave General",
-                                            "init DSL Monitoring", "active DSL Monitoring",
-                                            "leave DSL Monitoring", "ok General",
-                                            "active DSL Monitoring", "leave DSL Monitoring",
-                                            "ok General", "ok DSL Monitoring"}));
+  EXPECT_EQ(log_,
+            (std::vector<std::string>{"init General", "active General", "leave General",
+                                      "init DSL Monitoring", "active DSL Monitoring",
+                                      "leave DSL Monitoring", "ok General", "active DSL Monitoring",
+                                      "leave DSL Monitoring", "ok General", "ok DSL Monitoring"}));
 }
 
 TEST_F(TextDesktopTest, EndOfInputEndsTheSheetWithoutItsOkSteps) {
