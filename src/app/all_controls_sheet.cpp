@@ -72,7 +72,8 @@ void CAllControlsSheet::OnSysCommand(unsigned command) {
       SaveSnapshotFromMenu(*this, services_.channel, services_.clock, services_.channelReports);
       break;
     case kDiscardCommand:
-      DiscardUnsavedChanges(*this, services_.channel, services_.clock, services_.unsavedChanges);
+      DiscardUnsavedChanges(*this, services_.channel, services_.clock, services_.unsavedChanges,
+                            services_.changes);
       break;
     default:
       break;

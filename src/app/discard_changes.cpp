@@ -1,5 +1,6 @@
 #include "app/discard_changes.h"
 
+#include "dialogs/change_runner.h"
 #include "dialogs/cwaitdlg.h"
 #include "dialogs/unsaved_changes.h"
 #include "ui/desktop.h"
@@ -12,20 +13,21 @@ Script DiscardScript() {
 }
 
 void DiscardUnsavedChanges(Sheet& sheet, CommandChannel& channel, Clock& clock,
-                           UnsavedChanges& unsavedChanges) {
+                           UnsavedChanges& unsavedChanges, const ChangeSettings* changes) {
   Desktop& desktop = sheet.desktop();
   if (!desktop.AskYesNo(kDiscardQuestion, "Warning")) return;
 
-  CWAITDLG wait(desktop, clock);
-  wait.ResetProgress();
-  wait.SetMessage("Please wait while the router restarts without saving.");
-  wait.Show();
   // A fresh login first, so that output earlier pages left unread cannot
-  // disturb the restart.
+  // disturb the restart. The boxes below are this action's own.
   Script script;
   script.Step().Reconnect(0).Step(3).Append(DiscardScript()).Step(CWAITDLG::kFinishSteps);
-  const ScriptOutcome outcome = RunScript(script, channel, wait, ScriptPolicy::kStopAtFirstFailure);
-  wait.Destroy();
+  ChangeOptions options =
+      ChangeOptions::Waiting("Please wait while the router restarts without saving.");
+  options.failureBox = false;
+  ChangeAction action(desktop, channel, clock, unsavedChanges, changes, options);
+  if (!action.Confirm(script)) return;
+  action.Run(script);
+  const ScriptOutcome outcome = action.Finish();
 
   if (!outcome.ok && outcome.failed.kind == ScriptStep::Kind::kReconnect) {
     desktop.MessageBox(

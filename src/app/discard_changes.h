@@ -20,6 +20,8 @@
 
 namespace quorvik {
 
+struct ChangeSettings;
+
 class Clock;
 class CommandChannel;
 class Sheet;
@@ -33,7 +35,10 @@ inline constexpr char kDiscardQuestion[] =
 // the 15 s wait and the login again.
 Script DiscardScript();
 
+// The restart goes through the change runner (previewed when `changes`
+// asks for it; a cancelled preview sends nothing and keeps UnsavedChanges).
 void DiscardUnsavedChanges(Sheet& sheet, CommandChannel& channel, Clock& clock,
-                           UnsavedChanges& unsavedChanges);
+                           UnsavedChanges& unsavedChanges,
+                           const ChangeSettings* changes = nullptr);
 
 }  // namespace quorvik
