@@ -44,18 +44,12 @@ int RestoreDesktop::RunModal(Dialog& dialog) {
 
 namespace {
 
-constexpr char kRoute[] = "Route Table";
-constexpr char kSnmp[] = "SNMP";
-constexpr char kDhcp[] = "DHCP";
-constexpr char kInbound[] = "Inbound";
-constexpr char kLine[] = "Line Configuration";
-constexpr char kAbout[] = "About";
-
 // The order the sections are put back in: the LAN side's lists and the
 // DHCP server first, the line (and with it the LAN address) last, so that
 // the router stays reachable for as long as there is anything to send.
-constexpr const char* kRestoreOrder[] = {kRoute,           kSnmp, kInbound, kDhcp, "Multiple PVC",
-                                         "DSL Monitoring", kLine, kAbout};
+constexpr const char* kRestoreOrder[] = {kRouteSection, kSnmpSection,        kInboundSection,
+                                         kDhcpSection,  kMultiplePvcSection, kMonitorSection,
+                                         kLineSection,  kAboutSection};
 
 using Row = std::vector<std::string>;
 
@@ -177,17 +171,17 @@ class Restorer {
   bool RestoreSection(const std::string& name, const SnapshotSection& want) {
     const std::size_t before = log_.count();
     std::string problem;
-    if (name == kRoute) {
+    if (name == kRouteSection) {
       CROUTE page(context_);
       problem = RestoreList(page, name, want, "routes", Shown(page),
                             [&page](const Row& row) { return FillRoute(page.form(), row); });
       page.OnKillActive();
-    } else if (name == kSnmp) {
+    } else if (name == kSnmpSection) {
       CSMNP page(context_);
       problem = RestoreList(page, name, want, "access", Shown(page),
                             [&page](const Row& row) { return FillSnmp(page.form(), row); });
       page.OnKillActive();
-    } else if (name == kInbound) {
+    } else if (name == kInboundSection) {
       // The dialog adds rules on the interface of the line's encapsulation,
       // as the Line page's button opens it.
       CLINE line(context_);
@@ -202,7 +196,7 @@ class Restorer {
           [&dialog, encapsulation](const Row& row) {
             return FillInbound(dialog.form(), row, encapsulation);
           });
-    } else if (name == kDhcp) {
+    } else if (name == kDhcpSection) {
       CDHCP page(context_);
       // Its opening's relay reset is no change of FILE's.
       page.SetReadOnly();
@@ -230,9 +224,9 @@ class Restorer {
           problem = "the page, read again, still differs from the file";
         }
       }
-    } else if (name == kLine) {
+    } else if (name == kLineSection) {
       problem = RestoreLine(want, before);
-    } else if (name == kAbout) {
+    } else if (name == kAboutSection) {
       result_.notRestored.push_back("[About] differs: the firmware version is not restored");
       return true;
     } else {
@@ -326,7 +320,7 @@ class Restorer {
     page.OnInitDialog();
     page.OnSetActive();
     if (!Quiet(before)) return {};
-    const SectionSpec& spec = SnapshotSpec(kLine);
+    const SectionSpec& spec = SnapshotSpec(kLineSection);
     std::vector<std::string> changed;
     std::string error;
     if (!FillForm(page.form(), spec, want, false, changed, error)) return error;

@@ -1,11 +1,10 @@
 #include "app/snapshot_reader.h"
 
-#include "dialogs/change_runner.h"
-
 #include <stdexcept>
 
 #include "app/caboutdlg.h"
 #include "channel/command_channel.h"
+#include "dialogs/change_runner.h"
 #include "dialogs/line_session_state.h"
 #include "dialogs/page_context.h"
 #include "dialogs/unsaved_changes.h"
@@ -21,15 +20,6 @@
 
 namespace quorvik {
 namespace {
-
-constexpr char kLine[] = "Line Configuration";
-constexpr char kInbound[] = "Inbound";
-constexpr char kMultiplePvc[] = "Multiple PVC";
-constexpr char kDhcp[] = "DHCP";
-constexpr char kRoute[] = "Route Table";
-constexpr char kSnmp[] = "SNMP";
-constexpr char kMonitor[] = "DSL Monitoring";
-constexpr char kAbout[] = "About";
 
 std::vector<std::string> Comments(Secrets secrets) {
   std::vector<std::string> comments = {
@@ -55,8 +45,8 @@ class Reader {
         secrets_(secrets),
         desktop_(log),
         sheet_(desktop_, "Quorvik"),
-        context_{desktop_, sheet_, channel, clock, settings_, unsavedChanges_, session_,
-                 &readOnly_} {}
+        context_{desktop_,  sheet_,          channel,  clock,
+                 settings_, unsavedChanges_, session_, &readOnly_} {}
 
   ~Reader() { log_.onMessage = nullptr; }
 
@@ -69,53 +59,53 @@ class Reader {
     };
     snapshot_.comments = Comments(secrets_);
     CLINE line(context_);
-    if (!Stage(kLine, [&] {
+    if (!Stage(kLineSection, [&] {
           line.OnInitDialog();
           line.OnSetActive();
-          Take(kLine, line.form());
+          Take(kLineSection, line.form());
         })) {
       return Failed();
     }
-    if (!Stage(kInbound, [&] {
+    if (!Stage(kInboundSection, [&] {
           CINBOUND inbound(context_, static_cast<int>(line.settings().protocol));
           inbound.OnInitDialog();
-          Take(kInbound, inbound.form());
+          Take(kInboundSection, inbound.form());
         })) {
       return Failed();
     }
     if (!ReadMultiplePvc(line)) return Failed();
     line.OnKillActive();
 
-    if (!Stage(kDhcp, [&] {
+    if (!Stage(kDhcpSection, [&] {
           CDHCP dhcp(context_);
           dhcp.SetReadOnly();
-          ShowAndLeave(dhcp, kDhcp);
+          ShowAndLeave(dhcp, kDhcpSection);
         })) {
       return Failed();
     }
-    if (!Stage(kRoute, [&] {
+    if (!Stage(kRouteSection, [&] {
           CROUTE route(context_);
-          ShowAndLeave(route, kRoute);
+          ShowAndLeave(route, kRouteSection);
         })) {
       return Failed();
     }
-    if (!Stage(kSnmp, [&] {
+    if (!Stage(kSnmpSection, [&] {
           CSMNP snmp(context_);
-          ShowAndLeave(snmp, kSnmp);
+          ShowAndLeave(snmp, kSnmpSection);
         })) {
       return Failed();
     }
-    if (!Stage(kMonitor, [&] {
+    if (!Stage(kMonitorSection, [&] {
           CMONITOR monitor(context_);
           monitor.OnInitDialog();
-          Take(kMonitor, monitor.form());
+          Take(kMonitorSection, monitor.form());
         })) {
       return Failed();
     }
-    if (!Stage(kAbout, [&] {
+    if (!Stage(kAboutSection, [&] {
           CABOUTDLG about(desktop_, context_.channel);
           about.OnInitDialog();
-          Take(kAbout, about.form());
+          Take(kAboutSection, about.form());
         })) {
       return Failed();
     }
@@ -167,14 +157,14 @@ class Reader {
       failuresEndTheRead_ = true;
     };
     desktop_.onModal = [&](Dialog& dialog) {
-      if (dialog.form().name() == "CMULTIPVC") Take(kMultiplePvc, dialog.form());
+      if (dialog.form().name() == "CMULTIPVC") Take(kMultiplePvcSection, dialog.form());
     };
     failuresEndTheRead_ = false;
     line.Click("multiPvc");
     failuresEndTheRead_ = true;
     desktop_.onOpen = nullptr;
     desktop_.onModal = nullptr;
-    if (opened) return Passed(kMultiplePvc, atOpen);
+    if (opened) return Passed(kMultiplePvcSection, atOpen);
 
     const std::size_t before = log_.count();
     // As the button finds after a read: the page holds no PVC the router
@@ -183,8 +173,8 @@ class Reader {
     CMULTIPVC dialog(context_);
     dialog.opening() = OpeningFromLine(line.settings(), session_);
     dialog.OnInitDialog();
-    Take(kMultiplePvc, dialog.form());
-    return Passed(kMultiplePvc, before);
+    Take(kMultiplePvcSection, dialog.form());
+    return Passed(kMultiplePvcSection, before);
   }
 
   MessageLog& log_;
@@ -207,15 +197,15 @@ class Reader {
 
 const std::vector<SectionSpec>& SnapshotSpecs() {
   static const std::vector<SectionSpec> specs = {
-      {kLine, {}, {}},
-      {kInbound, {"rules"}, {}},
-      {kMultiplePvc, {"pvcs"}, {}},
-      {kDhcp, {}, {}},
-      {kRoute, {"routes"}, {}},
+      {kLineSection, {}, {}},
+      {kInboundSection, {"rules"}, {}},
+      {kMultiplePvcSection, {"pvcs"}, {}},
+      {kDhcpSection, {}, {}},
+      {kRouteSection, {"routes"}, {}},
       // A write community is also the login password.
-      {kSnmp, {"access"}, {{0, "Write", 1}}},
-      {kMonitor, {"modeMulti"}, {}},
-      {kAbout, {"firmware"}, {}},
+      {kSnmpSection, {"access"}, {{0, "Write", 1}}},
+      {kMonitorSection, {"modeMulti"}, {}},
+      {kAboutSection, {"firmware"}, {}},
   };
   return specs;
 }

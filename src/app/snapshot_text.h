@@ -41,9 +41,19 @@ namespace quorvik {
 
 // The sections in the order a snapshot writes them: the console's pages
 // and dialogs, then the About box (the firmware version).
+// The sections' names: the pages' captions (the Inbound and Multiple PVC
+// dialogs' as the Line page's buttons name them).
+inline constexpr char kLineSection[] = "Line Configuration";
+inline constexpr char kInboundSection[] = "Inbound";
+inline constexpr char kMultiplePvcSection[] = "Multiple PVC";
+inline constexpr char kDhcpSection[] = "DHCP";
+inline constexpr char kRouteSection[] = "Route Table";
+inline constexpr char kSnmpSection[] = "SNMP";
+inline constexpr char kMonitorSection[] = "DSL Monitoring";
+inline constexpr char kAboutSection[] = "About";
 inline constexpr std::array<const char*, 8> kSnapshotSections = {
-    "Line Configuration", "Inbound", "Multiple PVC",   "DHCP",
-    "Route Table",        "SNMP",    "DSL Monitoring", "About"};
+    kLineSection,  kInboundSection, kMultiplePvcSection, kDhcpSection,
+    kRouteSection, kSnmpSection,    kMonitorSection,     kAboutSection};
 
 // What a snapshot without secrets holds in place of each one. A value or
 // cell that reads so is not known: a reader keeps what the router has.
