@@ -15,8 +15,11 @@
 #include "lan/csmnp.h"
 #include "lan/inbound_listing.h"
 #include "line/cline.h"
+#include "monitor/cmonitor.h"
+#include "multipvc/cmultipvc.h"
 #include "platform/settings_store.h"
 #include "ui/dialog.h"
+#include "ui/forwarding_desktop.h"
 #include "ui/records.h"
 
 namespace quorvik {
@@ -44,12 +47,20 @@ int RestoreDesktop::RunModal(Dialog& dialog) {
 
 namespace {
 
-// The order the sections are put back in: the LAN side's lists and the
-// DHCP server first, the line (and with it the LAN address) last, so that
-// the router stays reachable for as long as there is anything to send.
-constexpr const char* kRestoreOrder[] = {kRouteSection, kSnmpSection,        kInboundSection,
-                                         kDhcpSection,  kMultiplePvcSection, kMonitorSection,
-                                         kLineSection,  kAboutSection};
+// The order the sections are put back in. The Line page's Apply sets up
+// the whole WAN side afresh (it flushes the PVCs, the NAT with its inbound
+// rules, the default route), and the Multiple PVC Apply does the same for
+// its table, so they go first and what depends on them after; the SNMP
+// communities, the DHCP server and the ADSL mode stand alone.
+constexpr const char* kRestoreOrder[] = {kLineSection,  kMultiplePvcSection, kInboundSection,
+                                         kRouteSection, kSnmpSection,        kDhcpSection,
+                                         kMonitorSection};
+
+// A change to these sets up the WAN side afresh: the sections after it are
+// compared as the router has them then, not as first read.
+bool RewritesTheWanSide(const std::string& name) {
+  return name == kLineSection || name == kMultiplePvcSection;
+}
 
 using Row = std::vector<std::string>;
 
@@ -124,6 +135,27 @@ RowPlan PlanRows(const std::vector<Row>& file, const std::vector<Row>& router) {
   return plan;
 }
 
+// The Desktop the Multiple PVC dialog opens on: the dialog is handed to
+// `onTable` instead of being shown; every other call is passed on.
+class TableDesktop : public ForwardingDesktop {
+ public:
+  using ForwardingDesktop::ForwardingDesktop;
+  std::function<void(Dialog&)> onTable;
+
+  int RunModal(Dialog& dialog) override {
+    if (!onTable || dialog.form().name() != "CMULTIPVC") return ForwardingDesktop::RunModal(dialog);
+    onTable(dialog);
+    return 0;
+  }
+};
+
+// What a section's restore came to.
+enum class Outcome {
+  kMatched,  // the page, opened afresh, already holds what FILE says: nothing sent
+  kChanged,  // its change went out (on a dry run: was shown)
+  kFailed,   // result_ names the page and why
+};
+
 class Restorer {
  public:
   Restorer(CommandChannel& channel, Clock& clock, MessageLog& log, Desktop& desktop,
@@ -145,15 +177,42 @@ class Restorer {
       result_.message = reading.message;
       return result_;
     }
+    const Snapshot& router = *reading.snapshot;
+    if (!CheckSecrets(file, router)) return result_;
+    if (const SnapshotSection* want = file.Find(kAboutSection)) {
+      const SnapshotSection* have = router.Find(kAboutSection);
+      if (have != nullptr && !MatchesRouter(*want, *have)) {
+        result_.notes.push_back("[About] differs: the firmware version is not restored");
+      }
+    }
+    // Until a change sets up the WAN side afresh, the first read tells
+    // which sections differ; after one, each page opened afresh does.
+    bool readAfresh = false;
     for (const char* name : kRestoreOrder) {
       const SnapshotSection* want = file.Find(name);
-      const SnapshotSection* have = reading.snapshot->Find(name);
-      if (want == nullptr || have == nullptr || MatchesRouter(*want, *have)) continue;
-      if (!RestoreSection(name, *want)) return result_;
+      const SnapshotSection* have = router.Find(name);
+      if (want == nullptr || have == nullptr) continue;
+      if (!readAfresh && MatchesRouter(*want, *have)) continue;
+      const Outcome outcome = RestoreSection(name, *want);
+      if (outcome == Outcome::kFailed) return result_;
+      if (outcome == Outcome::kChanged) {
+        result_.changed.push_back(name);
+        readAfresh = readAfresh || RewritesTheWanSide(name);
+      }
+      if (sheet_.ended()) {
+        // The LAN address moved: the router saves, runs the batch on its
+        // own and is found at the new address from now on.
+        result_.movedTo = want->Value("LAN IP Configuration").value_or("");
+        result_.notRestored.push_back(
+            "the router's LAN address moves to " + result_.movedTo +
+            ": once it is there, log in at that address and restore the file again for the "
+            "other pages");
+        result_.ok = true;
+        return result_;
+      }
     }
-    // A LAN change ends the way the sheet ends after it: the router saved
-    // its set-up itself and has moved.
-    if (unsaved_.value && !sheet_.ended()) {
+    // The router saves what it took, as the sheet's Close saves it.
+    if (unsaved_.value) {
       const std::size_t atSave = log_.count();
       CGENERAL general(context_);
       general.OnOK();
@@ -168,18 +227,40 @@ class Restorer {
   }
 
  private:
-  bool RestoreSection(const std::string& name, const SnapshotSection& want) {
+  // A row or field that FILE holds as kSecretMask can only be kept as the
+  // router has it: a restore that would have to type it in stops before
+  // anything is sent.
+  // (The SNMP page's write communities: the Line page's password is
+  // checked as its form is filled, and the Line page goes first.)
+  bool CheckSecrets(const Snapshot& file, const Snapshot& router) {
+    const SnapshotSection* want = file.Find(kSnmpSection);
+    const SnapshotSection* have = router.Find(kSnmpSection);
+    if (want == nullptr || have == nullptr) return true;
+    for (const SnapshotEntry& entry : want->entries) {
+      for (const Row& row : PlanRows(want->Rows(entry.key), have->Rows(entry.key)).add) {
+        if (!HoldsMask(row)) continue;
+        result_.failedPage = kSnmpSection;
+        result_.message = "a row's secret is not in the file (" + entry.key + " = " +
+                          EncodeCells(row) + "): take the snapshot with --with-secrets";
+        return false;
+      }
+    }
+    return true;
+  }
+
+  Outcome RestoreSection(const std::string& name, const SnapshotSection& want) {
     const std::size_t before = log_.count();
-    std::string problem;
+    std::optional<bool> sent;  // nullopt: a problem, set in problem_
+    problem_.clear();
     if (name == kRouteSection) {
       CROUTE page(context_);
-      problem = RestoreList(page, name, want, "routes", Shown(page),
-                            [&page](const Row& row) { return FillRoute(page.form(), row); });
+      sent = RestoreList(page, name, want, "routes", Shown(page),
+                         [&page](const Row& row) { return FillRoute(page.form(), row); });
       page.OnKillActive();
     } else if (name == kSnmpSection) {
       CSMNP page(context_);
-      problem = RestoreList(page, name, want, "access", Shown(page),
-                            [&page](const Row& row) { return FillSnmp(page.form(), row); });
+      sent = RestoreList(page, name, want, "access", Shown(page),
+                         [&page](const Row& row) { return FillSnmp(page.form(), row); });
       page.OnKillActive();
     } else if (name == kInboundSection) {
       // The dialog adds rules on the interface of the line's encapsulation,
@@ -191,56 +272,27 @@ class Restorer {
       line.OnKillActive();
       if (!Quiet(before)) return Fail(name, before);
       CINBOUND dialog(context_, encapsulation);
-      problem = RestoreList(
+      sent = RestoreList(
           dialog, name, want, "rules", [&dialog] { dialog.OnInitDialog(); },
           [&dialog, encapsulation](const Row& row) {
             return FillInbound(dialog.form(), row, encapsulation);
           });
+    } else if (name == kMultiplePvcSection) {
+      sent = RestoreMultiplePvc(want, before);
     } else if (name == kDhcpSection) {
-      CDHCP page(context_);
-      // Its opening's relay reset is no change of FILE's.
-      page.SetReadOnly();
-      page.OnInitDialog();
-      page.OnSetActive();
-      if (!Quiet(before)) return Fail(name, before);
-      std::vector<std::string> changed;
-      std::string error;
-      if (want.Value("Enable DHCP") == "off" && page.form()["enableDhcp"].checked) {
-        // A server is turned off by its removal, as on the page.
-        page.Click("removeDhcp");
-      } else if (!FillForm(page.form(), SnapshotSpec(name), want, false, changed, error)) {
-        problem = error;
-      } else if (!changed.empty()) {
-        page.Click("apply");
-      }
-      page.OnKillActive();
-      if (problem.empty() && Quiet(before) && !settings_.dryRun) {
-        CDHCP again(context_);
-        again.SetReadOnly();
-        again.OnInitDialog();
-        again.OnSetActive();
-        if (Quiet(before) && !MatchesRouter(want, SectionFromForm(again.form(), SnapshotSpec(name),
-                                                                  Secrets::kIncluded))) {
-          problem = "the page, read again, still differs from the file";
-        }
-      }
+      sent = RestoreDhcp(want, before);
+    } else if (name == kMonitorSection) {
+      sent = RestoreMonitor(want, before);
     } else if (name == kLineSection) {
-      problem = RestoreLine(want, before);
-    } else if (name == kAboutSection) {
-      result_.notRestored.push_back("[About] differs: the firmware version is not restored");
-      return true;
-    } else {
-      result_.notRestored.push_back("[" + name + "] differs: restore it from the window");
-      return true;
+      sent = RestoreLine(want, before);
     }
-    if (!problem.empty()) {
+    if (!sent) {
       result_.failedPage = name;
-      result_.message = problem;
-      return false;
+      result_.message = problem_;
+      return Outcome::kFailed;
     }
     if (!Quiet(before)) return Fail(name, before);
-    result_.changed.push_back(name);
-    return true;
+    return *sent ? Outcome::kChanged : Outcome::kMatched;
   }
 
   static std::function<void()> Shown(Page& page) {
@@ -250,21 +302,36 @@ class Restorer {
     };
   }
 
-  // Remove, then Add, on a list page or dialog opened by `open`; a problem
-  // that is no message, or "".
+  // nullopt with problem_ set.
+  std::nullopt_t Problem(std::string text) {
+    problem_ = std::move(text);
+    return std::nullopt;
+  }
+
+  // Whether the form, read afresh, now holds what FILE says (on a dry run,
+  // which sent nothing, it is not asked).
+  bool Holds(const Form& form, const std::string& name, const SnapshotSection& want) const {
+    return settings_.dryRun ||
+           MatchesRouter(want, SectionFromForm(form, SnapshotSpec(name), Secrets::kIncluded));
+  }
+
+  // Remove, then Add, on a list page or dialog opened by `open`: whether
+  // anything was sent, or nullopt with a problem that is no message.
   template <class Fill>
-  std::string RestoreList(Dialog& page, const std::string& name, const SnapshotSection& want,
-                          const char* listId, const std::function<void()>& open, Fill fill) {
+  std::optional<bool> RestoreList(Dialog& page, const std::string& name,
+                                  const SnapshotSection& want, const char* listId,
+                                  const std::function<void()>& open, Fill fill) {
     const std::size_t before = log_.count();
     open();
-    if (!Quiet(before)) return {};
+    if (!Quiet(before)) return false;
     Control& list = page.form()[listId];
     const std::string key = FieldKey(page.form(), list);
     const RowPlan plan = PlanRows(want.Rows(key), list.rows);
+    if (plan.add.empty() && plan.remove.empty()) return false;
     for (const Row& row : plan.add) {
       if (HoldsMask(row)) {
-        return "a row's secret is not in the file (" + key + " = " + EncodeCells(row) +
-               "): take the snapshot with --with-secrets";
+        return Problem("a row's secret is not in the file (" + key + " = " + EncodeCells(row) +
+                       "): take the snapshot with --with-secrets");
       }
     }
     // From the bottom up, so that the rows still to go keep their places
@@ -273,22 +340,20 @@ class Restorer {
     for (auto at = plan.remove.rbegin(); at != plan.remove.rend(); ++at) {
       if (!Quiet(before)) break;
       if (*at >= list.rows.size() || list.rows[*at] != had[*at]) {
-        return "the router's list changed while it was being restored";
+        return Problem("the router's list changed while it was being restored");
       }
       list.selected = {static_cast<int>(*at)};
       page.Click("remove");
     }
     for (const Row& row : plan.add) {
       if (!Quiet(before)) break;
-      if (!fill(row)) return "a row FILE holds cannot be typed in: " + EncodeCells(row);
+      if (!fill(row)) return Problem("a row the file holds cannot be typed in: " + EncodeCells(row));
       page.Click("add");
     }
-    if (Quiet(before) && !settings_.dryRun &&
-        !MatchesRouter(want,
-                       SectionFromForm(page.form(), SnapshotSpec(name), Secrets::kIncluded))) {
-      return "the router's list, read again, still differs from the file";
+    if (Quiet(before) && !Holds(page.form(), name, want)) {
+      return Problem("the router's list, read again, still differs from the file");
     }
-    return {};
+    return true;
   }
 
   static bool FillRoute(Form& form, const Row& row) {
@@ -312,31 +377,159 @@ class Restorer {
     return SetAddress(address, row[2]);
   }
 
+  // The form filled from FILE, then Apply; a server FILE has off is turned
+  // off by its removal, as on the page.
+  std::optional<bool> RestoreDhcp(const SnapshotSection& want, std::size_t before) {
+    const std::string name = kDhcpSection;
+    CDHCP page(context_);
+    // Its opening's relay reset is no change of FILE's.
+    page.SetReadOnly();
+    page.OnInitDialog();
+    page.OnSetActive();
+    if (!Quiet(before)) return false;
+    if (Holds(page.form(), name, want) && !settings_.dryRun) return false;
+    std::vector<std::string> changed;
+    std::string error;
+    if (want.Value("Enable DHCP") == "off" && page.form()["enableDhcp"].checked) {
+      page.Click("removeDhcp");
+    } else if (!FillForm(page.form(), SnapshotSpec(name), want, false, changed, error)) {
+      return Problem(error);
+    } else if (changed.empty()) {
+      return false;
+    } else {
+      page.Click("apply");
+    }
+    page.OnKillActive();
+    if (Quiet(before)) {
+      CDHCP again(context_);
+      again.SetReadOnly();
+      again.OnInitDialog();
+      again.OnSetActive();
+      if (Quiet(before) && !Holds(again.form(), name, want)) {
+        return Problem("the page, read again, still differs from the file");
+      }
+    }
+    return true;
+  }
+
+  // The table as the Line page's button opens it (its checks, the address
+  // texts it hands over), its rows set to FILE's, then Apply (which writes
+  // the whole table); then opened again by the button to be compared.
+  std::optional<bool> RestoreMultiplePvc(const SnapshotSection& want, std::size_t before) {
+    const std::string name = kMultiplePvcSection;
+    TableDesktop desktop(context_.desktop);
+    const PageContext context{desktop,          sheet_,   context_.channel,
+                              context_.clock,   store_,   unsaved_,
+                              session_,         &settings_};
+    const auto openTable = [&](const std::function<void(Dialog&)>& use) {
+      bool opened = false;
+      desktop.onTable = [&](Dialog& dialog) {
+        opened = true;
+        dialog.OnInitDialog();
+        if (Quiet(before)) use(dialog);
+      };
+      CLINE line(context);
+      line.OnInitDialog();
+      line.OnSetActive();
+      if (Quiet(before)) line.Click("multiPvc");
+      line.OnKillActive();
+      desktop.onTable = nullptr;
+      return opened;
+    };
+    std::optional<bool> sent = false;
+    const bool opened = openTable([&](Dialog& dialog) {
+      if (MatchesRouter(want, SectionFromForm(dialog.form(), SnapshotSpec(name),
+                                              Secrets::kIncluded))) {
+        return;
+      }
+      std::vector<std::string> changed;
+      std::string error;
+      if (!FillForm(dialog.form(), SnapshotSpec(name), want, true, changed, error)) {
+        sent = Problem(error);
+        return;
+      }
+      dialog.Click("apply");
+      sent = true;
+    });
+    if (!Quiet(before)) return sent;
+    if (!opened) return Problem("the Line page did not open the table");
+    if (sent == std::optional<bool>(true) && !settings_.dryRun) {
+      openTable([&](Dialog& dialog) {
+        if (!Holds(dialog.form(), name, want)) {
+          sent = Problem("the table, read again, still differs from the file");
+        }
+      });
+    }
+    return sent;
+  }
+
+  // The mode chosen as FILE says, then "Reconnect" (which sends it, saves
+  // and retrains the line).
+  std::optional<bool> RestoreMonitor(const SnapshotSection& want, std::size_t before) {
+    const std::string name = kMonitorSection;
+    CMONITOR page(context_);
+    page.OnInitDialog();
+    if (!Quiet(before)) return false;
+    if (MatchesRouter(want,
+                      SectionFromForm(page.form(), SnapshotSpec(name), Secrets::kIncluded))) {
+      return false;
+    }
+    std::vector<std::string> changed;
+    std::string error;
+    if (!FillForm(page.form(), SnapshotSpec(name), want, false, changed, error)) {
+      return Problem(error);
+    }
+    page.Click("reconnect");
+    if (Quiet(before) && !settings_.dryRun) {
+      CMONITOR again(context_);
+      again.OnInitDialog();
+      if (Quiet(before) && !Holds(again.form(), name, want)) {
+        return Problem("the ADSL mode, read again, still differs from the file");
+      }
+    }
+    return true;
+  }
+
   // The form filled from FILE; the chosen encapsulation's click then runs
   // its rules (which controls it uses, the values it forces), FILE's values
   // go in again over what it forced, and Apply sends the line.
-  std::string RestoreLine(const SnapshotSection& want, std::size_t before) {
+  std::optional<bool> RestoreLine(const SnapshotSection& want, std::size_t before) {
+    const std::string name = kLineSection;
     CLINE page(context_);
     page.OnInitDialog();
     page.OnSetActive();
-    if (!Quiet(before)) return {};
-    const SectionSpec& spec = SnapshotSpec(kLineSection);
+    if (!Quiet(before)) return false;
+    const SectionSpec& spec = SnapshotSpec(name);
+    if (MatchesRouter(want, SectionFromForm(page.form(), spec, Secrets::kIncluded))) return false;
     std::vector<std::string> changed;
     std::string error;
-    if (!FillForm(page.form(), spec, want, false, changed, error)) return error;
+    if (!FillForm(page.form(), spec, want, false, changed, error)) return Problem(error);
     for (const std::string& id : changed) {
       Control& control = page.form()[id];
       if (control.kind == ControlKind::kRadio && control.onClick) control.onClick();
     }
     std::vector<std::string> again;
-    if (!FillForm(page.form(), spec, want, false, again, error)) return error;
+    if (!FillForm(page.form(), spec, want, false, again, error)) return Problem(error);
+    // A secret FILE leaves out is kept as the router has it; when the
+    // router has none (the line is of another kind now), there is nothing
+    // to keep.
+    for (const SnapshotEntry& entry : want.entries) {
+      if (entry.text != kSecretMask) continue;
+      for (const Control* control : SpecControls(page.form(), spec)) {
+        if (FieldKey(page.form(), *control) == entry.key && control->enabled &&
+            control->text.empty()) {
+          return Problem("the " + entry.key +
+                         " is not in the file and the router has none now: take the snapshot "
+                         "with --with-secrets");
+        }
+      }
+    }
     page.Click("apply");
-    if (Quiet(before) && !settings_.dryRun && !sheet_.ended() &&
-        !MatchesRouter(want, SectionFromForm(page.form(), spec, Secrets::kIncluded))) {
-      return "the page, after its Apply, still differs from the file";
+    if (Quiet(before) && !sheet_.ended() && !Holds(page.form(), name, want)) {
+      return Problem("the page, after its Apply, still differs from the file");
     }
     page.OnKillActive();
-    return {};
+    return true;
   }
 
   // A rule goes on the WAN interface of the line's encapsulation: one on
@@ -367,7 +560,7 @@ class Restorer {
     return true;
   }
 
-  bool Fail(const std::string& name, std::size_t before) {
+  Outcome Fail(const std::string& name, std::size_t before) {
     result_.failedPage = name;
     for (std::size_t i = before; i < log_.count(); ++i) {
       const std::string& message = log_.messages()[i];
@@ -376,7 +569,7 @@ class Restorer {
         break;
       }
     }
-    return false;
+    return Outcome::kFailed;
   }
 
   MessageLog& log_;
@@ -387,6 +580,7 @@ class Restorer {
   LineSessionState session_;
   PageContext context_;
   RestoreResult result_;
+  std::string problem_;
   const std::string lanNotice_ = Form::Load("CLANEXITDLG").caption() + ": ";
 };
 

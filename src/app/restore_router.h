@@ -82,9 +82,12 @@ struct RestoreResult {
   std::string message;
   // The sections whose change went out (on a dry run: was shown), in order.
   std::vector<std::string> changed;
-  // The sections that differ and are not restored, each as one line:
-  // "[NAME] differs: ...".
+  // What is left to do, each as one line (a LAN address that moved leaves
+  // the other pages to a restore from the new address).
   std::vector<std::string> notRestored;
+  // Lines to tell that leave the restore whole ("[About] differs: ...").
+  std::vector<std::string> notes;
+  std::string movedTo;  // the LAN address the router moved to, or ""
   bool saved = false;  // "config save" went out
 };
 

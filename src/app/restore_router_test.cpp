@@ -106,7 +106,7 @@ TEST(RestoreRouter, ADryRunShowsTheLinesThatTakeEachPageBackAndChangesNothing) {
   Rig rig(ChangedDemoRouter());
   const RestoreResult result = rig.Restore(file, true);
   ASSERT_TRUE(result.ok) << result.failedPage << ": " << result.message;
-  EXPECT_EQ(result.changed, (std::vector<std::string>{"Route Table", "SNMP", "Inbound", "DHCP"}));
+  EXPECT_EQ(result.changed, (std::vector<std::string>{"Inbound", "Route Table", "SNMP", "DHCP"}));
   EXPECT_FALSE(result.saved);
   const std::string out = rig.out.str();
   for (const char* record : {
@@ -151,23 +151,41 @@ TEST(RestoreRouter, AnUnchangedRouterGetsReadsOnly) {
   EXPECT_EQ(rig.router.running(), sim::DemoRouterState());
 }
 
-// A page the restore does not cover is named, and the rest goes on.
-TEST(RestoreRouter, NamesAPageItDoesNotRestore) {
+// The pages with one change each for the whole of them: the ADSL mode
+// (chosen, then "Reconnect") and the Multiple PVC table (its rows, then
+// Apply), each read again and matching the file.
+TEST(RestoreRouter, TheAdslModeAndTheMultiplePvcTableComeBack) {
   Rig demo(sim::DemoRouterState());
-  std::string file = demo.Snapshot();
+  std::string mode = demo.Snapshot();
   const std::string from = "ADSL Mode = Multi\n";
-  file.replace(file.find(from), from.size(), "ADSL Mode = G.lite\n");
-  Rig rig(ChangedDemoRouter());
-  const RestoreResult result = rig.Restore(file, false);
-  ASSERT_TRUE(result.ok) << result.failedPage << ": " << result.message;
-  EXPECT_EQ(result.notRestored,
-            (std::vector<std::string>{"[DSL Monitoring] differs: restore it from the window"}));
-  EXPECT_EQ(result.changed, (std::vector<std::string>{"Route Table", "SNMP", "Inbound"}));
+  mode.replace(mode.find(from), from.size(), "ADSL Mode = G.Lite\n");
+  Rig multi(sim::MultiplePvcRouterState());
+  const std::string table = multi.Snapshot(Secrets::kIncluded);
+  struct Case {
+    const std::string& file;
+    std::vector<std::string> changed;
+    const char* sent;
+  };
+  for (const Case& c : {Case{mode, {"DSL Monitoring"}, "command bsp glite"},
+                        Case{table, {"Line Configuration", "Multiple PVC"}, "pvc add wanIPOA2 atm 8/39"}}) {
+    Rig rig(sim::DemoRouterState());
+    const RestoreResult result = rig.Restore(c.file, false);
+    ASSERT_TRUE(result.ok) << result.failedPage << ": " << result.message << "\n" << rig.out.str();
+    EXPECT_THAT(result.notRestored, IsEmpty());
+    EXPECT_EQ(std::vector<std::string>(result.changed.begin(),
+                                       result.changed.begin() +
+                                           static_cast<std::ptrdiff_t>(std::min(
+                                               result.changed.size(), c.changed.size()))),
+              c.changed);
+    EXPECT_THAT(rig.out.str(), HasSubstr(c.sent));
+    EXPECT_EQ(rig.Snapshot(c.file == table ? Secrets::kIncluded : Secrets::kMasked), c.file)
+        << rig.out.str();
+  }
 }
 
 // The router refuses the SNMP page's change: the restore stops there, with
-// the page named and the Route Table's change already made, and the DHCP
-// page is not touched.
+// the page named and the Inbound and Route Table changes already made, and
+// the DHCP page is not touched.
 TEST(RestoreRouter, AFailureStopsAtItsPage) {
   const std::string file = DemoFileWithOtherDhcpRange();
   sim::SimOptions options = testing::RouterOptions();
@@ -178,7 +196,7 @@ TEST(RestoreRouter, AFailureStopsAtItsPage) {
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.failedPage, "SNMP");
   EXPECT_THAT(result.message, HasSubstr("Error"));
-  EXPECT_EQ(result.changed, (std::vector<std::string>{"Route Table"}));
+  EXPECT_EQ(result.changed, (std::vector<std::string>{"Inbound", "Route Table"}));
   EXPECT_FALSE(result.saved);
   for (const std::string& line : rig.Changes()) {
     EXPECT_EQ(line.rfind("dhcpserver", 0), std::string::npos) << line;
@@ -192,10 +210,10 @@ TEST(RestoreRouter, AFailureStopsAtItsPage) {
 namespace quorvik {
 namespace {
 
-// The Line page: a field of the same encapsulation, and another
-// encapsulation altogether (the factory router's bridged line on the demo
-// router's PPPoE one).
-TEST(RestoreRouter, TheLinePageIsAppliedLastAndTakesTheFileBack) {
+// The Line page, first (its Apply sets up the WAN side afresh): a field of
+// the same encapsulation, and another encapsulation altogether (the factory
+// router's bridged line on the demo router's PPPoE one).
+TEST(RestoreRouter, TheLinePageIsAppliedFirstAndTakesTheFileBack) {
   Rig demo(sim::DemoRouterState());
   std::string userName = demo.Snapshot();
   const std::string from = "User Name = demo@isp\n";
@@ -206,14 +224,16 @@ TEST(RestoreRouter, TheLinePageIsAppliedLastAndTakesTheFileBack) {
     Rig rig(sim::DemoRouterState());
     const RestoreResult result = rig.Restore(file, false);
     ASSERT_TRUE(result.ok) << result.failedPage << ": " << result.message << "\n" << rig.out.str();
-    EXPECT_EQ(result.changed.back(), "Line Configuration");
+    ASSERT_FALSE(result.changed.empty());
+    EXPECT_EQ(result.changed.front(), "Line Configuration");
     EXPECT_EQ(rig.Snapshot(), file) << rig.out.str();
   }
 }
 
 // A LAN address that moves: asked (and answered Yes), the notice, the
-// router saves and moves itself, and nothing is saved after it.
-TEST(RestoreRouter, TheLanAddressMovesLastWithTheLinePagesEnding) {
+// router saves and moves itself; nothing is sent after it, and the rest is
+// left to a restore from the new address.
+TEST(RestoreRouter, TheLanAddressMovesWithTheLinePagesEndingAndTheRestWaits) {
   Rig demo(sim::DemoRouterState());
   std::string file = demo.Snapshot();
   const std::string from = "LAN IP Configuration = 192.168.1.1\n";
@@ -222,6 +242,9 @@ TEST(RestoreRouter, TheLanAddressMovesLastWithTheLinePagesEnding) {
   const RestoreResult result = rig.Restore(file, false);
   ASSERT_TRUE(result.ok) << result.failedPage << ": " << result.message << "\n" << rig.out.str();
   EXPECT_EQ(result.changed, std::vector<std::string>{"Line Configuration"});
+  EXPECT_EQ(result.movedTo, "192.168.1.2");
+  ASSERT_EQ(result.notRestored.size(), 1u);
+  EXPECT_THAT(result.notRestored[0], HasSubstr("log in at that address"));
   EXPECT_FALSE(result.saved);
   EXPECT_THAT(rig.out.str(),
               HasSubstr("ask Warning: The router's LAN address will change to 192.168.1.2."));

@@ -26,7 +26,7 @@ void SaveSnapshotFromMenu(Sheet& sheet, CommandChannel& channel, Clock& clock,
                           ReporterSwitch* reports) {
   Desktop& desktop = sheet.desktop();
   const std::optional<std::string> file =
-      desktop.AskSaveFileName("Save Snapshot", "router-snapshot.txt");
+      desktop.AskFileName("Save Snapshot", "router-snapshot.txt", FileUse::kSave);
   if (!file || file->empty()) return;
 
   CWAITDLG wait(desktop, clock);

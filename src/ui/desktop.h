@@ -39,6 +39,8 @@ struct CommandPreview {
   bool dryRun = false;
 };
 
+enum class FileUse { kSave, kOpen };
+
 class Desktop {
  public:
   virtual ~Desktop() = default;
@@ -83,13 +85,14 @@ class Desktop {
   // The source must outlive the window: the sheet's pages do.
   virtual void ShowChart(ChartSource& source) = 0;
 
-  // A file dialog for saving, offering `suggested` as the name: the path
-  // the person chose, or nullopt when they cancelled. A front end without
-  // one answers nullopt.
-  virtual std::optional<std::string> AskSaveFileName(const std::string& caption,
-                                                     const std::string& suggested) {
+  // A file dialog offering `suggested` as the name: for saving (any name)
+  // or for opening (a file that exists). The path the person chose, or
+  // nullopt when they cancelled. A front end without one answers nullopt.
+  virtual std::optional<std::string> AskFileName(const std::string& caption,
+                                                 const std::string& suggested, FileUse use) {
     (void)caption;
     (void)suggested;
+    (void)use;
     return std::nullopt;
   }
 };

@@ -7,11 +7,16 @@ std::string MaskingDesktop::Masked(const std::string& text) const {
 }
 
 void MaskingDesktop::MessageBox(const std::string& text, const std::string& caption) {
-  inner_.MessageBox(Masked(text), Masked(caption));
+  inner().MessageBox(Masked(text), Masked(caption));
+}
+
+void MaskingDesktop::MessageBoxWithDetail(const std::string& text, const std::string& caption,
+                                          const std::string& detail) {
+  inner().MessageBoxWithDetail(Masked(text), caption, Masked(detail));
 }
 
 bool MaskingDesktop::AskYesNo(const std::string& text, const std::string& caption) {
-  return inner_.AskYesNo(Masked(text), Masked(caption));
+  return inner().AskYesNo(Masked(text), Masked(caption));
 }
 
 }  // namespace quorvik

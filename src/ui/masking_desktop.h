@@ -17,46 +17,29 @@
 #include <string>
 #include <string_view>
 
-#include "ui/desktop.h"
+#include "ui/forwarding_desktop.h"
 
 namespace quorvik {
 
-class MaskingDesktop : public Desktop {
+class MaskingDesktop : public ForwardingDesktop {
  public:
   using Masker = std::function<std::string(std::string_view)>;
 
   // No masker (or an empty one) passes texts on unchanged until SetMasker.
   explicit MaskingDesktop(Desktop& inner, Masker masker = {})
-      : inner_(inner), masker_(std::move(masker)) {}
+      : ForwardingDesktop(inner), masker_(std::move(masker)) {}
   void SetMasker(Masker masker) { masker_ = std::move(masker); }
 
   void MessageBox(const std::string& text, const std::string& caption) override;
   bool AskYesNo(const std::string& text, const std::string& caption) override;
   void MessageBoxWithDetail(const std::string& text, const std::string& caption,
-                            const std::string& detail) override {
-    inner_.MessageBoxWithDetail(Masked(text), caption, Masked(detail));
-  }
-  // The preview's lines come masked by the change runner; passed on.
-  bool ConfirmCommands(const CommandPreview& preview) override {
-    return inner_.ConfirmCommands(preview);
-  }
-  std::optional<std::string> AskSaveFileName(const std::string& caption,
-                                             const std::string& suggested) override {
-    return inner_.AskSaveFileName(caption, suggested);
-  }
-  int RunModal(Dialog& dialog) override { return inner_.RunModal(dialog); }
-  void ShowModeless(Dialog& dialog) override { inner_.ShowModeless(dialog); }
-  void DestroyModeless(Dialog& dialog) override { inner_.DestroyModeless(dialog); }
-  void Repaint(Dialog& dialog) override { inner_.Repaint(dialog); }
-  void SetTimer(Page& page, std::uint32_t ms) override { inner_.SetTimer(page, ms); }
-  void KillTimer(Page& page) override { inner_.KillTimer(page); }
-  void RunSheet(Sheet& sheet) override { inner_.RunSheet(sheet); }
-  void ShowChart(ChartSource& source) override { inner_.ShowChart(source); }
+                            const std::string& detail) override;
+  // The preview's lines come masked by the change runner; every other call
+  // is passed on as it is.
 
  private:
   std::string Masked(const std::string& text) const;
 
-  Desktop& inner_;
   Masker masker_;
 };
 

@@ -142,8 +142,10 @@ void RecordingDesktop::ShowChart(ChartSource& source) {
   log.push_back("chart " + source.Title());
 }
 
-std::optional<std::string> RecordingDesktop::AskSaveFileName(const std::string& caption,
-                                                             const std::string& suggested) {
+std::optional<std::string> RecordingDesktop::AskFileName(const std::string& caption,
+                                                         const std::string& suggested,
+                                                         FileUse use) {
+  (void)use;
   std::optional<std::string> chosen;
   if (!fileNames.empty()) {
     chosen = fileNames.front();

@@ -84,8 +84,8 @@ class RecordingDesktop : public Desktop {
   void KillTimer(Page& page) override;
   void RunSheet(Sheet& sheet) override;
   void ShowChart(ChartSource& source) override;
-  std::optional<std::string> AskSaveFileName(const std::string& caption,
-                                             const std::string& suggested) override;
+  std::optional<std::string> AskFileName(const std::string& caption, const std::string& suggested,
+                                         FileUse use) override;
 
  private:
   std::map<std::string, std::function<void(Dialog&)>, std::less<>> handlers_;

@@ -1,15 +1,12 @@
 #include "frontends/qt/qt_desktop.h"
 
-#include "frontends/qt/commands_dialog.h"
-
-#include <QPushButton>
-
 #include <QApplication>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
-#include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -17,6 +14,7 @@
 #include "frontends/qt/artwork.h"
 #include "frontends/qt/box_explanation.h"
 #include "frontends/qt/chart_window.h"
+#include "frontends/qt/commands_dialog.h"
 #include "frontends/qt/form_renderer.h"
 #include "frontends/qt/form_window.h"
 #include "frontends/qt/sheet_window.h"
@@ -185,13 +183,13 @@ bool QtDesktop::ConfirmCommands(const CommandPreview& preview) {
   return dialog.exec() == QDialog::Accepted && !preview.dryRun;
 }
 
-std::optional<std::string> QtDesktop::AskSaveFileName(const std::string& caption,
-                                                      const std::string& suggested) {
+std::optional<std::string> QtDesktop::AskFileName(const std::string& caption,
+                                                  const std::string& suggested, FileUse use) {
   gate_.ClearBusyCursor();
   SyncAll();
   QFileDialog dialog(TopWindow(), Q(caption));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setAcceptMode(use == FileUse::kSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(use == FileUse::kSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setWindowIcon(ProgramIcon());
   dialog.selectFile(Q(suggested));

@@ -95,8 +95,8 @@ class QtDesktop : public Desktop {
   // Qt's own file dialog (not the platform's, so that it looks and behaves
   // the same everywhere and a test can answer it), in the suggested name's
   // folder, asking before it replaces a file.
-  std::optional<std::string> AskSaveFileName(const std::string& caption,
-                                             const std::string& suggested) override;
+  std::optional<std::string> AskFileName(const std::string& caption, const std::string& suggested,
+                                         FileUse use) override;
 
   // Called once each window is on the screen (a message box: just before
   // its loop runs), and after each Repaint.

@@ -78,14 +78,6 @@ std::optional<Snapshot> LoadSnapshot(const std::string& name, std::istream& in, 
   return snapshot;
 }
 
-// How many of the lines that name a section not restored are the About
-// box's: its firmware version is no set-up, so it leaves the exit alone.
-std::size_t AboutOnly(const RestoreResult& result) {
-  std::size_t count = 0;
-  for (const std::string& line : result.notRestored) count += line.rfind("[About]", 0) == 0;
-  return count;
-}
-
 }  // namespace
 
 int RunSnapshot(CommandChannel& channel, Clock& clock, MessageLog& log,
@@ -165,6 +157,7 @@ int RunRestore(CommandChannel& channel, Clock& clock, MessageLog& log,
       RestoreRouter(channel, clock, log, desktop, *file, ChangeSettings{false, request.dryRun});
   channel.DropConnection();
   out << std::flush;
+  for (const std::string& note : result.notes) err << kRestore << note << '\n';
   for (const std::string& notRestored : result.notRestored) err << kRestore << notRestored << '\n';
   if (!result.ok) {
     std::string done;
@@ -175,7 +168,7 @@ int RunRestore(CommandChannel& channel, Clock& clock, MessageLog& log,
         << '\n';
     return kExitExchangeFailed;
   }
-  return result.notRestored.size() > AboutOnly(result) ? kExitExchangeFailed : kExitOk;
+  return result.notRestored.empty() ? kExitOk : kExitExchangeFailed;
 }
 
 int RunDiscard(CommandChannel& channel, Clock& clock, ChannelReporter& shown) {

@@ -111,14 +111,16 @@ bool TextDesktop::ConfirmCommands(const CommandPreview& preview) {
     if (words.size() == 2 && words[0] == "click" && (words[1] == "Send" || words[1] == "Cancel")) {
       return words[1] == "Send";
     }
-    ReportError(line->number, "answer the Commands to Send dialog first: click Send or click Cancel");
+    ReportError(line->number,
+                "answer the Commands to Send dialog first: click Send or click Cancel");
   }
   finished_ = true;
   return false;
 }
 
-std::optional<std::string> TextDesktop::AskSaveFileName(const std::string& caption,
-                                                        const std::string& suggested) {
+std::optional<std::string> TextDesktop::AskFileName(const std::string& caption,
+                                                    const std::string& suggested, FileUse use) {
+  (void)use;  // the name typed is used as it is; opening it says what is wrong
   std::optional<std::string> chosen;
   if (!fileAnswers_.empty()) {
     chosen = fileAnswers_.front();

@@ -70,8 +70,8 @@ class TextDesktop : public Desktop {
   // Takes the path queued by `answer file PATH`; the interactive prompt
   // asks for one instead (the end of the input cancels); a script without
   // one cancels (the record says so by its missing " -> PATH").
-  std::optional<std::string> AskSaveFileName(const std::string& caption,
-                                             const std::string& suggested) override;
+  std::optional<std::string> AskFileName(const std::string& caption, const std::string& suggested,
+                                         FileUse use) override;
 
   // The commands, as `help` prints them.
   static const char* HelpText();

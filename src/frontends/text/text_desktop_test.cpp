@@ -322,16 +322,16 @@ TEST_F(TextDesktopTest, QuestionsTakeQueuedAnswersElseExitWithFour) {
 
 TEST_F(TextDesktopTest, FileDialogsTakeQueuedPathsElseTheyAreCancelled) {
   EXPECT_EQ(RunDialog("answer file \"my router.txt\"\nclick done\n"), kIdOk);
-  EXPECT_EQ(desktop_->AskSaveFileName("Save Snapshot", "a.txt"), "my router.txt");
-  EXPECT_EQ(desktop_->AskSaveFileName("Save Snapshot", "a.txt"), std::nullopt);
+  EXPECT_EQ(desktop_->AskFileName("Save Snapshot", "a.txt", FileUse::kSave), "my router.txt");
+  EXPECT_EQ(desktop_->AskFileName("Save Snapshot", "a.txt", FileUse::kSave), std::nullopt);
   EXPECT_EQ(out_.str(),
             "dialog Test Dialog\nend Test Dialog\nfile Save Snapshot: a.txt -> my router.txt\n"
             "file Save Snapshot: a.txt\n");
 
   // At the prompt the person types the name; the end of the input cancels.
   Start("saved.txt\n", true);
-  EXPECT_EQ(desktop_->AskSaveFileName("Save Snapshot", "a.txt"), "saved.txt");
-  EXPECT_EQ(desktop_->AskSaveFileName("Save Snapshot", "a.txt"), std::nullopt);
+  EXPECT_EQ(desktop_->AskFileName("Save Snapshot", "a.txt", FileUse::kSave), "saved.txt");
+  EXPECT_EQ(desktop_->AskFileName("Save Snapshot", "a.txt", FileUse::kSave), std::nullopt);
   EXPECT_EQ(prompts_.str(), "file name> file name> \n");
 }
 
