@@ -4,14 +4,15 @@
 #include "app/cgeneral.h"
 #include "app/discard_changes.h"
 #include "app/load_factory_defaults.h"
-#include "dialogs/change_runner.h"
-#include "platform/settings_store.h"
+#include "app/restore_snapshot.h"
 #include "app/save_snapshot.h"
+#include "dialogs/change_runner.h"
 #include "lan/cdhcp.h"
 #include "lan/croute.h"
 #include "lan/csmnp.h"
 #include "line/cline.h"
 #include "monitor/cmonitor.h"
+#include "platform/settings_store.h"
 #include "ui/desktop.h"
 
 namespace quorvik {
@@ -41,6 +42,7 @@ CAllControlsSheet::CAllControlsSheet(Desktop& desktop, SheetServices services)
   AddMenuEntry("&LoadDefaultConfiguration", kLoadDefaultsCommand);
   AddMenuEntry("", 0);
   AddMenuEntry("Save Snapshot...", kSaveSnapshotCommand);
+  AddMenuEntry("Restore Snapshot...", kRestoreSnapshotCommand);
   AddMenuEntry("Discard Unsaved Changes...", kDiscardCommand);
   if (services_.changes) {
     AddMenuEntry("", 0);
@@ -70,6 +72,10 @@ void CAllControlsSheet::OnSysCommand(unsigned command) {
       break;
     case kSaveSnapshotCommand:
       SaveSnapshotFromMenu(*this, services_.channel, services_.clock, services_.channelReports);
+      break;
+    case kRestoreSnapshotCommand:
+      RestoreSnapshotFromMenu(*this, services_.channel, services_.clock, services_.channelReports,
+                              services_.settings, services_.unsavedChanges);
       break;
     case kDiscardCommand:
       DiscardUnsavedChanges(*this, services_.channel, services_.clock, services_.unsavedChanges,

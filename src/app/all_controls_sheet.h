@@ -5,7 +5,8 @@
 // Its window menu carries, after a separator each, "&About..." (command
 // 16: the About box), "&LoadDefaultConfiguration" (command 32: the
 // factory-default run), and "Save Snapshot..." (command 48, save_snapshot.h)
-// with "Discard Unsaved Changes..." (command 80, discard_changes.h).
+// with "Restore Snapshot..." (command 64, restore_snapshot.h) and "Discard
+// Unsaved Changes..." (command 80, discard_changes.h).
 // OnSysCommand looks at the command with its lowest four bits cleared; any
 // other command is left to the front end. With the run's change settings it
 // also carries the checkable "Preview Commands Before Sending" (command 96),
@@ -51,6 +52,7 @@ class CAllControlsSheet : public Sheet {
   static constexpr unsigned kAboutCommand = 16;
   static constexpr unsigned kLoadDefaultsCommand = 32;
   static constexpr unsigned kSaveSnapshotCommand = 48;
+  static constexpr unsigned kRestoreSnapshotCommand = 64;
   static constexpr unsigned kDiscardCommand = 80;
   static constexpr unsigned kPreviewCommand = 96;
   // The settings value that remembers the preview entry ("1" on, "0" off).

@@ -21,18 +21,27 @@ void CGENERAL::OnInitDialog() {
 
 void CGENERAL::OnOK() {
   if (!unsavedChanges_.value) return;
-  // A fresh login, so that output earlier pages left unread cannot disturb
-  // the save. The run stops at a login that fails: the router is gone, and
-  // the save could only fail again.
-  Script save;
-  save.Step().Reconnect(0).Step(3).Save().Step(CWAITDLG::kFinishSteps);
-  ChangeOptions options =
-      ChangeOptions::Waiting("Please wait a moment while config is being saved.");
-  options.failureBox = false;
-  const std::optional<ScriptOutcome> outcome = RunChange(context_, save, options);
+  const std::optional<ScriptOutcome> outcome = Save();
   // A preview the person cancelled is their choice not to save.
   if (!outcome || outcome->ok) return;
   if (!desktop().AskYesNo(kNotSavedQuestion, "Warning")) sheet_.KeepOpen();
+}
+
+Script CGENERAL::SaveScript() {
+  Script save;
+  save.Step().Reconnect(0).Step(3).Save().Step(CWAITDLG::kFinishSteps);
+  return save;
+}
+
+std::optional<ScriptOutcome> CGENERAL::Save() {
+  // A fresh login, so that output earlier pages left unread cannot disturb
+  // the save. The run stops at a login that fails: the router is gone, and
+  // the save could only fail again.
+  const Script save = SaveScript();
+  ChangeOptions options =
+      ChangeOptions::Waiting("Please wait a moment while config is being saved.");
+  options.failureBox = false;
+  return RunChange(context_, save, options);
 }
 
 }  // namespace quorvik

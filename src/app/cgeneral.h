@@ -11,7 +11,10 @@
 // Yes closes it unsaved.
 #pragma once
 
+#include <optional>
+
 #include "dialogs/page_context.h"
+#include "dialogs/script_run.h"
 #include "ui/dialog.h"
 
 namespace quorvik {
@@ -29,6 +32,11 @@ class CGENERAL : public Page {
 
   void OnInitDialog() override;
   void OnOK() override;
+  // The save OnOK makes when the router took a change: a fresh login, then
+  // "config save", through the change runner. Nullopt when the preview
+  // was cancelled (nothing sent).
+  std::optional<ScriptOutcome> Save();
+  static Script SaveScript();
 
  private:
   PageContext context_;

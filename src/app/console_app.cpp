@@ -48,9 +48,9 @@ int CRouterConsoleApp::Run() {
 
   {
     CAllControlsSheet sheet(
-        desktop_, SheetServices{*channel_, services_.clock, services_.settings, unsavedChanges_,
-                                lineSession_, services_.defaultsFile, reports_.get(),
-                                &changeSettings_});
+        desktop_,
+        SheetServices{*channel_, services_.clock, services_.settings, unsavedChanges_, lineSession_,
+                      services_.defaultsFile, reports_.get(), &changeSettings_});
     desktop_.RunSheet(sheet);
   }
   // However the sheet ended, the connection goes with it.

@@ -7,11 +7,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <algorithm>
 
 #include "app/all_controls_sheet.h"
 #include "app/app_test_support.h"
@@ -239,16 +238,18 @@ TEST_F(ConsoleAppTest, SheetShowsItsPagesAndMenuAndEndingItAnyWayDropsTheConnect
       EXPECT_FALSE(sheet.ended());
       std::vector<std::pair<std::string, unsigned>> menu;
       for (const MenuEntry& e : sheet.menu()) menu.emplace_back(e.text, e.command);
-      EXPECT_THAT(menu,
-                  ElementsAre(std::pair<std::string, unsigned>{"", 0},
-                              std::pair<std::string, unsigned>{"&About...", 16},
-                              std::pair<std::string, unsigned>{"", 0},
-                              std::pair<std::string, unsigned>{"&LoadDefaultConfiguration", 32},
-                              std::pair<std::string, unsigned>{"", 0},
-                              std::pair<std::string, unsigned>{"Save Snapshot...", 48},
-                              std::pair<std::string, unsigned>{"Discard Unsaved Changes...", 80},
-                              std::pair<std::string, unsigned>{"", 0},
-                              std::pair<std::string, unsigned>{"&Preview Commands Before Sending", 96}));
+      EXPECT_THAT(
+          menu,
+          ElementsAre(std::pair<std::string, unsigned>{"", 0},
+                      std::pair<std::string, unsigned>{"&About...", 16},
+                      std::pair<std::string, unsigned>{"", 0},
+                      std::pair<std::string, unsigned>{"&LoadDefaultConfiguration", 32},
+                      std::pair<std::string, unsigned>{"", 0},
+                      std::pair<std::string, unsigned>{"Save Snapshot...", 48},
+                      std::pair<std::string, unsigned>{"Restore Snapshot...", 64},
+                      std::pair<std::string, unsigned>{"Discard Unsaved Changes...", 80},
+                      std::pair<std::string, unsigned>{"", 0},
+                      std::pair<std::string, unsigned>{"&Preview Commands Before Sending", 96}));
       EXPECT_TRUE(app().channel().IsOpen());
       if (endByItself) sheet.End();
     };

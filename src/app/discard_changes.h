@@ -38,7 +38,6 @@ Script DiscardScript();
 // The restart goes through the change runner (previewed when `changes`
 // asks for it; a cancelled preview sends nothing and keeps UnsavedChanges).
 void DiscardUnsavedChanges(Sheet& sheet, CommandChannel& channel, Clock& clock,
-                           UnsavedChanges& unsavedChanges,
-                           const ChangeSettings* changes = nullptr);
+                           UnsavedChanges& unsavedChanges, const ChangeSettings* changes = nullptr);
 
 }  // namespace quorvik

@@ -1,4 +1,5 @@
-// The sheet's "Save Snapshot..." and "Discard Unsaved Changes..." against
+// The sheet's "Save Snapshot...", "Restore Snapshot..." and "Discard
+// Unsaved Changes..." against
 // the simulated router holding the demo set-up.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -33,6 +34,8 @@ constexpr char kDiscarded[] =
     "box Complete: The unsaved changes are discarded: the router is back with its saved set-up.";
 constexpr char kSnapshotWait[] =
     "wait Please wait a moment while the router's set-up is being read.";
+constexpr char kSnapshotRestoreWait[] =
+    "wait Please wait while the router's set-up is being restored.";
 
 std::string ReadFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -88,7 +91,8 @@ TEST(SheetMenu, HasTheSnapshotAndDiscardEntries) {
     texts.push_back(entry.text + "=" + std::to_string(entry.command));
   }
   EXPECT_THAT(texts, ElementsAre("=0", "&About...=16", "=0", "&LoadDefaultConfiguration=32", "=0",
-                                 "Save Snapshot...=48", "Discard Unsaved Changes...=80"));
+                                 "Save Snapshot...=48", "Restore Snapshot...=64",
+                                 "Discard Unsaved Changes...=80"));
 }
 
 // An applied change: the running set-up differs from the saved one, the
@@ -221,6 +225,88 @@ TEST(SaveSnapshot, AFailedReadLeavesTheFileAsItWas) {
   console.channel.RouterLogin();
   EXPECT_THAT(console.desktop.log,
               ElementsAre("box Error: Unable to create a winsock connection\\n"));
+}
+
+std::vector<std::string> Records(const std::vector<std::string>& log, const std::string& prefix) {
+  std::vector<std::string> found;
+  for (const std::string& record : log) {
+    if (record.rfind(prefix, 0) == 0) found.push_back(record);
+  }
+  return found;
+}
+
+// The router's static route replaced since the snapshot was saved: one
+// preview lists every change, page by page, and the save; Send takes the
+// router back to the file and saves it, Cancel sends nothing.
+TEST(RestoreSnapshot, OnePreviewOfEveryChangeThenSendOrCancel) {
+  testing::TempDir dir;
+  const std::filesystem::path file = dir.path() / "router.txt";
+  Console console;
+  console.desktop.fileNames = {file.string()};
+  console.Menu(CAllControlsSheet::kSaveSnapshotCommand);
+  const sim::RouterState before = console.router.running();
+
+  for (const bool send : {false, true}) {
+    SCOPED_TRACE(send ? "Send" : "Cancel");
+    console.router.running().routes = {{"lab", "10.2.0.0", "192.168.1.253", "ff:ff:ff:0", 1, 0}};
+    console.router.running().snmp = before.snmp;
+    console.router.running().snmp.push_back({"other", false, ""});
+    const sim::RouterState changed = console.router.running();
+    console.desktop.fileNames = {file.string()};
+    console.desktop.previewAnswers = {send};
+    console.Menu(CAllControlsSheet::kRestoreSnapshotCommand);
+    const std::vector<std::string>& log = console.desktop.log;
+    EXPECT_EQ(log.front(), "file Restore Snapshot: router-snapshot.txt -> " + file.string());
+    EXPECT_EQ(Records(log, "dialog Commands to Send").size(), 1u);
+    const auto preview = std::find(log.begin(), log.end(), "dialog Commands to Send");
+    std::vector<std::string> expected = {
+        "dialog Commands to Send",
+        "note Route Table:",
+        "command ip route delete lab\\r\\n",
+        "command ip route add office 10.1.0.0 192.168.1.254 ff:ff:0:0 1 0 \\r\\n",
+        "note SNMP:",
+        "command ip snmp access delete other \\r\\n",
+        "note save the configuration:",
+        "note log in again",
+        "command config save\\r\\n",
+        send ? "click Send" : "click Cancel"};
+    if (send) {
+      expected.insert(expected.end(),
+                      {kSnapshotRestoreWait, "wait closed 0/200",
+                       "box Complete: The router's set-up is restored from " + file.string() +
+                           ": Route Table, SNMP. The configuration is saved."});
+    }
+    EXPECT_EQ(std::vector<std::string>(preview, log.end()), expected);
+    if (!send) {
+      EXPECT_EQ(console.router.running(), changed);
+      continue;
+    }
+    EXPECT_EQ(console.router.running(), before);
+    EXPECT_TRUE(Sent(console.router, "config save\r\n"));
+    EXPECT_FALSE(console.unsavedChanges);
+  }
+  // Now the router holds the file: nothing to send.
+  console.desktop.fileNames = {file.string()};
+  console.Menu(CAllControlsSheet::kRestoreSnapshotCommand);
+  EXPECT_EQ(console.desktop.log.back(), "box Complete: The router already holds the set-up in " +
+                                            file.string() + ". Nothing was sent.");
+  EXPECT_TRUE(Records(console.desktop.log, "dialog").empty());
+}
+
+// A file that is no snapshot, or that cannot be read: one box, nothing sent.
+TEST(RestoreSnapshot, AFileThatIsNoSnapshotSendsNothing) {
+  testing::TempDir dir;
+  const std::filesystem::path notes = dir.Write("notes.txt", "shopping list\n");
+  Console console;
+  for (const std::filesystem::path& file : {notes, dir.path() / "missing.txt"}) {
+    console.desktop.fileNames = {file.string()};
+    console.Menu(CAllControlsSheet::kRestoreSnapshotCommand);
+    ASSERT_EQ(console.desktop.log.size(), 2u);
+    EXPECT_THAT(console.desktop.log.back(),
+                ::testing::StartsWith("box Error: The snapshot was not restored: "));
+    EXPECT_THAT(console.desktop.log.back(), ::testing::EndsWith(". Nothing was sent."));
+    EXPECT_EQ(console.router.Received(), "");
+  }
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -288,13 +288,13 @@ TEST(PaceTourTest, EveryChangesPreviewListsExactlyTheLinesItSends) {
     EXPECT_TRUE(Shows(previewed[i], changes[i])) << previewed[i] << " / " << changes[i];
   }
   // Every kind of change was among them.
-  for (const char* start : {"nat inbound add ", "nat inbound delete ", "nat inbound flush",
-                            "batch execute", "ip route add ", "ip route delete ",
-                            "ip route flush", "dhcpserver config flush", "ip snmp access ", "bsp glite",
-                            " bsp up", "config save"}) {
-    EXPECT_TRUE(std::any_of(changes.begin(), changes.end(),
-                            [start](const std::string& l) { return l.rfind(start, 0) == 0; }))
-        << start;
+  for (const char* start :
+       {"nat inbound add ", "nat inbound delete ", "nat inbound flush", "batch execute",
+        "ip route add ", "ip route delete ", "ip route flush", "dhcpserver config flush",
+        "ip snmp access ", "bsp glite", " bsp up", "config save"}) {
+    EXPECT_TRUE(std::any_of(changes.begin(), changes.end(), [start](const std::string& l) {
+      return l.rfind(start, 0) == 0;
+    })) << start;
   }
 }
 

@@ -52,8 +52,8 @@ namespace {
 // rules, the default route), and the Multiple PVC Apply does the same for
 // its table, so they go first and what depends on them after; the SNMP
 // communities, the DHCP server and the ADSL mode stand alone.
-constexpr const char* kRestoreOrder[] = {kLineSection,  kMultiplePvcSection, kInboundSection,
-                                         kRouteSection, kSnmpSection,        kDhcpSection,
+constexpr const char* kRestoreOrder[] = {kLineSection,   kMultiplePvcSection, kInboundSection,
+                                         kRouteSection,  kSnmpSection,        kDhcpSection,
                                          kMonitorSection};
 
 // A change to these sets up the WAN side afresh: the sections after it are
@@ -159,13 +159,14 @@ enum class Outcome {
 class Restorer {
  public:
   Restorer(CommandChannel& channel, Clock& clock, MessageLog& log, Desktop& desktop,
-           ChangeSettings settings)
-      : log_(log), settings_(settings), sheet_(desktop, "Quorvik"), context_{desktop,  sheet_,
-                                                                             channel,  clock,
-                                                                             store_,   unsaved_,
-                                                                             session_, &settings_} {
-    // Every change is shown before it goes out.
-    settings_.preview = true;
+           const RestoreOptions& options)
+      : log_(log),
+        settings_{true, options.dryRun},
+        onSection_(options.onSection),
+        sheet_(desktop, "Quorvik"),
+        store_(options.settings != nullptr ? *options.settings : ownStore_),
+        context_{desktop, sheet_, channel, clock, store_, unsaved_, session_, &settings_} {
+    // Every change is shown before it goes out (settings_.preview).
   }
 
   RestoreResult Run(const Snapshot& file) {
@@ -193,6 +194,7 @@ class Restorer {
       const SnapshotSection* have = router.Find(name);
       if (want == nullptr || have == nullptr) continue;
       if (!readAfresh && MatchesRouter(*want, *have)) continue;
+      if (onSection_) onSection_(name);
       const Outcome outcome = RestoreSection(name, *want);
       if (outcome == Outcome::kFailed) return result_;
       if (outcome == Outcome::kChanged) {
@@ -214,10 +216,12 @@ class Restorer {
     // The router saves what it took, as the sheet's Close saves it.
     if (unsaved_.value) {
       const std::size_t atSave = log_.count();
+      if (onSection_) onSection_(kSaveStep);
       CGENERAL general(context_);
-      general.OnOK();
-      if (log_.count() != atSave) {
-        Fail("the save", atSave);
+      const std::optional<ScriptOutcome> saved = general.Save();
+      if (!saved || !saved->ok || log_.count() != atSave) {
+        Fail(kSaveStep, atSave);
+        if (!saved) result_.message = "the save was not sent";
         return result_;
       }
       result_.saved = true;
@@ -347,7 +351,8 @@ class Restorer {
     }
     for (const Row& row : plan.add) {
       if (!Quiet(before)) break;
-      if (!fill(row)) return Problem("a row the file holds cannot be typed in: " + EncodeCells(row));
+      if (!fill(row))
+        return Problem("a row the file holds cannot be typed in: " + EncodeCells(row));
       page.Click("add");
     }
     if (Quiet(before) && !Holds(page.form(), name, want)) {
@@ -418,9 +423,8 @@ class Restorer {
   std::optional<bool> RestoreMultiplePvc(const SnapshotSection& want, std::size_t before) {
     const std::string name = kMultiplePvcSection;
     TableDesktop desktop(context_.desktop);
-    const PageContext context{desktop,          sheet_,   context_.channel,
-                              context_.clock,   store_,   unsaved_,
-                              session_,         &settings_};
+    const PageContext context{desktop, sheet_,   context_.channel, context_.clock,
+                              store_,  unsaved_, session_,         &settings_};
     const auto openTable = [&](const std::function<void(Dialog&)>& use) {
       bool opened = false;
       desktop.onTable = [&](Dialog& dialog) {
@@ -438,8 +442,8 @@ class Restorer {
     };
     std::optional<bool> sent = false;
     const bool opened = openTable([&](Dialog& dialog) {
-      if (MatchesRouter(want, SectionFromForm(dialog.form(), SnapshotSpec(name),
-                                              Secrets::kIncluded))) {
+      if (MatchesRouter(want,
+                        SectionFromForm(dialog.form(), SnapshotSpec(name), Secrets::kIncluded))) {
         return;
       }
       std::vector<std::string> changed;
@@ -470,8 +474,7 @@ class Restorer {
     CMONITOR page(context_);
     page.OnInitDialog();
     if (!Quiet(before)) return false;
-    if (MatchesRouter(want,
-                      SectionFromForm(page.form(), SnapshotSpec(name), Secrets::kIncluded))) {
+    if (MatchesRouter(want, SectionFromForm(page.form(), SnapshotSpec(name), Secrets::kIncluded))) {
       return false;
     }
     std::vector<std::string> changed;
@@ -574,8 +577,10 @@ class Restorer {
 
   MessageLog& log_;
   ChangeSettings settings_;
+  std::function<void(const std::string&)> onSection_;
   Sheet sheet_;
-  MemorySettingsStore store_;
+  MemorySettingsStore ownStore_;
+  SettingsStore& store_;
   UnsavedChanges unsaved_;
   LineSessionState session_;
   PageContext context_;
@@ -587,8 +592,20 @@ class Restorer {
 }  // namespace
 
 RestoreResult RestoreRouter(CommandChannel& channel, Clock& clock, MessageLog& log,
-                            Desktop& desktop, const Snapshot& file, ChangeSettings settings) {
-  return Restorer(channel, clock, log, desktop, settings).Run(file);
+                            Desktop& desktop, const Snapshot& file, RestoreOptions options) {
+  return Restorer(channel, clock, log, desktop, options).Run(file);
+}
+
+std::string RestoreFailureText(const RestoreResult& result) {
+  std::string message = result.message;
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) {
+    message.pop_back();
+  }
+  std::string done;
+  for (const std::string& page : result.changed) done += (done.empty() ? "" : ", ") + page;
+  return (result.readFailed ? "reading \"" : "restoring \"") + result.failedPage + "\" failed" +
+         (message.empty() ? "" : ": " + message) + "; " +
+         (done.empty() ? std::string("nothing had been changed") : "already changed: " + done);
 }
 
 }  // namespace quorvik

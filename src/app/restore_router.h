@@ -53,6 +53,7 @@ namespace quorvik {
 
 class Clock;
 class CommandChannel;
+class SettingsStore;
 
 // A QuietDesktop for a restore that a person asked for: each message box
 // ("box ..."), question ("ask ... -> yes": the person asked for the
@@ -88,10 +89,27 @@ struct RestoreResult {
   // Lines to tell that leave the restore whole ("[About] differs: ...").
   std::vector<std::string> notes;
   std::string movedTo;  // the LAN address the router moved to, or ""
-  bool saved = false;  // "config save" went out
+  bool saved = false;   // "config save" went out
+};
+
+// The name onSection is told before the save that ends a restore.
+inline constexpr char kSaveStep[] = "the save";
+
+struct RestoreOptions {
+  bool dryRun = false;  // every change shown and cancelled; only reads are sent
+  // The store the pages remember in (the router's address after a LAN
+  // move); none: a store of the restore's own, forgotten after it.
+  SettingsStore* settings = nullptr;
+  // Told the section's name before each section whose change is made, and
+  // kSaveStep before the save.
+  std::function<void(const std::string&)> onSection = {};
 };
 
 RestoreResult RestoreRouter(CommandChannel& channel, Clock& clock, MessageLog& log,
-                            Desktop& desktop, const Snapshot& file, ChangeSettings settings);
+                            Desktop& desktop, const Snapshot& file, RestoreOptions options);
+
+// The one line that tells of a failed restore: 'reading "PAGE" failed: ...'
+// or 'restoring "PAGE" failed: ...', then what had already been changed.
+std::string RestoreFailureText(const RestoreResult& result);
 
 }  // namespace quorvik

@@ -48,7 +48,7 @@ struct Rig {
     const std::size_t sentBefore = router.ReceivedLines().size();
     RestoreDesktop desktop(log, out);
     RestoreResult result =
-        RestoreRouter(channel, clock, log, desktop, *snapshot, ChangeSettings{false, dryRun});
+        RestoreRouter(channel, clock, log, desktop, *snapshot, RestoreOptions{.dryRun = dryRun});
     channel.DropConnection();
     const std::vector<std::string> all = router.ReceivedLines();
     sent.assign(all.begin() + static_cast<std::ptrdiff_t>(sentBefore), all.end());
@@ -166,16 +166,17 @@ TEST(RestoreRouter, TheAdslModeAndTheMultiplePvcTableComeBack) {
     std::vector<std::string> changed;
     const char* sent;
   };
-  for (const Case& c : {Case{mode, {"DSL Monitoring"}, "command bsp glite"},
-                        Case{table, {"Line Configuration", "Multiple PVC"}, "pvc add wanIPOA2 atm 8/39"}}) {
+  for (const Case& c :
+       {Case{mode, {"DSL Monitoring"}, "command bsp glite"},
+        Case{table, {"Line Configuration", "Multiple PVC"}, "pvc add wanIPOA2 atm 8/39"}}) {
     Rig rig(sim::DemoRouterState());
     const RestoreResult result = rig.Restore(c.file, false);
     ASSERT_TRUE(result.ok) << result.failedPage << ": " << result.message << "\n" << rig.out.str();
     EXPECT_THAT(result.notRestored, IsEmpty());
-    EXPECT_EQ(std::vector<std::string>(result.changed.begin(),
-                                       result.changed.begin() +
-                                           static_cast<std::ptrdiff_t>(std::min(
-                                               result.changed.size(), c.changed.size()))),
+    EXPECT_EQ(std::vector<std::string>(
+                  result.changed.begin(),
+                  result.changed.begin() + static_cast<std::ptrdiff_t>(
+                                               std::min(result.changed.size(), c.changed.size()))),
               c.changed);
     EXPECT_THAT(rig.out.str(), HasSubstr(c.sent));
     EXPECT_EQ(rig.Snapshot(c.file == table ? Secrets::kIncluded : Secrets::kMasked), c.file)

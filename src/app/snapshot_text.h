@@ -105,6 +105,9 @@ std::string FormatSnapshot(const Snapshot& snapshot);
 // the text is no snapshot, which includes a text without any section.
 std::optional<Snapshot> ParseSnapshot(std::string_view text, std::string& error);
 
+// The largest file read as a snapshot.
+inline constexpr std::size_t kMaxSnapshotBytes = std::size_t{16} << 20;
+
 // Whether the router's section (as just read) already holds what the
 // file's section says: the same entries in the same order, where a value
 // or a cell that the file holds as kSecretMask matches whatever the router

@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -26,6 +27,7 @@
 
 #include "app/console_app.h"
 #include "app/discard_changes.h"
+#include "frontends/qt/commands_dialog.h"
 #include "frontends/qt/form_renderer.h"
 #include "frontends/qt/form_window.h"
 #include "frontends/qt/pace_toggle.h"
@@ -299,9 +301,10 @@ TEST_F(QtConsoleTest, SheetMenuReachesAboutAndTheFactoryDefaultRunEndsTheSheet) 
   EXPECT_FALSE(cancelEnabled);
   EXPECT_EQ(tabs, (QStringList{"General", "Line Configuration", "Route Table", "DHCP", "SNMP",
                                "DSL Monitoring"}));
-  EXPECT_EQ(menu, (QStringList{"-", "&About...", "-", "&LoadDefaultConfiguration", "-",
-                               "Save Snapshot...", "Discard Unsaved Changes...", "-",
-                               "&Preview Commands Before Sending"}));
+  EXPECT_EQ(menu,
+            (QStringList{"-", "&About...", "-", "&LoadDefaultConfiguration", "-",
+                         "Save Snapshot...", "Restore Snapshot...", "Discard Unsaved Changes...",
+                         "-", "&Preview Commands Before Sending"}));
   EXPECT_EQ(firmware, router.options().firmwareVersion);
   EXPECT_TRUE(waitGoneBeforeTheLastMessage);
   const std::vector<std::string> lines = router.ReceivedLines();
@@ -315,7 +318,9 @@ TEST_F(QtConsoleTest, SheetMenuReachesAboutAndTheFactoryDefaultRunEndsTheSheet) 
 // "Save Snapshot..." asks for the file in Qt's file dialog, then writes the
 // router's set-up there; "Discard Unsaved Changes..." asks first, with No
 // as the default button, then restarts the router without a save.
-TEST_F(QtConsoleTest, SaveSnapshotAndDiscardFromTheMenu) {
+// Save, then a route the router gains, Restore (one preview, Send: the
+// route goes again and the configuration is saved), then Discard.
+TEST_F(QtConsoleTest, SaveRestoreAndDiscardFromTheMenu) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString file = dir.filePath("router.txt");
@@ -340,7 +345,7 @@ TEST_F(QtConsoleTest, SaveSnapshotAndDiscardFromTheMenu) {
           sheet.tabs()->setCurrentIndex(1);  // the Line Configuration page
           router.running().snmp.clear();     // as if a page had applied a change
           for (QAction* action : sheet.menu()->actions()) {
-            if (action->text() == "Save Snapshot..." ||
+            if (action->text() == "Save Snapshot..." || action->text() == "Restore Snapshot..." ||
                 action->text() == "Discard Unsaved Changes...") {
               action->trigger();
             }
@@ -350,7 +355,8 @@ TEST_F(QtConsoleTest, SaveSnapshotAndDiscardFromTheMenu) {
         break;
       case Kind::kFileDialog: {
         auto* dialog = static_cast<QFileDialog*>(shown.window);
-        seen.push_back("file " + dialog->windowTitle().toStdString());
+        seen.push_back("file " + dialog->windowTitle().toStdString() +
+                       (dialog->acceptMode() == QFileDialog::AcceptOpen ? " (open)" : ""));
         QTimer::singleShot(0, dialog, [dialog, file] {
           dialog->selectFile(file);
           static_cast<QDialog*>(dialog)->accept();
@@ -361,6 +367,10 @@ TEST_F(QtConsoleTest, SaveSnapshotAndDiscardFromTheMenu) {
       case Kind::kMessage: {
         auto* box = static_cast<QMessageBox*>(shown.window);
         seen.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
+        if (seen.back().rfind("Complete: The router's set-up is saved", 0) == 0) {
+          router.running().routes.push_back(
+              {"lab", "10.2.0.0", "192.168.1.253", "ff:ff:ff:0", 1, 0});
+        }
         if (shown.kind == Kind::kQuestion) {
           defaultIsNo = box->defaultButton() == box->button(QMessageBox::No);
         }
@@ -372,6 +382,14 @@ TEST_F(QtConsoleTest, SaveSnapshotAndDiscardFromTheMenu) {
       case Kind::kModeless:
         seen.push_back(shown.dialog->form()["message"].text);
         break;
+      case Kind::kCommands: {
+        auto* dialog = static_cast<CommandsDialog*>(shown.window);
+        QStringList lines;
+        for (int i = 0; i < dialog->list()->count(); ++i) lines << dialog->list()->item(i)->text();
+        seen.push_back("Commands to Send: " + lines.join(" | ").toStdString());
+        QTimer::singleShot(0, dialog, [dialog] { dialog->sendButton()->click(); });
+        break;
+      }
       default:
         break;
     }
@@ -390,6 +408,13 @@ TEST_F(QtConsoleTest, SaveSnapshotAndDiscardFromTheMenu) {
                       "CLOGIN", "file Save Snapshot",
                       "Please wait a moment while the router's set-up is being read.",
                       "Complete: The router's set-up is saved in " + file.toStdString() + ".",
+                      "file Restore Snapshot (open)",
+                      "Please wait a moment while the router's set-up is being read.",
+                      "Commands to Send: # Route Table: | ip route delete lab | # save the "
+                      "configuration: | # log in again | config save",
+                      "Please wait while the router's set-up is being restored.",
+                      "Complete: The router's set-up is restored from " + file.toStdString() +
+                          ": Route Table. The configuration is saved.",
                       std::string("Warning: ") + kDiscardQuestion,
                       "Please wait while the router restarts without saving.",
                       "Complete: The unsaved changes are discarded: the router is back with its "
@@ -403,11 +428,15 @@ TEST_F(QtConsoleTest, SaveSnapshotAndDiscardFromTheMenu) {
   EXPECT_NE(text.find("\n[About]\nFirmware version = " + router.options().firmwareVersion),
             std::string::npos);
   EXPECT_NE(text.find("\n[SNMP]\n\n"), std::string::npos) << text;
+  // The restore saved the router as the file has it; the discard kept it.
   EXPECT_EQ(router.running(), router.saved());
-  EXPECT_FALSE(router.running().snmp.empty());
+  EXPECT_TRUE(router.running().snmp.empty());
+  EXPECT_TRUE(router.running().routes.empty());
   const std::vector<std::string> lines = router.ReceivedLines();
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "restart\r\n"), lines.end());
-  EXPECT_EQ(std::find(lines.begin(), lines.end(), "config save\r\n"), lines.end());
+  const auto restart = std::find(lines.begin(), lines.end(), "restart\r\n");
+  EXPECT_NE(restart, lines.end());
+  EXPECT_EQ(std::count(lines.begin(), restart, "config save\r\n"), 1);
+  EXPECT_EQ(std::find(restart, lines.end(), "config save\r\n"), lines.end());
 }
 
 // The pace entry the program adds to the sheet's menu: a check that shows

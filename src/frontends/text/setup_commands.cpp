@@ -154,18 +154,13 @@ int RunRestore(CommandChannel& channel, Clock& clock, MessageLog& log,
   }
   RestoreDesktop desktop(log, out);
   const RestoreResult result =
-      RestoreRouter(channel, clock, log, desktop, *file, ChangeSettings{false, request.dryRun});
+      RestoreRouter(channel, clock, log, desktop, *file, RestoreOptions{.dryRun = request.dryRun});
   channel.DropConnection();
   out << std::flush;
   for (const std::string& note : result.notes) err << kRestore << note << '\n';
   for (const std::string& notRestored : result.notRestored) err << kRestore << notRestored << '\n';
   if (!result.ok) {
-    std::string done;
-    for (const std::string& page : result.changed) done += (done.empty() ? "" : ", ") + page;
-    err << kRestore << (result.readFailed ? "reading \"" : "restoring \"") << result.failedPage
-        << "\" failed" << (result.message.empty() ? "" : ": " + OneLine(result.message)) << "; "
-        << (done.empty() ? std::string("nothing had been changed") : "already changed: " + done)
-        << '\n';
+    err << kRestore << OneLine(RestoreFailureText(result)) << '\n';
     return kExitExchangeFailed;
   }
   return result.notRestored.empty() ? kExitOk : kExitExchangeFailed;

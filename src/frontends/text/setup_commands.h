@@ -52,8 +52,6 @@ class CommandChannel;
 class MessageLog;
 
 inline constexpr int kExitSnapshotsDiffer = 1;
-// The largest file diff reads as a snapshot.
-inline constexpr std::size_t kMaxSnapshotBytes = std::size_t{16} << 20;
 
 struct SnapshotRequest {
   Secrets secrets = Secrets::kMasked;

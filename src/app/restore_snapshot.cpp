@@ -1,0 +1,204 @@
+#include "app/restore_snapshot.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/cgeneral.h"
+#include "app/quiet_desktop.h"
+#include "app/restore_router.h"
+#include "app/snapshot_text.h"
+#include "channel/command_channel.h"
+#include "channel/reporter_switch.h"
+#include "dialogs/change_runner.h"
+#include "dialogs/cwaitdlg.h"
+#include "dialogs/unsaved_changes.h"
+#include "platform/whole_file.h"
+#include "ui/desktop.h"
+#include "ui/dialog.h"
+
+namespace quorvik {
+namespace {
+
+constexpr char kCaption[] = "Restore Snapshot";
+
+// The restore's desktop, in both runs. Questions are answered Yes: the
+// person asked for the restore, and its preview tells what each change
+// sends. On the dry run each preview is kept, headed by its page; on the
+// real run a preview is sent only when it is the next one kept.
+class RestoreRunDesktop : public QuietDesktop {
+ public:
+  RestoreRunDesktop(MessageLog& log, std::vector<CommandPreview>& plan, bool planning,
+                    std::vector<CommandPreview::Item> save)
+      : QuietDesktop(log), plan_(plan), planning_(planning), save_(std::move(save)) {}
+
+  std::string section;  // the page being restored
+
+  bool AskYesNo(const std::string& text, const std::string& caption) override {
+    QuietDesktop::AskYesNo(text, caption);
+    return true;
+  }
+
+  bool ConfirmCommands(const CommandPreview& preview) override {
+    if (planning_) {
+      CommandPreview kept = preview;
+      kept.dryRun = false;
+      if (section != headed_) {
+        kept.items.insert(kept.items.begin(), {CommandPreview::Item::Kind::kNote, section + ":"});
+        headed_ = section;
+      }
+      plan_.push_back(std::move(kept));
+      return false;
+    }
+    if (section == kSaveStep) {
+      differs = differs || preview.items != save_;
+      return preview.items == save_;
+    }
+    CommandPreview expected = next_ < plan_.size() ? plan_[next_] : CommandPreview{};
+    if (!expected.items.empty() && expected.items.front().text == section + ":") {
+      expected.items.erase(expected.items.begin());
+    }
+    ++next_;
+    if (expected.items != preview.items) {
+      differs = true;
+      return false;
+    }
+    return true;
+  }
+
+  bool differs = false;  // a change was not the one shown
+
+ private:
+  std::vector<CommandPreview>& plan_;
+  bool planning_;
+  std::vector<CommandPreview::Item> save_;
+  std::string headed_;
+  std::size_t next_ = 0;
+};
+
+// The save the restore ends with, as the sheet's Close sends it.
+std::vector<CommandPreview::Item> SaveItems(CommandChannel& channel) {
+  return PreviewOf(CGENERAL::SaveScript(), channel).items;
+}
+
+struct Run {
+  RestoreResult result;
+  bool differs = false;
+};
+
+Run RunRestore(Sheet& sheet, CommandChannel& channel, Clock& clock, ReporterSwitch* reports,
+               SettingsStore& settings, const Snapshot& file, std::vector<CommandPreview>& plan,
+               bool planning) {
+  Desktop& desktop = sheet.desktop();
+  CWAITDLG wait(desktop, clock);
+  wait.ResetProgress();
+  wait.SetMessage(planning ? "Please wait a moment while the router's set-up is being read."
+                           : "Please wait while the router's set-up is being restored.");
+  wait.Show();
+  MessageLog log;
+  RestoreRunDesktop quiet(log, plan, planning, SaveItems(channel));
+  Run run;
+  {
+    std::optional<ReporterSwitch::Redirect> redirect;
+    if (reports != nullptr) redirect.emplace(*reports, log);
+    // A fresh login, so that output earlier pages left unread cannot
+    // disturb the first page's read.
+    if (channel.ReconnectRouter(0)) {
+      RestoreOptions options;
+      options.dryRun = planning;
+      // A dry run remembers nothing.
+      options.settings = planning ? nullptr : &settings;
+      options.onSection = [&quiet](const std::string& name) { quiet.section = name; };
+      run.result = RestoreRouter(channel, clock, log, quiet, file, options);
+    } else {
+      run.result.readFailed = true;
+      run.result.failedPage = "the login";
+      run.result.message = log.count() > 0 ? log.messages().front() : std::string();
+    }
+  }
+  wait.Destroy();
+  run.differs = quiet.differs;
+  return run;
+}
+
+std::string Pages(const std::vector<std::string>& pages) {
+  std::string text;
+  for (const std::string& page : pages) text += (text.empty() ? "" : ", ") + page;
+  return text;
+}
+
+}  // namespace
+
+void RestoreSnapshotFromMenu(Sheet& sheet, CommandChannel& channel, Clock& clock,
+                             ReporterSwitch* reports, SettingsStore& settings,
+                             UnsavedChanges& unsavedChanges) {
+  Desktop& desktop = sheet.desktop();
+  const std::optional<std::string> name =
+      desktop.AskFileName(kCaption, "router-snapshot.txt", FileUse::kOpen);
+  if (!name || name->empty()) return;
+  std::string error;
+  const std::optional<std::string> text = ReadWholeFile(*name, kMaxSnapshotBytes, error);
+  std::optional<Snapshot> file;
+  if (text) file = ParseSnapshot(*text, error);
+  if (!file) {
+    desktop.MessageBox("The snapshot was not restored: " +
+                           (text ? *name + " is not a snapshot (" + error + ")" : error) +
+                           ". Nothing was sent.",
+                       "Error");
+    return;
+  }
+
+  std::vector<CommandPreview> plan;
+  const Run planned = RunRestore(sheet, channel, clock, reports, settings, *file, plan, true);
+  if (!planned.result.ok) {
+    desktop.MessageBox("The snapshot was not restored: " + RestoreFailureText(planned.result) +
+                           ". Nothing was sent.",
+                       "Error");
+    return;
+  }
+  if (plan.empty()) {
+    desktop.MessageBox("The router already holds the set-up in " + *name + ". Nothing was sent.",
+                       "Complete");
+    return;
+  }
+  CommandPreview all;
+  for (const CommandPreview& preview : plan) {
+    all.items.insert(all.items.end(), preview.items.begin(), preview.items.end());
+  }
+  if (planned.result.movedTo.empty()) {
+    all.items.push_back({CommandPreview::Item::Kind::kNote, "save the configuration:"});
+    for (const CommandPreview::Item& item : SaveItems(channel)) all.items.push_back(item);
+  }
+  if (!desktop.ConfirmCommands(all)) return;
+
+  const Run run = RunRestore(sheet, channel, clock, reports, settings, *file, plan, false);
+  const RestoreResult& result = run.result;
+  if (result.saved) {
+    unsavedChanges.Clear();
+  } else if (!result.changed.empty()) {
+    unsavedChanges.Set();
+  }
+  if (!result.movedTo.empty()) {
+    desktop.MessageBox("The router's set-up is restored from " + *name + ": " +
+                           Pages(result.changed) + ". Its LAN address moves to " + result.movedTo +
+                           ": once it is there, run Quorvik again, log in at that address and "
+                           "restore the snapshot again for the other pages.",
+                       "Complete");
+    sheet.End();
+    return;
+  }
+  sheet.ReadPagesAgain();
+  if (!result.ok) {
+    const std::string why = run.differs ? "the router changed after the commands were shown; " : "";
+    desktop.MessageBox(
+        "The snapshot was not wholly restored: " + why + RestoreFailureText(result) + ".", "Error");
+    return;
+  }
+  std::string done = "The router's set-up is restored from " + *name + ": " +
+                     Pages(result.changed) + ". The configuration is saved.";
+  for (const std::string& note : result.notes) done += "\n" + note + ".";
+  desktop.MessageBox(done, "Complete");
+}
+
+}  // namespace quorvik
