@@ -133,6 +133,62 @@ TEST_F(SetUpFileTest, SnapshotChangeDiffRestoreDiff) {
   EXPECT_EQ(RouteChanges(SentRecords(transcript())), std::vector<std::string>{});
 }
 
+// The Line page applied in another encapsulation (PPPoE to RFC 1483 Routed,
+// from the window's pages as quorvik-cli run drives them): the diff shows
+// exactly the fields that changed, restore puts the PPPoE line back (the
+// PPP password from a snapshot taken with the secrets), and the diff is
+// then empty.
+TEST_F(SetUpFileTest, LineApplyInAnotherEncapsulationThenRestore) {
+  StartSim({"--setup", "demo"});
+  const std::string before = file("before.txt").string();
+  ProcessResult r = Run({"--pace", "prompt", "snapshot", "--with-secrets", before});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  r = Cli({"--connect-to", simConnectTo(), "--pace", "prompt", "run", "-"},
+          std::string("set Password: ") + kPassword +
+              "\nclick OK\npage \"Line Configuration\"\nclick protoRouted\n"
+              "set wanIp 10.9.0.2\nset wanMask 255.255.255.0\nset gateway 10.9.0.1\n"
+              "click apply\n");
+  ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+  ASSERT_NE(r.out.find("box Complete: Configuration Successful"), std::string::npos) << r.out;
+  r = Run({"--pace", "prompt", "snapshot", "--with-secrets"});
+  r = Cli({"diff", before, "-"}, r.out);
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_EQ(r.out,
+            "[Line Configuration]\n"
+            "- Protocol = RFC2516 (PPPoE)\n"
+            "+ Protocol = RFC 1483 Routed\n"
+            "- WAN IP Configuration =\n"
+            "- WAN Subnet Mask =\n"
+            "- Remote Gateway =\n"
+            "- User Name = demo@isp\n"
+            "- Password = demo\n"
+            "- DNS Server Discovery = on\n"
+            "- Channel = 1\n"
+            "+ WAN IP Configuration = 10.9.0.2\n"
+            "+ WAN Subnet Mask = 255.255.255.0\n"
+            "+ Remote Gateway = 10.9.0.1\n"
+            "+ User Name =\n"
+            "+ Password =\n"
+            "+ DNS Server Discovery = off\n"
+            "+ Channel =\n"
+            "[Multiple PVC]\n"
+            "- Protocol | PVC | NAT | Framing Mode | IP | Subnet | RemoteIp = RFC 2516 (PPPoE) | "
+            "8/35 | Enable | VC MUX |  |  |\n"
+            "+ Protocol | PVC | NAT | Framing Mode | IP | Subnet | RemoteIp = RFC 1483 Routed | "
+            "8/35 | Enable | VC MUX | 10.9.0.2 | 255:255:255:0 |\n"
+            "[Route Table]\n"
+            "+ Label | Dest IP | Next Hop | Mask = default | 0.0.0.0 | 10.9.0.1 | 0:0:0:0\n");
+
+  r = Run({"--pace", "prompt", "restore", before});
+  ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("command batch add ppp 1 pppoe 8 35 \\r\\n\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.err, "");
+  r = Run({"--pace", "prompt", "snapshot", "--with-secrets"});
+  r = Cli({"diff", before, "-"}, r.out);
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_EQ(r.out + r.err, "");
+}
+
 TEST_F(SetUpFileTest, ARestoreWhoseReadFailsChangesNothing) {
   StartSim({"--setup", "demo", "--fault", "silent"});
   WriteFile(file("before.txt"), "[Route Table]\n");
