@@ -4,36 +4,48 @@
 // The router is first read as a snapshot reads it (ReadRouterSnapshot,
 // secrets included, so that they compare); a section of FILE that matches
 // what the router has (MatchesRouter: a kSecretMask in FILE matches any
-// secret) is left alone, so an unchanged router gets reads only. For each
-// section that differs, in an order that keeps the router reachable, the
-// page is opened afresh as the console opens it and driven as a person
-// would drive it:
-//   Route Table, SNMP, Inbound  rows the router has and FILE lacks are
+// secret) is left alone, so an unchanged router gets reads only, and a
+// section FILE does not hold is left alone too. For each section that
+// differs the page is opened afresh as the console opens it and driven as a
+// person would drive it, in this order:
+//   Line Configuration  first, since its Apply sets up the WAN side afresh
+//                      (PVCs, NAT and inbound rules, the default route): the
+//                      form filled, the chosen encapsulation's click run
+//                      (its rules), FILE's values again over what they
+//                      forced, then Apply. A PPP password FILE masks is kept
+//                      as the router has it; when the router has none the
+//                      restore stops before it sends anything. A LAN address
+//                      that moves takes the page's LAN-change ending (asked,
+//                      the notice, the router saves and moves): nothing is
+//                      sent after it, `movedTo` names the new address and
+//                      `notRestored` says the rest waits for a restore from
+//                      there;
+//   Multiple PVC       opened by the Line page's button, its rows set from
+//                      FILE, then Apply (the whole table);
+//   Inbound, Route Table, SNMP  rows the router has and FILE lacks are
 //                      selected and removed (Remove), from the bottom up,
 //                      then the rows FILE has and the router lacks are typed
-//                      in and added (Add); a row whose secret FILE masks can
-//                      only match, not be added; the Inbound dialog is
-//                      opened for the encapsulation the Line page reads, and
-//                      adds rules on its WAN interface only;
+//                      in and added (Add) (restore_rows.h); a row whose
+//                      secret FILE masks can only match, not be added (the
+//                      SNMP page's is checked before anything is sent); the
+//                      Inbound dialog is opened for the encapsulation the
+//                      Line page reads, and adds rules on its WAN interface;
 //   DHCP               the form filled from FILE (FillForm), then Apply; a
 //                      server FILE has off is removed ("Remove DHCP");
-//   Line Configuration last: the form filled, the chosen encapsulation's
-//                      click run (its rules), FILE's values again over what
-//                      they forced, then Apply. A LAN address that moves
-//                      takes the page's LAN-change ending (asked, the
-//                      notice, the router saves and moves); nothing is sent
-//                      after it.
-// Other sections that differ are not restored: each is named in
-// `notRestored` (the About box's firmware version is never a change).
+//   DSL Monitoring     the ADSL mode chosen, then "Reconnect".
+// After a Line or Multiple PVC change, each later section is compared as
+// its page, opened afresh, shows the router then. The About box's firmware
+// version is never a change (a note says it differs).
 // Every change goes through the runner with the preview on, so the desktop
 // sees each "Commands to Send" before it goes out; on a dry run each is
 // cancelled, nothing that writes is sent, and the reads go on.
 //
 // A page fails when anything shows a message other than its success box
 // ("Complete", "Done", the LAN-change notice), or when the page, read
-// again, still differs from FILE: the restore stops there. After the changes, when the router took
-// any, its configuration is saved as the sheet's Close saves it
-// (CGENERAL::OnOK: a fresh login, then "config save").
+// again, still differs from FILE: the restore stops there. After the
+// changes, when the router took any, its configuration is saved as the
+// sheet's Close saves it (CGENERAL::Save: a fresh login, then "config
+// save"); a save that was not sent is a failure.
 //
 // The channel must be logged in and report to `log`; `desktop` shows the
 // pages' questions, boxes and previews (RestoreDesktop) and hands messages
@@ -46,6 +58,7 @@
 #include <vector>
 
 #include "app/quiet_desktop.h"
+#include "app/restore_desktop.h"
 #include "app/snapshot_text.h"
 #include "dialogs/change_runner.h"
 
@@ -54,25 +67,6 @@ namespace quorvik {
 class Clock;
 class CommandChannel;
 class SettingsStore;
-
-// A QuietDesktop for a restore that a person asked for: each message box
-// ("box ..."), question ("ask ... -> yes": the person asked for the
-// change) and preview ("dialog Commands to Send", "command ...", then
-// "click Send", or "click Cancel" on a dry run) is printed as a record
-// line on `out`, as are notices ("notice ..."); boxes and notices also go
-// to the log.
-class RestoreDesktop : public QuietDesktop {
- public:
-  RestoreDesktop(MessageLog& log, std::ostream& out) : QuietDesktop(log), out_(out) {}
-
-  void MessageBox(const std::string& text, const std::string& caption) override;
-  bool AskYesNo(const std::string& text, const std::string& caption) override;
-  bool ConfirmCommands(const CommandPreview& preview) override;
-  int RunModal(Dialog& dialog) override;
-
- private:
-  std::ostream& out_;
-};
 
 struct RestoreResult {
   bool ok = false;

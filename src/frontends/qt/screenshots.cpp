@@ -8,6 +8,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -76,6 +77,7 @@ const char* const kExpected[] = {"login",
                                  "question_discard_pvcs",
                                  "menu",
                                  "question_discard",
+                                 "preview_restore",
                                  "preview_line_apply",
                                  "preview_route_add",
                                  "box_no_answer",
@@ -207,10 +209,20 @@ class Tour {
         break;
       case Kind::kModeless:
         break;
-      case Kind::kFileDialog:
-        // The tour saves no snapshot.
-        static_cast<QDialog*>(shown.window)->reject();
+      case Kind::kFileDialog: {
+        // The tour saves no snapshot; it opens the one it wrote.
+        auto* dialog = static_cast<QFileDialog*>(shown.window);
+        const QString file = restoreFile_;
+        QTimer::singleShot(0, dialog, [dialog, file] {
+          if (file.isEmpty()) {
+            dialog->reject();
+          } else {
+            dialog->selectFile(file);
+            static_cast<QDialog*>(dialog)->accept();
+          }
+        });
         break;
+      }
     }
   }
 
@@ -649,11 +661,34 @@ class Tour {
           };
           trigger("&About...");
           trigger("Discard Unsaved Changes...");
+          RestoreSnapshot(trigger);
           Later([trigger] { trigger("&LoadDefaultConfiguration"); });
         },
         100);
   }
 
+  // A snapshot that holds only a Route Table with one route: the restore's
+  // preview lists the lines that would make the router's table that one.
+  template <class Trigger>
+  void RestoreSnapshot(const Trigger& trigger) {
+    restoreFile_ = scratch_.filePath(QStringLiteral("router-snapshot.txt"));
+    QFile file(restoreFile_);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write("[Route Table]\nLabel | Dest IP | Next Hop | Mask = lab | 10.2.0.0 | "
+                   "192.168.1.253 | ff:ff:ff:0\n") < 0) {
+      std::cerr << "quorvik: cannot write the tour's snapshot\n";
+      unexpected_ = true;
+      return;
+    }
+    file.close();
+    previewShot_ = "preview_restore";
+    trigger("Restore Snapshot...");
+    previewShot_.clear();
+    restoreFile_.clear();
+  }
+
+  QTemporaryDir scratch_;
+  QString restoreFile_;
   QString previewShot_;
   QtDesktop& desktop_;
   QDir dir_;
