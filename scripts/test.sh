@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything twice (the default build and the address/undefined-
-# behaviour sanitizer build) and runs the whole test suite in both, and
+# Checks that every #include keeps to the layering the build declares
+# (scripts/check_layers.py), then builds everything twice (the default build
+# and the address/undefined-behaviour sanitizer build) and runs the whole
+# test suite in both, and
 # after the default build's tests every benchmark once in its quick mode
 # (one short run, no figures judged: a benchmark that no longer runs to its
 # end fails here); then builds once more optimised (-O3, where compilers
@@ -15,6 +17,12 @@ jobs=$(nproc)
 for preset in default asan; do
   echo "== $preset: configuring (build/$preset)"
   cmake --preset "$preset" >/dev/null
+  if [ "$preset" = default ]; then
+    # Before the long build: an include that crosses the layers fails here
+    # (ctest runs the same check as quorvik_layers_check).
+    echo "== checking that every include keeps to the libraries its target links"
+    python3 scripts/check_layers.py build/default/quorvik_layers.txt
+  fi
   echo "== $preset: building"
   cmake --build --preset "$preset" -j "$jobs"
   echo "== $preset: running the tests"

@@ -17,6 +17,16 @@ namespace quorvik::collect {
 
 inline constexpr std::size_t kCollectReadSize = 2048;
 
+// The caption of every message box the channel shows.
+inline constexpr std::string_view kErrorCaption = "Error";
+// The fixed pace's prompt: a ">" anywhere in the text after the echo (and,
+// at login, after the password).
+inline constexpr std::string_view kPrompt = ">";
+
+inline bool Contains(std::string_view text, std::string_view key) {
+  return text.find(key) != std::string_view::npos;
+}
+
 // How long a read may wait so that, when nothing comes, the time test that
 // follows it finds strictly more than limitMs passed since start.
 std::uint32_t ReadWaitMs(std::uint32_t start, std::uint32_t now, std::uint32_t limitMs);

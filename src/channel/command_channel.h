@@ -18,6 +18,12 @@
 // router has closed the connection (or it failed), a wait ends at once, with
 // the message it shows at its limit.
 //
+// The message texts ("Winsock connection is not created", "Unable to send
+// password\n", ...) are the ones this console has always shown, Windows-era
+// words and the "\n" that ends some of them and not others included: people
+// know them from their notes and support answers, so they stay as they are,
+// byte for byte. Command lines end in "\r\n", as the router expects.
+//
 // States: absent (no connection) and open. RouterLogin opens; DropConnection
 // (also run after every failed login) makes it absent. A failed send or
 // collect leaves an open channel open.
@@ -129,10 +135,6 @@ class CommandChannel {
   void DropConnection();
 
   bool IsOpen() const { return connection_ != nullptr; }
-  // The open connection; null when absent. Bytes read on it directly miss
-  // the Telnet filter and the transcript: pages read through ReceiveRaw or
-  // the list reads below.
-  Connection* OpenConnection() { return connection_.get(); }
   // Direct send and receive on the open connection, recorded in the
   // transcript. With the channel absent: -1 / kError, nothing shown. The
   // receive gives the text after the Telnet filter: kOk brings at least one

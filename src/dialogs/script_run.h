@@ -5,6 +5,12 @@
 // save, a restart), with no channel; tests compare scripts byte for byte.
 // RunScript then sends it through the channel, stepping the Wait window.
 //
+// Line ends are part of the bytes: a command line ends in "\r\n", while
+// the few listings the Line Configuration page reads with "\n" alone
+// ("ip nat\n", "bridge device\n", line_listing.h) keep it. Both are what
+// this console has always sent and what routers answer to; they stay as
+// they are, byte for byte (testdata/listings/README.md lists them).
+//
 // Two policies. kStopAtFirstFailure (the configuration scripts): the first
 // line that is not sent whole, an awaited line that times out, a line the
 // router refuses, or a failed login stops the run; sends and awaited lines

@@ -9,6 +9,9 @@
 // each, "ip route" before "ip ipatm pvc".
 //
 // The work is linear in the size of the replies.
+//
+// Five of the listings go out with "\n" alone, the rest with "\r\n": kept
+// on purpose, as script_run.h tells.
 #pragma once
 
 #include <functional>

@@ -20,6 +20,7 @@
 
 #include "frontends/qt/address_boxes.h"
 #include "frontends/qt/artwork.h"
+#include "frontends/qt/form_binding.h"
 #include "frontends/qt/ui_gate.h"
 #include "ui/dialog.h"
 
@@ -59,22 +60,6 @@ int ColumnsTaken(const Control& c) {
 }
 
 }  // namespace
-
-struct FormRenderer::Binding {
-  std::size_t index = 0;
-  ControlKind kind = ControlKind::kText;
-  QWidget* widget = nullptr;  // the control's cell
-  QLabel* label = nullptr;    // its label cell, if any
-  QLineEdit* edit = nullptr;
-  QPlainTextEdit* multiline = nullptr;
-  std::array<QLineEdit*, 4> boxes{};
-  QAbstractButton* button = nullptr;
-  QTreeWidget* list = nullptr;
-  QLabel* text = nullptr;
-  QProgressBar* progress = nullptr;
-  std::vector<std::vector<std::string>> shownRows;
-  bool readOnlyShown = false;
-};
 
 FormRenderer::FormRenderer(Dialog& dialog, UiGate& gate, QWidget* parent)
     : QWidget(parent), dialog_(dialog), gate_(gate) {
@@ -149,91 +134,6 @@ void FormRenderer::Build() {
     }
   }
   SetTabOrder();
-}
-
-namespace {
-
-// The widest item that sits in column `col` of the grid alone (spans
-// excluded: they do not say how wide one column must be).
-int ColumnWidth(QGridLayout& grid, int col) {
-  int width = 0;
-  for (int i = 0; i < grid.count(); ++i) {
-    int row = 0, column = 0, rowSpan = 0, colSpan = 0;
-    grid.getItemPosition(i, &row, &column, &rowSpan, &colSpan);
-    if (column == col && colSpan == 1) {
-      width = std::max(width, grid.itemAt(i)->sizeHint().width());
-    }
-  }
-  return width;
-}
-
-// Whether column `col` holds an edit box or an address's boxes.
-bool HoldsValueBoxes(QGridLayout& grid, int col) {
-  for (int i = 0; i < grid.count(); ++i) {
-    int row = 0, column = 0, rowSpan = 0, colSpan = 0;
-    grid.getItemPosition(i, &row, &column, &rowSpan, &colSpan);
-    QWidget* w = grid.itemAt(i)->widget();
-    if (column == col && w && (qobject_cast<QLineEdit*>(w) || w->findChild<QLineEdit*>())) {
-      return true;
-    }
-  }
-  return false;
-}
-
-}  // namespace
-
-void FormRenderer::AlignGroups() {
-  struct Placed {
-    const GroupBox* group;
-    QGroupBox* box;
-    QGridLayout* grid;
-  };
-  std::vector<Placed> single;  // groups that take one column of the form
-  for (const GroupBox& g : dialog_.form().groups()) {
-    auto* box = findChild<QGroupBox*>(Q(g.id), Qt::FindDirectChildrenOnly);
-    auto* grid = box ? qobject_cast<QGridLayout*>(box->layout()) : nullptr;
-    if (grid && g.colSpan == 1) single.push_back({&g, box, grid});
-  }
-  // Groups of one shape in one row or column of the form: the same inner
-  // column widths (a pass per shared row or column; shapes repeat rarely
-  // enough that two passes settle every case here).
-  for (int pass = 0; pass < 2; ++pass) {
-    for (const Placed& a : single) {
-      std::vector<const Placed*> peers;
-      for (const Placed& b : single) {
-        const bool lined = a.group->col == b.group->col || a.group->row == b.group->row;
-        if (lined && a.grid->columnCount() == b.grid->columnCount()) peers.push_back(&b);
-      }
-      if (peers.size() < 2) continue;
-      for (int col = 0; col < a.grid->columnCount(); ++col) {
-        // Spare width goes to the value boxes only, alike in every peer, so
-        // equal groups split it alike.
-        bool values = false;
-        for (const Placed* p : peers) values = values || HoldsValueBoxes(*p->grid, col);
-        for (const Placed* p : peers) p->grid->setColumnStretch(col, values ? 1 : 0);
-        int width = 0;
-        for (const Placed* p : peers) {
-          width = std::max({width, ColumnWidth(*p->grid, col), p->grid->columnMinimumWidth(col)});
-        }
-        for (const Placed* p : peers) p->grid->setColumnMinimumWidth(col, width);
-      }
-    }
-  }
-  // The form's columns that hold groups: as wide as the widest such group.
-  if (single.size() < 2) return;
-  int width = 0;
-  for (const Placed& p : single) {
-    p.grid->invalidate();
-    p.grid->activate();
-    width = std::max(width, p.grid->totalSizeHint().width());
-  }
-  auto* layout = qobject_cast<QGridLayout*>(this->layout());
-  for (const Placed& p : single) {
-    layout->setColumnMinimumWidth(p.group->col, width);
-    layout->setColumnStretch(p.group->col, 1);
-  }
-  // The groups' columns take the spare width between them, alike.
-  layout->setColumnStretch(layout->columnCount() - 1, 0);
 }
 
 QWidget* FormRenderer::GroupBoxOf(std::string_view id) const {
@@ -389,18 +289,6 @@ void FormRenderer::Place(Binding& b, const Control& c, QWidget* box, const Grid&
   }
 }
 
-void FormRenderer::SetTabOrder() {
-  std::vector<QWidget*> chain;
-  for (const Binding& b : bindings_) {
-    if (b.kind == ControlKind::kAddress) {
-      chain.insert(chain.end(), b.boxes.begin(), b.boxes.end());
-    } else if (b.edit || b.multiline || b.button || b.list) {
-      chain.push_back(b.widget);
-    }
-  }
-  for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
-}
-
 void FormRenderer::Edited(std::size_t index) {
   if (syncing_) return;
   // One binding per control, in template order.
@@ -434,66 +322,6 @@ void FormRenderer::Sync() {
   for (Binding& b : bindings_) SyncOne(b);
   SyncRadioTabStops();
   syncing_ = false;
-}
-
-namespace {
-
-bool Usable(const QWidget* w) {
-  return w->isEnabled() && !w->isHidden();
-}
-
-}  // namespace
-
-void FormRenderer::SyncRadioTabStops() {
-  std::map<std::string, const Binding*, std::less<>> stops;  // radio group -> its stop
-  for (const Binding& b : bindings_) {
-    if (b.kind != ControlKind::kRadio || !Usable(b.button)) continue;
-    const Control& c = ControlAt(b.index);
-    auto [it, first] = stops.emplace(c.radioGroup, &b);
-    if (!first && c.checked && !ControlAt(it->second->index).checked) it->second = &b;
-  }
-  for (const Binding& b : bindings_) {
-    if (b.kind != ControlKind::kRadio) continue;
-    auto it = stops.find(ControlAt(b.index).radioGroup);
-    const Qt::FocusPolicy policy =
-        it != stops.end() && it->second == &b ? Qt::StrongFocus : Qt::ClickFocus;
-    if (b.button->focusPolicy() != policy) b.button->setFocusPolicy(policy);
-  }
-}
-
-void FormRenderer::StepRadio(std::size_t index, bool forward) {
-  const std::string& group = ControlAt(index).radioGroup;
-  std::vector<const Binding*> members;
-  std::size_t at = 0;
-  for (const Binding& b : bindings_) {
-    if (b.kind != ControlKind::kRadio || ControlAt(b.index).radioGroup != group) continue;
-    if (b.index == index) at = members.size();
-    members.push_back(&b);
-  }
-  for (std::size_t step = 1; step < members.size(); ++step) {
-    const std::size_t next = (at + (forward ? step : members.size() - step)) % members.size();
-    QAbstractButton* button = members[next]->button;
-    if (!Usable(button)) continue;
-    button->setFocus(Qt::TabFocusReason);
-    button->click();
-    return;
-  }
-}
-
-bool FormRenderer::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
-  const auto* key = static_cast<QKeyEvent*>(event);
-  if (key->modifiers() & ~Qt::KeypadModifier) return false;
-  const bool forward = key->key() == Qt::Key_Down || key->key() == Qt::Key_Right;
-  const bool back = key->key() == Qt::Key_Up || key->key() == Qt::Key_Left;
-  if (!forward && !back) return false;
-  for (const Binding& b : bindings_) {
-    if (b.kind == ControlKind::kRadio && b.button == watched) {
-      StepRadio(b.index, forward);
-      return true;
-    }
-  }
-  return false;
 }
 
 void FormRenderer::SyncOne(Binding& b) {
@@ -594,42 +422,6 @@ void FormRenderer::SyncOne(Binding& b) {
     case ControlKind::kPicture:
       break;
   }
-}
-
-void FormRenderer::FocusFirst() {
-  for (const Binding& b : bindings_) {
-    QWidget* w = b.kind == ControlKind::kAddress ? b.boxes[0] : b.widget;
-    const bool takesFocus = b.edit || b.multiline || b.button || b.list || b.boxes[0];
-    if (takesFocus && w->isEnabled() && !w->isHidden()) {
-      w->setFocus(Qt::OtherFocusReason);
-      return;
-    }
-  }
-}
-
-void FormRenderer::FocusMaskedForRetyping() {
-  const auto& controls = dialog_.form().controls();
-  const bool hasDefault = std::any_of(controls.begin(), controls.end(), [](const Control& c) {
-    return c.kind == ControlKind::kButton && c.flags.defaultButton;
-  });
-  if (!hasDefault) return;
-  for (const Binding& b : bindings_) {
-    if (b.edit && b.edit->echoMode() == QLineEdit::Password && b.edit->isEnabled() &&
-        b.edit->isVisible()) {
-      b.edit->setFocus(Qt::OtherFocusReason);
-      b.edit->selectAll();
-      return;
-    }
-  }
-}
-
-bool PressFocusedButton(QWidget& window) {
-  auto* button = qobject_cast<QPushButton*>(window.focusWidget());
-  if (!button || button->window() != &window || !button->isEnabled() || !button->isVisible()) {
-    return false;
-  }
-  button->click();
-  return true;
 }
 
 const FormRenderer::Binding* FormRenderer::Find(std::string_view id) const {
