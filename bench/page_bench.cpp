@@ -82,7 +82,7 @@
 #include "platform/clock.h"
 #include "platform/settings_store.h"
 #include "platform/tcp_connection.h"
-#include "ui/recording_desktop.h"
+#include "ui/testing/recording_desktop.h"
 
 namespace {
 

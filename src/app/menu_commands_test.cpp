@@ -8,7 +8,8 @@
 #include <sstream>
 
 #include "app/all_controls_sheet.h"
-#include "app/app_test_support.h"
+#include "platform/testing/temp_dir.h"
+#include "sim/testing/sim_rig.h"
 #include "app/discard_changes.h"
 #include "app/snapshot_reader.h"
 #include "channel/command_channel.h"
@@ -19,7 +20,7 @@
 #include "platform/escape.h"
 #include "platform/settings_store.h"
 #include "sim/router_setups.h"
-#include "ui/recording_desktop.h"
+#include "ui/testing/recording_desktop.h"
 
 namespace quorvik {
 namespace {

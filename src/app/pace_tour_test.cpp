@@ -11,12 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "app/app_test_support.h"
+#include "platform/testing/temp_dir.h"
+#include "sim/testing/sim_rig.h"
 #include "app/console_app.h"
 #include "platform/escape.h"
 #include "platform/settings_store.h"
 #include "sim/router_setups.h"
-#include "ui/recording_desktop.h"
+#include "ui/testing/recording_desktop.h"
 #include "ui/records.h"
 
 namespace quorvik {

@@ -11,7 +11,7 @@
 #include <set>
 #include <sstream>
 
-#include "app/app_test_support.h"
+#include "sim/testing/sim_rig.h"
 #include "app/snapshot_reader.h"
 #include "channel/command_channel.h"
 #include "sim/router_setups.h"

@@ -7,7 +7,7 @@
 
 #include <set>
 
-#include "app/app_test_support.h"
+#include "sim/testing/sim_rig.h"
 #include "channel/command_channel.h"
 #include "sim/router_setups.h"
 

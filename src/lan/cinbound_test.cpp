@@ -21,7 +21,7 @@
 #include "dialogs/unsaved_changes.h"
 #include "platform/settings_store.h"
 #include "platform/testing/listing_file.h"
-#include "ui/recording_desktop.h"
+#include "ui/testing/recording_desktop.h"
 
 namespace quorvik {
 namespace {

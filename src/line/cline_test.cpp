@@ -10,7 +10,7 @@
 
 #include <map>
 
-#include "app/app_test_support.h"
+#include "sim/testing/sim_rig.h"
 #include "channel/command_channel.h"
 #include "dialogs/desktop_reporter.h"
 #include "dialogs/unsaved_changes.h"
@@ -21,7 +21,7 @@
 #include "sim/sim_network.h"
 #include "sim/sim_router.h"
 #include "ui/desktop.h"
-#include "ui/recording_desktop.h"
+#include "ui/testing/recording_desktop.h"
 
 namespace quorvik {
 namespace {

@@ -27,7 +27,7 @@
 #include "platform/clock.h"
 #include "platform/settings_store.h"
 #include "platform/testing/listing_file.h"
-#include "ui/recording_desktop.h"
+#include "ui/testing/recording_desktop.h"
 #include "ui/records.h"
 
 namespace quorvik {
@@ -43,7 +43,7 @@ using ::testing::Not;
 using Boxes = std::array<std::string, 4>;
 
 std::string Fixture(const std::string& command, const std::string& name) {
-  return testing::ListingWithCrLf(command, name);
+  return testing::ListingBody(command, name);
 }
 
 const char kWaitShown[] = "wait Please wait a moment while setting the protocol.";

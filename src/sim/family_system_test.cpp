@@ -9,7 +9,7 @@
 
 #include "sim/adsl_line.h"
 #include "sim/router_setups.h"
-#include "sim/sim_test_support.h"
+#include "sim/testing/sim_fixture.h"
 #include "sim/state_file.h"
 
 namespace quorvik::sim {

@@ -11,7 +11,7 @@
 
 #include "sim/console_scripts_test_support.h"
 #include "sim/router_setups.h"
-#include "sim/sim_test_support.h"
+#include "sim/testing/sim_fixture.h"
 
 namespace quorvik::sim {
 namespace {

@@ -8,7 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/app_test_support.h"
+#include "platform/testing/temp_dir.h"
+#include "sim/testing/sim_rig.h"
 #include "app/quiet_desktop.h"
 #include "channel/command_channel.h"
 #include "frontends/text/exec_command.h"
