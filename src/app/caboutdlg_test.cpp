@@ -3,10 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "sim/testing/sim_rig.h"
 #include "channel/command_channel.h"
 #include "channel/testing/fake_connection.h"
 #include "dialogs/desktop_reporter.h"
+#include "sim/testing/sim_rig.h"
 #include "ui/testing/recording_desktop.h"
 
 namespace quorvik {

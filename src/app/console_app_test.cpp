@@ -13,11 +13,11 @@
 #include <sstream>
 
 #include "app/all_controls_sheet.h"
-#include "sim/testing/sim_rig.h"
 #include "app/discard_changes.h"
 #include "platform/escape.h"
 #include "platform/settings_store.h"
 #include "sim/router_state.h"
+#include "sim/testing/sim_rig.h"
 #include "ui/testing/recording_desktop.h"
 
 namespace quorvik {

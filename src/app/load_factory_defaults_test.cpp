@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "app/all_controls_sheet.h"
-#include "platform/testing/temp_dir.h"
-#include "sim/testing/sim_rig.h"
 #include "channel/command_channel.h"
 #include "dialogs/desktop_reporter.h"
 #include "dialogs/line_session_state.h"
 #include "dialogs/unsaved_changes.h"
 #include "platform/settings_store.h"
+#include "platform/testing/temp_dir.h"
+#include "sim/testing/sim_rig.h"
 #include "ui/testing/recording_desktop.h"
 
 namespace quorvik {

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/temp_dir.h"
-#include "sim/testing/sim_rig.h"
 #include "app/console_app.h"
 #include "platform/escape.h"
 #include "platform/settings_store.h"
+#include "platform/testing/temp_dir.h"
 #include "sim/router_setups.h"
-#include "ui/testing/recording_desktop.h"
+#include "sim/testing/sim_rig.h"
 #include "ui/records.h"
+#include "ui/testing/recording_desktop.h"
 
 namespace quorvik {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "lan/cdhcp.h"
 #include "dialogs/testing/page_rig.h"
+#include "lan/cdhcp.h"
 #include "sim/sim_network.h"
 #include "sim/sim_router.h"
 

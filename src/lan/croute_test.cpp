@@ -314,7 +314,8 @@ TEST_F(RoutePageTest, RemoveDeletesTheUpperSelectedRowByItsLabelThenShowsTheRout
   Show();
   C("routes").selected = {0, 1};
   onLine = [this](const std::string& line) {
-    if (line == "ip route delete default\r\n") replies[kList] = Listing("ip_route", "mask_at_line_end");
+    if (line == "ip route delete default\r\n")
+      replies[kList] = Listing("ip_route", "mask_at_line_end");
   };
   Clear();
   page.Click("remove");
@@ -357,7 +358,8 @@ TEST_F(RoutePageTest, ARemoveThatFailsOrIsRefusedKeepsOrShowsTheRoutersRows) {
   page.Click("removeAll");
   EXPECT_THAT(Lines(), ElementsAre("ip route flush\r\n", kList));
   EXPECT_THAT(rig.desktop.log,
-              ElementsAre(kRemoveAllAsked, "box Error: The router refused the line \"ip route flush\", answering "
+              ElementsAre(kRemoveAllAsked,
+                          "box Error: The router refused the line \"ip route flush\", answering "
                           "\"ERROR: the table is locked\". Nothing else was sent."));
   EXPECT_EQ(C("routes").rows, kFixtureRows);
   EXPECT_FALSE(rig.unsaved.value);

@@ -4,8 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "lan/csmnp.h"
 #include "dialogs/testing/page_rig.h"
+#include "lan/csmnp.h"
 #include "sim/sim_network.h"
 #include "sim/sim_router.h"
 

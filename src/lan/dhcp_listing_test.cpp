@@ -119,10 +119,8 @@ TEST(DhcpListing, RelayStatusSaysWhetherAStaticServerIsSet) {
 
 TEST(DhcpListing, PageReadingTakesThePrimaryDnsFromTheRelayWhenItIsOn) {
   const std::string dhcp = DhcpReply("full");
-  const std::string staticRelay =
-      LanReply("dnsrelay_status", "static");
-  const std::string discovery =
-      LanReply("dnsrelay_status", "discovery");
+  const std::string staticRelay = LanReply("dnsrelay_status", "static");
+  const std::string discovery = LanReply("dnsrelay_status", "discovery");
   const std::string pppDiscovers = LanReply("ppp_config", "primary_dns");
   const std::string pppStatic = LanReply("ppp_config", "static_dns");
 

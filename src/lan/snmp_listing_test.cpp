@@ -13,13 +13,11 @@ using testing::LanReply;
 
 TEST(SnmpListing, FixtureListings) {
   EXPECT_EQ(
-      ParseSnmpAccessList(
-          LanReply("snmp_access_list", "communities")),
+      ParseSnmpAccessList(LanReply("snmp_access_list", "communities")),
       (std::vector<SnmpRow>{
           {"Read", "public", ""}, {"Write", "private", "192.168.1.5"}, {"Write", "tiger", ""}}));
   // A line with neither access word ends the list there.
-  EXPECT_EQ(ParseSnmpAccessList(
-                LanReply("snmp_access_list", "unknown_line")),
+  EXPECT_EQ(ParseSnmpAccessList(LanReply("snmp_access_list", "unknown_line")),
             (std::vector<SnmpRow>{{"Read", "public", ""}}));
 }
 

@@ -5,21 +5,20 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogs/change_runner.h"
-#include "platform/escape.h"
-
 #include <map>
 
-#include "sim/testing/sim_rig.h"
 #include "channel/command_channel.h"
+#include "dialogs/change_runner.h"
 #include "dialogs/desktop_reporter.h"
 #include "dialogs/unsaved_changes.h"
 #include "lan/cinbound.h"
 #include "monitor/cmonitor.h"
+#include "platform/escape.h"
 #include "platform/settings_store.h"
 #include "sim/router_setups.h"
 #include "sim/sim_network.h"
 #include "sim/sim_router.h"
+#include "sim/testing/sim_rig.h"
 #include "ui/desktop.h"
 #include "ui/testing/recording_desktop.h"
 
@@ -117,7 +116,8 @@ struct LinePage {
 };
 
 // Received lines as a preview record shows them: escaped, the PPP password masked.
-std::vector<std::string> AsPreviewed(const std::vector<std::string>& lines, const std::string& secret) {
+std::vector<std::string> AsPreviewed(const std::vector<std::string>& lines,
+                                     const std::string& secret) {
   std::vector<std::string> shown;
   for (std::string line : lines) {
     for (std::size_t at = line.find(secret); !secret.empty() && at != std::string::npos;
@@ -771,7 +771,8 @@ TEST(LineApply, ACancelledPreviewSendsNothingAndKeepsTheForm) {
     EXPECT_EQ(std::count(t.desktop.log.begin(), t.desktop.log.end(), "dialog Commands to Send"), 1);
     EXPECT_EQ(t.desktop.log.back(), "click Cancel");
     const std::vector<std::string> previewed = t.Previewed();
-    EXPECT_NE(std::find(previewed.begin(), previewed.end(), "batch add ppp 1 welogin someone@isp ********\\r\\n"),
+    EXPECT_NE(std::find(previewed.begin(), previewed.end(),
+                        "batch add ppp 1 welogin someone@isp ********\\r\\n"),
               previewed.end());
     EXPECT_EQ(previewed.back(), "@close\\r\\n");
   }

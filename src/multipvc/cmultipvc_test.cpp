@@ -27,8 +27,8 @@
 #include "platform/clock.h"
 #include "platform/settings_store.h"
 #include "platform/testing/listing_file.h"
-#include "ui/testing/recording_desktop.h"
 #include "ui/records.h"
+#include "ui/testing/recording_desktop.h"
 
 namespace quorvik {
 namespace {

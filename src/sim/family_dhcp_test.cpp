@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "sim/testing/sim_fixture.h"
 #include "sim/testing/round_trip.h"
+#include "sim/testing/sim_fixture.h"
 
 namespace quorvik::sim {
 namespace {
@@ -47,10 +47,8 @@ struct DhcpFamilyTest : SimFixture {
 };
 
 TEST_F(DhcpFamilyTest, TheFactoryRouterHasNoSubnetAndNoStaticRelay) {
-  EXPECT_EQ(Ask(kListing),
-            ListingFixture("dhcpserver_config", "no_subnet"));
-  EXPECT_EQ(Ask("dnsrelay status\r\n"),
-            ListingFixture("dnsrelay_status", "discovery"));
+  EXPECT_EQ(Ask(kListing), ListingFixture("dhcpserver_config", "no_subnet"));
+  EXPECT_EQ(Ask("dnsrelay status\r\n"), ListingFixture("dnsrelay_status", "discovery"));
 }
 
 TEST_F(DhcpFamilyTest, ThePagesLinesGiveTheFixtureListings) {
@@ -63,13 +61,11 @@ TEST_F(DhcpFamilyTest, ThePagesLinesGiveTheFixtureListings) {
         "dhcpserver config add option subnet-mask 255.255.0.0;\r\n",
         "dhcpserver config add option domain-name-servers 10.8.0.53;\r\n",
         "dhcpserver config add }\r\n", "dhcpserver config confirm\r\n", "dhcpserver reset\r\n"});
-  EXPECT_EQ(Ask(kListing),
-            ListingFixture("dhcpserver_config", "one_dns_no_gateway"));
+  EXPECT_EQ(Ask(kListing), ListingFixture("dhcpserver_config", "one_dns_no_gateway"));
 
   // Remove DHCP's lines.
   Send({"dhcpserver config flush\r\n", "dhcpserver config confirm\r\n", "dhcpserver reset\r\n"});
-  EXPECT_EQ(Ask(kListing),
-            ListingFixture("dhcpserver_config", "no_subnet"));
+  EXPECT_EQ(Ask(kListing), ListingFixture("dhcpserver_config", "no_subnet"));
   EXPECT_TRUE(router.running().dhcp.lines.empty());
 }
 

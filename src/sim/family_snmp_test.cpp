@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "sim/testing/sim_fixture.h"
 #include "sim/testing/round_trip.h"
+#include "sim/testing/sim_fixture.h"
 
 namespace quorvik::sim {
 namespace {
