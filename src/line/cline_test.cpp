@@ -10,6 +10,7 @@
 #include "channel/command_channel.h"
 #include "dialogs/change_runner.h"
 #include "dialogs/desktop_reporter.h"
+#include "dialogs/testing/page_rig.h"
 #include "dialogs/unsaved_changes.h"
 #include "lan/cinbound.h"
 #include "monitor/cmonitor.h"
@@ -26,11 +27,6 @@ namespace quorvik {
 namespace {
 
 using P = LineProtocol;
-
-class TestSheet : public Sheet {
- public:
-  using Sheet::Sheet;
-};
 
 constexpr std::array<const char*, 6> kProtocolIds = {
     "protoBridged", "protoRouted", "protoIpoa", "protoPppoa", "protoPppoe", "protoTransparent"};
@@ -59,11 +55,16 @@ struct Router {
 
 // The page on a sheet, logged in to the simulated router (its password
 // "admin", its LAN 127.0.0.1).
-struct LinePage {
-  explicit LinePage(Router& shared) : rig(shared) {
-    channel.SetRouterAddress("127.0.0.1");
-    channel.SetRouterPassword("admin");
-  }
+// A router of the page's own, made before the rig that reaches it.
+struct OwnRouter {
+  Router own;
+};
+
+struct LinePage : OwnRouter, testing::PageRig {
+  // The settings are a member of this page's own: the rig only keeps their
+  // address until they are made.
+  explicit LinePage(Router& shared)
+      : PageRig(shared.network, shared.clock, "admin", &changes), rig(shared) {}
   LinePage() : LinePage(own) {}
   bool LogIn() { return channel.RouterLogin(); }
   // The page as the sheet first shows it.
@@ -75,34 +76,14 @@ struct LinePage {
   void Click(const char* id) { page.Click(id); }
   void Choose(P p) { page.Click(kProtocolIds[static_cast<int>(p)]); }
   void SetBoxes(const char* id, AddressBoxes boxes) { page.form()[id].boxes = std::move(boxes); }
-  std::vector<std::string> Boxes() const {
-    std::vector<std::string> texts;
-    for (const auto& entry : desktop.log) {
-      if (entry.rfind("box ", 0) == 0) texts.push_back(entry);
-    }
-    return texts;
-  }
   // Lines the router received since the last ClearReceived, the password
   // lines of the logins left out.
   std::vector<std::string> Received() const {
-    std::vector<std::string> lines;
-    for (const auto& l : rig.router.ReceivedLines()) {
-      if (l != "admin\r\n") lines.push_back(l);
-    }
-    return lines;
+    return testing::WithoutLogins(rig.router.ReceivedLines());
   }
 
-  Router own;
   Router& rig;
-  RecordingDesktop desktop;
-  DesktopReporter reporter{desktop};
-  CommandChannel channel{rig.network, rig.clock, reporter};
-  MemorySettingsStore settings;
-  UnsavedChanges unsaved;
-  LineSessionState session;
-  TestSheet sheet{desktop, "Quorvik"};
   ChangeSettings changes;
-  PageContext context{desktop, sheet, channel, rig.clock, settings, unsaved, session, &changes};
   CLINE page{context};
 
   // The command lines of the previews shown so far, as their records.

@@ -4,8 +4,11 @@
 
 namespace quorvik::testing {
 
-PageRig::PageRig(Network& network, VirtualClock& clock, std::string password)
-    : clock(clock), channel(network, clock, reporter) {
+PageRig::PageRig(Network& network, VirtualClock& clock, std::string password,
+                 const ChangeSettings* changes)
+    : clock(clock), channel(network, clock, reporter), context{desktop, sheet,    channel,
+                                                               clock,   settings, unsaved,
+                                                               session, changes} {
   channel.SetRouterAddress("127.0.0.1");
   channel.SetRouterPassword(std::move(password));
 }

@@ -29,10 +29,11 @@
 namespace quorvik::testing {
 
 // The context of one run over `network`, the channel set to reach the
-// router at 127.0.0.1 with `password`. Changes go out at once unless a test
-// points context.changeSettings somewhere.
+// router at 127.0.0.1 with `password`. Changes go out as `changes` says
+// (previewed, dry run); none: at once.
 struct PageRig {
-  PageRig(Network& network, VirtualClock& clock, std::string password = "admin");
+  PageRig(Network& network, VirtualClock& clock, std::string password = "admin",
+          const ChangeSettings* changes = nullptr);
   PageRig(const PageRig&) = delete;
   PageRig& operator=(const PageRig&) = delete;
 
@@ -50,7 +51,7 @@ struct PageRig {
   MemorySettingsStore settings;
   UnsavedChanges unsaved;
   LineSessionState session;
-  PageContext context{desktop, sheet, channel, clock, settings, unsaved, session};
+  PageContext context;
 };
 
 // `lines` without the password lines of the logins.
