@@ -34,7 +34,7 @@
 #include "platform/clock.h"
 #include "platform/tcp_connection.h"
 #include "platform/wait_hook.h"
-#include "ui/recording_desktop.h"
+#include "ui/testing/recording_desktop.h"
 
 namespace quorvik {
 namespace {

@@ -82,7 +82,7 @@
 #include "platform/clock.h"
 #include "platform/settings_store.h"
 #include "platform/tcp_connection.h"
-#include "ui/recording_desktop.h"
+#include "ui/testing/recording_desktop.h"
 
 namespace {
 
@@ -256,8 +256,8 @@ struct Console {
     for (std::size_t i = from; i < desktop.log.size(); ++i) {
       const std::string& r = desktop.log[i];
       // A question the bench answered Yes (a Remove's) is part of the step.
-      const bool answered = r.rfind("ask ", 0) == 0 && r.size() > 7 &&
-                            r.compare(r.size() - 7, 7, " -> yes") == 0;
+      const bool answered =
+          r.rfind("ask ", 0) == 0 && r.size() > 7 && r.compare(r.size() - 7, 7, " -> yes") == 0;
       if (!answered &&
           (r.rfind("box ", 0) == 0 || r.rfind("ask ", 0) == 0 || r.rfind("notice ", 0) == 0)) {
         shown.push_back(r);

@@ -3,11 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/app_test_support.h"
 #include "channel/command_channel.h"
 #include "channel/testing/fake_connection.h"
 #include "dialogs/desktop_reporter.h"
-#include "ui/recording_desktop.h"
+#include "sim/testing/sim_rig.h"
+#include "ui/testing/recording_desktop.h"
 
 namespace quorvik {
 namespace {

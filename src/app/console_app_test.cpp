@@ -13,12 +13,12 @@
 #include <sstream>
 
 #include "app/all_controls_sheet.h"
-#include "app/app_test_support.h"
 #include "app/discard_changes.h"
 #include "platform/escape.h"
 #include "platform/settings_store.h"
 #include "sim/router_state.h"
-#include "ui/recording_desktop.h"
+#include "sim/testing/sim_rig.h"
+#include "ui/testing/recording_desktop.h"
 
 namespace quorvik {
 namespace {

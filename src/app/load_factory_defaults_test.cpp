@@ -6,13 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "app/all_controls_sheet.h"
-#include "app/app_test_support.h"
 #include "channel/command_channel.h"
 #include "dialogs/desktop_reporter.h"
 #include "dialogs/line_session_state.h"
 #include "dialogs/unsaved_changes.h"
 #include "platform/settings_store.h"
-#include "ui/recording_desktop.h"
+#include "platform/testing/temp_dir.h"
+#include "sim/testing/sim_rig.h"
+#include "ui/testing/recording_desktop.h"
 
 namespace quorvik {
 namespace {

@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include "app/all_controls_sheet.h"
-#include "app/app_test_support.h"
 #include "app/discard_changes.h"
 #include "app/snapshot_reader.h"
 #include "channel/command_channel.h"
@@ -18,8 +17,10 @@
 #include "dialogs/unsaved_changes.h"
 #include "platform/escape.h"
 #include "platform/settings_store.h"
+#include "platform/testing/temp_dir.h"
 #include "sim/router_setups.h"
-#include "ui/recording_desktop.h"
+#include "sim/testing/sim_rig.h"
+#include "ui/testing/recording_desktop.h"
 
 namespace quorvik {
 namespace {

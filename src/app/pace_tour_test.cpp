@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "app/app_test_support.h"
 #include "app/console_app.h"
 #include "platform/escape.h"
 #include "platform/settings_store.h"
+#include "platform/testing/temp_dir.h"
 #include "sim/router_setups.h"
-#include "ui/recording_desktop.h"
+#include "sim/testing/sim_rig.h"
 #include "ui/records.h"
+#include "ui/testing/recording_desktop.h"
 
 namespace quorvik {
 namespace {

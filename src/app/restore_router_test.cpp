@@ -11,10 +11,10 @@
 #include <set>
 #include <sstream>
 
-#include "app/app_test_support.h"
 #include "app/snapshot_reader.h"
 #include "channel/command_channel.h"
 #include "sim/router_setups.h"
+#include "sim/testing/sim_rig.h"
 
 namespace quorvik {
 namespace {

@@ -7,9 +7,9 @@
 
 #include <set>
 
-#include "app/app_test_support.h"
 #include "channel/command_channel.h"
 #include "sim/router_setups.h"
+#include "sim/testing/sim_rig.h"
 
 namespace quorvik {
 namespace {

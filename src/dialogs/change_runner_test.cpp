@@ -11,7 +11,7 @@
 #include "channel/testing/fake_connection.h"
 #include "channel/testing/recording_reporter.h"
 #include "dialogs/unsaved_changes.h"
-#include "ui/recording_desktop.h"
+#include "ui/testing/recording_desktop.h"
 
 namespace quorvik {
 namespace {

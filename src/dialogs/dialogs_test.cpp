@@ -6,7 +6,7 @@
 #include "dialogs/cwaitdlg.h"
 #include "dialogs/desktop_reporter.h"
 #include "platform/clock.h"
-#include "ui/recording_desktop.h"
+#include "ui/testing/recording_desktop.h"
 
 namespace quorvik {
 namespace {

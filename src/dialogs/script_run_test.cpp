@@ -8,7 +8,7 @@
 #include "channel/testing/fake_connection.h"
 #include "channel/testing/recording_reporter.h"
 #include "dialogs/cwaitdlg.h"
-#include "ui/recording_desktop.h"
+#include "ui/testing/recording_desktop.h"
 
 namespace quorvik {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <memory>
 
+#include "dialogs/testing/page_rig.h"
 #include "lan/cdhcp.h"
-#include "lan/lan_test_support.h"
 #include "sim/sim_network.h"
 #include "sim/sim_router.h"
 
@@ -28,7 +28,7 @@ class DhcpSimTest : public ::testing::Test {
   VirtualClock clock;
   sim::SimRouter router{sim::SimOptions{}, clock};
   sim::SimNetwork network{router, clock};
-  testing::ConsoleRig rig{network, clock, sim::SimOptions{}.password};
+  testing::PageRig rig{network, clock, sim::SimOptions{}.password};
 };
 
 TEST_F(DhcpSimTest, ApplyThenAFreshReadShowsTheServerAndTheRelay) {
@@ -80,7 +80,7 @@ TEST_F(DhcpSimTest, RemoveDhcpThenAFreshReadShowsNoServer) {
   form["rangeEnd"].boxes = {"10", "1", "0", "99"};
   page->Click("apply");
   ASSERT_FALSE(router.running().dhcp.lines.empty());
-  EXPECT_TRUE(rig.unsavedChanges.value);
+  EXPECT_TRUE(rig.unsaved.value);
 
   rig.desktop.answers.push_back(true);
   page->Click("removeDhcp");

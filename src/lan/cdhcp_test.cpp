@@ -12,7 +12,8 @@
 #include <optional>
 
 #include "channel/testing/fake_connection.h"
-#include "lan/lan_test_support.h"
+#include "dialogs/testing/page_rig.h"
+#include "lan/testing/lan_listings.h"
 
 namespace quorvik {
 namespace {
@@ -65,7 +66,7 @@ class DhcpPageTest : public testing::RepliesRouterTest {
     C("lease").text = "0.5";
   }
 
-  testing::ConsoleRig rig{network, clock};
+  testing::PageRig rig{network, clock};
   CDHCP page{rig.context};
 };
 
@@ -103,7 +104,7 @@ TEST_F(DhcpPageTest, FirstShowingReadsTheServerAndTheStaticRelay) {
                           "gateway", "lease", "enableRelay", "primaryDns", "secondaryDns"));
   EXPECT_EQ(rig.session.DnsDiscoveryActive, 0);
   EXPECT_THAT(rig.Boxes(), IsEmpty());
-  EXPECT_FALSE(rig.unsavedChanges.value);
+  EXPECT_FALSE(rig.unsaved.value);
 }
 
 // Addresses in the server's listing that are not four octets are shown
@@ -127,7 +128,7 @@ TEST_F(DhcpPageTest, AnOddAddressReadIsShownEmptyAndApplyAsksForIt) {
   EXPECT_THAT(rig.Boxes(),
               ElementsAre("box Error: NetworkID, SubnetMask, IP Range Start/End fields cannot be "
                           "empty."));
-  EXPECT_FALSE(rig.unsavedChanges.value);
+  EXPECT_FALSE(rig.unsaved.value);
   for (const std::string& line : Lines())
     EXPECT_EQ(line.rfind("dhcpserver config add", 0), std::string::npos) << line;
 }
@@ -190,7 +191,7 @@ TEST_F(DhcpPageTest, ClickRules) {
   page.Click("enableRelay");
   EXPECT_THAT(Lines(), ElementsAre(kReset));
   // Turning the relay off is a change the router took.
-  EXPECT_TRUE(rig.unsavedChanges.value);
+  EXPECT_TRUE(rig.unsaved.value);
 }
 
 TEST_F(DhcpPageTest, ApplySendsTheServerBlockAndTheRelayServer) {
@@ -219,7 +220,7 @@ TEST_F(DhcpPageTest, ApplySendsTheServerBlockAndTheRelayServer) {
   EXPECT_THAT(rig.desktop.log,
               ElementsAre("wait Please wait a moment while setting dhcp server.",
                           "wait closed 200/200", "box Complete: Configuration Successful"));
-  EXPECT_TRUE(rig.unsavedChanges.value);
+  EXPECT_TRUE(rig.unsaved.value);
   EXPECT_EQ(rig.session.DnsDiscoveryActive, 0);
   // Apply leaves the boxes as typed.
   EXPECT_EQ(C("lease").text, "1");
@@ -237,7 +238,7 @@ TEST_F(DhcpPageTest, ApplyWithDhcpAndRelayOffOnlyResetsTheRelay) {
   EXPECT_EQ(clock.SleptMs() - slept, 600u + 600u);
   EXPECT_THAT(rig.desktop.log, ElementsAre("box Complete: Configuration Successful"));
   EXPECT_EQ(rig.session.DnsDiscoveryActive, 1);
-  EXPECT_TRUE(rig.unsavedChanges.value);
+  EXPECT_TRUE(rig.unsaved.value);
 }
 
 TEST_F(DhcpPageTest, PartlyFilledGroupsAndAnEmptyLeaseAreLeftOut) {
@@ -296,7 +297,7 @@ TEST_F(DhcpPageTest, AFailedCheckShowsOneBoxAfterTheLoginAndSendsNothing) {
     EXPECT_THAT(Lines(), IsEmpty());
     EXPECT_THAT(rig.desktop.log, ElementsAre(std::string("box Error: ") + c.message));
   }
-  EXPECT_FALSE(rig.unsavedChanges.value);
+  EXPECT_FALSE(rig.unsaved.value);
 }
 
 TEST_F(DhcpPageTest, ALoginThatFailsStopsApplyWithNothingSent) {
@@ -311,7 +312,7 @@ TEST_F(DhcpPageTest, ALoginThatFailsStopsApplyWithNothingSent) {
   EXPECT_EQ(rig.desktop.log[1],
             "box Error: Logging in to the router again failed, so nothing was sent. The router's "
             "set-up is unchanged.");
-  EXPECT_FALSE(rig.unsavedChanges.value);
+  EXPECT_FALSE(rig.unsaved.value);
 }
 
 TEST_F(DhcpPageTest, ALineTheRouterDoesNotTakeStopsApplyWithoutASuccessBox) {
@@ -336,7 +337,7 @@ TEST_F(DhcpPageTest, ALineTheRouterDoesNotTakeStopsApplyWithoutASuccessBox) {
                   "set-up was not sent and the router did not run it. The router may hold "
                   "part of the new set-up; check it and apply again."));
   // Part of it reached the router; the relay was never set.
-  EXPECT_TRUE(rig.unsavedChanges.value);
+  EXPECT_TRUE(rig.unsaved.value);
   EXPECT_EQ(rig.session.DnsDiscoveryActive, 1);
 }
 
@@ -370,7 +371,7 @@ TEST_F(DhcpPageTest, RemoveDhcpEmptiesTheServerAndTheForm) {
   EXPECT_THAT(rig.desktop.log,
               ElementsAre(kRemoveAsked, "wait Please wait a moment while removing dhcp server.",
                           "wait closed 200/200", "box Done: DHCP Removed Successfully"));
-  EXPECT_TRUE(rig.unsavedChanges.value);
+  EXPECT_TRUE(rig.unsaved.value);
   EXPECT_FALSE(C("enableDhcp").checked);
   for (const char* id : {"networkId", "subnetMask", "rangeStart", "rangeEnd", "gateway",
                          "primaryDns", "secondaryDns"}) {

@@ -14,14 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "channel/command_channel.h"
-#include "channel/testing/fake_connection.h"
-#include "dialogs/desktop_reporter.h"
-#include "dialogs/line_session_state.h"
-#include "dialogs/unsaved_changes.h"
-#include "platform/settings_store.h"
+#include "dialogs/testing/page_rig.h"
 #include "platform/testing/listing_file.h"
-#include "ui/recording_desktop.h"
 
 namespace quorvik {
 namespace {
@@ -92,17 +86,15 @@ const Rows kThreeRows = {{"ppp_device", "80/TCP", " 192.168.1.2"},
                          {"ppp_device", "21/UDP", " 192.168.1.3"},
                          {"ppp_device", "443/TCP", " 192.168.1.4"}};
 
-class InboundTest : public ::testing::Test {
+class InboundTest : public testing::FakeRouterPageTest {
  protected:
-  InboundTest() {
+  InboundTest() : FakeRouterPageTest("secret") {
     network.responder = [this](const std::string& line) -> std::optional<std::string> {
       sleptAtLine.push_back(clock.SleptMs());
       std::optional<std::string> answer = router.Answer(line);
       if (silentTo && line.rfind(*silentTo, 0) == 0) return std::nullopt;
       return answer;
     };
-    channel.SetRouterAddress("127.0.0.1");
-    channel.SetRouterPassword("secret");
   }
 
   // The dialog opened as the Line Configuration page opens it.
@@ -131,16 +123,6 @@ class InboundTest : public ::testing::Test {
     link.onSend = [](FakeLink& l, std::string_view) { l.sendReturns = 0; };
   }
 
-  VirtualClock clock;
-  FakeNetwork network{clock};
-  RecordingDesktop desktop;
-  DesktopReporter reporter{desktop};
-  CommandChannel channel{network, clock, reporter};
-  Sheet sheet{desktop, "Quorvik"};
-  MemorySettingsStore settings;
-  UnsavedChanges unsaved;
-  LineSessionState session;
-  PageContext context{desktop, sheet, channel, clock, settings, unsaved, session};
   RouterRules router;
   // The router does what lines starting so say, but says nothing to them.
   std::optional<std::string> silentTo;

@@ -13,7 +13,8 @@
 
 #include "channel/testing/cancel_switch.h"
 #include "channel/testing/fake_connection.h"
-#include "lan/lan_test_support.h"
+#include "dialogs/testing/page_rig.h"
+#include "lan/testing/lan_listings.h"
 
 namespace quorvik {
 namespace {
@@ -50,7 +51,7 @@ class RoutePageTest : public testing::RepliesRouterTest {
     C("netmask").boxes = {"255", "255", "0", "0"};
   }
 
-  testing::ConsoleRig rig{network, clock};
+  testing::PageRig rig{network, clock};
   CROUTE page{rig.context};
 };
 
@@ -216,7 +217,7 @@ TEST_F(RoutePageTest, AReReadCutShortLeavesTheListAndTheNextChangeReadsItsOwnRep
               ElementsAre("box Error: The router refused the line \"ip route add lab 10.2.0.0 "
                           "192.168.1.253 ff:ff:0:0 1 0 \", answering \"ERROR: table full\". "
                           "Nothing else was sent."));
-  EXPECT_FALSE(rig.unsavedChanges.value);
+  EXPECT_FALSE(rig.unsaved.value);
   EXPECT_EQ(C("routes").rows, kFixtureRows);
 }
 
@@ -237,7 +238,7 @@ TEST_F(RoutePageTest, AddSendsOneTerminatedLineAndReadsTheListAgain) {
               ElementsAre("ip route add lab 10.2.0.0 192.168.1.253 ff:ff:0:0 1 0 \r\n", kList));
   EXPECT_EQ(clock.SleptMs() - slept, 200u + 100u);
   EXPECT_THAT(rig.desktop.log, IsEmpty());
-  EXPECT_TRUE(rig.unsavedChanges.value);
+  EXPECT_TRUE(rig.unsaved.value);
   // The mask values hold the hexadecimal texts until the next copy from the form.
   EXPECT_EQ(page.values().netmask, (AddressBoxes{"ff", "ff", "0", "0"}));
   EXPECT_EQ(C("netmask").boxes, (AddressBoxes{"255", "255", "0", "0"}));
@@ -277,7 +278,7 @@ TEST_F(RoutePageTest, AddRefusesWhatFailsItsChecksBeforeSendingAnything) {
     EXPECT_THAT(Lines(), IsEmpty());
     EXPECT_THAT(rig.desktop.log, ElementsAre(std::string("box Error: ") + c.message));
   }
-  EXPECT_FALSE(rig.unsavedChanges.value);
+  EXPECT_FALSE(rig.unsaved.value);
 
   rig.channel.DropConnection();
   Clear();
@@ -292,7 +293,7 @@ TEST_F(RoutePageTest, AddWhoseSendFailsSaysSoAndDoesNotReadTheList) {
   network.LastLink().failSends = true;
   page.Click("add");
   EXPECT_THAT(rig.desktop.log, ElementsAre("box Error: Error sending WinSocket command"));
-  EXPECT_FALSE(rig.unsavedChanges.value);
+  EXPECT_FALSE(rig.unsaved.value);
 }
 
 TEST_F(RoutePageTest, ASilentRouterAfterAddCostsTheReplysLimitNotAHang) {
@@ -306,20 +307,21 @@ TEST_F(RoutePageTest, ASilentRouterAfterAddCostsTheReplysLimitNotAHang) {
               ElementsAre("ip route add lab 10.2.0.0 192.168.1.253 ff:ff:0:0 1 0 \r\n", kList));
   EXPECT_LE(clock.NowMs() - before, 200u + 5000u + 100u + 1u);
   EXPECT_EQ(C("routes").rows, kFixtureRows);
-  EXPECT_TRUE(rig.unsavedChanges.value);
+  EXPECT_TRUE(rig.unsaved.value);
 }
 
 TEST_F(RoutePageTest, RemoveDeletesTheUpperSelectedRowByItsLabelThenShowsTheRoutersList) {
   Show();
   C("routes").selected = {0, 1};
   onLine = [this](const std::string& line) {
-    if (line == "ip route delete default\r\n") replies[kList] = Listing("ip_route", "mask_at_line_end");
+    if (line == "ip route delete default\r\n")
+      replies[kList] = Listing("ip_route", "mask_at_line_end");
   };
   Clear();
   page.Click("remove");
   EXPECT_THAT(Lines(), ElementsAre("ip route delete default\r\n", kList));
   EXPECT_EQ(C("routes").rows, (Rows{{"office", "10.1.0.0", "192.168.1.254", ""}}));
-  EXPECT_TRUE(rig.unsavedChanges.value);
+  EXPECT_TRUE(rig.unsaved.value);
 
   // Nothing selected: nothing happens. A long label is cut to 31.
   C("routes").selected.clear();
@@ -346,7 +348,7 @@ TEST_F(RoutePageTest, ARemoveThatFailsOrIsRefusedKeepsOrShowsTheRoutersRows) {
   page.Click("remove");
   EXPECT_THAT(rig.desktop.log, ElementsAre("box Error: Error sending Winsock command"));
   EXPECT_EQ(C("routes").rows, kFixtureRows);
-  EXPECT_FALSE(rig.unsavedChanges.value);
+  EXPECT_FALSE(rig.unsaved.value);
 
   // Refused: the router's answer in a box, then the router's list again.
   network.LastLink().failSends = false;
@@ -356,10 +358,11 @@ TEST_F(RoutePageTest, ARemoveThatFailsOrIsRefusedKeepsOrShowsTheRoutersRows) {
   page.Click("removeAll");
   EXPECT_THAT(Lines(), ElementsAre("ip route flush\r\n", kList));
   EXPECT_THAT(rig.desktop.log,
-              ElementsAre(kRemoveAllAsked, "box Error: The router refused the line \"ip route flush\", answering "
+              ElementsAre(kRemoveAllAsked,
+                          "box Error: The router refused the line \"ip route flush\", answering "
                           "\"ERROR: the table is locked\". Nothing else was sent."));
   EXPECT_EQ(C("routes").rows, kFixtureRows);
-  EXPECT_FALSE(rig.unsavedChanges.value);
+  EXPECT_FALSE(rig.unsaved.value);
 }
 
 TEST_F(RoutePageTest, RemoveAllFlushesEvenAnEmptyListThenShowsTheRoutersList) {
@@ -379,7 +382,7 @@ TEST_F(RoutePageTest, RemoveAllFlushesEvenAnEmptyListThenShowsTheRoutersList) {
   // An empty list: nothing to ask.
   page.Click("removeAll");
   EXPECT_THAT(Lines(), ElementsAre("ip route flush\r\n", kList, "ip route flush\r\n", kList));
-  EXPECT_TRUE(rig.unsavedChanges.value);
+  EXPECT_TRUE(rig.unsaved.value);
 
   rig.channel.DropConnection();
   Clear();

@@ -4,8 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "dialogs/testing/page_rig.h"
 #include "lan/csmnp.h"
-#include "lan/lan_test_support.h"
 #include "sim/sim_network.h"
 #include "sim/sim_router.h"
 
@@ -27,7 +27,7 @@ class SnmpSimTest : public ::testing::Test {
   VirtualClock clock;
   sim::SimRouter router{sim::SimOptions{}, clock};
   sim::SimNetwork network{router, clock};
-  testing::ConsoleRig rig{network, clock, sim::SimOptions{}.password};
+  testing::PageRig rig{network, clock, sim::SimOptions{}.password};
   CSMNP page{rig.context};
 };
 
@@ -50,7 +50,7 @@ TEST_F(SnmpSimTest, AddAndRemoveShowInTheList) {
   page.Click("remove");
   EXPECT_EQ(C("access").rows, (Rows{{"Write", "tiger", "127.0.0.9"}, {"Read", "lion", ""}}));
   EXPECT_THAT(rig.Boxes(), IsEmpty());
-  EXPECT_TRUE(rig.unsavedChanges.value);
+  EXPECT_TRUE(rig.unsaved.value);
 
   // A new page reads the same from the router.
   CSMNP fresh(rig.context);

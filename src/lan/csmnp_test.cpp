@@ -15,7 +15,8 @@
 
 #include "channel/testing/fake_connection.h"
 #include "channel/transcript.h"
-#include "lan/lan_test_support.h"
+#include "dialogs/testing/page_rig.h"
+#include "lan/testing/lan_listings.h"
 
 namespace quorvik {
 namespace {
@@ -47,7 +48,7 @@ class SnmpPageTest : public testing::RepliesRouterTest {
   }
   Control& C(const char* id) { return page.form()[id]; }
 
-  testing::ConsoleRig rig{network, clock};
+  testing::PageRig rig{network, clock};
   CSMNP page{rig.context};
 };
 
@@ -136,7 +137,7 @@ TEST_F(SnmpPageTest, AddSendsTheLineThenReadsTheListAgain) {
     EXPECT_EQ(clock.SleptMs() - slept, 600u + 200u + 100u);
     EXPECT_THAT(rig.desktop.log, IsEmpty());
   }
-  EXPECT_TRUE(rig.unsavedChanges.value);
+  EXPECT_TRUE(rig.unsaved.value);
 }
 
 TEST_F(SnmpPageTest, AddRefusesWhatFailsItsChecksBeforeSendingAnything) {
@@ -179,7 +180,7 @@ TEST_F(SnmpPageTest, AddRefusesWhatFailsItsChecksBeforeSendingAnything) {
     EXPECT_THAT(Lines(), IsEmpty());
     EXPECT_EQ(rig.Boxes(), c.boxes);
   }
-  EXPECT_FALSE(rig.unsavedChanges.value);
+  EXPECT_FALSE(rig.unsaved.value);
 
   // The login Add makes first fails: the channel's notice, then this.
   network.ScriptNext().refuseConnect = true;
@@ -198,7 +199,7 @@ TEST_F(SnmpPageTest, RemoveDeletesTheFirstSelectedCommunityAndReadsTheListAgain)
   page.Click("remove");
   EXPECT_THAT(Lines(), ElementsAre("ip snmp access delete private 192.168.1.5\r\n", kList));
   EXPECT_EQ(clock.SleptMs() - slept, 600u + 200u + 100u);
-  EXPECT_TRUE(rig.unsavedChanges.value);
+  EXPECT_TRUE(rig.unsaved.value);
   EXPECT_THAT(C("access").selected, IsEmpty());
 
   // No address: the line ends in a space before its line end.
@@ -225,7 +226,7 @@ TEST_F(SnmpPageTest, TheLoginPasswordCannotBeRemovedWhateverItsAccess) {
     EXPECT_THAT(Lines(), IsEmpty());
     EXPECT_THAT(rig.desktop.log, ElementsAre(kPasswordRefusal));
   }
-  EXPECT_FALSE(rig.unsavedChanges.value);
+  EXPECT_FALSE(rig.unsaved.value);
   // Another letter case is another community.
   C("access").selected = {2};
   Clear();
@@ -248,7 +249,7 @@ TEST_F(SnmpPageTest, ASendThatFailsSaysSoAndTheListIsNotReadAgain) {
     EXPECT_THAT(rig.desktop.log, ElementsAre("box Error: Error sending Winsock command"));
     EXPECT_EQ(C("access").rows, kFixtureRows);
   }
-  EXPECT_FALSE(rig.unsavedChanges.value);
+  EXPECT_FALSE(rig.unsaved.value);
 }
 
 // The records of a transcript file, without their timestamps.

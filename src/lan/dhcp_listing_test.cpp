@@ -6,16 +6,15 @@
 
 #include <limits>
 
-#include "lan/lan_test_support.h"
+#include "lan/testing/lan_listings.h"
 
 namespace quorvik {
 namespace {
 
-using testing::Listing;
-using testing::Reply;
+using testing::LanReply;
 
 std::string DhcpReply(const std::string& name) {
-  return Reply("dhcpserver config\r\n", Listing("dhcpserver_config", name));
+  return LanReply("dhcpserver_config", name);
 }
 
 TEST(DhcpListing, FixtureListingsGiveThePagesValues) {
@@ -104,8 +103,8 @@ TEST(DhcpListing, RelayStatusSaysWhetherAStaticServerIsSet) {
     const char* server;
   };
   const Case cases[] = {
-      {"static", Reply("dnsrelay status\r\n", Listing("dnsrelay_status", "static")), 1, "10.0.0.1"},
-      {"discovery", Reply("dnsrelay status\r\n", Listing("dnsrelay_status", "discovery")), 0, ""},
+      {"static", LanReply("dnsrelay_status", "static"), 1, "10.0.0.1"},
+      {"discovery", LanReply("dnsrelay_status", "discovery"), 0, ""},
       // A failed exchange: no "discovery incomplete", so the relay counts as on.
       {"empty reply", "", 1, ""},
       {"on, no address line", "dnsrelay status\r\nDNS relay on\r\n> ", 1, ""},
@@ -120,12 +119,10 @@ TEST(DhcpListing, RelayStatusSaysWhetherAStaticServerIsSet) {
 
 TEST(DhcpListing, PageReadingTakesThePrimaryDnsFromTheRelayWhenItIsOn) {
   const std::string dhcp = DhcpReply("full");
-  const std::string staticRelay =
-      Reply("dnsrelay status\r\n", Listing("dnsrelay_status", "static"));
-  const std::string discovery =
-      Reply("dnsrelay status\r\n", Listing("dnsrelay_status", "discovery"));
-  const std::string pppDiscovers = Reply("ppp config\r\n", Listing("ppp_config", "primary_dns"));
-  const std::string pppStatic = Reply("ppp config\r\n", Listing("ppp_config", "static_dns"));
+  const std::string staticRelay = LanReply("dnsrelay_status", "static");
+  const std::string discovery = LanReply("dnsrelay_status", "discovery");
+  const std::string pppDiscovers = LanReply("ppp_config", "primary_dns");
+  const std::string pppStatic = LanReply("ppp_config", "static_dns");
 
   DhcpPageReading r = ReadDhcpPage(pppStatic, dhcp, staticRelay);
   EXPECT_EQ(r.relayEnabled, 1);

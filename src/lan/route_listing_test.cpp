@@ -4,16 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include "lan/lan_test_support.h"
+#include "lan/testing/lan_listings.h"
 
 namespace quorvik {
 namespace {
 
-using testing::Listing;
-using testing::Reply;
+using testing::LanReply;
 
 std::string RouteReply(const std::string& name) {
-  return Reply("ip route\r\n", Listing("ip_route", name));
+  return LanReply("ip_route", name);
 }
 
 TEST(RouteListing, FixtureListings) {

@@ -4,23 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include "lan/lan_test_support.h"
+#include "lan/testing/lan_listings.h"
 
 namespace quorvik {
 namespace {
 
-using testing::Listing;
-using testing::Reply;
+using testing::LanReply;
 
 TEST(SnmpListing, FixtureListings) {
   EXPECT_EQ(
-      ParseSnmpAccessList(
-          Reply("snmp access list\r\n", Listing("snmp_access_list", "communities"))),
+      ParseSnmpAccessList(LanReply("snmp_access_list", "communities")),
       (std::vector<SnmpRow>{
           {"Read", "public", ""}, {"Write", "private", "192.168.1.5"}, {"Write", "tiger", ""}}));
   // A line with neither access word ends the list there.
-  EXPECT_EQ(ParseSnmpAccessList(
-                Reply("snmp access list\r\n", Listing("snmp_access_list", "unknown_line"))),
+  EXPECT_EQ(ParseSnmpAccessList(LanReply("snmp_access_list", "unknown_line")),
             (std::vector<SnmpRow>{{"Read", "public", ""}}));
 }
 

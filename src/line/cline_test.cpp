@@ -5,33 +5,28 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogs/change_runner.h"
-#include "platform/escape.h"
-
 #include <map>
 
-#include "app/app_test_support.h"
 #include "channel/command_channel.h"
+#include "dialogs/change_runner.h"
 #include "dialogs/desktop_reporter.h"
+#include "dialogs/testing/page_rig.h"
 #include "dialogs/unsaved_changes.h"
 #include "lan/cinbound.h"
 #include "monitor/cmonitor.h"
+#include "platform/escape.h"
 #include "platform/settings_store.h"
 #include "sim/router_setups.h"
 #include "sim/sim_network.h"
 #include "sim/sim_router.h"
+#include "sim/testing/sim_rig.h"
 #include "ui/desktop.h"
-#include "ui/recording_desktop.h"
+#include "ui/testing/recording_desktop.h"
 
 namespace quorvik {
 namespace {
 
 using P = LineProtocol;
-
-class TestSheet : public Sheet {
- public:
-  using Sheet::Sheet;
-};
 
 constexpr std::array<const char*, 6> kProtocolIds = {
     "protoBridged", "protoRouted", "protoIpoa", "protoPppoa", "protoPppoe", "protoTransparent"};
@@ -60,11 +55,16 @@ struct Router {
 
 // The page on a sheet, logged in to the simulated router (its password
 // "admin", its LAN 127.0.0.1).
-struct LinePage {
-  explicit LinePage(Router& shared) : rig(shared) {
-    channel.SetRouterAddress("127.0.0.1");
-    channel.SetRouterPassword("admin");
-  }
+// A router of the page's own, made before the rig that reaches it.
+struct OwnRouter {
+  Router own;
+};
+
+struct LinePage : OwnRouter, testing::PageRig {
+  // The settings are a member of this page's own: the rig only keeps their
+  // address until they are made.
+  explicit LinePage(Router& shared)
+      : PageRig(shared.network, shared.clock, "admin", &changes), rig(shared) {}
   LinePage() : LinePage(own) {}
   bool LogIn() { return channel.RouterLogin(); }
   // The page as the sheet first shows it.
@@ -76,34 +76,14 @@ struct LinePage {
   void Click(const char* id) { page.Click(id); }
   void Choose(P p) { page.Click(kProtocolIds[static_cast<int>(p)]); }
   void SetBoxes(const char* id, AddressBoxes boxes) { page.form()[id].boxes = std::move(boxes); }
-  std::vector<std::string> Boxes() const {
-    std::vector<std::string> texts;
-    for (const auto& entry : desktop.log) {
-      if (entry.rfind("box ", 0) == 0) texts.push_back(entry);
-    }
-    return texts;
-  }
   // Lines the router received since the last ClearReceived, the password
   // lines of the logins left out.
   std::vector<std::string> Received() const {
-    std::vector<std::string> lines;
-    for (const auto& l : rig.router.ReceivedLines()) {
-      if (l != "admin\r\n") lines.push_back(l);
-    }
-    return lines;
+    return testing::WithoutLogins(rig.router.ReceivedLines());
   }
 
-  Router own;
   Router& rig;
-  RecordingDesktop desktop;
-  DesktopReporter reporter{desktop};
-  CommandChannel channel{rig.network, rig.clock, reporter};
-  MemorySettingsStore settings;
-  UnsavedChanges unsaved;
-  LineSessionState session;
-  TestSheet sheet{desktop, "Quorvik"};
   ChangeSettings changes;
-  PageContext context{desktop, sheet, channel, rig.clock, settings, unsaved, session, &changes};
   CLINE page{context};
 
   // The command lines of the previews shown so far, as their records.
@@ -117,7 +97,8 @@ struct LinePage {
 };
 
 // Received lines as a preview record shows them: escaped, the PPP password masked.
-std::vector<std::string> AsPreviewed(const std::vector<std::string>& lines, const std::string& secret) {
+std::vector<std::string> AsPreviewed(const std::vector<std::string>& lines,
+                                     const std::string& secret) {
   std::vector<std::string> shown;
   for (std::string line : lines) {
     for (std::size_t at = line.find(secret); !secret.empty() && at != std::string::npos;
@@ -771,7 +752,8 @@ TEST(LineApply, ACancelledPreviewSendsNothingAndKeepsTheForm) {
     EXPECT_EQ(std::count(t.desktop.log.begin(), t.desktop.log.end(), "dialog Commands to Send"), 1);
     EXPECT_EQ(t.desktop.log.back(), "click Cancel");
     const std::vector<std::string> previewed = t.Previewed();
-    EXPECT_NE(std::find(previewed.begin(), previewed.end(), "batch add ppp 1 welogin someone@isp ********\\r\\n"),
+    EXPECT_NE(std::find(previewed.begin(), previewed.end(),
+                        "batch add ppp 1 welogin someone@isp ********\\r\\n"),
               previewed.end());
     EXPECT_EQ(previewed.back(), "@close\\r\\n");
   }

@@ -15,7 +15,7 @@
 #include "sim/adsl_line.h"
 #include "sim/sim_network.h"
 #include "sim/sim_router.h"
-#include "ui/recording_desktop.h"
+#include "ui/testing/recording_desktop.h"
 
 namespace quorvik {
 namespace {

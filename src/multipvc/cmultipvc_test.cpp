@@ -17,17 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "channel/command_channel.h"
-#include "channel/testing/fake_connection.h"
 #include "channel/transcript.h"
-#include "dialogs/desktop_reporter.h"
-#include "dialogs/line_session_state.h"
-#include "dialogs/unsaved_changes.h"
+#include "dialogs/testing/page_rig.h"
 #include "multipvc/pvc_script.h"
-#include "platform/clock.h"
-#include "platform/settings_store.h"
 #include "platform/testing/listing_file.h"
-#include "ui/recording_desktop.h"
 #include "ui/records.h"
 
 namespace quorvik {
@@ -43,14 +36,15 @@ using ::testing::Not;
 using Boxes = std::array<std::string, 4>;
 
 std::string Fixture(const std::string& command, const std::string& name) {
-  return testing::ListingWithCrLf(command, name);
+  return testing::ListingBody(command, name);
 }
 
 const char kWaitShown[] = "wait Please wait a moment while setting the protocol.";
 const char kSuccess[] = "box Complete: Configuration Successful";
 
-class MultiPvcTest : public ::testing::Test {
+class MultiPvcTest : public testing::FakeRouterPageTest {
  protected:
+  using Boxes = std::array<std::string, 4>;  // the four boxes of an address, not the rig's Boxes()
   MultiPvcTest() {
     network.responder = [this](const std::string& line) -> std::optional<std::string> {
       if (onLine) onLine(line);
@@ -58,8 +52,6 @@ class MultiPvcTest : public ::testing::Test {
       auto it = listings.find(line);
       return it == listings.end() ? std::string() : it->second;
     };
-    channel.SetRouterAddress("127.0.0.1");
-    channel.SetRouterPassword("admin");
     EXPECT_TRUE(channel.RouterLogin());
     network.ClearLog();
   }
@@ -151,27 +143,13 @@ class MultiPvcTest : public ::testing::Test {
     dialog->Click("add");
   }
   std::vector<std::string> LinesAfterLogin() const {
-    std::vector<std::string> lines;
-    for (const std::string& l : network.SentLines()) {
-      if (l != "admin\r\n") lines.push_back(l);
-    }
-    return lines;
+    return testing::WithoutLogins(network.SentLines());
   }
 
   std::map<std::string, std::string> listings;
   std::set<std::string> silent;
   std::function<void(const std::string&)> onLine;
   std::function<void(MultiPvcOpening&)> beforeInit;
-  VirtualClock clock;
-  FakeNetwork network{clock};
-  RecordingDesktop desktop;
-  DesktopReporter reporter{desktop};
-  CommandChannel channel{network, clock, reporter};
-  Sheet sheet{desktop, "Quorvik"};
-  MemorySettingsStore settings;
-  UnsavedChanges unsaved;
-  LineSessionState session;
-  PageContext context{desktop, sheet, channel, clock, settings, unsaved, session};
   std::unique_ptr<CMULTIPVC> dialog;
 };
 

@@ -20,9 +20,9 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
-// A fixture listing as the router prints it: lines ended by "\r\n".
+// A fixture listing between its echo and its prompt: lines ended by "\r\n".
 std::string Fixture(const std::string& command, const std::string& name) {
-  return testing::ListingWithCrLf(command, name);
+  return testing::ListingBody(command, name);
 }
 
 // The router's side: each command answered with its echo, the listing and

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/adsl_line.h"
-#include "sim/sim_test_support.h"
+#include "sim/testing/sim_fixture.h"
 
 namespace quorvik::sim {
 namespace {

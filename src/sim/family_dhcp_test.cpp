@@ -6,14 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "sim/sim_test_support.h"
-#include "sim/testing/family_test_support.h"
+#include "sim/testing/round_trip.h"
+#include "sim/testing/sim_fixture.h"
 
 namespace quorvik::sim {
 namespace {
 
 using testing::Client;
-using testing::FixtureReply;
 using testing::ListingFixture;
 using testing::SimFixture;
 
@@ -48,15 +47,13 @@ struct DhcpFamilyTest : SimFixture {
 };
 
 TEST_F(DhcpFamilyTest, TheFactoryRouterHasNoSubnetAndNoStaticRelay) {
-  EXPECT_EQ(Ask(kListing),
-            FixtureReply(kListing, ListingFixture("dhcpserver_config", "no_subnet")));
-  EXPECT_EQ(Ask("dnsrelay status\r\n"),
-            FixtureReply("dnsrelay status\r\n", ListingFixture("dnsrelay_status", "discovery")));
+  EXPECT_EQ(Ask(kListing), ListingFixture("dhcpserver_config", "no_subnet"));
+  EXPECT_EQ(Ask("dnsrelay status\r\n"), ListingFixture("dnsrelay_status", "discovery"));
 }
 
 TEST_F(DhcpFamilyTest, ThePagesLinesGiveTheFixtureListings) {
   Send(kFullBlock);
-  EXPECT_EQ(Ask(kListing), FixtureReply(kListing, ListingFixture("dhcpserver_config", "full")));
+  EXPECT_EQ(Ask(kListing), ListingFixture("dhcpserver_config", "full"));
 
   Send({"dhcpserver config flush\r\n", "dhcpserver config add allow unknown-clients;\r\n",
         "dhcpserver config add subnet 10.8.0.0 netmask 255.255.0.0\r\n",
@@ -64,13 +61,11 @@ TEST_F(DhcpFamilyTest, ThePagesLinesGiveTheFixtureListings) {
         "dhcpserver config add option subnet-mask 255.255.0.0;\r\n",
         "dhcpserver config add option domain-name-servers 10.8.0.53;\r\n",
         "dhcpserver config add }\r\n", "dhcpserver config confirm\r\n", "dhcpserver reset\r\n"});
-  EXPECT_EQ(Ask(kListing),
-            FixtureReply(kListing, ListingFixture("dhcpserver_config", "one_dns_no_gateway")));
+  EXPECT_EQ(Ask(kListing), ListingFixture("dhcpserver_config", "one_dns_no_gateway"));
 
   // Remove DHCP's lines.
   Send({"dhcpserver config flush\r\n", "dhcpserver config confirm\r\n", "dhcpserver reset\r\n"});
-  EXPECT_EQ(Ask(kListing),
-            FixtureReply(kListing, ListingFixture("dhcpserver_config", "no_subnet")));
+  EXPECT_EQ(Ask(kListing), ListingFixture("dhcpserver_config", "no_subnet"));
   EXPECT_TRUE(router.running().dhcp.lines.empty());
 }
 
@@ -80,7 +75,7 @@ TEST_F(DhcpFamilyTest, LinesCountOnlyOnceConfirmed) {
   Send({"dhcpserver config flush\r\n", "dhcpserver config add allow unknown-clients;\r\n",
         "dhcpserver config add subnet 10.0.0.0 netmask 255.0.0.0\r\n"});
   EXPECT_EQ(router.running().dhcp.lines, before);
-  EXPECT_EQ(Ask(kListing), FixtureReply(kListing, ListingFixture("dhcpserver_config", "full")));
+  EXPECT_EQ(Ask(kListing), ListingFixture("dhcpserver_config", "full"));
   // A block without its braces is not confirmed.
   const std::string refused = Ask("dhcpserver config confirm\r\n");
   EXPECT_NE(refused.find("\r\nERROR: "), std::string::npos) << refused;
@@ -116,10 +111,10 @@ TEST_F(DhcpFamilyTest, MalformedLinesGetAnErrorLineAndChangeNothing) {
 TEST_F(DhcpFamilyTest, RelayStatusWithAndWithoutAStaticServer) {
   const std::string status = "dnsrelay status\r\n";
   EXPECT_EQ(Ask("dnsrelay server 10.0.0.1\r\n").find("ERROR"), std::string::npos);
-  EXPECT_EQ(Ask(status), FixtureReply(status, ListingFixture("dnsrelay_status", "static")));
+  EXPECT_EQ(Ask(status), ListingFixture("dnsrelay_status", "static"));
   EXPECT_EQ(testing::WordOf(Ask(status), "DNS server address", 5), "10.0.0.1");
   EXPECT_EQ(Ask("dnsrelay config reset\r\n").find("ERROR"), std::string::npos);
-  EXPECT_EQ(Ask(status), FixtureReply(status, ListingFixture("dnsrelay_status", "discovery")));
+  EXPECT_EQ(Ask(status), ListingFixture("dnsrelay_status", "discovery"));
   EXPECT_EQ(router.running().dnsRelay.server, "");
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "sim/adsl_line.h"
-#include "sim/sim_test_support.h"
+#include "sim/testing/sim_fixture.h"
 
 namespace quorvik::sim {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "sim/router_setups.h"
-#include "sim/sim_test_support.h"
+#include "sim/testing/sim_fixture.h"
 
 namespace quorvik::sim {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/sim_test_support.h"
+#include "sim/testing/sim_fixture.h"
 
 namespace quorvik::sim {
 namespace {

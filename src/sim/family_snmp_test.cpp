@@ -6,14 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "sim/sim_test_support.h"
-#include "sim/testing/family_test_support.h"
+#include "sim/testing/round_trip.h"
+#include "sim/testing/sim_fixture.h"
 
 namespace quorvik::sim {
 namespace {
 
 using testing::Client;
-using testing::FixtureReply;
 using testing::ListingFixture;
 using testing::SimFixture;
 
@@ -34,7 +33,7 @@ struct SnmpFamilyTest : SimFixture {
 TEST_F(SnmpFamilyTest, ThePagesLinesGiveTheFixtureListing) {
   EXPECT_EQ(Ask(kList), "snmp access list\r\naccess read public\r\n> ");
   Send({"ip snmp access write private 192.168.1.5\r\n", "ip snmp access write tiger\r\n"});
-  EXPECT_EQ(Ask(kList), FixtureReply(kList, ListingFixture("snmp_access_list", "communities")));
+  EXPECT_EQ(Ask(kList), ListingFixture("snmp_access_list", "communities"));
 
   // The same name and address again changes its access; another address is
   // another entry; delete names both.

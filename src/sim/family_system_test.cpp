@@ -9,8 +9,8 @@
 
 #include "sim/adsl_line.h"
 #include "sim/router_setups.h"
-#include "sim/sim_test_support.h"
 #include "sim/state_file.h"
+#include "sim/testing/sim_fixture.h"
 
 namespace quorvik::sim {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "sim/console_scripts_test_support.h"
 #include "sim/router_setups.h"
-#include "sim/sim_test_support.h"
+#include "sim/testing/console_traces.h"
+#include "sim/testing/sim_fixture.h"
 
 namespace quorvik::sim {
 namespace {
@@ -184,9 +184,9 @@ std::vector<Read> ReadsFor(const std::string& name) {
 using WanReadTest = SimFixture;
 
 TEST_F(WanReadTest, EachEncapsulationReadsBackByKeyAndWord) {
-  for (const auto& [name, setUp] : testing::LineSetUps()) {
+  for (const char* name : testing::kLineApplyCases) {
     SCOPED_TRACE(name);
-    Apply(testing::LineApplyLines(setUp));
+    Apply(testing::LineApplyLines(name));
     const std::vector<Read> reads = ReadsFor(name);
     ASSERT_GT(reads.size(), 8u);
     Check(*LoggedIn(), reads);
@@ -196,21 +196,16 @@ TEST_F(WanReadTest, EachEncapsulationReadsBackByKeyAndWord) {
 // The bytes of "batch add" lines go through the queue unchanged, and a
 // second Apply replaces the first whatever it was.
 TEST_F(WanReadTest, ApplyingTwiceGivesTheSameConfiguration) {
-  for (const auto& [name, setUp] : testing::LineSetUps()) {
-    Apply(testing::LineApplyLines(setUp));
+  for (const char* name : testing::kLineApplyCases) {
+    Apply(testing::LineApplyLines(name));
     const RouterState once = router.running();
-    Apply(testing::LineApplyLines(setUp));
+    Apply(testing::LineApplyLines(name));
     EXPECT_EQ(router.running(), once) << name;
   }
 }
 
 TEST_F(WanReadTest, DemoSetUpIsWhatThePppoeApplyAndTwoInboundRulesLeave) {
-  testing::LineSetUp setUp{.protocol = testing::Encapsulation::kPppoe,
-                           .llc = false,
-                           .dnsServerDiscovery = true,
-                           .userName = "demo@isp",
-                           .password = "demo"};
-  Apply(testing::LineApplyLines(setUp));
+  Apply(testing::LineApplyLines("demo_pppoe"));
   LoggedIn()->Script({"nat inbound add ppp_device 80/tcp 192.168.1.10\r\n",
                       "nat inbound add ppp_device 5060/udp 192.168.1.20\r\n"});
   // The DHCP, route and SNMP pages' parts, as those pages send them.
@@ -226,7 +221,7 @@ TEST_F(WanReadTest, DemoSetUpIsWhatThePppoeApplyAndTwoInboundRulesLeave) {
 }
 
 TEST_F(WanReadTest, EightPvcApplyGivesTheMultiplePvcSetUp) {
-  Apply(testing::MultiPvcApplyLines(testing::EightPvcSetUp()));
+  Apply(testing::EightPvcApplyLines());
   EXPECT_EQ(router.running(), MultiplePvcRouterState());
 }
 
@@ -315,10 +310,11 @@ TEST_F(WanReadTest, MultiplePvcSetUpReadsBackPvcByPvc) {
 // in order, none is answered with an error.
 TEST(WanCommandTest, EveryScriptLineIsAccepted) {
   std::vector<std::vector<std::string>> scripts;
-  for (const auto& [name, setUp] : testing::LineSetUps()) {
-    scripts.push_back(testing::LineApplyLines(setUp));
+  for (const char* name : testing::kLineApplyCases) {
+    scripts.push_back(testing::LineApplyLines(name));
   }
-  scripts.push_back(testing::MultiPvcApplyLines(testing::EightPvcSetUp()));
+  scripts.push_back(testing::LineApplyLines("demo_pppoe"));
+  scripts.push_back(testing::EightPvcApplyLines());
   for (const std::vector<std::string>& script : scripts) {
     Commands commands;
     for (std::string line : script) {

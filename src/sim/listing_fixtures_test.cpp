@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "sim/console_scripts_test_support.h"
 #include "sim/router_setups.h"
-#include "sim/sim_test_support.h"
+#include "sim/testing/console_traces.h"
+#include "sim/testing/sim_fixture.h"
 
 namespace quorvik::sim {
 namespace {
@@ -54,18 +54,13 @@ std::string ReadFile(const std::filesystem::path& path) {
   return text.str();
 }
 
-bool Updating() {
-  const char* update = std::getenv("QUORVIK_UPDATE_FIXTURES");
-  return update != nullptr && std::string(update) == "1";
-}
-
 struct ListingFixturesTest : testing::SimFixture {
   // Compares (or, when updating, writes) the fixture of one listing.
   void Expect(const std::string& command, const std::string& name) {
     const std::string reply = LoggedIn()->Exchange(command);
     ASSERT_TRUE(reply.starts_with(command) && reply.ends_with("> ")) << reply;
     const std::filesystem::path path = FixturePath(command, name);
-    if (Updating()) {
+    if (quorvik::testing::UpdatingFixtures()) {
       std::filesystem::create_directories(path.parent_path());
       std::ofstream(path, std::ios::binary) << reply;
       return;
@@ -75,8 +70,8 @@ struct ListingFixturesTest : testing::SimFixture {
 };
 
 TEST_F(ListingFixturesTest, EachEncapsulation) {
-  for (const auto& [name, setUp] : testing::LineSetUps()) {
-    Apply(testing::LineApplyLines(setUp));
+  for (const char* name : testing::kLineApplyCases) {
+    Apply(testing::LineApplyLines(name));
     for (const char* command : kWanListings) Expect(command, name);
   }
 }

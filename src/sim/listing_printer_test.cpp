@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/sim_test_support.h"
+#include "sim/testing/sim_fixture.h"
 
 namespace quorvik::sim {
 namespace {

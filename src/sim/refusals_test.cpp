@@ -10,7 +10,7 @@
 
 #include "sim/router_setups.h"
 #include "sim/session.h"
-#include "sim/sim_test_support.h"
+#include "sim/testing/sim_fixture.h"
 
 namespace quorvik::sim {
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "sim/sim_test_support.h"
+#include "sim/testing/sim_fixture.h"
 
 namespace quorvik::sim {
 namespace {

@@ -8,12 +8,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/app_test_support.h"
 #include "app/quiet_desktop.h"
 #include "channel/command_channel.h"
 #include "frontends/text/exec_command.h"
 #include "frontends/text/exec_reporter.h"
+#include "platform/testing/temp_dir.h"
 #include "sim/router_setups.h"
+#include "sim/testing/sim_rig.h"
 
 namespace quorvik {
 namespace {

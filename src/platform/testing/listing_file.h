@@ -1,6 +1,7 @@
-// The router listings kept under testdata/listings/<command>/<name>.txt
-// (its README tells the forms), read by the tests of the console's parsers
-// and of the simulated router alike. The test target defines
+// The router listings kept under testdata/listings/<command>/<name>.txt,
+// each a whole reply as the channel collects it (the echo, the listing, the
+// "> " prompt; its README tells the cases), read by the tests of the
+// console's parsers and of the simulated router alike. The test target defines
 // QUORVIK_TESTDATA, the testdata folder.
 #pragma once
 
@@ -25,18 +26,19 @@ inline std::string ListingFile(std::string_view command, std::string_view name) 
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A file kept with "\n" line ends, as the router prints it: every line end
-// "\r\n" and none after the last line.
-inline std::string ListingWithCrLf(std::string_view command, std::string_view name) {
-  std::string text = ListingFile(command, name);
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  std::string crlf;
-  for (const char c : text) {
-    if (c == '\r') continue;
-    if (c == '\n') crlf += '\r';
-    crlf += c;
+// What the router prints between the echo and the prompt: the file without
+// its first line (the echo) and without the "\r\n> " that ends it. Empty,
+// and a test failure, when the file is not a whole reply.
+inline std::string ListingBody(std::string_view command, std::string_view name) {
+  const std::string whole = ListingFile(command, name);
+  const std::size_t echoEnd = whole.find('\n');
+  constexpr std::string_view kPromptEnd = "\r\n> ";
+  if (echoEnd == std::string::npos || !std::string_view(whole).ends_with(kPromptEnd) ||
+      whole.size() < echoEnd + 1 + kPromptEnd.size()) {
+    ADD_FAILURE() << "fixture " << command << "/" << name << " is not a whole reply";
+    return {};
   }
-  return crlf;
+  return whole.substr(echoEnd + 1, whole.size() - echoEnd - 1 - kPromptEnd.size());
 }
 
 }  // namespace quorvik::testing

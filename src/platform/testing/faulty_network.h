@@ -1,24 +1,16 @@
-// Test support for the app's tests: a simulated router on a virtual clock
-// behind a Network that can fail on purpose, and a temporary directory for
-// factory-default files.
+// FaultyNetwork: a Network that fails on purpose, wrapped around any other
+// (the in-process simulated router's, a FakeNetwork), for the tests of what
+// the console does when a connection cannot be made or a send goes out short.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <stdlib.h>
-
-#include <filesystem>
-#include <fstream>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
-#include "platform/clock.h"
 #include "platform/connection.h"
-#include "sim/sim_network.h"
-#include "sim/sim_router.h"
 
 namespace quorvik::testing {
 
@@ -72,47 +64,6 @@ class FaultyNetwork : public Network {
   };
 
   Network& inner_;
-};
-
-inline sim::SimOptions RouterOptions() {
-  sim::SimOptions options;
-  options.password = "admin";
-  options.firmwareVersion = "4.1.7";
-  return options;
-}
-
-// The simulated router and the network that reaches it.
-struct SimRig {
-  VirtualClock clock;
-  sim::SimRouter router{RouterOptions(), clock};
-  sim::SimNetwork simNetwork{router, clock};
-  FaultyNetwork network{simNetwork};
-};
-
-// A fresh directory for the test's files, removed afterwards.
-class TempDir {
- public:
-  // Unique per run (mkdtemp), so two runs of the suite at once (say the
-  // normal and the sanitizer build) never share a file.
-  TempDir() {
-    std::string pattern =
-        (std::filesystem::path(::testing::TempDir()) / "quorvik_app_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path Write(const std::string& name, const std::string& bytes) const {
-    const auto file = path_ / name;
-    std::ofstream(file, std::ios::binary) << bytes;
-    return file;
-  }
-
- private:
-  std::filesystem::path path_;
 };
 
 }  // namespace quorvik::testing

@@ -1,4 +1,4 @@
-#include "ui/recording_desktop.h"
+#include "ui/testing/recording_desktop.h"
 
 #include <optional>
 

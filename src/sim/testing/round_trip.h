@@ -15,20 +15,14 @@
 #include "sim/command_registry.h"
 #include "sim/families.h"
 #include "sim/router_state.h"
-#include "sim/sim_test_support.h"
+#include "sim/testing/sim_fixture.h"
 
 namespace quorvik::sim::testing {
 
-// What the router prints for `command` in case `name`, as the fixture file
-// testdata/listings/<command>/<name>.txt holds it, with "\r\n" line ends
-// and no line end after the last line.
+// The whole reply (echo, listing, prompt) the LAN pages' hand-written case
+// `name` holds for `command`: testdata/listings/<command>/lan_<name>.txt.
 inline std::string ListingFixture(std::string_view command, std::string_view name) {
-  return quorvik::testing::ListingWithCrLf(command, "lan_" + std::string(name));
-}
-
-// What an exchange of `line` answers when the router prints `listing`.
-inline std::string FixtureReply(std::string_view line, const std::string& listing) {
-  return std::string(line) + listing + "\r\n> ";
+  return quorvik::testing::ListingFile(command, "lan_" + std::string(name));
 }
 
 inline std::vector<std::string> SavedLines(const RouterState& state) {

@@ -1,4 +1,4 @@
-#include "ui/recording_desktop.h"
+#include "ui/testing/recording_desktop.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,0 +1,34 @@
+// The console's scripts as the simulated router's tests replay them: the
+// golden traces under testdata/traces, which the console's own script tests
+// write and check (see platform/testing/golden_trace.h). The simulator
+// links nothing of the console; these files are all it knows of its lines.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/testing/golden_trace.h"
+
+namespace quorvik::sim::testing {
+
+// The Line Configuration page's Apply cases, under the case names of the
+// router's listing fixtures (testdata/listings/<command>/<case>.txt).
+inline constexpr const char* kLineApplyCases[] = {
+    "bridged_fixed", "bridged_dhcp", "routed", "ipoa",       "pppoa_localip",
+    "pppoa_obtain",  "pppoa_pptp",   "pppoe",  "pppoe_pptp", "transparent_bridge"};
+
+// The Line Configuration page's whole Apply (no LAN change) of case `name`:
+// the clearing lines, the encapsulation's lines, the ping, "batch delay 5"
+// and "batch execute".
+inline std::vector<std::string> LineApplyLines(std::string_view name) {
+  return quorvik::testing::ReadTrace("line_" + std::string(name));
+}
+
+// The Multiple PVC dialog's Apply of the eight PVCs MultiplePvcRouterState()
+// holds, after its login.
+inline std::vector<std::string> EightPvcApplyLines() {
+  return quorvik::testing::ReadTrace("multipvc_eight_pvcs");
+}
+
+}  // namespace quorvik::sim::testing
