@@ -1,0 +1,145 @@
+// CLINE's checks of its form before Apply and the Multiple PVC dialog use
+// its values: each failure shows one box captioned "Error".
+#include <array>
+#include <string>
+
+#include "channel/reply_text.h"
+#include "line/cline.h"
+#include "ui/desktop.h"
+
+namespace quorvik {
+
+namespace {
+
+constexpr char kError[] = "Error";
+
+// Checks an address field the way the page's messages name it: first that
+// no box is empty, then each box in turn. `toHex` rewrites each box that
+// passes into hexadecimal (the masks).
+bool CheckBoxes(Desktop& desktop, AddressBoxes& boxes, const std::string& emptyMessage,
+                const std::array<std::string, 4>& boxMessages, bool toHex) {
+  if (!AllBoxesFilled(boxes)) {
+    desktop.MessageBox(emptyMessage, kError);
+    return false;
+  }
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    if (!(toHex ? OctetTextToHex(boxes[i]) : IsOctetText(boxes[i]))) {
+      desktop.MessageBox(boxMessages[i], kError);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool IsPppProtocol(LineProtocol p) {
+  return p == LineProtocol::kPPPoA || p == LineProtocol::kPPPoE;
+}
+
+}  // namespace
+
+// --- Validation ---------------------------------------------------------------
+
+bool CLINE::RefuseUnsendable(const std::string& text, const char* field) {
+  if (IsCommandWord(text)) return false;
+  desktop().MessageBox(std::string("The ") + field +
+                           " may hold only letters, digits and punctuation other than \">\": a "
+                           "space or any other character would change the command line sent to "
+                           "the router, and a \">\" would end the router's listings early.",
+                       kError);
+  return true;
+}
+
+bool CLINE::ValidateLineForm() {
+  Desktop& d = desktop();
+  LineSettings& s = settings_;
+  if (!CheckBoxes(d, s.lanIpBoxes, "Please set Lan IP in the format xxx xxx xxx xxx.",
+                  {"Error in Lan IP1 address.", "Error in Lan IP2 address",
+                   "Error in Lan IP3 address", "Error in Lan IP4 address"},
+                  false)) {
+    return false;
+  }
+  if (!CheckBoxes(d, s.lanMaskBoxes, "Please set Lan Subnet in the format xxx xxx xxx xxx.",
+                  {"Error in Lan Subnet1.", "Error in Lan Subnet2.", "Error in Lan Subnet3.",
+                   "Error in Lan Subnet4."},
+                  true)) {
+    return false;
+  }
+  const auto checkNumber = [&d](const std::string& text, const char* empty, const char* bad) {
+    if (text.empty()) {
+      d.MessageBox(empty, kError);
+      return false;
+    }
+    if (!IsAllDigits(text)) {
+      d.MessageBox(bad, kError);
+      return false;
+    }
+    return true;
+  };
+  // Each number goes into the PVC lines as the router takes it.
+  const auto checkRange = [&d](const std::string& text, unsigned max, const char* message) {
+    if (IsNumberUpTo(text, max)) return true;
+    d.MessageBox(message, kError);
+    return false;
+  };
+  if (!checkNumber(s.vpi, "Please set VPI.", "Error in VPI.")) return false;
+  if (!checkRange(s.vpi, kMaxVpi, "Error in VPI: it can be 0 to 255.")) return false;
+  if (!checkNumber(s.vci, "Please set VCI.", "Error in VCI.")) return false;
+  if (!checkRange(s.vci, kMaxVci, "Error in VCI: it can be 0 to 65535.")) return false;
+
+  // Whenever Apply will compose the WAN addresses they are checked, so no
+  // unchecked box reaches a command line (Routed and IPoA compose them
+  // even when a hidden "Obtain" tick is left over from PPPoA).
+  const bool wanChecked =
+      ((s.protocol == LineProtocol::kBridged || s.protocol == LineProtocol::kRouted ||
+        s.protocol == LineProtocol::kIPoA ||
+        (s.protocol == LineProtocol::kPPPoA && s.pptpEnabled == 0)) &&
+       s.obtainWanAutomatically == 0) ||
+      WanAddressesInUse(s);
+  if (wanChecked) {
+    if (!CheckBoxes(d, s.wanIpBoxes, "Please set Wan IP in the format xxx xxx xxx xxx.",
+                    {"Error in Wan IP1 address.", "Error in Wan IP2 address.",
+                     "Error in Wan IP3 address.", "Error in Wan IP4 address."},
+                    false)) {
+      return false;
+    }
+    if (!CheckBoxes(d, s.gatewayBoxes, "Please set Remote GateWay in the format xxx xxx xxx xxx.",
+                    {"Error in Remote Gateway1 address.", "Error in Remote Gateway2 address.",
+                     "Error in Remote Gateway3 address.", "Error in Remote Gateway4 address."},
+                    false)) {
+      return false;
+    }
+    if (!CheckBoxes(d, s.wanMaskBoxes, "Please set Wan Subnet in the format xxx xxx xxx xxx.",
+                    {"Error in Wan Subnet1.", "Error in Wan Subnet2.", "Error in Wan Subnet3.",
+                     "Error in Wan Subnet4."},
+                    true)) {
+      return false;
+    }
+  }
+  if (IsPppProtocol(s.protocol) && s.pptpEnabled == 0) {
+    if (!checkNumber(s.channel, "Please set Channel Number.", "Error in Channel Number.")) {
+      return false;
+    }
+    if (s.userName.empty()) {
+      d.MessageBox("Please set User Name.", kError);
+      return false;
+    }
+    if (s.password.empty()) {
+      d.MessageBox("Please set Password.", kError);
+      return false;
+    }
+    // Each goes into a command line as one word the router can take.
+    if (RefuseUnsendable(s.userName, "User Name")) return false;
+    if (RefuseUnsendable(s.password, "Password")) return false;
+    if (s.userName.size() > kMaxPppFieldLength) {
+      d.MessageBox("Error in User Name: it can have at most 63 characters.", kError);
+      return false;
+    }
+    if (s.password.size() > kMaxPppFieldLength) {
+      d.MessageBox("Error in Password: it can have at most 63 characters.", kError);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace quorvik
