@@ -28,10 +28,6 @@ constexpr char kAddressValue[] = "IPAddress";
 constexpr std::array<const char*, kLineProtocolCount> kProtocolIds = {
     "protoBridged", "protoRouted", "protoIpoa", "protoPppoa", "protoPppoe", "protoTransparent"};
 
-bool IsPppProtocol(LineProtocol p) {
-  return p == LineProtocol::kPPPoA || p == LineProtocol::kPPPoE;
-}
-
 }  // namespace
 
 CLINE::CLINE(const PageContext& context)
@@ -155,7 +151,7 @@ void CLINE::OnSetActive() {
   ColonDecimalToColonHex(mask);  // left as joined when it is refused
   settings_.lanMaskAtActivation = mask;
   if (IsPppProtocol(settings_.protocol)) {
-    SetEnabled("dnsDiscovery", session_.DnsDiscoveryActive == 1 && settings_.pptpEnabled == 0);
+    SetEnabled("dnsDiscovery", session_.DnsDiscoveryActive && settings_.pptpEnabled == 0);
   }
   showForm();
 }
@@ -224,9 +220,9 @@ void CLINE::PptpRule() {
     settings_.obtainWanAutomatically = 0;
     settings_.userName.clear();
     settings_.password.clear();
-    session_.pptpTunnelActive = 1;
+    session_.pptpTunnelActive = true;
   } else {
-    session_.pptpTunnelActive = 0;
+    session_.pptpTunnelActive = false;
     for (const char* id : {"userName", "password", "enableNat", "inbound"}) SetEnabled(id, true);
     SetEnabled("channel", false);
     if (settings_.protocol == LineProtocol::kPPPoA) {
@@ -236,7 +232,7 @@ void CLINE::PptpRule() {
     } else {
       SetFramingEnabled(false);
     }
-    if (session_.DnsDiscoveryActive == 1) SetEnabled("dnsDiscovery", true);
+    if (session_.DnsDiscoveryActive) SetEnabled("dnsDiscovery", true);
   }
 }
 
@@ -284,7 +280,7 @@ void CLINE::ApplyProtocolControlRule(LineProtocol chosen) {
       break;
     case P::kPPPoA:
     case P::kPPPoE:
-      if (session_.DnsDiscoveryActive == 1 && session_.pptpTunnelActive == 0) {
+      if (session_.DnsDiscoveryActive && !session_.pptpTunnelActive) {
         SetEnabled("dnsDiscovery", true);
       } else {
         SetEnabled("dnsDiscovery", false);
@@ -360,25 +356,25 @@ void CLINE::OnMultiplePvc() {
       s.vci == session_.loadedVci && s.vpi == session_.loadedVpi &&
       session_.wanIpText == session_.loadedWanIp && s.protocol == session_.loadedProtocol &&
       s.dnsServerDiscovery == session_.loadedDnsDiscovery) {
-    session_.multiPvcSeedPending = 0;
+    session_.multiPvcSeedPending = false;
   } else {
-    session_.multiPvcSeedPending = 1;
+    session_.multiPvcSeedPending = true;
     session_.loadedVpi = s.vpi;
     session_.loadedVci = s.vci;
     session_.loadedProtocol = s.protocol;
   }
-  if (s.protocol == P::kTransparentBridge) session_.multiPvcNotTransparent = 0;
-  if (IsPppProtocol(s.protocol) && session_.multiPvcSeedPending == 1) o.pendingPppSeed = 1;
+  if (s.protocol == P::kTransparentBridge) session_.multiPvcTransparent = true;
+  if (IsPppProtocol(s.protocol) && session_.multiPvcSeedPending) o.pendingPppSeed = 1;
 
-  if (session_.multiPvcNotTransparent == 0 && s.protocol != P::kTransparentBridge) {
+  if (session_.multiPvcTransparent && s.protocol != P::kTransparentBridge) {
     if (d.AskYesNo("Multiple PVC configuration set in Transparent Bridge mode would be lost if "
                    "you continue.",
                    "Warning")) {
-      session_.transparentBridgeDiscarded = 1;
-      session_.multiPvcNotTransparent = 1;
+      session_.transparentBridgeDiscarded = true;
+      session_.multiPvcTransparent = false;
     } else {
-      session_.multiPvcSeedPending = 0;
-      session_.multiPvcNotTransparent = 0;
+      session_.multiPvcSeedPending = false;
+      session_.multiPvcTransparent = true;
       // Back to Transparent Bridge, with its PVC.
       readForm();
       form().SelectRadio("protoTransparent");
@@ -413,13 +409,13 @@ void CLINE::ApplyLineConfiguration() {
   session_.ClearAddressTexts();
   readForm();
 
-  if (session_.singlePvc == 0) {
+  if (!session_.singlePvc) {
     if (d.AskYesNo("The configuration done before is for MultiplePVC if you Apply the "
                    "configuration will change to single PVC",
                    "Warning")) {
-      session_.singlePvc = 1;
+      session_.singlePvc = true;
     }
-    if (session_.singlePvc == 0) return;
+    if (!session_.singlePvc) return;
   }
   if (!ValidateLineForm()) return;
   BuildAddressTexts(false);

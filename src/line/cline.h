@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/line_session_state.h"
 #include "dialogs/page_context.h"
 #include "line/line_settings.h"
 #include "ui/binding.h"

@@ -994,7 +994,7 @@ TEST(LineMultiplePvc, TheTransparentBridgeWarningAndItsTwoAnswers) {
     ASSERT_TRUE(t.LogIn());
     t.Show();
     FillRouted(t);
-    t.session.multiPvcNotTransparent = 0;  // as read from a multiple-PVC transparent bridge
+    t.session.multiPvcTransparent = true;  // as read from a multiple-PVC transparent bridge
     t.session.transparentBridgeVpi = "0";
     t.session.transparentBridgeVci = "33";
     t.desktop.answers.push_back(yes);
@@ -1008,7 +1008,7 @@ TEST(LineMultiplePvc, TheTransparentBridgeWarningAndItsTwoAnswers) {
                           "would be lost if you continue. -> ") +
                   (yes ? "yes" : "no"));
     EXPECT_EQ(t.session.transparentBridgeDiscarded, yes ? 1 : 0);
-    EXPECT_EQ(t.session.multiPvcNotTransparent, yes ? 1 : 0);
+    EXPECT_EQ(t.session.multiPvcTransparent, !yes);
     EXPECT_EQ(t["protoTransparent"].checked, !yes);
     EXPECT_EQ(t["vci"].text, yes ? "35" : "33");
     // The button itself changes nothing on the router.

@@ -6,6 +6,7 @@
 #include "channel/reply_text.h"
 #include "line/cline.h"
 #include "ui/desktop.h"
+#include "wan/wan_listing.h"
 
 namespace quorvik {
 
@@ -29,10 +30,6 @@ bool CheckBoxes(Desktop& desktop, AddressBoxes& boxes, const std::string& emptyM
     }
   }
   return true;
-}
-
-bool IsPppProtocol(LineProtocol p) {
-  return p == LineProtocol::kPPPoA || p == LineProtocol::kPPPoE;
 }
 
 }  // namespace
@@ -76,26 +73,20 @@ bool CLINE::ValidateLineForm() {
     return true;
   };
   // Each number goes into the PVC lines as the router takes it.
-  const auto checkRange = [&d](const std::string& text, unsigned max, const char* message) {
-    if (IsNumberUpTo(text, max)) return true;
-    d.MessageBox(message, kError);
-    return false;
-  };
-  if (!checkNumber(s.vpi, "Please set VPI.", "Error in VPI.")) return false;
-  if (!checkRange(s.vpi, kMaxVpi, "Error in VPI: it can be 0 to 255.")) return false;
-  if (!checkNumber(s.vci, "Please set VCI.", "Error in VCI.")) return false;
-  if (!checkRange(s.vci, kMaxVci, "Error in VCI: it can be 0 to 65535.")) return false;
+  for (const auto& [text, which] :
+       {std::pair{&s.vpi, PvcNumber::kVpi}, {&s.vci, PvcNumber::kVci}}) {
+    const char* problem = PvcNumberFormError(*text, which);
+    if (problem == nullptr) problem = PvcNumberRangeError(*text, which);
+    if (problem != nullptr) {
+      d.MessageBox(problem, kError);
+      return false;
+    }
+  }
 
   // Whenever Apply will compose the WAN addresses they are checked, so no
   // unchecked box reaches a command line (Routed and IPoA compose them
   // even when a hidden "Obtain" tick is left over from PPPoA).
-  const bool wanChecked =
-      ((s.protocol == LineProtocol::kBridged || s.protocol == LineProtocol::kRouted ||
-        s.protocol == LineProtocol::kIPoA ||
-        (s.protocol == LineProtocol::kPPPoA && s.pptpEnabled == 0)) &&
-       s.obtainWanAutomatically == 0) ||
-      WanAddressesInUse(s);
-  if (wanChecked) {
+  if (WanAddressesInUse(s)) {
     if (!CheckBoxes(d, s.wanIpBoxes, "Please set Wan IP in the format xxx xxx xxx xxx.",
                     {"Error in Wan IP1 address.", "Error in Wan IP2 address.",
                      "Error in Wan IP3 address.", "Error in Wan IP4 address."},
