@@ -17,6 +17,7 @@
 #include "multipvc/cmultipvc.h"
 #include "platform/settings_store.h"
 #include "ui/desktop.h"
+#include "wan/ipv4.h"
 
 namespace quorvik {
 
@@ -395,11 +396,12 @@ void CLINE::OnMultiplePvc() {
 
 void CLINE::BuildAddressTexts(bool colonDecimalWanMask) {
   session_.lanIpText = JoinQuad(settings_.lanIpBoxes, ".");
-  session_.lanMaskText = JoinQuad(settings_.lanMaskBoxes, ":");
+  // The masks were checked: the router takes them in colon-hex.
+  session_.lanMaskText = Ipv4::FromBoxes(settings_.lanMaskBoxes).value_or(Ipv4{}).ColonHex();
   if (!WanAddressesInUse(settings_)) return;
   session_.wanIpText = JoinQuad(settings_.wanIpBoxes, ".");
-  session_.wanMaskText = JoinQuad(settings_.wanMaskBoxes, ":");
-  if (colonDecimalWanMask) ColonHexToColonDecimal(session_.wanMaskText);
+  const Ipv4 wanMask = Ipv4::FromBoxes(settings_.wanMaskBoxes).value_or(Ipv4{});
+  session_.wanMaskText = colonDecimalWanMask ? wanMask.ColonDecimal() : wanMask.ColonHex();
   session_.gatewayText = JoinQuad(settings_.gatewayBoxes, ".");
 }
 

@@ -8,6 +8,7 @@
 #include "dialogs/change_runner.h"
 #include "platform/escape.h"
 
+#include <algorithm>
 #include <map>
 
 #include "app/app_test_support.h"
@@ -397,13 +398,25 @@ TEST(LineValidation, TheFirstFailureShowsItsOneMessage) {
   }
 }
 
-TEST(LineValidation, MasksPassInHexInTheFieldsWhileTheFormKeepsWhatWasTyped) {
+// The user sees the masks as typed, before and after Apply; the router gets
+// them in colon-hex.
+TEST(LineApply, MasksShowAsTypedAndGoToTheRouterInHex) {
   LinePage t;
+  ASSERT_TRUE(t.LogIn());
+  t.Show();
   FillRouted(t);
-  t.page.OnKillActive();
-  ASSERT_TRUE(t.page.ValidateLineForm());
-  EXPECT_EQ(t.page.settings().lanMaskBoxes, (AddressBoxes{"ff", "ff", "ff", "0"}));
-  EXPECT_EQ(t["lanMask"].boxes, (AddressBoxes{"255", "255", "255", "0"}));
+  t.SetBoxes("lanMask", {" 255", "255", "255", "0 "});
+  t.rig.router.ClearReceived();
+  t.page.ApplyLineConfiguration();
+  ASSERT_EQ(t.Boxes(), std::vector<std::string>{"box Complete: Configuration Successful"});
+  const std::vector<std::string> received = t.Received();
+  for (const char* line : {"batch add ip subnet add lan.home . 127.0.0.1 ff:ff:ff:0\r\n",
+                           "batch add ip subnet add wan1.home . 10.0.0.2 ff:ff:ff:fc\r\n"}) {
+    EXPECT_NE(std::find(received.begin(), received.end(), line), received.end()) << line;
+  }
+  EXPECT_EQ(t["lanMask"].boxes, (AddressBoxes{" 255", "255", "255", "0 "}));
+  EXPECT_EQ(t["wanMask"].boxes, (AddressBoxes{"255", "255", "255", "252"}));
+  EXPECT_EQ(t.page.settings().lanMaskBoxes, (AddressBoxes{"255", "255", "255", "0"}));
 }
 
 // --- Read and Apply against the simulated router --------------------------------

@@ -15,16 +15,15 @@ namespace {
 constexpr char kError[] = "Error";
 
 // Checks an address field the way the page's messages name it: first that
-// no box is empty, then each box in turn. `toHex` rewrites each box that
-// passes into hexadecimal (the masks).
+// no box is empty, then each box in turn (each trimmed of white space).
 bool CheckBoxes(Desktop& desktop, AddressBoxes& boxes, const std::string& emptyMessage,
-                const std::array<std::string, 4>& boxMessages, bool toHex) {
+                const std::array<std::string, 4>& boxMessages) {
   if (!AllBoxesFilled(boxes)) {
     desktop.MessageBox(emptyMessage, kError);
     return false;
   }
   for (std::size_t i = 0; i < boxes.size(); ++i) {
-    if (!(toHex ? OctetTextToHex(boxes[i]) : IsOctetText(boxes[i]))) {
+    if (!IsOctetText(boxes[i])) {
       desktop.MessageBox(boxMessages[i], kError);
       return false;
     }
@@ -51,14 +50,12 @@ bool CLINE::ValidateLineForm() {
   LineSettings& s = settings_;
   if (!CheckBoxes(d, s.lanIpBoxes, "Please set Lan IP in the format xxx xxx xxx xxx.",
                   {"Error in Lan IP1 address.", "Error in Lan IP2 address",
-                   "Error in Lan IP3 address", "Error in Lan IP4 address"},
-                  false)) {
+                   "Error in Lan IP3 address", "Error in Lan IP4 address"})) {
     return false;
   }
   if (!CheckBoxes(d, s.lanMaskBoxes, "Please set Lan Subnet in the format xxx xxx xxx xxx.",
                   {"Error in Lan Subnet1.", "Error in Lan Subnet2.", "Error in Lan Subnet3.",
-                   "Error in Lan Subnet4."},
-                  true)) {
+                   "Error in Lan Subnet4."})) {
     return false;
   }
   const auto checkNumber = [&d](const std::string& text, const char* empty, const char* bad) {
@@ -89,20 +86,17 @@ bool CLINE::ValidateLineForm() {
   if (WanAddressesInUse(s)) {
     if (!CheckBoxes(d, s.wanIpBoxes, "Please set Wan IP in the format xxx xxx xxx xxx.",
                     {"Error in Wan IP1 address.", "Error in Wan IP2 address.",
-                     "Error in Wan IP3 address.", "Error in Wan IP4 address."},
-                    false)) {
+                     "Error in Wan IP3 address.", "Error in Wan IP4 address."})) {
       return false;
     }
     if (!CheckBoxes(d, s.gatewayBoxes, "Please set Remote GateWay in the format xxx xxx xxx xxx.",
                     {"Error in Remote Gateway1 address.", "Error in Remote Gateway2 address.",
-                     "Error in Remote Gateway3 address.", "Error in Remote Gateway4 address."},
-                    false)) {
+                     "Error in Remote Gateway3 address.", "Error in Remote Gateway4 address."})) {
       return false;
     }
     if (!CheckBoxes(d, s.wanMaskBoxes, "Please set Wan Subnet in the format xxx xxx xxx xxx.",
                     {"Error in Wan Subnet1.", "Error in Wan Subnet2.", "Error in Wan Subnet3.",
-                     "Error in Wan Subnet4."},
-                    true)) {
+                     "Error in Wan Subnet4."})) {
       return false;
     }
   }
