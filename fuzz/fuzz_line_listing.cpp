@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(framing >= -1 && framing <= 1);
   Check(session.singlePvc == 0 || session.singlePvc == 1);
   const bool transparent = s.protocol == LineProtocol::kTransparentBridge;
-  Check(session.multiPvcNotTransparent == (session.singlePvc == 0 && transparent ? 0 : 1));
+  Check(session.multiPvcTransparent == (!session.singlePvc && transparent));
   Check(session.multiPvcSeedPending == 1 && session.DnsDiscoveryActive == 1);
   Check(session.pptpTunnelActive == s.pptpEnabled);
   Check(session.loadedProtocol == s.protocol && session.loadedVpi == s.vpi &&

@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   quorvik::LineSessionState session;
   session.multiPvcSeedPending = flags & 1;
-  session.multiPvcNotTransparent = (flags & 2) ? 0 : 1;
+  session.multiPvcTransparent = (flags & 2) != 0;
   session.transparentBridgeDiscarded = (flags >> 2) & 1;
   session.loadedVpi = "0";
   session.loadedVci = "35";
@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(quorvik::IsWellFormedPvcCell(row[quorvik::kPvcColPvc]));
   }
   const quorvik::MultiPvcScript built =
-      quorvik::BuildMultiPvcScript(reading.rows, fields, session.multiPvcNotTransparent);
+      quorvik::BuildMultiPvcScript(reading.rows, fields, !session.multiPvcTransparent);
   for (const std::string& line : built.script.Lines()) Check(CleanLine(line));
   return 0;
 }

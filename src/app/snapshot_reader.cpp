@@ -169,7 +169,7 @@ class Reader {
     const std::size_t before = log_.count();
     // As the button finds after a read: the page holds no PVC the router
     // has not been given, so the table has no pending row.
-    session_.multiPvcSeedPending = 0;
+    session_.multiPvcSeedPending = false;
     CMULTIPVC dialog(context_);
     dialog.opening() = OpeningFromLine(line.settings(), session_);
     dialog.OnInitDialog();

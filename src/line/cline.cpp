@@ -5,9 +5,9 @@
 
 #include "channel/command_channel.h"
 #include "channel/reply_text.h"
+#include "dialogs/change_runner.h"
 #include "dialogs/clanexitdlg.h"
 #include "dialogs/cwaitdlg.h"
-#include "dialogs/change_runner.h"
 #include "dialogs/script_run.h"
 #include "dialogs/unsaved_changes.h"
 #include "lan/cinbound.h"
@@ -17,6 +17,7 @@
 #include "multipvc/cmultipvc.h"
 #include "platform/settings_store.h"
 #include "ui/desktop.h"
+#include "wan/ipv4.h"
 
 namespace quorvik {
 
@@ -27,28 +28,6 @@ constexpr char kAddressValue[] = "IPAddress";
 
 constexpr std::array<const char*, kLineProtocolCount> kProtocolIds = {
     "protoBridged", "protoRouted", "protoIpoa", "protoPppoa", "protoPppoe", "protoTransparent"};
-
-// Checks an address field the way the page's messages name it: first that
-// no box is empty, then each box in turn. `toHex` rewrites each box that
-// passes into hexadecimal (the masks).
-bool CheckBoxes(Desktop& desktop, AddressBoxes& boxes, const std::string& emptyMessage,
-                const std::array<std::string, 4>& boxMessages, bool toHex) {
-  if (!AllBoxesFilled(boxes)) {
-    desktop.MessageBox(emptyMessage, kError);
-    return false;
-  }
-  for (std::size_t i = 0; i < boxes.size(); ++i) {
-    if (!(toHex ? OctetTextToHex(boxes[i]) : IsOctetText(boxes[i]))) {
-      desktop.MessageBox(boxMessages[i], kError);
-      return false;
-    }
-  }
-  return true;
-}
-
-bool IsPppProtocol(LineProtocol p) {
-  return p == LineProtocol::kPPPoA || p == LineProtocol::kPPPoE;
-}
 
 }  // namespace
 
@@ -173,7 +152,7 @@ void CLINE::OnSetActive() {
   ColonDecimalToColonHex(mask);  // left as joined when it is refused
   settings_.lanMaskAtActivation = mask;
   if (IsPppProtocol(settings_.protocol)) {
-    SetEnabled("dnsDiscovery", session_.DnsDiscoveryActive == 1 && settings_.pptpEnabled == 0);
+    SetEnabled("dnsDiscovery", session_.DnsDiscoveryActive && settings_.pptpEnabled == 0);
   }
   showForm();
 }
@@ -242,9 +221,9 @@ void CLINE::PptpRule() {
     settings_.obtainWanAutomatically = 0;
     settings_.userName.clear();
     settings_.password.clear();
-    session_.pptpTunnelActive = 1;
+    session_.pptpTunnelActive = true;
   } else {
-    session_.pptpTunnelActive = 0;
+    session_.pptpTunnelActive = false;
     for (const char* id : {"userName", "password", "enableNat", "inbound"}) SetEnabled(id, true);
     SetEnabled("channel", false);
     if (settings_.protocol == LineProtocol::kPPPoA) {
@@ -254,7 +233,7 @@ void CLINE::PptpRule() {
     } else {
       SetFramingEnabled(false);
     }
-    if (session_.DnsDiscoveryActive == 1) SetEnabled("dnsDiscovery", true);
+    if (session_.DnsDiscoveryActive) SetEnabled("dnsDiscovery", true);
   }
 }
 
@@ -302,7 +281,7 @@ void CLINE::ApplyProtocolControlRule(LineProtocol chosen) {
       break;
     case P::kPPPoA:
     case P::kPPPoE:
-      if (session_.DnsDiscoveryActive == 1 && session_.pptpTunnelActive == 0) {
+      if (session_.DnsDiscoveryActive && !session_.pptpTunnelActive) {
         SetEnabled("dnsDiscovery", true);
       } else {
         SetEnabled("dnsDiscovery", false);
@@ -352,111 +331,6 @@ void CLINE::OnDnsDiscovery() {
   showForm();
 }
 
-// --- Validation ---------------------------------------------------------------
-
-bool CLINE::RefuseUnsendable(const std::string& text, const char* field) {
-  if (IsCommandWord(text)) return false;
-  desktop().MessageBox(std::string("The ") + field +
-                           " may hold only letters, digits and punctuation other than \">\": a "
-                           "space or any other character would change the command line sent to "
-                           "the router, and a \">\" would end the router's listings early.",
-                       kError);
-  return true;
-}
-
-bool CLINE::ValidateLineForm() {
-  Desktop& d = desktop();
-  LineSettings& s = settings_;
-  if (!CheckBoxes(d, s.lanIpBoxes, "Please set Lan IP in the format xxx xxx xxx xxx.",
-                  {"Error in Lan IP1 address.", "Error in Lan IP2 address",
-                   "Error in Lan IP3 address", "Error in Lan IP4 address"},
-                  false)) {
-    return false;
-  }
-  if (!CheckBoxes(d, s.lanMaskBoxes, "Please set Lan Subnet in the format xxx xxx xxx xxx.",
-                  {"Error in Lan Subnet1.", "Error in Lan Subnet2.", "Error in Lan Subnet3.",
-                   "Error in Lan Subnet4."},
-                  true)) {
-    return false;
-  }
-  const auto checkNumber = [&d](const std::string& text, const char* empty, const char* bad) {
-    if (text.empty()) {
-      d.MessageBox(empty, kError);
-      return false;
-    }
-    if (!IsAllDigits(text)) {
-      d.MessageBox(bad, kError);
-      return false;
-    }
-    return true;
-  };
-  // Each number goes into the PVC lines as the router takes it.
-  const auto checkRange = [&d](const std::string& text, unsigned max, const char* message) {
-    if (IsNumberUpTo(text, max)) return true;
-    d.MessageBox(message, kError);
-    return false;
-  };
-  if (!checkNumber(s.vpi, "Please set VPI.", "Error in VPI.")) return false;
-  if (!checkRange(s.vpi, kMaxVpi, "Error in VPI: it can be 0 to 255.")) return false;
-  if (!checkNumber(s.vci, "Please set VCI.", "Error in VCI.")) return false;
-  if (!checkRange(s.vci, kMaxVci, "Error in VCI: it can be 0 to 65535.")) return false;
-
-  // Whenever Apply will compose the WAN addresses they are checked, so no
-  // unchecked box reaches a command line (Routed and IPoA compose them
-  // even when a hidden "Obtain" tick is left over from PPPoA).
-  const bool wanChecked =
-      ((s.protocol == LineProtocol::kBridged || s.protocol == LineProtocol::kRouted ||
-        s.protocol == LineProtocol::kIPoA ||
-        (s.protocol == LineProtocol::kPPPoA && s.pptpEnabled == 0)) &&
-       s.obtainWanAutomatically == 0) ||
-      WanAddressesInUse(s);
-  if (wanChecked) {
-    if (!CheckBoxes(d, s.wanIpBoxes, "Please set Wan IP in the format xxx xxx xxx xxx.",
-                    {"Error in Wan IP1 address.", "Error in Wan IP2 address.",
-                     "Error in Wan IP3 address.", "Error in Wan IP4 address."},
-                    false)) {
-      return false;
-    }
-    if (!CheckBoxes(d, s.gatewayBoxes, "Please set Remote GateWay in the format xxx xxx xxx xxx.",
-                    {"Error in Remote Gateway1 address.", "Error in Remote Gateway2 address.",
-                     "Error in Remote Gateway3 address.", "Error in Remote Gateway4 address."},
-                    false)) {
-      return false;
-    }
-    if (!CheckBoxes(d, s.wanMaskBoxes, "Please set Wan Subnet in the format xxx xxx xxx xxx.",
-                    {"Error in Wan Subnet1.", "Error in Wan Subnet2.", "Error in Wan Subnet3.",
-                     "Error in Wan Subnet4."},
-                    true)) {
-      return false;
-    }
-  }
-  if (IsPppProtocol(s.protocol) && s.pptpEnabled == 0) {
-    if (!checkNumber(s.channel, "Please set Channel Number.", "Error in Channel Number.")) {
-      return false;
-    }
-    if (s.userName.empty()) {
-      d.MessageBox("Please set User Name.", kError);
-      return false;
-    }
-    if (s.password.empty()) {
-      d.MessageBox("Please set Password.", kError);
-      return false;
-    }
-    // Each goes into a command line as one word the router can take.
-    if (RefuseUnsendable(s.userName, "User Name")) return false;
-    if (RefuseUnsendable(s.password, "Password")) return false;
-    if (s.userName.size() > kMaxPppFieldLength) {
-      d.MessageBox("Error in User Name: it can have at most 63 characters.", kError);
-      return false;
-    }
-    if (s.password.size() > kMaxPppFieldLength) {
-      d.MessageBox("Error in Password: it can have at most 63 characters.", kError);
-      return false;
-    }
-  }
-  return true;
-}
-
 // --- Buttons ------------------------------------------------------------------
 
 void CLINE::OnInbound() {
@@ -483,25 +357,25 @@ void CLINE::OnMultiplePvc() {
       s.vci == session_.loadedVci && s.vpi == session_.loadedVpi &&
       session_.wanIpText == session_.loadedWanIp && s.protocol == session_.loadedProtocol &&
       s.dnsServerDiscovery == session_.loadedDnsDiscovery) {
-    session_.multiPvcSeedPending = 0;
+    session_.multiPvcSeedPending = false;
   } else {
-    session_.multiPvcSeedPending = 1;
+    session_.multiPvcSeedPending = true;
     session_.loadedVpi = s.vpi;
     session_.loadedVci = s.vci;
     session_.loadedProtocol = s.protocol;
   }
-  if (s.protocol == P::kTransparentBridge) session_.multiPvcNotTransparent = 0;
-  if (IsPppProtocol(s.protocol) && session_.multiPvcSeedPending == 1) o.pendingPppSeed = 1;
+  if (s.protocol == P::kTransparentBridge) session_.multiPvcTransparent = true;
+  if (IsPppProtocol(s.protocol) && session_.multiPvcSeedPending) o.pendingPppSeed = 1;
 
-  if (session_.multiPvcNotTransparent == 0 && s.protocol != P::kTransparentBridge) {
+  if (session_.multiPvcTransparent && s.protocol != P::kTransparentBridge) {
     if (d.AskYesNo("Multiple PVC configuration set in Transparent Bridge mode would be lost if "
                    "you continue.",
                    "Warning")) {
-      session_.transparentBridgeDiscarded = 1;
-      session_.multiPvcNotTransparent = 1;
+      session_.transparentBridgeDiscarded = true;
+      session_.multiPvcTransparent = false;
     } else {
-      session_.multiPvcSeedPending = 0;
-      session_.multiPvcNotTransparent = 0;
+      session_.multiPvcSeedPending = false;
+      session_.multiPvcTransparent = true;
       // Back to Transparent Bridge, with its PVC.
       readForm();
       form().SelectRadio("protoTransparent");
@@ -522,11 +396,12 @@ void CLINE::OnMultiplePvc() {
 
 void CLINE::BuildAddressTexts(bool colonDecimalWanMask) {
   session_.lanIpText = JoinQuad(settings_.lanIpBoxes, ".");
-  session_.lanMaskText = JoinQuad(settings_.lanMaskBoxes, ":");
+  // The masks were checked: the router takes them in colon-hex.
+  session_.lanMaskText = Ipv4::FromBoxes(settings_.lanMaskBoxes).value_or(Ipv4{}).ColonHex();
   if (!WanAddressesInUse(settings_)) return;
   session_.wanIpText = JoinQuad(settings_.wanIpBoxes, ".");
-  session_.wanMaskText = JoinQuad(settings_.wanMaskBoxes, ":");
-  if (colonDecimalWanMask) ColonHexToColonDecimal(session_.wanMaskText);
+  const Ipv4 wanMask = Ipv4::FromBoxes(settings_.wanMaskBoxes).value_or(Ipv4{});
+  session_.wanMaskText = colonDecimalWanMask ? wanMask.ColonDecimal() : wanMask.ColonHex();
   session_.gatewayText = JoinQuad(settings_.gatewayBoxes, ".");
 }
 
@@ -536,13 +411,13 @@ void CLINE::ApplyLineConfiguration() {
   session_.ClearAddressTexts();
   readForm();
 
-  if (session_.singlePvc == 0) {
+  if (!session_.singlePvc) {
     if (d.AskYesNo("The configuration done before is for MultiplePVC if you Apply the "
                    "configuration will change to single PVC",
                    "Warning")) {
-      session_.singlePvc = 1;
+      session_.singlePvc = true;
     }
-    if (session_.singlePvc == 0) return;
+    if (!session_.singlePvc) return;
   }
   if (!ValidateLineForm()) return;
   BuildAddressTexts(false);
@@ -553,8 +428,10 @@ void CLINE::ApplyLineConfiguration() {
   LineScriptEffects effects;
   // A fresh login first, so that output left unread cannot disturb the script.
   Script setUp;
-  setUp.Reconnect(0).Step().Append(ClearLineScript()).Append(
-      ProtocolScript(settings_, session_, effects));
+  setUp.Reconnect(0)
+      .Step()
+      .Append(ClearLineScript())
+      .Append(ProtocolScript(settings_, session_, effects));
   const Script end = EndScript(lanChanged, session_.lanIpText);
   Script whole = setUp;
   if (lanChanged) {

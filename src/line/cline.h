@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/line_session_state.h"
 #include "dialogs/page_context.h"
 #include "line/line_settings.h"
 #include "ui/binding.h"
@@ -55,7 +56,7 @@ class CLINE : public Page {
 
   // Checks the form in its fixed order; on a failure shows exactly one box
   // captioned "Error" and returns false. Works on the fields (read the form
-  // first): the mask boxes that pass are left in hexadecimal there.
+  // first): the boxes that pass are left trimmed there.
   bool ValidateLineForm();
 
   const LineSettings& settings() const { return settings_; }

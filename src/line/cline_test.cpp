@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "channel/command_channel.h"
@@ -378,13 +379,25 @@ TEST(LineValidation, TheFirstFailureShowsItsOneMessage) {
   }
 }
 
-TEST(LineValidation, MasksPassInHexInTheFieldsWhileTheFormKeepsWhatWasTyped) {
+// The user sees the masks as typed, before and after Apply; the router gets
+// them in colon-hex.
+TEST(LineApply, MasksShowAsTypedAndGoToTheRouterInHex) {
   LinePage t;
+  ASSERT_TRUE(t.LogIn());
+  t.Show();
   FillRouted(t);
-  t.page.OnKillActive();
-  ASSERT_TRUE(t.page.ValidateLineForm());
-  EXPECT_EQ(t.page.settings().lanMaskBoxes, (AddressBoxes{"ff", "ff", "ff", "0"}));
-  EXPECT_EQ(t["lanMask"].boxes, (AddressBoxes{"255", "255", "255", "0"}));
+  t.SetBoxes("lanMask", {" 255", "255", "255", "0 "});
+  t.rig.router.ClearReceived();
+  t.page.ApplyLineConfiguration();
+  ASSERT_EQ(t.Boxes(), std::vector<std::string>{"box Complete: Configuration Successful"});
+  const std::vector<std::string> received = t.Received();
+  for (const char* line : {"batch add ip subnet add lan.home . 127.0.0.1 ff:ff:ff:0\r\n",
+                           "batch add ip subnet add wan1.home . 10.0.0.2 ff:ff:ff:fc\r\n"}) {
+    EXPECT_NE(std::find(received.begin(), received.end(), line), received.end()) << line;
+  }
+  EXPECT_EQ(t["lanMask"].boxes, (AddressBoxes{" 255", "255", "255", "0 "}));
+  EXPECT_EQ(t["wanMask"].boxes, (AddressBoxes{"255", "255", "255", "252"}));
+  EXPECT_EQ(t.page.settings().lanMaskBoxes, (AddressBoxes{"255", "255", "255", "0"}));
 }
 
 // --- Read and Apply against the simulated router --------------------------------
@@ -976,7 +989,7 @@ TEST(LineMultiplePvc, TheTransparentBridgeWarningAndItsTwoAnswers) {
     ASSERT_TRUE(t.LogIn());
     t.Show();
     FillRouted(t);
-    t.session.multiPvcNotTransparent = 0;  // as read from a multiple-PVC transparent bridge
+    t.session.multiPvcTransparent = true;  // as read from a multiple-PVC transparent bridge
     t.session.transparentBridgeVpi = "0";
     t.session.transparentBridgeVci = "33";
     t.desktop.answers.push_back(yes);
@@ -990,7 +1003,7 @@ TEST(LineMultiplePvc, TheTransparentBridgeWarningAndItsTwoAnswers) {
                           "would be lost if you continue. -> ") +
                   (yes ? "yes" : "no"));
     EXPECT_EQ(t.session.transparentBridgeDiscarded, yes ? 1 : 0);
-    EXPECT_EQ(t.session.multiPvcNotTransparent, yes ? 1 : 0);
+    EXPECT_EQ(t.session.multiPvcTransparent, !yes);
     EXPECT_EQ(t["protoTransparent"].checked, !yes);
     EXPECT_EQ(t["vci"].text, yes ? "35" : "33");
     // The button itself changes nothing on the router.

@@ -3,19 +3,10 @@
 #include <string_view>
 
 #include "channel/reply_text.h"
+#include "wan/wan_listing.h"
 
 namespace quorvik {
 namespace {
-
-bool Contains(std::string_view text, std::string_view key) {
-  return text.find(key) != std::string_view::npos;
-}
-
-// Word k of the first line of reply that contains key; out is left as it
-// was when no line does.
-bool Word(const std::string& reply, const std::string& key, int k, std::string& out) {
-  return FindLineWord(reply, key, 1, k, out);
-}
 
 std::string Ask(const std::function<std::string()>& query) {
   return query ? query() : std::string();
@@ -54,29 +45,31 @@ class LineListingReader {
 
  private:
   void ResetSessionFlags() {
-    session_.singlePvc = 1;
-    session_.multiPvcSeedPending = 1;
+    session_.singlePvc = true;
+    session_.multiPvcSeedPending = true;
     session_.loadedVpi.clear();
     session_.loadedVci.clear();
     session_.loadedWanIp.clear();
     session_.loadedUserName.clear();
     session_.loadedPassword.clear();
-    session_.transparentBridgeDiscarded = 0;
-    session_.DnsDiscoveryActive = 1;
-    session_.pptpTunnelActive = 0;
+    session_.transparentBridgeDiscarded = false;
+    session_.DnsDiscoveryActive = true;
+    session_.pptpTunnelActive = false;
   }
 
   // The device sub-steps.
-  bool NameOfDevice(const std::string& key) { return Word(in_.dev, key, 2, deviceName_); }
+  bool NameOfDevice(const std::string& key) {
+    return FindWord(in_.dev, key, kDeviceNameWord, deviceName_);
+  }
   void ReadIp(const std::string& key, std::string& ip) {
     NameOfDevice(key);
-    Word(in_.dev, deviceName_, 9, ip);
+    FindWord(in_.dev, deviceName_, kDeviceAddressWord, ip);
   }
   void ReadMask(const std::string& key, std::string& mask) {
     NameOfDevice(key);
     // Converted only when the subnet was found: a mask kept as it was is not
     // router text, and converting it again would change its values.
-    if (Word(in_.subnet, deviceName_ + ".home", 5, mask)) ColonHexToColonDecimal(mask);
+    if (FindSubnetMask(in_.subnet, deviceName_, mask)) ColonHexToColonDecimal(mask);
   }
   void ReadLan(const std::string& key) {
     ReadIp(key, session_.lanIpText);
@@ -88,19 +81,15 @@ class LineListingReader {
   }
   void ReadGateway() {
     const std::string route = Ask(queries_.ipRoute);
-    if (Contains(route, "route add")) {
-      Word(route, "0.0.0.0", 5, session_.gatewayText);
-    } else {
-      session_.gatewayText.clear();
-    }
+    if (!ReadDefaultGateway(route, session_.gatewayText)) session_.gatewayText.clear();
   }
   void ReadNat(const std::string& key) {
     NameOfDevice(key);
-    s_.natEnabled = Contains(in_.natList, "nat add " + deviceName_) ? 1 : 0;
+    s_.natEnabled = NatOn(in_.natList, deviceName_) ? 1 : 0;
   }
 
   void DecideProtocol() {
-    const bool pppDevice = Contains(in_.dev, "//ppp/") || Contains(in_.pptpList, "Tunnel");
+    const bool pppDevice = Contains(in_.dev, "//ppp/") || PptpTunnelListed(in_.pptpList);
     if (pppDevice && Contains(in_.dev, "//edd") && Contains(in_.initPpp, "pppoe")) {
       ReadPppoe();
     } else if (pppDevice && Contains(in_.initPpp, "pvc atm")) {
@@ -127,7 +116,7 @@ class LineListingReader {
   void ReadPppoa() {
     s_.protocol = LineProtocol::kPPPoA;
     ReadLan(Contains(in_.dev, "//edd") ? "//edd" : "//bridge");
-    if (!Contains(in_.pptpList, "Tunnel")) {
+    if (!PptpTunnelListed(in_.pptpList)) {
       if (Contains(in_.initPpp, "localip")) {
         ReadWan("//ppp");
         ReadGateway();
@@ -140,28 +129,20 @@ class LineListingReader {
   }
 
   void ReadPppBlock(const std::string& key) {
-    if (Contains(in_.pptpList, "Tunnel")) {
+    if (PptpTunnelListed(in_.pptpList)) {
       s_.userName.clear();
       s_.password.clear();
       s_.pptpEnabled = 1;
-      session_.pptpTunnelActive = 1;
+      session_.pptpTunnelActive = true;
     } else {
-      Word(in_.initPpp, "welogin", 1, s_.channel);
-      Word(in_.initPpp, "welogin", 3, s_.userName);
-      Word(in_.initPpp, "welogin", 4, s_.password);
+      ReadPppLogin(in_.initPpp, s_.channel, s_.userName, s_.password);
       s_.pptpEnabled = 0;
     }
-    std::string llc;
-    if (Word(in_.initPpp, "llc", 3, llc)) {
-      if (Contains(llc, "1")) s_.framing = FramingMode::kLlc;
-    } else {
-      s_.framing = FramingMode::kVcMux;
-    }
-    Word(in_.initPpp, key, 4, s_.vpi);
-    Word(in_.initPpp, key, 5, s_.vci);
-    if (Contains(in_.initPpp, "enableprimarydns")) {
+    ReadPppFraming(in_.initPpp, s_.framing);
+    ReadPppPvc(in_.initPpp, key, s_.vpi, s_.vci);
+    if (PrimaryDnsRelayOn(in_.initPpp)) {
       s_.dnsServerDiscovery = 1;
-      session_.DnsDiscoveryActive = 1;
+      session_.DnsDiscoveryActive = true;
     } else {
       s_.dnsServerDiscovery = 0;
     }
@@ -191,16 +172,9 @@ class LineListingReader {
       ReadGateway();
       ReadNat("//bridge");
     }
-    s_.framing =
-        Contains(in_.bridge, "mode=vcmuxbridged") ? FramingMode::kVcMux : FramingMode::kLlc;
-    if (Contains(in_.bridge, "/vpci=")) {
-      std::string port;
-      Word(in_.bridge, "/vpci=", 3, port);
-      ParseVpciField(port, s_.vpi, s_.vci);
-    } else {
-      s_.vpi = "0";
-      s_.vci = "0";
-    }
+    s_.framing = BridgePortFraming(in_.bridge);
+    // The port line's spec word.
+    PvcOfSpec(WordOf(in_.bridge, "/vpci=", kBridgePortSpecWord), s_.vpi, s_.vci);
   }
 
   void ReadRouted() {
@@ -210,22 +184,18 @@ class LineListingReader {
     ReadNat("ptp");
     ReadGateway();
     std::string spec;
-    Word(in_.dev, "ptp", 4, spec);
-    s_.framing = Contains(spec, "mode=llcrouted") ? FramingMode::kLlc : FramingMode::kVcMux;
-    if (Contains(spec, "/vpci=")) {
-      ParseVpciField(spec, s_.vpi, s_.vci);  // spec is now the VPI text
-    } else {
-      s_.vpi = "0";
-      s_.vci = "0";
-    }
+    FindWord(in_.dev, "ptp", kDeviceSpecWord, spec);
+    s_.framing = RoutedFraming(spec);
+    PvcOfSpec(spec, s_.vpi, s_.vci);
     // A second routed PVC: another "ptp" in the listing after skipping, from
-    // the start of the first one, as many characters as the transport text
-    // now holds (the VPI text when it had "/vpci="). A skip that runs past
-    // the end of the listing leaves nothing to search.
+    // the start of the first one, as many characters as the VPI text holds
+    // (the whole spec when it had no "/vpci="). A skip that runs past the
+    // end of the listing leaves nothing to search.
+    const std::size_t skipped = Contains(spec, "/vpci=") ? s_.vpi.size() : spec.size();
     const std::size_t first = in_.dev.find("ptp");
-    const std::size_t rest = first + spec.size();
+    const std::size_t rest = first + skipped;
     if (rest < in_.dev.size() && in_.dev.find("ptp", rest) != std::string::npos) {
-      session_.singlePvc = 0;
+      session_.singlePvc = false;
     }
   }
 
@@ -237,7 +207,7 @@ class LineListingReader {
     const std::string pvcs = Ask(queries_.ipatmPvc);
     NameOfDevice("//bun");
     std::string pvc;
-    Word(pvcs, deviceName_, 5, pvc);
+    FindWord(pvcs, deviceName_, 5, pvc);
     const std::size_t slash = pvc.find('/');
     if (slash != std::string::npos) {
       s_.vpi = pvc.substr(0, slash);
@@ -250,7 +220,7 @@ class LineListingReader {
     // is searched whole, its echo of "ip ipatm pvc" included.
     const std::size_t firstSlash = pvcs.find('/');
     if (pvcs.find("atm", firstSlash == std::string::npos ? 0 : firstSlash) != std::string::npos) {
-      session_.singlePvc = 0;
+      session_.singlePvc = false;
     }
     ReadNat("//bun");
   }
@@ -285,10 +255,10 @@ class LineListingReader {
       case LineProtocol::kIPoA:
         break;  // tested while its PVC was read
     }
-    if (multiple) session_.singlePvc = 0;
+    if (multiple) session_.singlePvc = false;
 
     const bool transparent = s_.protocol == LineProtocol::kTransparentBridge;
-    session_.multiPvcNotTransparent = session_.singlePvc == 0 && transparent ? 0 : 1;
+    session_.multiPvcTransparent = !session_.singlePvc && transparent;
     if (transparent) {
       session_.transparentBridgeVpi = s_.vpi;
       session_.transparentBridgeVci = s_.vci;
@@ -302,7 +272,7 @@ class LineListingReader {
     session_.loadedPassword = s_.password;
     session_.loadedVpi = s_.vpi;
     session_.loadedVci = s_.vci;
-    session_.loadedDnsDiscovery = s_.dnsServerDiscovery;
+    session_.loadedDnsDiscovery = s_.dnsServerDiscovery == 1;
   }
 
   const LineListings& in_;

@@ -74,7 +74,7 @@ struct Expected {
   int pptp = 0;
   int dns = 0;
   int singlePvc = 1;
-  int multiPvcNotTransparent = 1;
+  bool multiPvcTransparent = false;
   int pptpTunnelActive = 0;
   std::vector<std::string> asked{};
 };
@@ -199,7 +199,7 @@ const Case kCases[] = {
       .lanIp = {"192", "168", "1", "254"},
       .lanMask = kMask24,
       .singlePvc = 0,
-      .multiPvcNotTransparent = 0}},
+      .multiPvcTransparent = true}},
 
     // RFC 1483 routed: the PVC and framing from the "ptp" device's transport;
     // a second PVC is another "ptp" device, a bridge port or an IPoA PVC.
@@ -567,7 +567,7 @@ TEST(LineListing, ReadsEachEncapsulation) {
     EXPECT_EQ(s.pptpEnabled, w.pptp);
     EXPECT_EQ(s.dnsServerDiscovery, w.dns);
     EXPECT_EQ(rig.session.singlePvc, w.singlePvc);
-    EXPECT_EQ(rig.session.multiPvcNotTransparent, w.multiPvcNotTransparent);
+    EXPECT_EQ(rig.session.multiPvcTransparent, w.multiPvcTransparent);
     EXPECT_EQ(rig.session.pptpTunnelActive, w.pptpTunnelActive);
     EXPECT_EQ(rig.asked, w.asked);
   }

@@ -224,7 +224,7 @@ Script TransparentBridge(const LineSettings& settings, const LineSessionState& t
 void ApplyLineScriptEffects(const LineScriptEffects& effects, LineSessionState& state) {
   if (effects.dnsDiscoveryActive != -1) state.DnsDiscoveryActive = effects.dnsDiscoveryActive;
   if (effects.multiPvcNotTransparent != -1) {
-    state.multiPvcNotTransparent = effects.multiPvcNotTransparent;
+    state.multiPvcTransparent = effects.multiPvcNotTransparent == 0;
   }
 }
 

@@ -405,13 +405,13 @@ TEST(ProtocolScript, UnknownProtocolSendsNothingAndSetsNothing) {
 TEST(ApplyLineScriptEffects, ChangesOnlyTheFieldsThatAreSet) {
   LineSessionState state;
   state.DnsDiscoveryActive = 1;
-  state.multiPvcNotTransparent = 0;
+  state.multiPvcTransparent = true;
   ApplyLineScriptEffects({0, -1}, state);
   EXPECT_EQ(state.DnsDiscoveryActive, 0);
-  EXPECT_EQ(state.multiPvcNotTransparent, 0);
+  EXPECT_TRUE(state.multiPvcTransparent);
   ApplyLineScriptEffects({-1, 1}, state);
   EXPECT_EQ(state.DnsDiscoveryActive, 0);
-  EXPECT_EQ(state.multiPvcNotTransparent, 1);
+  EXPECT_FALSE(state.multiPvcTransparent);
 }
 
 TEST(ClearLineScript, RemovesTheOldSetUpInOrderWithoutSteps) {

@@ -7,7 +7,8 @@
 #include <string>
 
 #include "channel/reply_text.h"
-#include "dialogs/line_session_state.h"
+#include "wan/wan_listing.h"
+#include "wan/wan_records.h"
 
 namespace quorvik {
 
@@ -32,14 +33,10 @@ struct LineSettings {
   std::string lanMaskAtActivation;  // colon-hex ("%x:%x:%x:%x")
 };
 
-// Whether Apply composes and sends the WAN address texts: Bridged without
-// "Obtain Wan Setting Automatically", Routed, IPoA, and PPPoA with neither
-// PPTP nor obtain.
+// Whether Apply composes and sends the WAN address texts (see
+// WanAddressesInUse).
 inline bool WanAddressesInUse(const LineSettings& s) {
-  return (s.protocol == LineProtocol::kBridged && s.obtainWanAutomatically == 0) ||
-         s.protocol == LineProtocol::kRouted || s.protocol == LineProtocol::kIPoA ||
-         (s.protocol == LineProtocol::kPPPoA && s.pptpEnabled == 0 &&
-          s.obtainWanAutomatically == 0);
+  return WanAddressesInUse(s.protocol, s.obtainWanAutomatically == 1, s.pptpEnabled == 1);
 }
 
 }  // namespace quorvik

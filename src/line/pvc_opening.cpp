@@ -1,16 +1,20 @@
 #include "line/pvc_opening.h"
 
+#include "wan/wan_listing.h"
+
 namespace quorvik {
 
 MultiPvcOpening OpeningFromLine(const LineSettings& s, const LineSessionState& texts) {
   using P = LineProtocol;
   MultiPvcOpening o;
+  const bool obtain = s.obtainWanAutomatically == 1;
+  const bool pptp = s.pptpEnabled == 1;
+  // Bridged obtaining its address shows "dhcp" and the (empty) mask text.
   const bool noWanAddress =
-      s.protocol == P::kPPPoE || s.protocol == P::kTransparentBridge ||
-      (s.protocol == P::kPPPoA && (s.obtainWanAutomatically == 1 || s.pptpEnabled == 1));
+      !WanAddressesInUse(s.protocol, obtain, pptp) && s.protocol != P::kBridged;
   o.wanIp = noWanAddress ? " " : texts.wanIpText;
   o.wanMask = noWanAddress ? " " : texts.wanMaskText;
-  if (s.obtainWanAutomatically == 1 && (s.protocol == P::kBridged || s.protocol == P::kPPPoA)) {
+  if (obtain && (s.protocol == P::kBridged || s.protocol == P::kPPPoA)) {
     o.wanIp = "dhcp";
   }
   o.lanIp = texts.lanIpText;
@@ -21,17 +25,13 @@ MultiPvcOpening OpeningFromLine(const LineSettings& s, const LineSessionState& t
   o.pppPassword = s.password;
   o.pppUserName = s.userName;
   if (s.protocol == P::kIPoA) o.remoteIp = texts.gatewayText;
-  const bool gatewayInUse = (s.protocol == P::kBridged && s.obtainWanAutomatically == 0) ||
-                            s.protocol == P::kRouted || s.protocol == P::kIPoA ||
-                            (s.protocol == P::kPPPoA && s.pptpEnabled == 0);
-  if (gatewayInUse) o.defaultGateway = texts.gatewayText;
+  if (GatewayInUse(s.protocol, obtain, pptp)) o.defaultGateway = texts.gatewayText;
   o.protocol = s.protocol;
   o.framing = s.framing;
   o.nat = s.natEnabled;
   o.pendingPppSeed = 0;
   o.pptpTunnel = s.pptpEnabled;
-  const bool ppp = s.protocol == P::kPPPoA || s.protocol == P::kPPPoE;
-  o.primaryDnsRelay = ppp && s.dnsServerDiscovery == 1 ? 1 : 0;
+  o.primaryDnsRelay = IsPppProtocol(s.protocol) && s.dnsServerDiscovery == 1 ? 1 : 0;
   return o;
 }
 

@@ -4,13 +4,14 @@
 
 #include "channel/command_channel.h"
 #include "channel/reply_text.h"
+#include "dialogs/change_runner.h"
 #include "dialogs/cwaitdlg.h"
 #include "dialogs/line_session_state.h"
-#include "dialogs/change_runner.h"
 #include "dialogs/script_run.h"
 #include "dialogs/unsaved_changes.h"
 #include "multipvc/pvc_script.h"
 #include "ui/desktop.h"
+#include "wan/wan_listing.h"
 
 namespace quorvik {
 namespace {
@@ -109,7 +110,7 @@ void CMULTIPVC::OnInitDialog() {
         "Limit");
   }
 
-  if (context_.lineSession.multiPvcNotTransparent == 0) {
+  if (context_.lineSession.multiPvcTransparent) {
     Enable({"routed", "ipoa", "obtainWanAuto", "nat", "wanIp", "wanMask", "remoteIp"}, false);
   }
   Enable({"obtainWanAuto"}, false);
@@ -132,7 +133,7 @@ void CMULTIPVC::UpdateWanIpControls() {
 
 void CMULTIPVC::OnBridged() {
   LineSessionState& session = context_.lineSession;
-  session.multiPvcNotTransparent = 1;
+  session.multiPvcTransparent = false;
   wanIpEntryEnabled_ = 1;
   readForm();
   Enable({"obtainWanAuto"}, false);
@@ -143,7 +144,7 @@ void CMULTIPVC::OnBridged() {
     return row[kPvcColProtocol] == PvcProtocolText(LineProtocol::kTransparentBridge);
   });
   if (transparent) {
-    session.multiPvcNotTransparent = 0;
+    session.multiPvcTransparent = true;
     wanIpEntryEnabled_ = 0;
   } else {
     // The bridge's WAN address goes to one bridged PVC only.
@@ -218,29 +219,15 @@ void CMULTIPVC::AddPvcEntry() {
       return;
     }
   }
-  const struct {
-    const std::string& text;
-    const char* unset;
-    const char* bad;
-  } numbers[] = {{form_.vpi, "Please set VPI.", "Error in VPI."},
-                 {form_.vci, "Please set VCI.", "Error in VCI."}};
-  for (const auto& number : numbers) {
-    if (number.text.empty()) {
-      desktop.MessageBox(number.unset, kError);
-      return;
+  // Both numbers' form first, then both ranges.
+  for (const auto check : {PvcNumberFormError, PvcNumberRangeError}) {
+    for (const auto& [text, which] :
+         {std::pair{&form_.vpi, PvcNumber::kVpi}, {&form_.vci, PvcNumber::kVci}}) {
+      if (const char* problem = check(*text, which)) {
+        desktop.MessageBox(problem, kError);
+        return;
+      }
     }
-    if (!IsAllDigits(number.text)) {
-      desktop.MessageBox(number.bad, kError);
-      return;
-    }
-  }
-  if (!IsNumberUpTo(form_.vpi, kMaxVpi)) {
-    desktop.MessageBox("Error in VPI: it can be 0 to 255.", kError);
-    return;
-  }
-  if (!IsNumberUpTo(form_.vci, kMaxVci)) {
-    desktop.MessageBox("Error in VCI: it can be 0 to 65535.", kError);
-    return;
   }
   // Within the router's ranges, "VPI/VCI" always fits the PVC cell.
   const std::string pvc = form_.vpi + "/" + form_.vci;
@@ -305,7 +292,7 @@ void CMULTIPVC::ApplyMultiplePvc() {
     return;
   }
   context_.channel.AddSecret(fields_.pppPassword);
-  const MultiPvcScript built = BuildMultiPvcScript(rows(), fields_, session.multiPvcNotTransparent);
+  const MultiPvcScript built = BuildMultiPvcScript(rows(), fields_, !session.multiPvcTransparent);
 
   const std::optional<ScriptOutcome> outcome =
       RunChange(context_, built.script, ChangeOptions::Waiting());
@@ -314,7 +301,7 @@ void CMULTIPVC::ApplyMultiplePvc() {
   // What the router now holds, once it has run the batch.
   if (outcome->batchExecuted) {
     routerRows_ = rows();
-    session.singlePvc = 0;
+    session.singlePvc = false;
     if (built.dnsDiscoveryActive) session.DnsDiscoveryActive = *built.dnsDiscoveryActive;
   }
   if (!outcome->ok) return;

@@ -263,7 +263,7 @@ TEST_F(MultiPvcTest, PendingLinePagePvcIsTheFirstRow) {
 TEST_F(MultiPvcTest, TransparentSetUpDisablesWhatItCannotUse) {
   Listing("bridge device\r\n", "bridge_device", "mpvc_transparent");
   Listing("ip device\r\n", "ip_device", "mpvc_transparent");
-  session.multiPvcNotTransparent = 0;
+  session.multiPvcTransparent = true;
   Open();
   ASSERT_EQ(rows().size(), 2u);
   EXPECT_EQ(rows()[0][kPvcColProtocol], "Transparent Bridge");
@@ -313,10 +313,10 @@ TEST_F(MultiPvcTest, BridgedAfterABridgedRowWithAnAddress) {
 TEST_F(MultiPvcTest, BridgedWithATransparentRowKeepsTheTransparentSetUp) {
   Listing("bridge device\r\n", "bridge_device", "mpvc_transparent");
   Listing("ip device\r\n", "ip_device", "mpvc_transparent");
-  session.multiPvcNotTransparent = 0;
+  session.multiPvcTransparent = true;
   Open();
   dialog->Click("bridged");
-  EXPECT_EQ(session.multiPvcNotTransparent, 0);
+  EXPECT_TRUE(session.multiPvcTransparent);
   EXPECT_EQ(dialog->wanIpEntryEnabled(), 0);
   EXPECT_FALSE(Enabled("wanIp") || Enabled("nat"));
 
@@ -324,7 +324,7 @@ TEST_F(MultiPvcTest, BridgedWithATransparentRowKeepsTheTransparentSetUp) {
   Select(0);
   dialog->Click("remove");
   dialog->Click("bridged");
-  EXPECT_EQ(session.multiPvcNotTransparent, 1);
+  EXPECT_FALSE(session.multiPvcTransparent);
 }
 
 TEST_F(MultiPvcTest, ObtainLeftSetByTheReadingMakesTheNextRowDhcp) {

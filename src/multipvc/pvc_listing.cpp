@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "channel/reply_text.h"
+#include "wan/wan_listing.h"
 
 namespace quorvik {
 namespace {
@@ -10,17 +11,6 @@ namespace {
 constexpr int kMaxPorts = 8;
 constexpr int kMaxRouted = 8;
 constexpr int kMaxIpoaDevices = 11;
-
-bool Has(const std::string& text, std::string_view key) {
-  return text.find(key) != std::string::npos;
-}
-
-// Word k of the first line of reply containing key; empty when there is none.
-std::string WordOf(const std::string& reply, const std::string& key, int k) {
-  std::string word;
-  FindLineWord(reply, key, 1, k, word);
-  return word;
-}
 
 // An address the router printed, as the table shows it: one that is not
 // four octets ("-" for none, "1;x", a control byte) is shown empty, and
@@ -37,28 +27,10 @@ std::string DeviceAddressOf(std::string word) {
 // The router prints masks in colon-hex; the table shows colon-decimal. A
 // field past ff reads past 255 and the mask is shown empty.
 std::string MaskOf(const std::string& subnetReply, const std::string& device) {
-  std::string mask = WordOf(subnetReply, device + ".home", 5);
+  std::string mask;
+  FindSubnetMask(subnetReply, device, mask);
   ColonHexToColonDecimal(mask);
   return IsOctetQuad(mask, ':') ? mask : std::string();
-}
-
-// The framing of a PPP PVC: its "llc" line's word 3 holding "1" means LLC;
-// another word leaves the framing as it was; no "llc" line means VC MUX.
-void ReadPppFraming(const std::string& pppReply, MultiPvcOpening& fields) {
-  if (!Has(pppReply, "llc")) {
-    fields.framing = FramingMode::kVcMux;
-    return;
-  }
-  std::string word;
-  if (FindLineWord(pppReply, "llc", 1, 3, word) && Has(word, "1")) {
-    fields.framing = FramingMode::kLlc;
-  }
-}
-
-void ReadPppLogin(const std::string& pppReply, MultiPvcOpening& fields) {
-  FindLineWord(pppReply, "welogin", 1, 1, fields.pppChannel);
-  FindLineWord(pppReply, "welogin", 1, 3, fields.pppUserName);
-  FindLineWord(pppReply, "welogin", 1, 4, fields.pppPassword);
 }
 
 class Reader {
@@ -93,7 +65,7 @@ class Reader {
 
   void Read() {
     out_.wanIpEntryEnabled = f_.protocol != LineProtocol::kBridged ? 1 : 0;
-    if (session_.multiPvcSeedPending == 1) {
+    if (session_.multiPvcSeedPending) {
       out_.rows.push_back(MakePvcRow(f_.protocol, f_.vpi + "/" + f_.vci, f_.nat,
                                      static_cast<int>(f_.framing), f_.wanIp, f_.wanMask,
                                      f_.remoteIp));
@@ -101,7 +73,9 @@ class Reader {
     if (f_.defaultGateway.empty()) {
       const std::optional<std::string> route = Ask("ip route\r\n");
       if (!route) return;
-      if (Has(*route, "route add")) f_.defaultGateway = AddressOf(WordOf(*route, "0.0.0.0", 5));
+      if (std::string gateway; ReadDefaultGateway(*route, gateway)) {
+        f_.defaultGateway = AddressOf(gateway);
+      }
     }
     f_.nat = 0;
     f_.wanIp.clear();
@@ -115,13 +89,13 @@ class Reader {
       if (!reply) return;
       *text = *reply;
     }
-    tunnel_ = Has(pptp_, "Tunnel");
+    tunnel_ = PptpTunnelListed(pptp_);
 
-    if (session_.transparentBridgeDiscarded == 0 && Has(bridge_, "atm")) ReadBridgePorts();
-    if (session_.multiPvcNotTransparent == 1) {
-      const bool pppDevice = Has(dev_, "//ppp/") || tunnel_;
-      if (f_.pendingPppSeed == 0 && pppDevice && Has(ppp_, "pvc atm")) ReadPppoa();
-      if (f_.pendingPppSeed == 0 && pppDevice && Has(ppp_, "pppoe")) ReadPppoe();
+    if (!session_.transparentBridgeDiscarded && Contains(bridge_, "atm")) ReadBridgePorts();
+    if (!session_.multiPvcTransparent) {
+      const bool pppDevice = Contains(dev_, "//ppp/") || tunnel_;
+      if (f_.pendingPppSeed == 0 && pppDevice && Contains(ppp_, "pvc atm")) ReadPppoa();
+      if (f_.pendingPppSeed == 0 && pppDevice && Contains(ppp_, "pppoe")) ReadPppoe();
       ReadRouted();
       ReadIpoa();
     }
@@ -130,8 +104,7 @@ class Reader {
   // A row read from the router, unless it is the Line page's pending PVC,
   // which is already the first row.
   void AddRead(const std::string& vpi, const std::string& vci) {
-    if (session_.multiPvcSeedPending == 1 && vpi == session_.loadedVpi &&
-        vci == session_.loadedVci) {
+    if (session_.multiPvcSeedPending && vpi == session_.loadedVpi && vci == session_.loadedVci) {
       return;
     }
     out_.rows.push_back(MakePvcRow(f_.protocol, vpi + "/" + vci, f_.nat,
@@ -143,35 +116,35 @@ class Reader {
   // which ends the reading.
   bool NatOf(const std::string& device) {
     const std::optional<std::string> nat = Ask("ip nat\r\n");
-    return nat && Has(*nat, "nat add " + device);
+    return nat && NatOn(*nat, device);
   }
 
   void ReadBridgePorts() {
     const std::size_t edd = bridge_.find("edd");
     int port = 0;
-    if (session_.multiPvcNotTransparent == 1 && edd == std::string::npos) {
+    if (!session_.multiPvcTransparent && edd == std::string::npos) {
       // One bridged PVC carries the bridge interface's WAN address.
       f_.nat = 0;
       out_.wanIpEntryEnabled = 0;
-      if (Has(dev_, "//bridge") && Has(dev_, "//edd")) {
+      if (Contains(dev_, "//bridge") && Contains(dev_, "//edd")) {
         f_.protocol = LineProtocol::kBridged;
-        const std::string device = WordOf(dev_, "//bridge", 2);
-        if (Has(dev_, "dhcp")) {
+        const std::string device = WordOf(dev_, "//bridge", kDeviceNameWord);
+        if (Contains(dev_, "dhcp")) {
           f_.wanIp = "dhcp";
           f_.wanMask.clear();
         } else {
           out_.obtainWanAuto = 0;
-          f_.wanIp = DeviceAddressOf(WordOf(dev_, device, 9));
+          f_.wanIp = DeviceAddressOf(WordOf(dev_, device, kDeviceAddressWord));
           f_.wanMask = MaskOf(subnet_, device);
         }
         f_.nat = NatOf(device) ? 1 : 0;
       }
     }
-    if (session_.multiPvcNotTransparent != 1) {
+    if (session_.multiPvcTransparent) {
       // Port 1 is the LAN ("edd"); the PVCs follow it.
       if (edd != std::string::npos) bridge_.erase(0, edd + 3);
       port = 1;
-      f_.protocol = session_.multiPvcSeedPending == 0 && session_.multiPvcNotTransparent == 0
+      f_.protocol = !session_.multiPvcSeedPending && session_.multiPvcTransparent
                         ? LineProtocol::kTransparentBridge
                         : LineProtocol::kBridged;
     }
@@ -181,15 +154,9 @@ class Reader {
       if (at == std::string::npos) break;
       // Later passes count the words from the key itself.
       const std::string copy = pass == 0 ? bridge_ : bridge_.substr(at);
-      const std::string spec = WordOf(copy, key, 3);
-      f_.framing = Has(spec, "mode=vcmuxbridged") ? FramingMode::kVcMux : FramingMode::kLlc;
-      std::string vpi = "0", vci = "0";
-      if (Has(spec, "/vpci=")) {
-        std::string word = spec;
-        ParseVpciField(word, vpi, vci);
-      }
-      f_.vpi = vpi;
-      f_.vci = vci;
+      const std::string spec = WordOf(copy, key, kBridgePortSpecWord);
+      f_.framing = BridgePortFraming(spec);
+      PvcOfSpec(spec, f_.vpi, f_.vci);
       AddRead(f_.vpi, f_.vci);
       // Only the first port row carries the address, NAT and (in
       // transparent-bridge mode) "Transparent Bridge".
@@ -201,13 +168,14 @@ class Reader {
   }
 
   void ReadPppDeviceNat() {
-    if (Has(dev_, "//ppp/DEVICE=")) pppDevice_ = WordOf(dev_, "//ppp/DEVICE=", 2);
+    if (Contains(dev_, "//ppp/DEVICE="))
+      pppDevice_ = WordOf(dev_, "//ppp/DEVICE=", kDeviceNameWord);
     f_.nat = NatOf(pppDevice_) ? 1 : 0;
   }
 
   void ReadPppDnsRelay() {
-    const int relay = Has(ppp_, "enableprimarydns") ? 1 : 0;
-    f_.primaryDnsRelay = relay;
+    const bool relay = PrimaryDnsRelayOn(ppp_);
+    f_.primaryDnsRelay = relay ? 1 : 0;
     session_.DnsDiscoveryActive = relay;
   }
 
@@ -219,24 +187,25 @@ class Reader {
     if (!ppp) return;
     ppp_ = *ppp;
     if (!tunnel_) {
-      if (Has(ppp_, "localip")) {
-        const std::string device = WordOf(dev_, "//ppp", 2);
-        f_.wanIp = DeviceAddressOf(WordOf(dev_, device, 9));
+      if (Contains(ppp_, "localip")) {
+        const std::string device = WordOf(dev_, "//ppp", kDeviceNameWord);
+        f_.wanIp = DeviceAddressOf(WordOf(dev_, device, kDeviceAddressWord));
         f_.wanMask = MaskOf(subnet_, device);
       } else {
         f_.wanIp = "dhcp";
       }
       f_.pptpTunnel = 0;
-      ReadPppLogin(ppp_, f_);
+      ReadPppLogin(ppp_, f_.pppChannel, f_.pppUserName, f_.pppPassword);
     } else {
       f_.pptpTunnel = 1;
       f_.pppUserName.clear();
       f_.pppPassword.clear();
     }
-    ReadPppFraming(ppp_, f_);
+    ReadPppFraming(ppp_, f_.framing);
     ReadPppDnsRelay();
-    f_.vpi = WordOf(ppp_, "pvc atm", 4);
-    f_.vci = WordOf(ppp_, "pvc atm", 5);
+    f_.vpi.clear();
+    f_.vci.clear();
+    ReadPppPvc(ppp_, "pvc atm", f_.vpi, f_.vci);
     ReadPppDeviceNat();
     f_.pppChannel = "1";
     AddRead(f_.vpi, f_.vci);
@@ -247,9 +216,9 @@ class Reader {
     f_.wanMask.clear();
     f_.protocol = LineProtocol::kPPPoE;
     if (!tunnel_) {
-      ReadPppLogin(ppp_, f_);
+      ReadPppLogin(ppp_, f_.pppChannel, f_.pppUserName, f_.pppPassword);
       ReadPppDeviceNat();
-      ReadPppFraming(ppp_, f_);
+      ReadPppFraming(ppp_, f_.framing);
       f_.pptpTunnel = 0;
     } else {
       f_.pptpTunnel = 1;
@@ -258,8 +227,9 @@ class Reader {
       f_.pppPassword.clear();
     }
     ReadPppDnsRelay();
-    f_.vpi = WordOf(ppp_, "pppoe", 4);
-    f_.vci = WordOf(ppp_, "pppoe", 5);
+    f_.vpi.clear();
+    f_.vci.clear();
+    ReadPppPvc(ppp_, "pppoe", f_.vpi, f_.vci);
     AddRead(f_.vpi, f_.vci);
   }
 
@@ -267,32 +237,26 @@ class Reader {
     for (int j = 1; j <= kMaxRouted; ++j) {
       f_.nat = 0;
       std::string device;
-      if (!FindLineWord(dev_, "//bun", j, 2, device)) continue;
+      if (!FindLineWord(dev_, "//bun", j, kDeviceNameWord, device)) continue;
       const std::string key = "device " + device;
       const std::size_t at = dev_.find(key);
       if (at == std::string::npos) break;
       // The device's own line, its words counted from "device".
       const std::string line = dev_.substr(at);
-      const std::string spec = WordOf(line, key, 4);
-      if (!Has(spec, "//bun") || !Has(spec, "mode")) continue;
+      const std::string spec = WordOf(line, key, kDeviceSpecWord);
+      if (!Contains(spec, "//bun") || !Contains(spec, "mode")) continue;
       f_.protocol = LineProtocol::kRouted;
-      if (Has(spec, "dhcp")) {
+      if (Contains(spec, "dhcp")) {
         out_.obtainWanAuto = 1;
         f_.wanIp = "dhcp";
         f_.wanMask.clear();
       } else {
         out_.obtainWanAuto = 0;
-        f_.wanIp = DeviceAddressOf(WordOf(line, device, 9));
+        f_.wanIp = DeviceAddressOf(WordOf(line, device, kDeviceAddressWord));
         f_.wanMask = MaskOf(subnet_, device);
       }
-      f_.framing = Has(spec, "mode=llcrouted") ? FramingMode::kLlc : FramingMode::kVcMux;
-      std::string vpi = "0", vci = "0";
-      if (Has(spec, "/vpci=")) {
-        std::string word = spec;
-        ParseVpciField(word, vpi, vci);
-      }
-      f_.vpi = vpi;
-      f_.vci = vci;
+      f_.framing = RoutedFraming(spec);
+      PvcOfSpec(spec, f_.vpi, f_.vci);
       f_.nat = NatOf(device) ? 1 : 0;
       if (Failed()) return;
       AddRead(f_.vpi, f_.vci);
@@ -303,13 +267,13 @@ class Reader {
     for (int j = 1; j <= kMaxIpoaDevices; ++j) {
       f_.nat = 0;
       std::string device, spec;
-      if (!FindLineWord(dev_, "atm", j, 2, device)) continue;
-      FindLineWord(dev_, "atm", j, 4, spec);
-      if (Has(spec, "mode")) continue;  // an RFC 1483 device
+      if (!FindLineWord(dev_, "atm", j, kDeviceNameWord, device)) continue;
+      FindLineWord(dev_, "atm", j, kDeviceSpecWord, spec);
+      if (Contains(spec, "mode")) continue;  // an RFC 1483 device
       f_.protocol = LineProtocol::kIPoA;
       const std::size_t at = dev_.find("device " + device);
       if (at == std::string::npos) break;
-      f_.wanIp = DeviceAddressOf(WordOf(dev_.substr(at), device, 9));
+      f_.wanIp = DeviceAddressOf(WordOf(dev_.substr(at), device, kDeviceAddressWord));
       f_.wanMask = MaskOf(subnet_, device);
 
       const std::optional<std::string> listed = Ask("ip ipatm pvc\r\n");
@@ -321,8 +285,7 @@ class Reader {
       f_.nat = NatOf(device) ? 1 : 0;
       if (Failed()) return;
       f_.framing = FramingMode::kLlc;
-      if (!(session_.multiPvcSeedPending == 1 &&
-            pvc == session_.loadedVpi + "/" + session_.loadedVci)) {
+      if (!(session_.multiPvcSeedPending && pvc == session_.loadedVpi + "/" + session_.loadedVci)) {
         out_.rows.push_back(MakePvcRow(f_.protocol, pvc, f_.nat, static_cast<int>(f_.framing),
                                        f_.wanIp, f_.wanMask, f_.remoteIp));
       }

@@ -130,7 +130,7 @@ struct PvcReading {
 };
 
 // Reads every WAN PVC of the router. Uses the session's multiPvcSeedPending,
-// loadedVpi, loadedVci, multiPvcNotTransparent and transparentBridgeDiscarded,
+// loadedVpi, loadedVci, multiPvcTransparent and transparentBridgeDiscarded,
 // and writes its DnsDiscoveryActive when a PPP PVC is read.
 PvcReading ReadRouterPvcs(MultiPvcOpening& fields, LineSessionState& session,
                           const PvcQuery& query);

@@ -213,7 +213,7 @@ TEST_F(PvcListingTest, TransparentBridgePortsStartAfterTheLanPort) {
   router.Set("bridge device\r\n", "bridge_device", "mpvc_transparent");
   router.Set("ip device\r\n", "ip_device", "mpvc_transparent");
   router.Set("ip nat\r\n", "ip_nat", "mpvc_mixed");
-  session.multiPvcNotTransparent = 0;
+  session.multiPvcTransparent = true;
   fields.defaultGateway = "10.0.0.1";
   const PvcReading reading = Read(router);
   EXPECT_THAT(reading.rows,
@@ -244,7 +244,7 @@ TEST_F(PvcListingTest, TransparentListingWithoutLanPortIsReadWhole) {
   router.listings["bridge device\r\n"] =
       "Port 1: //bun/port=atm/rfc1483=1/mode=llcbridged/vpci=0.35\r\n"
       "Port 2: //bun/port=atm/rfc1483=1/mode=llcbridged/vpci=0.36";
-  session.multiPvcNotTransparent = 0;
+  session.multiPvcTransparent = true;
   fields.defaultGateway = "10.0.0.1";
   // Nothing is cut, and the keys start at Port 2 all the same.
   const PvcReading reading = Read(router);

@@ -1,0 +1,44 @@
+#include "wan/ipv4.h"
+
+#include <cstdio>
+
+namespace quorvik {
+
+std::optional<Ipv4> Ipv4::FromBoxes(const AddressBoxes& boxes) {
+  Ipv4 address;
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    if (!IsOctetWord(boxes[i])) return std::nullopt;
+    address.octets[i] = static_cast<std::uint8_t>(std::stoi(boxes[i]));
+  }
+  return address;
+}
+
+namespace {
+
+std::string Join(const std::array<std::uint8_t, 4>& octets, const char* format) {
+  char text[20];
+  std::snprintf(text, sizeof text, format, octets[0], octets[1], octets[2], octets[3]);
+  return text;
+}
+
+}  // namespace
+
+std::string Ipv4::Dotted() const {
+  return Join(octets, "%u.%u.%u.%u");
+}
+
+std::string Ipv4::ColonDecimal() const {
+  return Join(octets, "%u:%u:%u:%u");
+}
+
+std::string Ipv4::ColonHex() const {
+  return Join(octets, "%x:%x:%x:%x");
+}
+
+AddressBoxes Ipv4::Boxes() const {
+  AddressBoxes boxes;
+  for (std::size_t i = 0; i < octets.size(); ++i) boxes[i] = std::to_string(octets[i]);
+  return boxes;
+}
+
+}  // namespace quorvik

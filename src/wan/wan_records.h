@@ -1,0 +1,72 @@
+// The records of the router's WAN side that the Line Configuration page,
+// the Multiple PVC dialog and the pages they open share: the six
+// encapsulations, the framing, the limits of the router's PVC and PPP lines,
+// and WanReading, what the Line page last read from the router or applied
+// to it.
+//
+// LineProtocol and FramingMode are also the indices of the Line page's
+// radio groups, the Multiple PVC table's protocol texts and the Inbound
+// dialog's interface choice.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace quorvik {
+
+enum class LineProtocol : int {
+  kBridged = 0,
+  kRouted = 1,
+  kIPoA = 2,
+  kPPPoA = 3,
+  kPPPoE = 4,
+  kTransparentBridge = 5,
+};
+inline constexpr int kLineProtocolCount = 6;
+
+inline bool IsPppProtocol(LineProtocol p) {
+  return p == LineProtocol::kPPPoA || p == LineProtocol::kPPPoE;
+}
+
+enum class FramingMode : int {
+  kNone = -1,  // no button selected
+  kLlc = 0,    // "LLC SNAP"
+  kVcMux = 1,  // "VC MUX"
+};
+
+// What the router's PVC and PPP lines take: a VPI 0..255, a VCI 0..65535,
+// and a PPP user name or password of at most 63 characters (each one word
+// of a line the router reads into a 64-character field).
+inline constexpr int kMaxVpi = 255;
+inline constexpr int kMaxVci = 65535;
+inline constexpr std::size_t kMaxPppFieldLength = 63;
+
+// The router's WAN and LAN set-up as the Line page last read or applied it.
+struct WanReading {
+  // The five address texts: emptied when the page is created, rebuilt by
+  // the page's reads, activations and Apply.
+  std::string lanIpText;    // dotted decimal
+  std::string lanMaskText;  // colon form: decimal after a read, hex after Apply
+  std::string wanIpText;    // dotted decimal
+  std::string wanMaskText;  // colon form
+  std::string gatewayText;  // dotted decimal
+  void ClearAddressTexts() {
+    lanIpText.clear();
+    lanMaskText.clear();
+    wanIpText.clear();
+    wanMaskText.clear();
+    gatewayText.clear();
+  }
+
+  // What the router held when last read or applied: the Multiple PVC
+  // dialog tells by them whether the Line page holds a PVC not yet sent.
+  LineProtocol loadedProtocol = LineProtocol::kBridged;
+  std::string loadedVpi, loadedVci;
+  std::string loadedUserName, loadedPassword;
+  std::string loadedWanIp;
+  bool loadedDnsDiscovery = false;
+  // The PVC of a Transparent Bridge set-up, kept for going back to it.
+  std::string transparentBridgeVpi, transparentBridgeVci;
+};
+
+}  // namespace quorvik
