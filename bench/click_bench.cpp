@@ -34,7 +34,7 @@
 #include "frontends/qt/form_renderer.h"
 #include "frontends/qt/qt_desktop.h"
 #include "frontends/qt/sheet_window.h"
-#include "monitor/cmonitor.h"
+#include "monitor/monitor_page.h"
 #include "platform/clock.h"
 #include "platform/tcp_connection.h"
 #include "ui/dialog.h"
@@ -50,9 +50,9 @@ double Ms(Clock::duration d) {
 }
 
 // The page, its refresh in the background or not.
-class BenchMonitor : public CMONITOR {
+class BenchMonitor : public MonitorPage {
  public:
-  using CMONITOR::CMONITOR;
+  using MonitorPage::MonitorPage;
   bool TimerIsBackground() const override { return background; }
   bool background = true;
 };

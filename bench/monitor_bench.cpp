@@ -30,7 +30,7 @@
 #include "bench/bench_support.h"
 #include "bench/benchmark_runs.h"
 #include "channel/command_channel.h"
-#include "monitor/cmonitor.h"
+#include "monitor/monitor_page.h"
 #include "platform/clock.h"
 #include "platform/tcp_connection.h"
 #include "platform/wait_hook.h"
@@ -84,7 +84,7 @@ void RunRefreshes(benchmark::State& state, bool hooked) {
   channel.SetRouterAddress("127.0.0.1");
   channel.SetRouterPassword(kPassword);
   RecordingDesktop desktop;
-  CMONITOR page(desktop, channel);
+  MonitorPage page(desktop, channel);
   if (!channel.RouterLogin()) {
     state.SkipWithError("login to the simulated router failed");
     return;

@@ -74,11 +74,11 @@
 #include "dialogs/line_session_state.h"
 #include "dialogs/page_context.h"
 #include "dialogs/unsaved_changes.h"
-#include "lan/cdhcp.h"
-#include "lan/cinbound.h"
-#include "lan/croute.h"
-#include "lan/csmnp.h"
-#include "line/cline.h"
+#include "lan/dhcp_page.h"
+#include "lan/inbound_dialog.h"
+#include "lan/route_page.h"
+#include "lan/snmp_page.h"
+#include "line/line_page.h"
 #include "platform/clock.h"
 #include "platform/settings_store.h"
 #include "platform/tcp_connection.h"
@@ -299,7 +299,7 @@ int RowOf(const Control& list, std::size_t column, const std::string& value) {
 bool LineAndInbound(RouterLink& link, AllFigures& all) {
   Console c(link);
   if (!c.LogIn()) return false;
-  CLINE page(c.context);
+  LinePage page(c.context);
   std::size_t mark = c.Mark();
   {
     const Stopwatch watch(link);
@@ -313,7 +313,7 @@ bool LineAndInbound(RouterLink& link, AllFigures& all) {
   }
 
   // As the page's "Inbound" button opens it (RunModal runs OnInitDialog).
-  CINBOUND inbound(c.context, static_cast<int>(page.settings().protocol));
+  InboundDialog inbound(c.context, static_cast<int>(page.settings().protocol));
   mark = c.Mark();
   {
     const Stopwatch watch(link);
@@ -357,7 +357,7 @@ bool LineAndInbound(RouterLink& link, AllFigures& all) {
 bool MultiplePvc(RouterLink& link, AllFigures& all) {
   Console c(link);
   if (!c.LogIn()) return false;
-  CLINE page(c.context);
+  LinePage page(c.context);
   std::size_t mark = c.Mark();
   page.OnInitDialog();
   page.OnSetActive();
@@ -367,7 +367,7 @@ bool MultiplePvc(RouterLink& link, AllFigures& all) {
   bool ok = false;
   bool opened = false;
   std::optional<Stopwatch> opening;
-  c.desktop.OnModal("CMULTIPVC", [&](Dialog& d) {
+  c.desktop.OnModal("MultiPvcDialog", [&](Dialog& d) {
     opened = true;
     opening->AddTo(all.pvcRead);  // RunModal has run the dialog's OnInitDialog
     const std::size_t rows = d.form()["pvcs"].rows.size();
@@ -394,7 +394,7 @@ bool MultiplePvc(RouterLink& link, AllFigures& all) {
 bool Dhcp(RouterLink& link, AllFigures& all) {
   Console c(link);
   if (!c.LogIn()) return false;
-  CDHCP page(c.context);
+  DhcpPage page(c.context);
   std::size_t mark = c.Mark();
   {
     const Stopwatch watch(link);
@@ -439,7 +439,7 @@ bool Dhcp(RouterLink& link, AllFigures& all) {
 bool RouteTable(RouterLink& link, AllFigures& all) {
   Console c(link);
   if (!c.LogIn()) return false;
-  CROUTE page(c.context);
+  RoutePage page(c.context);
   std::size_t mark = c.Mark();
   {
     const Stopwatch watch(link);
@@ -481,7 +481,7 @@ bool RouteTable(RouterLink& link, AllFigures& all) {
 bool Snmp(RouterLink& link, AllFigures& all) {
   Console c(link);
   if (!c.LogIn()) return false;
-  CSMNP page(c.context);
+  SnmpPage page(c.context);
   std::size_t mark = c.Mark();
   {
     const Stopwatch watch(link);

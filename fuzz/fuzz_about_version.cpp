@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/caboutdlg.h"
+#include "app/about_box.h"
 
 namespace {
 void Check(bool ok) {

@@ -1,7 +1,7 @@
 #include "app/console_app.h"
 
-#include "app/all_controls_sheet.h"
-#include "app/clogin.h"
+#include "app/console_sheet.h"
+#include "app/login_dialog.h"
 #include "channel/reporter_switch.h"
 #include "dialogs/desktop_reporter.h"
 #include "platform/settings_store.h"
@@ -9,7 +9,7 @@
 
 namespace quorvik {
 
-CRouterConsoleApp::CRouterConsoleApp(Desktop& desktop, AppServices services)
+ConsoleApp::ConsoleApp(Desktop& desktop, AppServices services)
     : desktop_(desktop),
       services_(std::move(services)),
       reporter_(std::make_unique<DesktopReporter>(desktop_)),
@@ -21,33 +21,33 @@ CRouterConsoleApp::CRouterConsoleApp(Desktop& desktop, AppServices services)
   channel_->SetWaitHook(services_.waitHook);
 }
 
-CRouterConsoleApp::~CRouterConsoleApp() = default;
+ConsoleApp::~ConsoleApp() = default;
 
-int CRouterConsoleApp::Run() {
+int ConsoleApp::Run() {
   channel_->DropConnection();
   unsavedChanges_ = UnsavedChanges{};
   lineSession_ = LineSessionState{};
   changeSettings_ = services_.changes;
   if (!changeSettings_.preview) {
     changeSettings_.preview =
-        services_.settings.ReadValue(CAllControlsSheet::kPreviewSetting).value_or("0") == "1";
+        services_.settings.ReadValue(ConsoleSheet::kPreviewSetting).value_or("0") == "1";
   }
 
   // A damaged settings file is moved aside by the first read that finds
   // it: read before the Log In dialog, so that its box comes first.
-  services_.settings.ReadValue(CLOGIN::kAddressValue);
+  services_.settings.ReadValue(LoginDialog::kAddressValue);
   if (const std::optional<SettingsKeptAside> kept = services_.settings.DamagedFileKeptAside()) {
     desktop_.MessageBox(KeptAsideText(*kept), "Warning");
   }
 
-  CLOGIN login(desktop_, *channel_, services_.settings, services_.loginHint,
-               services_.loginPassword);
+  LoginDialog login(desktop_, *channel_, services_.settings, services_.loginHint,
+                    services_.loginPassword);
   if (desktop_.RunModal(login) != kIdOk) return 0;
   channel_->SetRouterPassword(login.password());
   channel_->SetRouterAddress(login.routerAddress());
 
   {
-    CAllControlsSheet sheet(
+    ConsoleSheet sheet(
         desktop_,
         SheetServices{*channel_, services_.clock, services_.settings, unsavedChanges_, lineSession_,
                       services_.defaultsFile, reports_.get(), &changeSettings_});

@@ -1,9 +1,9 @@
-// CRouterConsoleApp: the program's start and end, shared by both front ends.
+// ConsoleApp: the program's start and end, shared by both front ends.
 //
 // Run(): marks the channel absent, clears UnsavedChanges, shows a box
 // captioned "Warning" when the settings store found its file damaged and
-// kept it aside, shows the Log In dialog (CLOGIN) modally; on OK shows the
-// sheet (CAllControlsSheet, caption "Quorvik") until it ends; then drops
+// kept it aside, shows the Log In dialog (LoginDialog) modally; on OK shows the
+// sheet (ConsoleSheet, caption "Quorvik") until it ends; then drops
 // the connection. Returns the program's exit status (0).
 //
 // A front end makes its Desktop and its services (network, clock, settings,
@@ -59,10 +59,10 @@ struct AppServices {
   const WaitHook* waitHook = nullptr;
 };
 
-class CRouterConsoleApp {
+class ConsoleApp {
  public:
-  CRouterConsoleApp(Desktop& desktop, AppServices services);
-  ~CRouterConsoleApp();
+  ConsoleApp(Desktop& desktop, AppServices services);
+  ~ConsoleApp();
   int Run();
   CommandChannel& channel() { return *channel_; }
   // The run's one record of changes sent to the router (pages set it).

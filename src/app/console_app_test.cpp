@@ -1,5 +1,5 @@
 // The program's start and end: the Log In dialog, the sheet, the save on
-// close and the window menu, run through CRouterConsoleApp against the
+// close and the window menu, run through ConsoleApp against the
 // simulated router.
 #include "app/console_app.h"
 
@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/all_controls_sheet.h"
+#include "app/console_sheet.h"
 #include "app/discard_changes.h"
 #include "platform/escape.h"
 #include "platform/settings_store.h"
@@ -39,7 +39,7 @@ class ConsoleAppTest : public ::testing::Test {
   std::string loginHint;
 
   int Run() {
-    CRouterConsoleApp app(
+    ConsoleApp app(
         desktop, AppServices{rig.network, rig.clock, settings, nullptr, "default.dat", loginHint});
     app_ = &app;
     const int status = app.Run();
@@ -48,12 +48,12 @@ class ConsoleAppTest : public ::testing::Test {
     return status;
   }
   // The app while Run() is running (for handlers and sheet scripts).
-  CRouterConsoleApp& app() { return *app_; }
+  ConsoleApp& app() { return *app_; }
   bool wasOpenAtEnd() const { return wasOpenAtEnd_; }
 
   // A Log In handler that types the address and password and presses OK.
   void LogInWith(std::string address, std::string password) {
-    desktop.OnModal("CLOGIN", [address, password](Dialog& d) {
+    desktop.OnModal("LoginDialog", [address, password](Dialog& d) {
       d.form()["routerAddress"].text = address;
       d.form()["password"].text = password;
       d.Click("ok");
@@ -61,7 +61,7 @@ class ConsoleAppTest : public ::testing::Test {
   }
 
  private:
-  CRouterConsoleApp* app_ = nullptr;
+  ConsoleApp* app_ = nullptr;
   bool wasOpenAtEnd_ = true;
 };
 
@@ -82,7 +82,7 @@ TEST_F(ConsoleAppTest, LogInOffersTheSavedAddressWhenItFitsSixteenBytes) {
     settings.values.clear();
     if (c.saved) settings.values["IPAddress"] = *c.saved;
     std::string offered, password;
-    desktop.OnModal("CLOGIN", [&](Dialog& d) {
+    desktop.OnModal("LoginDialog", [&](Dialog& d) {
       offered = d.form()["routerAddress"].text;
       password = d.form()["password"].text;
       d.Click("cancel");
@@ -112,9 +112,9 @@ TEST(ConsoleAppSettingsTest, ADamagedSettingsFileIsToldBeforeTheLogIn) {
     IniSettingsStore settings(file, notices);
     testing::SimRig rig;
     RecordingDesktop desktop;
-    desktop.OnModal("CLOGIN", [](Dialog& d) { d.Click("cancel"); });
-    CRouterConsoleApp app(
-        desktop, AppServices{rig.network, rig.clock, settings, nullptr, "default.dat", ""});
+    desktop.OnModal("LoginDialog", [](Dialog& d) { d.Click("cancel"); });
+    ConsoleApp app(desktop,
+                   AppServices{rig.network, rig.clock, settings, nullptr, "default.dat", ""});
     EXPECT_EQ(app.Run(), 0);
     ASSERT_FALSE(desktop.log.empty());
     if (damaged) {
@@ -133,7 +133,7 @@ TEST_F(ConsoleAppTest, LogInFormPutsTheMaskedPasswordFirstAndShowsAHintOnlyWhenG
   for (const std::string hint : {"", "Demo router password: x7"}) {
     loginHint = hint;
     Form shown = Form::Parse("form X \"X\"\n");
-    desktop.OnModal("CLOGIN", [&](Dialog& d) {
+    desktop.OnModal("LoginDialog", [&](Dialog& d) {
       shown = d.form();
       d.OnCancelKey();
     });
@@ -155,7 +155,7 @@ TEST_F(ConsoleAppTest, LogInFormPutsTheMaskedPasswordFirstAndShowsAHintOnlyWhenG
 TEST_F(ConsoleAppTest, WrongPasswordKeepsTheDialogAndItsFieldsThenOkTriesAgain) {
   int attempts = 0;
   std::uint32_t pressedAt = 0;
-  desktop.OnModal("CLOGIN", [&](Dialog& d) {
+  desktop.OnModal("LoginDialog", [&](Dialog& d) {
     d.form()["routerAddress"].text = "127.0.0.1";
     d.form()["password"].text = "wrong";
     pressedAt = rig.clock.NowMs();
@@ -187,7 +187,7 @@ TEST_F(ConsoleAppTest, CancelAfterAFailedAttemptEndsWithoutTheSheet) {
   for (bool unreachable : {false, true}) {
     rig.simNetwork.refuseConnections = unreachable;
     desktop.log.clear();
-    desktop.OnModal("CLOGIN", [&](Dialog& d) {
+    desktop.OnModal("LoginDialog", [&](Dialog& d) {
       d.form()["routerAddress"].text = "127.0.0.1";
       d.form()["password"].text = "wrong";
       d.Click("ok");
@@ -207,7 +207,7 @@ TEST_F(ConsoleAppTest, CancelAfterAFailedAttemptEndsWithoutTheSheet) {
 }
 
 TEST_F(ConsoleAppTest, PasswordWithAControlCharacterIsRefusedBeforeAnythingIsSent) {
-  desktop.OnModal("CLOGIN", [&](Dialog& d) {
+  desktop.OnModal("LoginDialog", [&](Dialog& d) {
     d.form()["routerAddress"].text = "127.0.0.1";
     d.form()["password"].text = "admin\r\nrestart";
     d.Click("ok");

@@ -1,8 +1,8 @@
 #include "app/discard_changes.h"
 
 #include "dialogs/change_runner.h"
-#include "dialogs/cwaitdlg.h"
 #include "dialogs/unsaved_changes.h"
+#include "dialogs/wait_window.h"
 #include "ui/desktop.h"
 #include "ui/dialog.h"
 
@@ -20,7 +20,7 @@ void DiscardUnsavedChanges(Sheet& sheet, CommandChannel& channel, Clock& clock,
   // A fresh login first, so that output earlier pages left unread cannot
   // disturb the restart. The boxes below are this action's own.
   Script script;
-  script.Step().Reconnect(0).Step(3).Append(DiscardScript()).Step(CWAITDLG::kFinishSteps);
+  script.Step().Reconnect(0).Step(3).Append(DiscardScript()).Step(WaitWindow::kFinishSteps);
   ChangeOptions options =
       ChangeOptions::Waiting("Please wait while the router restarts without saving.");
   options.failureBox = false;

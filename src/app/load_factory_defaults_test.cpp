@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/all_controls_sheet.h"
+#include "app/console_sheet.h"
 #include "channel/command_channel.h"
 #include "dialogs/desktop_reporter.h"
 #include "dialogs/line_session_state.h"
@@ -45,7 +45,7 @@ struct Console {
   // Answers the question and runs the menu entry.
   void Load(bool yes = true) {
     desktop.answers.push_back(yes);
-    sheet.OnSysCommand(CAllControlsSheet::kLoadDefaultsCommand);
+    sheet.OnSysCommand(ConsoleSheet::kLoadDefaultsCommand);
   }
 
   testing::SimRig rig;
@@ -55,7 +55,7 @@ struct Console {
   MemorySettingsStore settings;
   UnsavedChanges unsavedChanges;
   LineSessionState lineSession;
-  CAllControlsSheet sheet;
+  ConsoleSheet sheet;
 };
 
 class FactoryDefaultsTest : public ::testing::Test {

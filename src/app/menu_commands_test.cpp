@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/all_controls_sheet.h"
+#include "app/console_sheet.h"
 #include "app/discard_changes.h"
 #include "app/snapshot_reader.h"
 #include "channel/command_channel.h"
@@ -82,7 +82,7 @@ struct Console {
   MemorySettingsStore settings;
   UnsavedChanges unsavedChanges;
   LineSessionState lineSession;
-  CAllControlsSheet sheet;
+  ConsoleSheet sheet;
 };
 
 TEST(SheetMenu, HasTheSnapshotAndDiscardEntries) {
@@ -115,7 +115,7 @@ TEST(DiscardUnsavedChanges, TheSavedSetUpComesBackAndCloseSavesNothing) {
   EXPECT_EQ(console.Page(kLinePage)["userName"].text, "changed@isp");
 
   console.desktop.answers = {true};
-  console.Menu(CAllControlsSheet::kDiscardCommand);
+  console.Menu(ConsoleSheet::kDiscardCommand);
   EXPECT_THAT(console.desktop.log,
               ElementsAre(kAskDiscard + EscapeBytes(kDiscardQuestion) + " -> yes", kDiscardWait,
                           "wait closed 200/200", kDiscarded));
@@ -160,7 +160,7 @@ TEST(DiscardUnsavedChanges, EndsEarlyOnNoOrAFailedLogin) {
       console.network.failCreate = {console.network.created + c.failConnection};
     }
     console.desktop.answers = {c.yes};
-    console.Menu(CAllControlsSheet::kDiscardCommand);
+    console.Menu(ConsoleSheet::kDiscardCommand);
     EXPECT_EQ(console.desktop.log.back(), c.last);
     EXPECT_EQ(Sent(console.router, "restart\r\n"), c.restarted);
     EXPECT_FALSE(Sent(console.router, "config save\r\n"));
@@ -180,7 +180,7 @@ TEST(SaveSnapshot, WritesWhatTheRouterHoldsAndLeavesTheSheetAlone) {
   const sim::RouterState before = console.router.running();
 
   console.desktop.fileNames = {file.string()};
-  console.Menu(CAllControlsSheet::kSaveSnapshotCommand);
+  console.Menu(ConsoleSheet::kSaveSnapshotCommand);
   EXPECT_THAT(console.desktop.log,
               ElementsAre("file Save Snapshot: router-snapshot.txt -> " + file.string(),
                           kSnapshotWait, "wait closed 0/200",
@@ -197,7 +197,7 @@ TEST(SaveSnapshot, WritesWhatTheRouterHoldsAndLeavesTheSheetAlone) {
   EXPECT_FALSE(console.unsavedChanges);
 
   // Cancelling the file dialog sends nothing.
-  console.Menu(CAllControlsSheet::kSaveSnapshotCommand);
+  console.Menu(ConsoleSheet::kSaveSnapshotCommand);
   EXPECT_THAT(console.desktop.log, ElementsAre("file Save Snapshot: router-snapshot.txt"));
   EXPECT_EQ(console.router.Received(), "");
 }
@@ -211,7 +211,7 @@ TEST(SaveSnapshot, AFailedReadLeavesTheFileAsItWas) {
   // The fresh login, then the Inbound dialog's login: that one fails.
   console.network.failCreate = {console.network.created + 2};
   console.desktop.fileNames = {file.string()};
-  console.Menu(CAllControlsSheet::kSaveSnapshotCommand);
+  console.Menu(ConsoleSheet::kSaveSnapshotCommand);
   EXPECT_THAT(console.desktop.log,
               ElementsAre("file Save Snapshot: router-snapshot.txt -> " + file.string(),
                           kSnapshotWait, "wait closed 0/200",
@@ -244,7 +244,7 @@ TEST(RestoreSnapshot, OnePreviewOfEveryChangeThenSendOrCancel) {
   const std::filesystem::path file = dir.path() / "router.txt";
   Console console;
   console.desktop.fileNames = {file.string()};
-  console.Menu(CAllControlsSheet::kSaveSnapshotCommand);
+  console.Menu(ConsoleSheet::kSaveSnapshotCommand);
   const sim::RouterState before = console.router.running();
 
   for (const bool send : {false, true}) {
@@ -255,7 +255,7 @@ TEST(RestoreSnapshot, OnePreviewOfEveryChangeThenSendOrCancel) {
     const sim::RouterState changed = console.router.running();
     console.desktop.fileNames = {file.string()};
     console.desktop.previewAnswers = {send};
-    console.Menu(CAllControlsSheet::kRestoreSnapshotCommand);
+    console.Menu(ConsoleSheet::kRestoreSnapshotCommand);
     const std::vector<std::string>& log = console.desktop.log;
     EXPECT_EQ(log.front(), "file Restore Snapshot: router-snapshot.txt -> " + file.string());
     EXPECT_EQ(Records(log, "dialog Commands to Send").size(), 1u);
@@ -288,7 +288,7 @@ TEST(RestoreSnapshot, OnePreviewOfEveryChangeThenSendOrCancel) {
   }
   // Now the router holds the file: nothing to send.
   console.desktop.fileNames = {file.string()};
-  console.Menu(CAllControlsSheet::kRestoreSnapshotCommand);
+  console.Menu(ConsoleSheet::kRestoreSnapshotCommand);
   EXPECT_EQ(console.desktop.log.back(), "box Complete: The router already holds the set-up in " +
                                             file.string() + ". Nothing was sent.");
   EXPECT_TRUE(Records(console.desktop.log, "dialog").empty());
@@ -301,7 +301,7 @@ TEST(RestoreSnapshot, AFileThatIsNoSnapshotSendsNothing) {
   Console console;
   for (const std::filesystem::path& file : {notes, dir.path() / "missing.txt"}) {
     console.desktop.fileNames = {file.string()};
-    console.Menu(CAllControlsSheet::kRestoreSnapshotCommand);
+    console.Menu(ConsoleSheet::kRestoreSnapshotCommand);
     ASSERT_EQ(console.desktop.log.size(), 2u);
     EXPECT_THAT(console.desktop.log.back(),
                 ::testing::StartsWith("box Error: The snapshot was not restored: "));

@@ -51,7 +51,7 @@ class Tour {
   // Runs the console: logs in, runs `script` in the sheet, closes it
   // (unless the script ended it), and returns what happened.
   TourResult Run(const std::function<void(Tour&, Sheet&)>& script) {
-    desktop_.OnModal("CLOGIN", [](Dialog& d) {
+    desktop_.OnModal("LoginDialog", [](Dialog& d) {
       d.form()["routerAddress"].text = "127.0.0.1";
       d.form()["password"].text = "admin";
       d.Click("ok");
@@ -60,7 +60,7 @@ class Tour {
     AppServices services{network_, clock_, settings_, nullptr, defaults_, ""};
     services.pace = pace_;
     services.changes = changes_;
-    CRouterConsoleApp app(desktop_, services);
+    ConsoleApp app(desktop_, services);
     app.Run();
     TourResult result{router_.Received(), {}, desktop_.timerLog};
     // The forms were noted in the log as they were seen.
@@ -148,7 +148,7 @@ void EveryPage(Tour& t, Sheet& sheet) {
 
   t.NotePage(sheet, kLine);
   Page& line = *sheet.pages()[kLine];
-  t.desktop().OnModal("CINBOUND", [&t](Dialog& d) {
+  t.desktop().OnModal("InboundDialog", [&t](Dialog& d) {
     t.Note(d.form());
     d.form()["port"].text = "8080";
     d.Click("tcp");
@@ -219,7 +219,7 @@ void EveryPage(Tour& t, Sheet& sheet) {
   t.desktop().FireTimer();
   t.Note(monitor.form());
 
-  t.desktop().OnModal("CABOUTDLG", [&t](Dialog& about) { t.Note(about.form()); });
+  t.desktop().OnModal("AboutBox", [&t](Dialog& about) { t.Note(about.form()); });
   sheet.OnSysCommand(16);
   sheet.Close();
 }
@@ -306,7 +306,7 @@ TEST(PaceTourTest, TheMultiplePvcDialogReadsAndAppliesAlikeInBothPaces) {
       ExpectSameInBothPaces(sim::MultiplePvcRouterState, [](Tour& t, Sheet& sheet) {
         t.NotePage(sheet, kLine);
         Page& line = *sheet.pages()[kLine];
-        t.desktop().OnModal("CMULTIPVC", [&t](Dialog& d) {
+        t.desktop().OnModal("MultiPvcDialog", [&t](Dialog& d) {
           t.Note(d.form());
           d.Click("apply");
           t.Note(d.form());

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/cgeneral.h"
+#include "app/general_page.h"
 #include "app/restore_rows.h"
 #include "app/snapshot_form.h"
 #include "app/snapshot_reader.h"
@@ -10,13 +10,13 @@
 #include "dialogs/line_session_state.h"
 #include "dialogs/page_context.h"
 #include "dialogs/unsaved_changes.h"
-#include "lan/cdhcp.h"
-#include "lan/cinbound.h"
-#include "lan/croute.h"
-#include "lan/csmnp.h"
-#include "line/cline.h"
-#include "monitor/cmonitor.h"
-#include "multipvc/cmultipvc.h"
+#include "lan/dhcp_page.h"
+#include "lan/inbound_dialog.h"
+#include "lan/route_page.h"
+#include "lan/snmp_page.h"
+#include "line/line_page.h"
+#include "monitor/monitor_page.h"
+#include "multipvc/multi_pvc_dialog.h"
 #include "platform/settings_store.h"
 #include "ui/dialog.h"
 #include "ui/forwarding_desktop.h"
@@ -48,7 +48,8 @@ class TableDesktop : public ForwardingDesktop {
   std::function<void(Dialog&)> onTable;
 
   int RunModal(Dialog& dialog) override {
-    if (!onTable || dialog.form().name() != "CMULTIPVC") return ForwardingDesktop::RunModal(dialog);
+    if (!onTable || dialog.form().name() != "MultiPvcDialog")
+      return ForwardingDesktop::RunModal(dialog);
     onTable(dialog);
     return 0;
   }
@@ -122,7 +123,7 @@ class Restorer {
     if (unsaved_.value) {
       const std::size_t atSave = log_.count();
       if (onSection_) onSection_(kSaveStep);
-      CGENERAL general(context_);
+      GeneralPage general(context_);
       const std::optional<ScriptOutcome> saved = general.Save();
       if (!saved || !saved->ok || log_.count() != atSave) {
         Fail(kSaveStep, atSave);
@@ -162,25 +163,25 @@ class Restorer {
     std::optional<bool> sent;  // nullopt: a problem, set in problem_
     problem_.clear();
     if (name == kRouteSection) {
-      CROUTE page(context_);
+      RoutePage page(context_);
       sent = RestoreList(page, name, want, "routes", Shown(page),
                          [&page](const Row& row) { return FillRoute(page.form(), row); });
       page.OnKillActive();
     } else if (name == kSnmpSection) {
-      CSMNP page(context_);
+      SnmpPage page(context_);
       sent = RestoreList(page, name, want, "access", Shown(page),
                          [&page](const Row& row) { return FillSnmp(page.form(), row); });
       page.OnKillActive();
     } else if (name == kInboundSection) {
       // The dialog adds rules on the interface of the line's encapsulation,
       // as the Line page's button opens it.
-      CLINE line(context_);
+      LinePage line(context_);
       line.OnInitDialog();
       line.OnSetActive();
       const int encapsulation = static_cast<int>(line.settings().protocol);
       line.OnKillActive();
       if (!Quiet(before)) return Fail(name, before);
-      CINBOUND dialog(context_, encapsulation);
+      InboundDialog dialog(context_, encapsulation);
       sent = RestoreList(
           dialog, name, want, "rules", [&dialog] { dialog.OnInitDialog(); },
           [&dialog, encapsulation](const Row& row) {
@@ -270,7 +271,7 @@ class Restorer {
   // off by its removal, as on the page.
   std::optional<bool> RestoreDhcp(const SnapshotSection& want, std::size_t before) {
     const std::string name = kDhcpSection;
-    CDHCP page(context_);
+    DhcpPage page(context_);
     // Its opening's relay reset is no change of FILE's.
     page.SetReadOnly();
     page.OnInitDialog();
@@ -290,7 +291,7 @@ class Restorer {
     }
     page.OnKillActive();
     if (Quiet(before)) {
-      CDHCP again(context_);
+      DhcpPage again(context_);
       again.SetReadOnly();
       again.OnInitDialog();
       again.OnSetActive();
@@ -316,7 +317,7 @@ class Restorer {
         dialog.OnInitDialog();
         if (Quiet(before)) use(dialog);
       };
-      CLINE line(context);
+      LinePage line(context);
       line.OnInitDialog();
       line.OnSetActive();
       if (Quiet(before)) line.Click("multiPvc");
@@ -355,7 +356,7 @@ class Restorer {
   // and retrains the line).
   std::optional<bool> RestoreMonitor(const SnapshotSection& want, std::size_t before) {
     const std::string name = kMonitorSection;
-    CMONITOR page(context_);
+    MonitorPage page(context_);
     page.OnInitDialog();
     if (!Quiet(before)) return false;
     if (MatchesRouter(want, SectionFromForm(page.form(), SnapshotSpec(name), Secrets::kIncluded))) {
@@ -368,7 +369,7 @@ class Restorer {
     }
     page.Click("reconnect");
     if (Quiet(before) && !settings_.dryRun) {
-      CMONITOR again(context_);
+      MonitorPage again(context_);
       again.OnInitDialog();
       if (Quiet(before) && !Holds(again.form(), name, want)) {
         return Problem("the ADSL mode, read again, still differs from the file");
@@ -382,7 +383,7 @@ class Restorer {
   // go in again over what it forced, and Apply sends the line.
   std::optional<bool> RestoreLine(const SnapshotSection& want, std::size_t before) {
     const std::string name = kLineSection;
-    CLINE page(context_);
+    LinePage page(context_);
     page.OnInitDialog();
     page.OnSetActive();
     if (!Quiet(before)) return false;
@@ -456,7 +457,7 @@ class Restorer {
   PageContext context_;
   RestoreResult result_;
   std::string problem_;
-  const std::string lanNotice_ = Form::Load("CLANEXITDLG").caption() + ": ";
+  const std::string lanNotice_ = Form::Load("LanChangeNotice").caption() + ": ";
 };
 
 }  // namespace

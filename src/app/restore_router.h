@@ -44,7 +44,7 @@
 // ("Complete", "Done", the LAN-change notice), or when the page, read
 // again, still differs from FILE: the restore stops there. After the
 // changes, when the router took any, its configuration is saved as the
-// sheet's Close saves it (CGENERAL::Save: a fresh login, then "config
+// sheet's Close saves it (GeneralPage::Save: a fresh login, then "config
 // save"); a save that was not sent is a failure.
 //
 // The channel must be logged in and report to `log`; `desktop` shows the

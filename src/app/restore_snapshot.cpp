@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "app/cgeneral.h"
+#include "app/general_page.h"
 #include "app/quiet_desktop.h"
 #include "app/restore_router.h"
 #include "app/snapshot_text.h"
 #include "channel/command_channel.h"
 #include "channel/reporter_switch.h"
 #include "dialogs/change_runner.h"
-#include "dialogs/cwaitdlg.h"
 #include "dialogs/unsaved_changes.h"
+#include "dialogs/wait_window.h"
 #include "platform/whole_file.h"
 #include "ui/desktop.h"
 #include "ui/dialog.h"
@@ -79,7 +79,7 @@ class RestoreRunDesktop : public QuietDesktop {
 
 // The save the restore ends with, as the sheet's Close sends it.
 std::vector<CommandPreview::Item> SaveItems(CommandChannel& channel) {
-  return PreviewOf(CGENERAL::SaveScript(), channel).items;
+  return PreviewOf(GeneralPage::SaveScript(), channel).items;
 }
 
 struct Run {
@@ -91,7 +91,7 @@ Run RunRestore(Sheet& sheet, CommandChannel& channel, Clock& clock, ReporterSwit
                SettingsStore& settings, const Snapshot& file, std::vector<CommandPreview>& plan,
                bool planning) {
   Desktop& desktop = sheet.desktop();
-  CWAITDLG wait(desktop, clock);
+  WaitWindow wait(desktop, clock);
   wait.ResetProgress();
   wait.SetMessage(planning ? "Please wait a moment while the router's set-up is being read."
                            : "Please wait while the router's set-up is being restored.");

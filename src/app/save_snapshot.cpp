@@ -6,7 +6,7 @@
 #include "app/snapshot_reader.h"
 #include "channel/command_channel.h"
 #include "channel/reporter_switch.h"
-#include "dialogs/cwaitdlg.h"
+#include "dialogs/wait_window.h"
 #include "platform/whole_file.h"
 #include "ui/desktop.h"
 #include "ui/dialog.h"
@@ -29,7 +29,7 @@ void SaveSnapshotFromMenu(Sheet& sheet, CommandChannel& channel, Clock& clock,
       desktop.AskFileName("Save Snapshot", "router-snapshot.txt", FileUse::kSave);
   if (!file || file->empty()) return;
 
-  CWAITDLG wait(desktop, clock);
+  WaitWindow wait(desktop, clock);
   wait.ResetProgress();
   wait.SetMessage("Please wait a moment while the router's set-up is being read.");
   wait.Show();

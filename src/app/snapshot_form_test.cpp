@@ -115,10 +115,10 @@ TEST(SnapshotForm, FillsAFormFromItsSectionAndRefusesWhatItCannotShow) {
 // list's rows aside), and the Line Configuration page's secret is masked.
 TEST(SnapshotForm, EverySectionOfTheConsoleNamesItsFormsFieldsOnce) {
   const std::map<std::string, std::string> forms = {
-      {"Line Configuration", "CLINE"}, {"Inbound", "CINBOUND"},
-      {"Multiple PVC", "CMULTIPVC"},   {"DHCP", "CDHCP"},
-      {"Route Table", "CROUTE"},       {"SNMP", "CSMNP"},
-      {"DSL Monitoring", "CMONITOR"},  {"About", "CABOUTDLG"}};
+      {"Line Configuration", "LinePage"}, {"Inbound", "InboundDialog"},
+      {"Multiple PVC", "MultiPvcDialog"}, {"DHCP", "DhcpPage"},
+      {"Route Table", "RoutePage"},       {"SNMP", "SnmpPage"},
+      {"DSL Monitoring", "MonitorPage"},  {"About", "AboutBox"}};
   ASSERT_EQ(SnapshotSpecs().size(), kSnapshotSections.size());
   for (std::size_t i = 0; i < kSnapshotSections.size(); ++i) {
     const SectionSpec& spec = SnapshotSpecs()[i];
@@ -132,12 +132,13 @@ TEST(SnapshotForm, EverySectionOfTheConsoleNamesItsFormsFieldsOnce) {
     }
     EXPECT_FALSE(keys.empty());
   }
-  Form line = Form::Load("CLINE");
+  Form line = Form::Load("LinePage");
   line["password"].text = "ppp-secret";
   EXPECT_EQ(
       SectionFromForm(line, SnapshotSpec("Line Configuration"), Secrets::kMasked).Value("Password"),
       kSecretMask);
-  EXPECT_EQ(FieldKey(Form::Load("CMONITOR"), Form::Load("CMONITOR")["modeGdmt"]), "ADSL Mode");
+  EXPECT_EQ(FieldKey(Form::Load("MonitorPage"), Form::Load("MonitorPage")["modeGdmt"]),
+            "ADSL Mode");
 }
 
 }  // namespace

@@ -2,20 +2,20 @@
 
 #include <stdexcept>
 
-#include "app/caboutdlg.h"
+#include "app/about_box.h"
 #include "channel/command_channel.h"
 #include "dialogs/change_runner.h"
 #include "dialogs/line_session_state.h"
 #include "dialogs/page_context.h"
 #include "dialogs/unsaved_changes.h"
-#include "lan/cdhcp.h"
-#include "lan/cinbound.h"
-#include "lan/croute.h"
-#include "lan/csmnp.h"
-#include "line/cline.h"
+#include "lan/dhcp_page.h"
+#include "lan/inbound_dialog.h"
+#include "lan/route_page.h"
+#include "lan/snmp_page.h"
+#include "line/line_page.h"
 #include "line/pvc_opening.h"
-#include "monitor/cmonitor.h"
-#include "multipvc/cmultipvc.h"
+#include "monitor/monitor_page.h"
+#include "multipvc/multi_pvc_dialog.h"
 #include "platform/settings_store.h"
 
 namespace quorvik {
@@ -58,7 +58,7 @@ class Reader {
       if (failuresEndTheRead_) context_.channel.DropConnection();
     };
     snapshot_.comments = Comments(secrets_);
-    CLINE line(context_);
+    LinePage line(context_);
     if (!Stage(kLineSection, [&] {
           line.OnInitDialog();
           line.OnSetActive();
@@ -67,7 +67,7 @@ class Reader {
       return Failed();
     }
     if (!Stage(kInboundSection, [&] {
-          CINBOUND inbound(context_, static_cast<int>(line.settings().protocol));
+          InboundDialog inbound(context_, static_cast<int>(line.settings().protocol));
           inbound.OnInitDialog();
           Take(kInboundSection, inbound.form());
         })) {
@@ -77,33 +77,33 @@ class Reader {
     line.OnKillActive();
 
     if (!Stage(kDhcpSection, [&] {
-          CDHCP dhcp(context_);
+          DhcpPage dhcp(context_);
           dhcp.SetReadOnly();
           ShowAndLeave(dhcp, kDhcpSection);
         })) {
       return Failed();
     }
     if (!Stage(kRouteSection, [&] {
-          CROUTE route(context_);
+          RoutePage route(context_);
           ShowAndLeave(route, kRouteSection);
         })) {
       return Failed();
     }
     if (!Stage(kSnmpSection, [&] {
-          CSMNP snmp(context_);
+          SnmpPage snmp(context_);
           ShowAndLeave(snmp, kSnmpSection);
         })) {
       return Failed();
     }
     if (!Stage(kMonitorSection, [&] {
-          CMONITOR monitor(context_);
+          MonitorPage monitor(context_);
           monitor.OnInitDialog();
           Take(kMonitorSection, monitor.form());
         })) {
       return Failed();
     }
     if (!Stage(kAboutSection, [&] {
-          CABOUTDLG about(desktop_, context_.channel);
+          AboutBox about(desktop_, context_.channel);
           about.OnInitDialog();
           Take(kAboutSection, about.form());
         })) {
@@ -147,17 +147,17 @@ class Reader {
   // The dialog as the Line page's button opens it. What the page shows
   // before the dialog opens (its checks refusing a field) is no failure of
   // a read: the dialog is then opened with the page's values.
-  bool ReadMultiplePvc(CLINE& line) {
+  bool ReadMultiplePvc(LinePage& line) {
     bool opened = false;
     std::size_t atOpen = 0;
     desktop_.onOpen = [&](Dialog& dialog) {
-      if (dialog.form().name() != "CMULTIPVC") return;
+      if (dialog.form().name() != "MultiPvcDialog") return;
       opened = true;
       atOpen = log_.count();
       failuresEndTheRead_ = true;
     };
     desktop_.onModal = [&](Dialog& dialog) {
-      if (dialog.form().name() == "CMULTIPVC") Take(kMultiplePvcSection, dialog.form());
+      if (dialog.form().name() == "MultiPvcDialog") Take(kMultiplePvcSection, dialog.form());
     };
     failuresEndTheRead_ = false;
     line.Click("multiPvc");
@@ -170,7 +170,7 @@ class Reader {
     // As the button finds after a read: the page holds no PVC the router
     // has not been given, so the table has no pending row.
     session_.multiPvcSeedPending = false;
-    CMULTIPVC dialog(context_);
+    MultiPvcDialog dialog(context_);
     dialog.opening() = OpeningFromLine(line.settings(), session_);
     dialog.OnInitDialog();
     Take(kMultiplePvcSection, dialog.form());

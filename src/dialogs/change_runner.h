@@ -27,8 +27,8 @@
 #include <optional>
 #include <string>
 
-#include "dialogs/cwaitdlg.h"
 #include "dialogs/script_run.h"
+#include "dialogs/wait_window.h"
 #include "ui/desktop.h"
 
 namespace quorvik {
@@ -45,10 +45,10 @@ struct ChangeSettings {
 };
 
 struct ChangeOptions {
-  bool waitWindow = false;   // the action shows the Wait window while it runs
-  std::string waitMessage;   // its message line
+  bool waitWindow = false;  // the action shows the Wait window while it runs
+  std::string waitMessage;  // its message line
   ScriptPolicy policy = ScriptPolicy::kStopAtFirstFailure;
-  bool failureBox = true;    // the runner shows the one box when the run fails
+  bool failureBox = true;  // the runner shows the one box when the run fails
   // False for a line a page sends on its own to keep the router as it
   // showed it (the DHCP page's relay reset as it opens): no change of the
   // person's, so nothing for Close to save.
@@ -94,7 +94,7 @@ class ChangeAction {
   const ScriptOutcome& Finish();
 
   const ScriptOutcome& outcome() const { return outcome_; }
-  CWAITDLG& wait() { return wait_; }
+  WaitWindow& wait() { return wait_; }
 
  private:
   Desktop& desktop_;
@@ -102,7 +102,7 @@ class ChangeAction {
   UnsavedChanges& unsaved_;
   const ChangeSettings* settings_;
   ChangeOptions options_;
-  CWAITDLG wait_;
+  WaitWindow wait_;
   ScriptOutcome outcome_;
   bool runsBatch_ = false;  // the whole action runs a batch
   bool started_ = false;

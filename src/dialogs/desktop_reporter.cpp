@@ -1,6 +1,6 @@
 #include "dialogs/desktop_reporter.h"
 
-#include "dialogs/cerrorsdlg.h"
+#include "dialogs/possible_errors_dialog.h"
 #include "ui/desktop.h"
 
 namespace quorvik {
@@ -10,7 +10,7 @@ void DesktopReporter::ShowMessage(const std::string& text, const std::string& ca
 }
 
 void DesktopReporter::ShowPossibleErrors() {
-  CERRORSDLG notice(desktop_);
+  PossibleErrorsDialog notice(desktop_);
   desktop_.RunModal(notice);
 }
 

@@ -1,6 +1,6 @@
 // DesktopReporter: the command channel's failures shown on the Desktop. A
 // message is a message box with an OK button; the Possible Errors notice
-// is CERRORSDLG shown modally. Both return once the user has closed them.
+// is PossibleErrorsDialog shown modally. Both return once the user has closed them.
 #pragma once
 
 #include "channel/channel_reporter.h"

@@ -1,10 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "dialogs/cerrorsdlg.h"
-#include "dialogs/clanexitdlg.h"
-#include "dialogs/cwaitdlg.h"
 #include "dialogs/desktop_reporter.h"
+#include "dialogs/lan_change_notice.h"
+#include "dialogs/possible_errors_dialog.h"
+#include "dialogs/wait_window.h"
 #include "platform/clock.h"
 #include "ui/testing/recording_desktop.h"
 
@@ -17,7 +17,7 @@ class WaitDialogTest : public ::testing::Test {
  protected:
   RecordingDesktop desktop;
   VirtualClock clock;
-  CWAITDLG wait{desktop, clock};
+  WaitWindow wait{desktop, clock};
 
   void Steps(int n) {
     for (int i = 0; i < n; ++i) wait.StepProgress();
@@ -45,19 +45,19 @@ TEST_F(WaitDialogTest, TenStepsFillTheBarAndEachHoldsTheOperationInTheFixedPace)
       const int repaints = desktop.repaints;
       Steps(c.steps);
       if (c.finish) wait.FinishProgress();
-      const int total = c.steps + (c.finish ? CWAITDLG::kFinishSteps : 0);
+      const int total = c.steps + (c.finish ? WaitWindow::kFinishSteps : 0);
       EXPECT_EQ(wait.position(), c.position) << c.steps << (c.finish ? " + finish" : "");
       EXPECT_EQ(desktop.repaints - repaints, total);
       EXPECT_EQ(clock.SleptMs() - slept, pace == Pace::kFixed ? 200u * total : 0u);
     }
   }
   EXPECT_EQ(wait.form()["progress"].max, 200);
-  EXPECT_EQ(CWAITDLG(desktop, clock, Pace::kPrompt).pace(), Pace::kPrompt);
+  EXPECT_EQ(WaitWindow(desktop, clock, Pace::kPrompt).pace(), Pace::kPrompt);
 }
 
 TEST_F(WaitDialogTest, ShowsTheMessageAndClosesWhenDestroyedOrDropped) {
   {
-    CWAITDLG scoped(desktop, clock);
+    WaitWindow scoped(desktop, clock);
     scoped.ResetProgress();
     scoped.SetMessage("Please wait a moment while config is being saved.");
     scoped.Show();
@@ -86,21 +86,26 @@ TEST(NoticeDialogTest, KeysThatCloseAndKeysThatDoNot) {
     bool closes;
   };
   const Case cases[] = {
-      {"CWAITDLG", kEscape, false},      {"CWAITDLG", kCloseBox, false},
-      {"CWAITDLG", kEnter, false},       {"CERRORSDLG", kEscape, true},
-      {"CERRORSDLG", kCloseBox, true},   {"CERRORSDLG", kOk, true},
-      {"CERRORSDLG", kEnter, false},     {"CLANEXITDLG", kEscape, false},
-      {"CLANEXITDLG", kCloseBox, false}, {"CLANEXITDLG", kOk, true},
-      {"CLANEXITDLG", kEnter, true},
+      {"WaitWindow", kEscape, false},
+      {"WaitWindow", kCloseBox, false},
+      {"WaitWindow", kEnter, false},
+      {"PossibleErrorsDialog", kEscape, true},
+      {"PossibleErrorsDialog", kCloseBox, true},
+      {"PossibleErrorsDialog", kOk, true},
+      {"PossibleErrorsDialog", kEnter, false},
+      {"LanChangeNotice", kEscape, false},
+      {"LanChangeNotice", kCloseBox, false},
+      {"LanChangeNotice", kOk, true},
+      {"LanChangeNotice", kEnter, true},
   };
   for (const Case& c : cases) {
     RecordingDesktop desktop;
     VirtualClock clock;
     std::unique_ptr<Dialog> dialog;
     const std::string name = c.name;
-    if (name == "CWAITDLG") dialog = std::make_unique<CWAITDLG>(desktop, clock);
-    if (name == "CERRORSDLG") dialog = std::make_unique<CERRORSDLG>(desktop);
-    if (name == "CLANEXITDLG") dialog = std::make_unique<CLANEXITDLG>(desktop);
+    if (name == "WaitWindow") dialog = std::make_unique<WaitWindow>(desktop, clock);
+    if (name == "PossibleErrorsDialog") dialog = std::make_unique<PossibleErrorsDialog>(desktop);
+    if (name == "LanChangeNotice") dialog = std::make_unique<LanChangeNotice>(desktop);
     switch (c.key) {
       case kEscape:
         dialog->OnCancelKey();
@@ -121,7 +126,7 @@ TEST(NoticeDialogTest, KeysThatCloseAndKeysThatDoNot) {
 
 TEST(NoticeDialogTest, FixedTextsAndCaptions) {
   RecordingDesktop desktop;
-  CLANEXITDLG lanExit(desktop);
+  LanChangeNotice lanExit(desktop);
   EXPECT_EQ(lanExit.form().caption(), "Exiting program due to LAN IP changes...");
   EXPECT_EQ(lanExit.form()["upper"].text,
             "The link to Quorvik will be lost as you have changed the subnet of the router's "

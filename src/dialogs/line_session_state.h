@@ -1,7 +1,7 @@
 // LineSessionState: the run's record of the router's WAN side (WanReading,
 // what the Line Configuration page last read or applied) with the flags
 // that tie that page, the Multiple PVC dialog and the DHCP page together.
-// One record for the whole run, owned by CRouterConsoleApp beside
+// One record for the whole run, owned by ConsoleApp beside
 // UnsavedChanges and handed by reference to the pages and dialogs that
 // share it; no locking (one UI thread).
 #pragma once

@@ -1,9 +1,9 @@
 #include "dialogs/script_run.h"
 
-#include "channel/command_channel.h"
 #include "channel/channel_reporter.h"
+#include "channel/command_channel.h"
 #include "channel/refusal.h"
-#include "dialogs/cwaitdlg.h"
+#include "dialogs/wait_window.h"
 
 namespace quorvik {
 
@@ -147,7 +147,7 @@ bool ClosesAfter(std::string_view line) {
 // are not read yet.
 class ScriptRun {
  public:
-  ScriptRun(const Script& script, CommandChannel& channel, CWAITDLG& wait, ScriptPolicy policy)
+  ScriptRun(const Script& script, CommandChannel& channel, WaitWindow& wait, ScriptPolicy policy)
       : steps_(script.steps()),
         channel_(channel),
         wait_(wait),
@@ -332,7 +332,7 @@ class ScriptRun {
 
   const std::vector<ScriptStep>& steps_;
   CommandChannel& channel_;
-  CWAITDLG& wait_;
+  WaitWindow& wait_;
   const bool stop_;
   ScriptOutcome outcome_;
   std::vector<Pending> pending_;
@@ -340,7 +340,7 @@ class ScriptRun {
 
 }  // namespace
 
-ScriptOutcome RunScript(const Script& script, CommandChannel& channel, CWAITDLG& wait,
+ScriptOutcome RunScript(const Script& script, CommandChannel& channel, WaitWindow& wait,
                         ScriptPolicy policy) {
   // The Wait window's steps hold the run only in the fixed pace.
   wait.SetPace(channel.pace());
@@ -349,24 +349,20 @@ ScriptOutcome RunScript(const Script& script, CommandChannel& channel, CWAITDLG&
   return outcome;
 }
 
-
 std::string DescribeScriptFailure(const ScriptOutcome& outcome) {
   if (outcome.ok) return {};
   const ScriptStep& s = outcome.failed;
   if (!outcome.refusedLine.empty()) {
-    const std::string refused = "The router refused the line \"" +
-                                ShownLine(outcome.refusedLine) + "\", answering \"" +
-                                outcome.refusal + "\".";
+    const std::string refused = "The router refused the line \"" + ShownLine(outcome.refusedLine) +
+                                "\", answering \"" + outcome.refusal + "\".";
     if (outcome.batchExecuted) {
       return refused + " It had already run the new set-up before; check the router's set-up.";
     }
     if (outcome.refusedLine == kBatchExecute) {
-      return refused +
-             " The router may hold part of the new set-up; check it and apply again.";
+      return refused + " The router may hold part of the new set-up; check it and apply again.";
     }
     if (!outcome.runsBatch && !outcome.changeTaken) return refused + " Nothing else was sent.";
-    return refused +
-           " The lines after it were not sent" +
+    return refused + " The lines after it were not sent" +
            std::string(outcome.runsBatch ? " and the router did not run the new set-up" : "") +
            ". The router may hold part of the new set-up; check it and apply again.";
   }

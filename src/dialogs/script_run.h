@@ -39,7 +39,7 @@
 namespace quorvik {
 
 class CommandChannel;
-class CWAITDLG;
+class WaitWindow;
 
 struct ScriptStep {
   enum class Kind {
@@ -104,13 +104,13 @@ struct ScriptOutcome {
   // "batch execute" went out but no answer came (a time-out, a closed
   // connection): whether the router ran the batch is not known.
   bool batchUnknown = false;
-  bool changeTaken = false;        // a line that changes the router was taken (answered, not refused)
+  bool changeTaken = false;  // a line that changes the router was taken (answered, not refused)
   // The line the router refused (complete with its line end) and the line
   // of its answer that refuses; both empty when none was refused.
   std::string refusedLine;
   std::string refusal;
-  std::string lastReply;           // the reply of the last kAwait or kReply step
-  bool runsBatch = false;          // the script holds "batch execute"
+  std::string lastReply;   // the reply of the last kAwait or kReply step
+  bool runsBatch = false;  // the script holds "batch execute"
 
   // For a run that went on from an earlier one (an action that asks the
   // person something between two scripts): what the earlier run sent still
@@ -123,12 +123,11 @@ struct ScriptOutcome {
   }
 };
 
-ScriptOutcome RunScript(const Script& script, CommandChannel& channel, CWAITDLG& wait,
+ScriptOutcome RunScript(const Script& script, CommandChannel& channel, WaitWindow& wait,
                         ScriptPolicy policy);
 
 // A command line as a person reads it: without its line end.
 std::string ShownLine(std::string_view line);
-
 
 // What happened, for the one box that ends a stopped run: which step
 // failed, and whether the router may now hold part of the new set-up.

@@ -7,7 +7,7 @@
 #include "channel/command_channel.h"
 #include "channel/testing/fake_connection.h"
 #include "channel/testing/recording_reporter.h"
-#include "dialogs/cwaitdlg.h"
+#include "dialogs/wait_window.h"
 #include "ui/testing/recording_desktop.h"
 
 namespace quorvik {
@@ -56,7 +56,7 @@ class ScriptRunTest : public testing::Test {
   RecordingReporter reporter_;
   CommandChannel channel_;
   RecordingDesktop desktop_;
-  CWAITDLG wait_{desktop_, clock_};
+  WaitWindow wait_{desktop_, clock_};
 };
 
 TEST_F(ScriptRunTest, AWholeRunSendsEveryLineStepsTheBarAndRunsTheBatch) {

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "channel/reply_text.h"
-#include "dialogs/cwaitdlg.h"
+#include "dialogs/wait_window.h"
 
 namespace quorvik {
 
@@ -98,7 +98,7 @@ Script DhcpApplyScript(const DhcpApplyPlan& p) {
         .Step()
         .Send(dhcp + "add range " + p.rangeStart + " " + p.rangeEnd + ";\r\n")
         .Send(dhcp + "add option subnet-mask " + p.subnetMask + ";\r\n")
-        .Step(CWAITDLG::kFinishSteps);
+        .Step(WaitWindow::kFinishSteps);
     if (!p.gateway.empty()) s.Send(dhcp + "add option routers " + p.gateway + ";\r\n");
     if (!p.primaryDns.empty()) {
       std::string servers = p.primaryDns;
@@ -124,7 +124,7 @@ Script DhcpRemoveScript(bool relayEnabled) {
   Script s;
   s.Step()
       .Reconnect(0)
-      .Step(CWAITDLG::kFinishSteps)
+      .Step(WaitWindow::kFinishSteps)
       .Send(dhcp + "flush\r\n")
       .Send(dhcp + "confirm\r\n")
       .Send("dhcpserver reset\r\n");

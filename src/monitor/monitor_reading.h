@@ -1,6 +1,6 @@
 // The DSL Monitoring page's reading of the router's replies, as pure
 // functions: reply texts in, the values the page shows out. No channel, no
-// form; the page (cmonitor.h) sends the commands and shows the values.
+// form; the page (monitor_page.h) sends the commands and shows the values.
 //
 // A refresh reads four replies: "bsp mode", "bsp channel", "bsp line" and
 // "bun list channels". A value whose key a reply lacks keeps what it showed

@@ -13,10 +13,10 @@ TEST(FormTemplatesTest, BoxesThatGoIntoCommandLinesHoldWhatTheLineTakes) {
     const char* id;
     int maxLength;
   } cases[] = {
-      {"CLINE", "vpi", 3},        {"CLINE", "vci", 5},     {"CLINE", "userName", 63},
-      {"CLINE", "password", 63},  {"CMULTIPVC", "vpi", 3}, {"CMULTIPVC", "vci", 5},
-      {"CROUTE", "label", 31},    {"CROUTE", "cost", 5},   {"CROUTE", "timeout", 9},
-      {"CSMNP", "community", 23},
+      {"LinePage", "vpi", 3},        {"LinePage", "vci", 5},       {"LinePage", "userName", 63},
+      {"LinePage", "password", 63},  {"MultiPvcDialog", "vpi", 3}, {"MultiPvcDialog", "vci", 5},
+      {"RoutePage", "label", 31},    {"RoutePage", "cost", 5},     {"RoutePage", "timeout", 9},
+      {"SnmpPage", "community", 23},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Form::Load(c.form)[c.id].maxLength, c.maxLength) << c.form << " " << c.id;

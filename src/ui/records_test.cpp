@@ -82,7 +82,7 @@ TEST(RecordsTest, OneLineRecords) {
 }
 
 TEST(RecordsTest, NoticeJoinsTheErrorsDialogLines) {
-  EXPECT_EQ(NoticeRecord(Form::Load("CERRORSDLG")),
+  EXPECT_EQ(NoticeRecord(Form::Load("PossibleErrorsDialog")),
             "notice Possible Errors: 1. Please check that the DSL Router is On. | "
             "2. Check that the Ethernet cable is connected properly between the Network Card "
             "and the DSL Router. | 3. Please check that the IP address of network card belongs "

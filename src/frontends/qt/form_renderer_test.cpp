@@ -223,7 +223,7 @@ namespace {
 // ATM Data's values and units stand under Downstream's.
 TEST(FormRendererTest, GroupsInARowOrColumnShareTheirWidths) {
   QtDesktop desktop;
-  Dialog dialog(desktop, Form::Load("CMONITOR"));
+  Dialog dialog(desktop, Form::Load("MonitorPage"));
   WithWindow(desktop, dialog, [&](FormWindow& window) {
     const FormRenderer& r = window.renderer();
     const auto right = [&](const char* id) {
@@ -250,7 +250,7 @@ namespace {
 // the room: the Route Table, SNMP and Inbound lists hold many rows.
 TEST(FormRendererTest, AListGrowsWithItsWindow) {
   QtDesktop desktop;
-  for (const char* name : {"CINBOUND", "CROUTE", "CSMNP", "CMULTIPVC"}) {
+  for (const char* name : {"InboundDialog", "RoutePage", "SnmpPage", "MultiPvcDialog"}) {
     SCOPED_TRACE(name);
     Dialog dialog(desktop, Form::Load(name));
     WithWindow(desktop, dialog, [&](FormWindow& window) {
@@ -347,7 +347,7 @@ namespace {
 // the Log In dialog) can be selected and copied.
 TEST(FormRendererTest, IdleButtonsAreHiddenAndTextsCanBeSelected) {
   QtDesktop desktop;
-  Dialog about(desktop, Form::Load("CABOUTDLG"));
+  Dialog about(desktop, Form::Load("AboutBox"));
   about.form()["ok"].onClick = [&] { about.EndDialog(kIdOk); };
   WithWindow(desktop, about, [&](FormWindow& window) {
     const FormRenderer& r = window.renderer();
@@ -357,7 +357,7 @@ TEST(FormRendererTest, IdleButtonsAreHiddenAndTextsCanBeSelected) {
     desktop.SyncAll();
     EXPECT_FALSE(r.WidgetOf("ok")->isHidden());
   });
-  Dialog login(desktop, Form::Load("CLOGIN"));
+  Dialog login(desktop, Form::Load("LoginDialog"));
   login.form()["hint"].text = "Demo router password: s3cret";
   login.form()["hint"].flags.hidden = false;
   WithWindow(desktop, login, [&](FormWindow& window) {

@@ -181,7 +181,7 @@ int Main(int argc, char** argv) {
                        demo ? demo->password() : std::string()};
   services.pace = pace.value_or(SavedPace(*settings));
   services.waitHook = &desktop.waitHook();
-  CRouterConsoleApp console(desktop, services);
+  ConsoleApp console(desktop, services);
   desktop.AddMenuToggle(PaceToggle(console.channel(), *settings));
   const int status = console.Run();
   if (demo) demo->Stop();

@@ -62,7 +62,8 @@ TEST_F(QtConsoleTest, LogInMonitorAndClose) {
   std::string linkStatus, downRate, hint;
   bool loggedInAfterTyping = false;
   desktop.SetShownObserver([&](const QtDesktop::Shown& shown) {
-    if (shown.kind == QtDesktop::WindowKind::kModal && shown.dialog->form().name() == "CLOGIN") {
+    if (shown.kind == QtDesktop::WindowKind::kModal &&
+        shown.dialog->form().name() == "LoginDialog") {
       auto* window = static_cast<FormWindow*>(shown.window);
       QTimer::singleShot(0, window, [&, window] {
         const FormRenderer& r = window->renderer();
@@ -77,7 +78,7 @@ TEST_F(QtConsoleTest, LogInMonitorAndClose) {
         SheetWindow& window = *desktop.sheetWindow();
         const auto& pages = window.sheet().pages();
         const auto monitor = std::find_if(pages.begin(), pages.end(), [](const Page* p) {
-          return p->form().name() == "CMONITOR";
+          return p->form().name() == "MonitorPage";
         });
         ASSERT_NE(monitor, pages.end());
         const int index = int(monitor - pages.begin());
@@ -100,8 +101,8 @@ TEST_F(QtConsoleTest, LogInMonitorAndClose) {
   });
   watchdog.start(30000);
 
-  CRouterConsoleApp app(desktop, AppServices{network, clock, settings, nullptr, "default.dat",
-                                             "Demo router password: s3cret"});
+  ConsoleApp app(desktop, AppServices{network, clock, settings, nullptr, "default.dat",
+                                      "Demo router password: s3cret"});
   EXPECT_EQ(app.Run(), 0);
 
   EXPECT_EQ(hint, "Demo router password: s3cret");
@@ -128,7 +129,7 @@ TEST_F(QtConsoleTest, AClickDuringTheDslRefreshEndsItAndRunsRightAfter) {
   std::string linkBefore, linkAfter, rateAfter;
   desktop.SetShownObserver([&](const QtDesktop::Shown& shown) {
     using Kind = QtDesktop::WindowKind;
-    if (shown.kind == Kind::kModal && shown.dialog->form().name() == "CLOGIN") {
+    if (shown.kind == Kind::kModal && shown.dialog->form().name() == "LoginDialog") {
       auto* window = static_cast<FormWindow*>(shown.window);
       QTimer::singleShot(0, window, [window] {
         QTest::keyClicks(qobject_cast<QLineEdit*>(window->renderer().WidgetOf("password")),
@@ -151,7 +152,7 @@ TEST_F(QtConsoleTest, AClickDuringTheDslRefreshEndsItAndRunsRightAfter) {
         const auto& pages = window.sheet().pages();
         const int index =
             int(std::find_if(pages.begin(), pages.end(),
-                             [](const Page* p) { return p->form().name() == "CMONITOR"; }) -
+                             [](const Page* p) { return p->form().name() == "MonitorPage"; }) -
                 pages.begin());
         ASSERT_LT(index, int(pages.size()));
         Page& monitor = *pages[index];
@@ -186,7 +187,7 @@ TEST_F(QtConsoleTest, AClickDuringTheDslRefreshEndsItAndRunsRightAfter) {
 
   AppServices services{network, waits, settings, nullptr, "default.dat", ""};
   services.waitHook = &desktop.waitHook();
-  CRouterConsoleApp app(desktop, std::move(services));
+  ConsoleApp app(desktop, std::move(services));
   EXPECT_EQ(app.Run(), 0);
 
   EXPECT_EQ(linkBefore, "Alive");
@@ -228,12 +229,12 @@ TEST_F(QtConsoleTest, SheetMenuReachesAboutAndTheFactoryDefaultRunEndsTheSheet) 
       case Kind::kModal: {
         auto* window = static_cast<FormWindow*>(shown.window);
         seen.push_back(shown.dialog->form().name());
-        if (seen.back() == "CLOGIN") {
+        if (seen.back() == "LoginDialog") {
           QTimer::singleShot(0, window, [window] {
             QTest::keyClicks(qobject_cast<QLineEdit*>(window->renderer().WidgetOf("password")),
                              "s3cret");
           });
-        } else if (seen.back() == "CABOUTDLG") {
+        } else if (seen.back() == "AboutBox") {
           firmware = qobject_cast<QLineEdit*>(window->renderer().WidgetOf("firmware"))
                          ->text()
                          .toStdString();
@@ -287,12 +288,12 @@ TEST_F(QtConsoleTest, SheetMenuReachesAboutAndTheFactoryDefaultRunEndsTheSheet) 
   });
   watchdog.start(30000);
 
-  CRouterConsoleApp app(desktop,
-                        AppServices{network, clock, settings, nullptr, defaults.toStdString(), ""});
+  ConsoleApp app(desktop,
+                 AppServices{network, clock, settings, nullptr, defaults.toStdString(), ""});
   EXPECT_EQ(app.Run(), 0);
 
   EXPECT_EQ(seen, (std::vector<std::string>{
-                      "CLOGIN", "sheet Quorvik", "CABOUTDLG",
+                      "LoginDialog", "sheet Quorvik", "AboutBox",
                       "Help: Do you want to load default factory settings?", "Wait",
                       "Config Success: Default factory settings are loaded successfully. Please "
                       "run the Quorvik again."}));
@@ -401,11 +402,11 @@ TEST_F(QtConsoleTest, SaveRestoreAndDiscardFromTheMenu) {
   });
   watchdog.start(30000);
 
-  CRouterConsoleApp app(desktop, AppServices{network, clock, settings, nullptr, "default.dat", ""});
+  ConsoleApp app(desktop, AppServices{network, clock, settings, nullptr, "default.dat", ""});
   EXPECT_EQ(app.Run(), 0);
 
   EXPECT_EQ(seen, (std::vector<std::string>{
-                      "CLOGIN", "file Save Snapshot",
+                      "LoginDialog", "file Save Snapshot",
                       "Please wait a moment while the router's set-up is being read.",
                       "Complete: The router's set-up is saved in " + file.toStdString() + ".",
                       "file Restore Snapshot (open)",
@@ -488,7 +489,7 @@ TEST_F(QtConsoleTest, TheFastExchangesEntryChecksAndRemembersThePace) {
 
   AppServices services{network, clock, settings, nullptr, "default.dat", ""};
   services.pace = Pace::kFixed;
-  CRouterConsoleApp app(desktop, services);
+  ConsoleApp app(desktop, services);
   desktop.AddMenuToggle(PaceToggle(app.channel(), settings));
   EXPECT_EQ(app.Run(), 0);
 

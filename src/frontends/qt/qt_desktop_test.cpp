@@ -30,9 +30,9 @@
 #include <functional>
 #include <memory>
 
-#include "dialogs/cerrorsdlg.h"
-#include "dialogs/clanexitdlg.h"
-#include "dialogs/cwaitdlg.h"
+#include "dialogs/lan_change_notice.h"
+#include "dialogs/possible_errors_dialog.h"
+#include "dialogs/wait_window.h"
 #include "frontends/qt/form_renderer.h"
 #include "frontends/qt/form_window.h"
 #include "frontends/qt/sheet_window.h"
@@ -65,8 +65,8 @@ TEST(QtDesktopTest, KeysAndTheCloseBoxGoToTheDialog) {
     bool ends;
     int result;
   };
-  auto errors = [](Desktop& d) { return std::make_unique<CERRORSDLG>(d); };
-  auto lanExit = [](Desktop& d) { return std::make_unique<CLANEXITDLG>(d); };
+  auto errors = [](Desktop& d) { return std::make_unique<PossibleErrorsDialog>(d); };
+  auto lanExit = [](Desktop& d) { return std::make_unique<LanChangeNotice>(d); };
   const Case cases[] = {
       {"errors escape", errors, Act::kEscape, true, kIdCancel},
       {"errors close box", errors, Act::kCloseBox, true, kIdCancel},
@@ -172,7 +172,7 @@ edit routerAddress "Router IP Address:" row=0 col=0
 TEST(QtDesktopTest, WaitWindowHasNoTitleBarTakesNoInputAndShowsEachStep) {
   QtDesktop desktop;
   VirtualClock clock;
-  CWAITDLG wait(desktop, clock);
+  WaitWindow wait(desktop, clock);
   wait.ResetProgress();
   wait.SetMessage("Please wait a moment while config is being saved.");
   wait.Show();
@@ -870,7 +870,7 @@ TEST(QtDesktopTest, SheetEndedInsideNestedBoxesEndsItsLoopAndDropsHeldTimers) {
   page.form()["work"].onClick = [&] {
     desktop.SetTimer(page, 5);
     if (!desktop.AskYesNo("Do you want to load default factory settings?", "Help")) return;
-    CWAITDLG wait(desktop, clock);
+    WaitWindow wait(desktop, clock);
     wait.ResetProgress();
     wait.Show();
     const QDeadlineTimer guard(10000);

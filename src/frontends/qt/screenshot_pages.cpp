@@ -27,10 +27,10 @@
 #include <set>
 #include <vector>
 
-#include "app/cgeneral.h"
 #include "app/console_app.h"
 #include "app/discard_changes.h"
-#include "dialogs/clanexitdlg.h"
+#include "app/general_page.h"
+#include "dialogs/lan_change_notice.h"
 #include "dialogs/page_list_read.h"
 #include "frontends/qt/artwork.h"
 #include "frontends/qt/chart_window.h"
@@ -41,9 +41,9 @@
 #include "frontends/qt/screenshot_tour.h"
 #include "frontends/qt/sheet_window.h"
 #include "frontends/qt/window_placement.h"
-#include "line/cline.h"
-#include "monitor/cmonitor.h"
-#include "multipvc/cmultipvc.h"
+#include "line/line_page.h"
+#include "monitor/monitor_page.h"
+#include "multipvc/multi_pvc_dialog.h"
 #include "platform/clock.h"
 #include "platform/settings_store.h"
 #include "sim/router_setups.h"
@@ -73,7 +73,7 @@ void Tour::NextPage(Sheet& sheet, int index) {
     return;
   }
   Page* page = sheet.pages()[index];
-  if (dynamic_cast<CLINE*>(page) && !page->shown()) {
+  if (dynamic_cast<LinePage*>(page) && !page->shown()) {
     // What a page looks like while its first read runs: its tab chosen,
     // its controls disabled and empty, the sheet's status saying why.
     // (The tour's router answers at once, so the moment is staged, not
@@ -97,7 +97,7 @@ void Tour::NextPage(Sheet& sheet, int index) {
     const QSignalBlocker quiet(window.tabs());
     window.tabs()->setCurrentIndex(sheet.activeIndex());
   }
-  const bool firstLineRead = dynamic_cast<CLINE*>(page) && !page->shown();
+  const bool firstLineRead = dynamic_cast<LinePage*>(page) && !page->shown();
   // The Line page's first read meets a router that stops answering after
   // its first listing: one box, the page disabled with "Read again".
   if (firstLineRead) RouterGone(true);
@@ -107,18 +107,18 @@ void Tour::NextPage(Sheet& sheet, int index) {
     RouterGone(false);
     ClickButton(index, "readAgain");
   }
-  if (auto* monitor = dynamic_cast<CMONITOR*>(page)) {
+  if (auto* monitor = dynamic_cast<MonitorPage*>(page)) {
     WaitForHistory(sheet, index, *monitor);
     return;
   }
-  if (dynamic_cast<CLINE*>(page)) {
-    Later([this, &sheet, index] { LinePage(sheet, index, 0); }, 300);
+  if (dynamic_cast<LinePage*>(page)) {
+    Later([this, &sheet, index] { LinePageRig(sheet, index, 0); }, 300);
     return;
   }
   Later(
       [this, &sheet, index, page] {
         Save(*desktop_.sheetWindow(), "page_" + FileName(page->form().caption()));
-        if (page->form().name() == "CROUTE") RouteAddPreview(*page, index);
+        if (page->form().name() == "RoutePage") RouteAddPreview(*page, index);
         NextPage(sheet, index + 1);
       },
       300);
@@ -141,7 +141,7 @@ void Tour::RouteAddPreview(Page& page, int index) {
 void Tour::Resized(Sheet& sheet) {
   SheetWindow& window = *desktop_.sheetWindow();
   for (int i = 0; i < int(sheet.pages().size()); ++i) {
-    if (sheet.pages()[i]->form().name() == "CROUTE") window.tabs()->setCurrentIndex(i);
+    if (sheet.pages()[i]->form().name() == "RoutePage") window.tabs()->setCurrentIndex(i);
   }
   const QSize before = window.size();
   window.resize(before + QSize(240, 160));
@@ -159,7 +159,7 @@ void Tour::Resized(Sheet& sheet) {
       200);
 }
 
-void Tour::LinePage(Sheet& sheet, int index, int protocol) {
+void Tour::LinePageRig(Sheet& sheet, int index, int protocol) {
   static const char* const kProtocols[][2] = {
       {"protoBridged", "bridged"}, {"protoRouted", "routed"},
       {"protoIpoa", "ipoa"},       {"protoPppoa", "pppoa"},
@@ -172,7 +172,7 @@ void Tour::LinePage(Sheet& sheet, int index, int protocol) {
     Later(
         [this, &sheet, index, protocol, base] {
           Save(*desktop_.sheetWindow(), base + "_" + kProtocols[protocol][1]);
-          LinePage(sheet, index, protocol + 1);
+          LinePageRig(sheet, index, protocol + 1);
         },
         100);
     return;
@@ -193,7 +193,7 @@ void Tour::LinePage(Sheet& sheet, int index, int protocol) {
       200);
 }
 
-void Tour::WaitForHistory(Sheet& sheet, int index, CMONITOR& monitor) {
+void Tour::WaitForHistory(Sheet& sheet, int index, MonitorPage& monitor) {
   if (int(monitor.history().samples().size()) < kHistorySamples) {
     Later([this, &sheet, index, &monitor] { WaitForHistory(sheet, index, monitor); }, 250);
     return;
@@ -205,7 +205,7 @@ void Tour::WaitForHistory(Sheet& sheet, int index, CMONITOR& monitor) {
   WaitForLink(sheet, index, monitor, "Idle");
 }
 
-void Tour::WaitForLink(Sheet& sheet, int index, CMONITOR& monitor, const std::string& state) {
+void Tour::WaitForLink(Sheet& sheet, int index, MonitorPage& monitor, const std::string& state) {
   if (monitor.form()["linkStatus"].text != state) {
     Later([this, &sheet, index, &monitor, state] { WaitForLink(sheet, index, monitor, state); },
           250);
@@ -219,7 +219,7 @@ void Tour::WaitForLink(Sheet& sheet, int index, CMONITOR& monitor, const std::st
   RefreshShots(sheet, index, monitor);
 }
 
-void Tour::RefreshShots(Sheet& sheet, int index, CMONITOR& monitor) {
+void Tour::RefreshShots(Sheet& sheet, int index, MonitorPage& monitor) {
   SheetWindow& window = *desktop_.sheetWindow();
   QWidget* history = window.page(index).WidgetOf("history");
   waits_.SetWaitHook(&desktop_.waitHook());
@@ -272,7 +272,7 @@ void Tour::CloseWithTheRouterGone(Sheet& sheet) {
   window.okButton()->click();
   RouterGone(false);
   for (int i = 0; i < int(sheet.pages().size()); ++i) {
-    if (sheet.pages()[i]->form().name() == "CROUTE") window.tabs()->setCurrentIndex(i);
+    if (sheet.pages()[i]->form().name() == "RoutePage") window.tabs()->setCurrentIndex(i);
   }
   window.tabs()->setCurrentIndex(0);
 }

@@ -29,10 +29,10 @@
 #include <set>
 #include <vector>
 
-#include "app/cgeneral.h"
 #include "app/console_app.h"
 #include "app/discard_changes.h"
-#include "dialogs/clanexitdlg.h"
+#include "app/general_page.h"
+#include "dialogs/lan_change_notice.h"
 #include "dialogs/page_list_read.h"
 #include "frontends/qt/artwork.h"
 #include "frontends/qt/chart_window.h"
@@ -42,9 +42,9 @@
 #include "frontends/qt/qt_desktop.h"
 #include "frontends/qt/sheet_window.h"
 #include "frontends/qt/window_placement.h"
-#include "line/cline.h"
-#include "monitor/cmonitor.h"
-#include "multipvc/cmultipvc.h"
+#include "line/line_page.h"
+#include "monitor/monitor_page.h"
+#include "multipvc/multi_pvc_dialog.h"
 #include "platform/clock.h"
 #include "platform/settings_store.h"
 #include "sim/router_setups.h"
@@ -173,9 +173,9 @@ void Tour::OnShown(const QtDesktop::Shown& shown) {
       // refused (the tour's router keeps its set-up), and closing
       // unsaved; the retrain and the defaults go ahead.
       const QString text = qobject_cast<QMessageBox*>(shown.window)->text();
-      if (text == QString::fromLatin1(CGENERAL::kNotSavedQuestion)) {
+      if (text == QString::fromLatin1(GeneralPage::kNotSavedQuestion)) {
         Box(*shown.window, "question_close_anyway", QMessageBox::No);
-      } else if (text == QString::fromLatin1(CMULTIPVC::kDiscardQuestion)) {
+      } else if (text == QString::fromLatin1(MultiPvcDialog::kDiscardQuestion)) {
         Box(*shown.window, "question_discard_pvcs", QMessageBox::No);
       } else if (text == QString::fromLatin1(kDiscardQuestion)) {
         Box(*shown.window, "question_discard", QMessageBox::No);
@@ -239,7 +239,7 @@ void Tour::MenuShot() {
 }
 
 void Tour::Extras() {
-  CLANEXITDLG lanExit(desktop_);
+  LanChangeNotice lanExit(desktop_);
   desktop_.RunModal(lanExit);
   for (const std::string& name : FormTemplateNames()) {
     Dialog dialog(desktop_, Form::Load(name));
@@ -277,20 +277,20 @@ void Tour::Modal(Dialog& dialog, QWidget& window) {
     desktop_.gate().Run([&dialog] { dialog.EndDialog(kIdCancel); });
     return;
   }
-  if (name == "CLOGIN") {
+  if (name == "LoginDialog") {
     Save(window, "login");
     Later([this, &dialog] { Login(dialog); });
-  } else if (name == "CERRORSDLG") {
+  } else if (name == "PossibleErrorsDialog") {
     // Shown again by the save on close with the router gone.
     if (!saved_.count("possible_errors")) Save(window, "possible_errors");
     Later([this, &dialog] { Click(desktop_, dialog, "ok"); });
-  } else if (name == "CABOUTDLG") {
+  } else if (name == "AboutBox") {
     Save(window, "about");
     Later([this, &dialog] { Click(desktop_, dialog, "ok"); });
-  } else if (name == "CINBOUND") {
+  } else if (name == "InboundDialog") {
     Save(window, "inbound");
     Later([this, &dialog] { Click(desktop_, dialog, "exit"); });
-  } else if (name == "CMULTIPVC") {
+  } else if (name == "MultiPvcDialog") {
     // The router's eight PVCs, on a small screen over the sheet; then a
     // ninth that the table refuses (the form keeps it), a Remove, and
     // Escape, which asks before the change is discarded.
@@ -309,7 +309,7 @@ void Tour::Modal(Dialog& dialog, QWidget& window) {
       QApplication::sendEvent(&window, &escape);
       Click(desktop_, dialog, "close");
     });
-  } else if (name == "CLANEXITDLG") {
+  } else if (name == "LanChangeNotice") {
     Save(window, "lan_exit");
     Later([this, &dialog] { Click(desktop_, dialog, "ok"); });
   } else {
@@ -382,7 +382,7 @@ void Tour::Box(QWidget& window, const char* name, QMessageBox::StandardButton pr
 
 void Tour::Repainted(Dialog& dialog, QWidget& window) {
   const Control* bar = dialog.form().Find("progress");
-  if (dialog.form().name() == "CWAITDLG" && bar && bar->pos >= 100 && !saved_.count("wait")) {
+  if (dialog.form().name() == "WaitWindow" && bar && bar->pos >= 100 && !saved_.count("wait")) {
     Save(window, "wait");
   }
 }

@@ -26,7 +26,7 @@
 
 namespace quorvik {
 
-class CMONITOR;
+class MonitorPage;
 namespace shots {
 
 inline constexpr char kPassword[] = "admin";
@@ -92,17 +92,17 @@ class Tour {
 
   // The Line Configuration page as read, then in each encapsulation, then
   // its Inbound dialog.
-  void LinePage(Sheet& sheet, int index, int protocol);
+  void LinePageRig(Sheet& sheet, int index, int protocol);
 
   // The monitoring page refreshes every three seconds: a few refreshes give
   // the history chart something to draw.
-  void WaitForHistory(Sheet& sheet, int index, CMONITOR& monitor);
-  void WaitForLink(Sheet& sheet, int index, CMONITOR& monitor, const std::string& state);
+  void WaitForHistory(Sheet& sheet, int index, MonitorPage& monitor);
+  void WaitForLink(Sheet& sheet, int index, MonitorPage& monitor, const std::string& state);
 
   // A timer refresh in progress (the window takes input; the pointer is
   // the normal one), then one that finds the router gone, and "Read again"
   // once it is back.
-  void RefreshShots(Sheet& sheet, int index, CMONITOR& monitor);
+  void RefreshShots(Sheet& sheet, int index, MonitorPage& monitor);
 
   // The router stops answering after its next command line, and takes no
   // login; or it is back.

@@ -86,7 +86,7 @@ int RunScreenshotTour(const std::string& dirName) {
                          defaults.toStdString(),
                          std::string("Demo router password: ") + kPassword};
     services.waitHook = &desktop.waitHook();
-    CRouterConsoleApp app(desktop, std::move(services));
+    ConsoleApp app(desktop, std::move(services));
     app.Run();
   }
   tour.Extras();

@@ -59,7 +59,7 @@ TEST(WindowPlacementTest, TheWholeFrameLandsOnTheScreen) {
 // 1024 by 600 screen with its frame.
 TEST(WindowPlacementTest, TheMultiplePvcDialogFitsA1024By600Screen) {
   QtDesktop desktop;
-  Dialog dialog(desktop, Form::Load("CMULTIPVC"));
+  Dialog dialog(desktop, Form::Load("MultiPvcDialog"));
   QSize size;
   desktop.SetShownObserver([&](const QtDesktop::Shown& shown) {
     size = shown.window->minimumSizeHint().expandedTo(shown.window->minimumSize());

@@ -10,7 +10,7 @@ void ExecReporter::ShowMessage(const std::string& text, const std::string& capti
 }
 
 void ExecReporter::ShowPossibleErrors() {
-  out_ << NoticeRecord(Form::Load("CERRORSDLG")) << '\n' << std::flush;
+  out_ << NoticeRecord(Form::Load("PossibleErrorsDialog")) << '\n' << std::flush;
 }
 
 }  // namespace quorvik

@@ -98,7 +98,7 @@ int RunConsole(const RunRequest& request, std::ostream& out, std::ostream& err) 
   services.changes.preview = request.preview;
   services.changes.dryRun = request.dryRun;
   services.pace = request.pace.value_or(SavedPace(*settings));
-  CRouterConsoleApp app(desktop, services);
+  ConsoleApp app(desktop, services);
   const int status = app.Run();
   out.flush();
   return status;

@@ -12,8 +12,8 @@
 #include "app/snapshot_diff.h"
 #include "app/snapshot_reader.h"
 #include "channel/command_channel.h"
-#include "dialogs/cwaitdlg.h"
 #include "dialogs/script_run.h"
+#include "dialogs/wait_window.h"
 #include "frontends/text/exec_command.h"
 #include "platform/escape.h"
 #include "platform/whole_file.h"
@@ -169,7 +169,7 @@ int RunRestore(CommandChannel& channel, Clock& clock, MessageLog& log,
 int RunDiscard(CommandChannel& channel, Clock& clock, ChannelReporter& shown) {
   if (!channel.RouterLogin()) return kExitLoginFailed;
   QuietDesktop desktop(shown);
-  CWAITDLG wait(desktop, clock);
+  WaitWindow wait(desktop, clock);
   const ScriptOutcome outcome =
       RunScript(DiscardScript(), channel, wait, ScriptPolicy::kStopAtFirstFailure);
   channel.DropConnection();

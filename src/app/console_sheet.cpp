@@ -1,0 +1,89 @@
+#include "app/console_sheet.h"
+
+#include "app/about_box.h"
+#include "app/discard_changes.h"
+#include "app/general_page.h"
+#include "app/load_factory_defaults.h"
+#include "app/restore_snapshot.h"
+#include "app/save_snapshot.h"
+#include "dialogs/change_runner.h"
+#include "lan/dhcp_page.h"
+#include "lan/route_page.h"
+#include "lan/snmp_page.h"
+#include "line/line_page.h"
+#include "monitor/monitor_page.h"
+#include "platform/settings_store.h"
+#include "ui/desktop.h"
+
+namespace quorvik {
+
+ConsoleSheet::ConsoleSheet(Desktop& desktop, SheetServices services)
+    : Sheet(desktop, kCaption),
+      services_(std::move(services)),
+      context_{desktop,
+               *this,
+               services_.channel,
+               services_.clock,
+               services_.settings,
+               services_.unsavedChanges,
+               services_.lineSession,
+               services_.changes} {
+  // The pages in tab order, one line each.
+  AddOwnedPage<GeneralPage>();
+  AddOwnedPage<LinePage>();
+  AddOwnedPage<RoutePage>();
+  AddOwnedPage<DhcpPage>();
+  AddOwnedPage<SnmpPage>();
+  AddOwnedPage<MonitorPage>();
+
+  AddMenuEntry("", 0);
+  AddMenuEntry("&About...", kAboutCommand);
+  AddMenuEntry("", 0);
+  AddMenuEntry("&LoadDefaultConfiguration", kLoadDefaultsCommand);
+  AddMenuEntry("", 0);
+  AddMenuEntry("Save Snapshot...", kSaveSnapshotCommand);
+  AddMenuEntry("Restore Snapshot...", kRestoreSnapshotCommand);
+  AddMenuEntry("Discard Unsaved Changes...", kDiscardCommand);
+  if (services_.changes) {
+    AddMenuEntry("", 0);
+    AddCheckableMenuEntry("&Preview Commands Before Sending", kPreviewCommand,
+                          services_.changes->preview);
+  }
+}
+
+ConsoleSheet::~ConsoleSheet() = default;
+
+void ConsoleSheet::OnSysCommand(unsigned command) {
+  switch (command & ~0xFu) {
+    case kAboutCommand: {
+      AboutBox about(desktop(), services_.channel);
+      desktop().RunModal(about);
+      break;
+    }
+    case kLoadDefaultsCommand:
+      LoadFactoryDefaults(context_, services_.defaultsFile);
+      break;
+    case kPreviewCommand:
+      if (services_.changes) {
+        services_.changes->preview = !services_.changes->preview;
+        SetMenuChecked(kPreviewCommand, services_.changes->preview);
+        services_.settings.WriteValue(kPreviewSetting, services_.changes->preview ? "1" : "0");
+      }
+      break;
+    case kSaveSnapshotCommand:
+      SaveSnapshotFromMenu(*this, services_.channel, services_.clock, services_.channelReports);
+      break;
+    case kRestoreSnapshotCommand:
+      RestoreSnapshotFromMenu(*this, services_.channel, services_.clock, services_.channelReports,
+                              services_.settings, services_.unsavedChanges);
+      break;
+    case kDiscardCommand:
+      DiscardUnsavedChanges(*this, services_.channel, services_.clock, services_.unsavedChanges,
+                            services_.changes);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace quorvik

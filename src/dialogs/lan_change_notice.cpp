@@ -1,0 +1,9 @@
+#include "dialogs/lan_change_notice.h"
+
+namespace quorvik {
+
+LanChangeNotice::LanChangeNotice(Desktop& desktop) : Dialog(desktop, Form::Load("LanChangeNotice")) {
+  form()["ok"].onClick = [this] { EndDialog(kIdOk); };
+}
+
+}  // namespace quorvik

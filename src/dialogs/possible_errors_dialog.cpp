@@ -1,0 +1,9 @@
+#include "dialogs/possible_errors_dialog.h"
+
+namespace quorvik {
+
+PossibleErrorsDialog::PossibleErrorsDialog(Desktop& desktop) : Dialog(desktop, Form::Load("PossibleErrorsDialog")) {
+  form()["ok"].onClick = [this] { EndDialog(kIdOk); };
+}
+
+}  // namespace quorvik

@@ -1,0 +1,81 @@
+// DhcpPage: the sheet's "DHCP" page, the router's DHCP server (one subnet:
+// network ID, mask, address range, gateway, two DNS servers, lease in
+// days) and its DNS relay (a static server, or none so that PPP DNS server
+// discovery serves).
+//
+// It reads the router once, at its first showing ("ppp config",
+// "dhcpserver config", "dnsrelay status"). Apply checks the form in a fixed
+// order (the first failure shows one box captioned "Error" and nothing is
+// sent), then sends the DHCP server's block with the Wait window when DHCP
+// is enabled, and sets or resets the relay. Remove DHCP empties the DHCP
+// server. Both run as scripts that stop at the first line the router did
+// not take: they then end in one box captioned "Error" that says what
+// happened, never in a success box, and UnsavedChanges is set only when a
+// change reached the router. A failed fresh login stops them with nothing
+// sent.
+//
+// DnsDiscoveryActive (LineSessionState) ties the page to the Line page: the
+// relay check box is usable only while it is 0; Apply and leaving the page
+// set it from the relay.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "dialogs/page_context.h"
+#include "lan/dhcp_script.h"
+#include "ui/binding.h"
+#include "ui/dialog.h"
+
+namespace quorvik {
+
+class CommandChannel;
+class Clock;
+struct LineSessionState;
+struct UnsavedChanges;
+
+class DhcpPage : public Page {
+ public:
+  static constexpr std::uint32_t kReadTimeoutMs = 5000;
+
+  explicit DhcpPage(const PageContext& context);
+
+  void OnInitDialog() override;
+  void OnSetActive() override;
+  void OnKillActive() override;
+
+  // The four handlers.
+  void OnApply();
+  void OnRemoveDhcp();
+  void OnEnableDhcp();
+  void OnEnableRelay();
+
+  const DhcpValues& values() const { return values_; }
+
+  // A page that only reads (a snapshot of the router): its opening leaves
+  // out the one change it would send, the relay reset of a router with
+  // neither server nor relay; it shows what it would show after it.
+  void SetReadOnly() { readOnly_ = true; }
+
+ private:
+  void readForm() { binding_.Read(); }
+  void showForm() { binding_.Show(); }
+  void EnableDhcpFields(bool enable);
+  void EnablePrimary(bool enable);
+  // The relay check box is usable only while DnsDiscoveryActive is 0.
+  void EnableRelayCheck();
+  // A fresh login; false (with the one closing box shown) when it failed.
+  bool Relogin();
+
+  PageContext context_;
+  bool opening_ = false;  // the page's first read is running
+  CommandChannel& channel_;
+  Clock& clock_;
+  UnsavedChanges& unsavedChanges_;
+  LineSessionState& session_;
+  DhcpValues values_;
+  FormBinding binding_;
+  bool readOnly_ = false;
+};
+
+}  // namespace quorvik
