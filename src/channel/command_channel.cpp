@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "channel/channel_messages.h"
 #include "channel/channel_reporter.h"
 #include "channel/collect_text.h"
 #include "channel/prompt_rule.h"
@@ -42,13 +43,13 @@ void CommandChannel::SetTranscript(Transcript* transcript) {
 long CommandChannel::SendCommand(std::string_view text, char* replyBuffer, std::size_t bufferSize,
                                  std::uint32_t delayMs) {
   if (!connection_) {
-    reporter_.ShowMessage("Winsock connection is not created", std::string(kErrorCaption));
+    reporter_.ShowMessage(std::string(messages::kNoConnectionText), std::string(kErrorCaption));
     return 0;
   }
   const long sent = SendRaw(text);
   if (sent != static_cast<long>(text.size())) {
     if (!WaitCancelled()) {
-      reporter_.ShowMessage("Error sending Winsock command", std::string(kErrorCaption));
+      reporter_.ShowMessage(std::string(messages::kSendErrorText), std::string(kErrorCaption));
     }
     return sent;
   }
@@ -71,10 +72,11 @@ bool CommandChannel::SendAndCollect(std::string_view text, std::string& reply,
     case CollectOutcome::kOk:
       return true;
     case CollectOutcome::kAbsent:
-      reporter_.ShowMessage("Winsock connection is not created", std::string(kErrorCaption));
+      reporter_.ShowMessage(std::string(messages::kNoConnectionText), std::string(kErrorCaption));
       return false;
     case CollectOutcome::kSendFailed:
-      reporter_.ShowMessage("Send And Return FAILED", "SEND ERROR");
+      reporter_.ShowMessage(std::string(messages::kSendAndReturnText),
+                            std::string(messages::kSendAndReturnCaption));
       return false;
     case CollectOutcome::kTimedOut:
       reporter_.ShowMessage(std::string(text), std::string(kErrorCaption));
@@ -89,8 +91,7 @@ bool CommandChannel::TrySendAndCollect(std::string_view text, std::string& reply
 }
 
 CommandChannel::ListStatus CommandChannel::Exchange(std::string_view text, std::string& reply,
-                                                    std::uint32_t timeoutMs,
-                                                    std::string* backlog) {
+                                                    std::uint32_t timeoutMs, std::string* backlog) {
   return StatusOf(Collect(text, reply, timeoutMs, backlog));
 }
 
@@ -201,7 +202,7 @@ bool CommandChannel::SaveRouterConfig() {
   SendAndCollect("config save\r\n", reply, kSaveTimeoutMs);
   if (!Contains(reply, "Configuration saved")) {
     if (WaitCancelled()) return false;
-    reporter_.ShowMessage("Error saving configuration", std::string(kErrorCaption));
+    reporter_.ShowMessage(std::string(messages::kSaveErrorText), std::string(kErrorCaption));
     return false;
   }
   return true;

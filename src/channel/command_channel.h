@@ -18,11 +18,9 @@
 // router has closed the connection (or it failed), a wait ends at once, with
 // the message it shows at its limit.
 //
-// The message texts ("Winsock connection is not created", "Unable to send
-// password\n", ...) are the ones this console has always shown, Windows-era
-// words and the "\n" that ends some of them and not others included: people
-// know them from their notes and support answers, so they stay as they are,
-// byte for byte. Command lines end in "\r\n", as the router expects.
+// The message texts are the console's long-standing ones, kept byte for
+// byte (channel_messages.h says why). Command lines end in "\r\n", as the
+// router expects.
 //
 // States: absent (no connection) and open. RouterLogin opens; DropConnection
 // (also run after every failed login) makes it absent. A failed send or

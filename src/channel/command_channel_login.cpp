@@ -3,6 +3,7 @@
 // exchanges are in command_channel.cpp, the prompt pace's in prompt_pace.cpp.
 #include <string>
 
+#include "channel/channel_messages.h"
 #include "channel/collect_text.h"
 #include "channel/command_channel.h"
 #include "channel/prompt_rule.h"
@@ -100,15 +101,14 @@ bool CommandChannel::RouterLogin() {
   if (!connection_) {
     connection_ = network_.CreateConnection();
     if (!connection_) {
-      reporter_.ShowMessage("Unable to create a winsock connection\n", std::string(kErrorCaption));
+      reporter_.ShowMessage(std::string(messages::kNoSocketText), std::string(kErrorCaption));
       return false;
     }
   }
   if (pace_ == Pace::kFixed) clock_.SleepMs(kLoginStepPauseMs);
   if (!connection_->Open()) {
     connection_.reset();
-    reporter_.ShowMessage("Unable to create a Telnet socket connection to the modem\n",
-                          std::string(kErrorCaption));
+    reporter_.ShowMessage(std::string(messages::kNoTelnetText), std::string(kErrorCaption));
     return false;
   }
   // A reused connection object starts a new stream.
@@ -134,7 +134,7 @@ bool CommandChannel::RouterLogin() {
   loginTail_.clear();
   learningPrompt_ = true;
   if (!WaitForPasswordPrompt(text)) {
-    reporter_.ShowMessage("Timeout trying to get password acknowledgement\n",
+    reporter_.ShowMessage(std::string(messages::kPasswordPromptTimeoutText),
                           std::string(kErrorCaption));
     DropConnection();
     return false;
@@ -145,14 +145,13 @@ bool CommandChannel::RouterLogin() {
   // The mask whole, however much was sent: not even a part of it shows.
   if (transcript_ && sent > 0) transcript_->Sent(std::string(SecretMask::kMask) + "\r\n");
   if (sent <= 0) {
-    reporter_.ShowMessage("Unable to send password\n", std::string(kErrorCaption));
+    reporter_.ShowMessage(std::string(messages::kPasswordNotSentText), std::string(kErrorCaption));
     DropConnection();
     return false;
   }
 
   if (WaitForCommandPrompt(text) != PromptOutcome::kPrompt) {
-    reporter_.ShowMessage("Unable to receive message from modem for login via Telnet",
-                          std::string(kErrorCaption));
+    reporter_.ShowMessage(std::string(messages::kLoginRefusedText), std::string(kErrorCaption));
     DropConnection();
     return false;
   }

@@ -4,6 +4,7 @@
 #include <set>
 #include <string_view>
 
+#include "channel/channel_messages.h"
 #include "channel/command_channel.h"
 #include "channel/reply_text.h"
 #include "dialogs/page_list_read.h"
@@ -16,7 +17,7 @@ namespace quorvik {
 namespace {
 
 constexpr char kErrorCaption[] = "Error";
-constexpr char kNoConnection[] = "Winsock connection is not created";
+const std::string kNoConnection(messages::kNoConnectionText);
 constexpr char kListCommand[] = "nat inbound list\r\n";
 constexpr char kAddSendFailed[] = "Error in sending Winsock command";
 constexpr char kChangeSendFailed[] = "Error sending Winsock command";

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "channel/channel_messages.h"
 #include "channel/command_channel.h"
 #include "dialogs/page_list_read.h"
 #include "lan/route_listing.h"
@@ -13,7 +14,7 @@ namespace quorvik {
 namespace {
 
 constexpr char kErrorCaption[] = "Error";
-constexpr char kNoConnection[] = "Winsock connection is not created";
+const std::string kNoConnection(messages::kNoConnectionText);
 constexpr char kListLine[] = "ip route\r\n";
 constexpr std::size_t kReadSize = 1024;
 constexpr char kReadAgain[] = "readAgain";

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "channel/channel_messages.h"
 #include "channel/command_channel.h"
 #include "dialogs/page_list_read.h"
 #include "dialogs/unsaved_changes.h"
@@ -13,7 +14,7 @@ namespace quorvik {
 namespace {
 
 constexpr char kErrorCaption[] = "Error";
-constexpr char kNoConnection[] = "Winsock connection is not created";
+const std::string kNoConnection(messages::kNoConnectionText);
 constexpr char kListLine[] = "snmp access list\r\n";
 constexpr std::size_t kListReadSize = 2048;
 constexpr std::size_t kReplyReadSize = 1024;

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "channel/channel_messages.h"
+
 namespace quorvik {
 namespace {
 
@@ -21,26 +23,26 @@ constexpr std::string_view kNotSent =
 
 const Explained kTable[] = {
     // Logging in.
-    {"Unable to create a winsock connection\n",
+    {messages::kNoSocketText,
      "This computer could not set up a network connection for the console.", std::nullopt},
-    {"Unable to create a Telnet socket connection to the modem\n",
-     "This computer could not open a network connection to the router.", std::nullopt},
-    {"Timeout trying to get password acknowledgement\n",
+    {messages::kNoTelnetText, "This computer could not open a network connection to the router.",
+     std::nullopt},
+    {messages::kPasswordPromptTimeoutText,
      "The router did not ask for the password in time: it may be busy, or it does not offer a "
      "Telnet login on this address.",
      std::nullopt},
-    {"Unable to send password\n",
+    {messages::kPasswordNotSentText,
      "The connection to the router broke while the password was being sent; log in again.",
      std::nullopt},
-    {"Unable to receive message from modem for login via Telnet",
+    {messages::kLoginRefusedText,
      "The router refused the password, or it does not offer a Telnet login on this address.",
      std::nullopt},
     // Commands.
-    {"Winsock connection is not created",
-     "The console is not connected to the router; log in again.", std::nullopt},
-    {"Error sending Winsock command", kNotSent, std::nullopt},
-    {"Send And Return FAILED", kNotSent, std::nullopt},
-    {"Error saving configuration",
+    {messages::kNoConnectionText, "The console is not connected to the router; log in again.",
+     std::nullopt},
+    {messages::kSendErrorText, kNotSent, std::nullopt},
+    {messages::kSendAndReturnText, kNotSent, std::nullopt},
+    {messages::kSaveErrorText,
      "The router did not confirm that it saved its configuration: the changes made in this "
      "session may be lost when it restarts.",
      std::nullopt},
