@@ -183,7 +183,7 @@ TEST(SaveSnapshot, WritesWhatTheRouterHoldsAndLeavesTheSheetAlone) {
   console.Menu(ConsoleSheet::kSaveSnapshotCommand);
   EXPECT_THAT(console.desktop.log,
               ElementsAre("file Save Snapshot: router-snapshot.txt -> " + file.string(),
-                          kSnapshotWait, "wait closed 0/200",
+                          kSnapshotWait, "wait closed 200/200",
                           "box Complete: The router's set-up is saved in " + file.string() + "."));
   const std::string text = ReadFile(file);
   std::string error;
@@ -214,7 +214,8 @@ TEST(SaveSnapshot, AFailedReadLeavesTheFileAsItWas) {
   console.Menu(ConsoleSheet::kSaveSnapshotCommand);
   EXPECT_THAT(console.desktop.log,
               ElementsAre("file Save Snapshot: router-snapshot.txt -> " + file.string(),
-                          kSnapshotWait, "wait closed 0/200",
+                          // The bar stands where the read stopped: one section of eight.
+                          kSnapshotWait, "wait closed 25/200",
                           "box Error: The snapshot was not saved: reading \"Inbound\" failed "
                           "(Error: Unable to create a winsock connection). Nothing was written."));
   EXPECT_EQ(ReadFile(file), "kept\n");
@@ -273,7 +274,7 @@ TEST(RestoreSnapshot, OnePreviewOfEveryChangeThenSendOrCancel) {
         send ? "click Send" : "click Cancel"};
     if (send) {
       expected.insert(expected.end(),
-                      {kSnapshotRestoreWait, "wait closed 0/200",
+                      {kSnapshotRestoreWait, "wait closed 200/200",
                        "box Complete: The router's set-up is restored from " + file.string() +
                            ": Route Table, SNMP. The configuration is saved."});
     }

@@ -69,6 +69,7 @@ class Restorer {
       : log_(log),
         settings_{true, options.dryRun},
         onSection_(options.onSection),
+        onRead_(options.onRead),
         sheet_(desktop, "Quorvik"),
         store_(options.settings != nullptr ? *options.settings : ownStore_),
         context_{desktop, sheet_, channel, clock, store_, unsaved_, session_, &settings_} {
@@ -77,7 +78,7 @@ class Restorer {
 
   RestoreResult Run(const Snapshot& file) {
     const SnapshotReading reading =
-        ReadRouterSnapshot(context_.channel, context_.clock, log_, Secrets::kIncluded);
+        ReadRouterSnapshot(context_.channel, context_.clock, log_, Secrets::kIncluded, onRead_);
     if (!reading.snapshot) {
       result_.readFailed = true;
       result_.failedPage = reading.failedSection;
@@ -449,6 +450,7 @@ class Restorer {
   MessageLog& log_;
   ChangeSettings settings_;
   std::function<void(const std::string&)> onSection_;
+  ReadProgress onRead_;
   Sheet sheet_;
   MemorySettingsStore ownStore_;
   SettingsStore& store_;

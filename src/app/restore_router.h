@@ -59,6 +59,7 @@
 
 #include "app/quiet_desktop.h"
 #include "app/restore_desktop.h"
+#include "app/snapshot_reader.h"
 #include "app/snapshot_text.h"
 #include "dialogs/change_runner.h"
 
@@ -97,6 +98,8 @@ struct RestoreOptions {
   // Told the section's name before each section whose change is made, and
   // kSaveStep before the save.
   std::function<void(const std::string&)> onSection = {};
+  // Told as the first read goes, section by section (ReadRouterSnapshot).
+  ReadProgress onRead = {};
 };
 
 RestoreResult RestoreRouter(CommandChannel& channel, Clock& clock, MessageLog& log,

@@ -110,6 +110,9 @@ Run RunRestore(Sheet& sheet, CommandChannel& channel, Clock& clock, ReporterSwit
       // A dry run remembers nothing.
       options.settings = planning ? nullptr : &settings;
       options.onSection = [&quiet](const std::string& name) { quiet.section = name; };
+      options.onRead = [&wait](std::size_t done, std::size_t total) {
+        wait.ShowProgress(done, total);
+      };
       run.result = RestoreRouter(channel, clock, log, quiet, file, options);
     } else {
       run.result.readFailed = true;

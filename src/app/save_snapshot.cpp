@@ -41,7 +41,9 @@ void SaveSnapshotFromMenu(Sheet& sheet, CommandChannel& channel, Clock& clock,
     // A fresh login, so that output earlier pages left unread cannot
     // disturb the first page's read.
     if (channel.ReconnectRouter(0)) {
-      reading = ReadRouterSnapshot(channel, clock, log, Secrets::kMasked);
+      reading = ReadRouterSnapshot(
+          channel, clock, log, Secrets::kMasked,
+          [&wait](std::size_t done, std::size_t total) { wait.ShowProgress(done, total); });
     } else {
       reading.failedSection = "the login";
       reading.message = log.count() > 0 ? log.messages().front() : std::string();

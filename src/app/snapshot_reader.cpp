@@ -40,8 +40,10 @@ std::vector<std::string> Comments(Secrets secrets) {
 // first failure.
 class Reader {
  public:
-  Reader(CommandChannel& channel, Clock& clock, MessageLog& log, Secrets secrets)
+  Reader(CommandChannel& channel, Clock& clock, MessageLog& log, Secrets secrets,
+         const ReadProgress& progress)
       : log_(log),
+        progress_(progress),
         secrets_(secrets),
         desktop_(log),
         sheet_(desktop_, "Quorvik"),
@@ -125,7 +127,10 @@ class Reader {
   }
 
   bool Passed(const char* section, std::size_t before) {
-    if (log_.count() == before) return true;
+    if (log_.count() == before) {
+      if (progress_) progress_(++sectionsRead_, SnapshotSpecs().size());
+      return true;
+    }
     failure_.failedSection = section;
     failure_.message = log_.messages()[before];
     return false;
@@ -178,6 +183,8 @@ class Reader {
   }
 
   MessageLog& log_;
+  const ReadProgress& progress_;
+  std::size_t sectionsRead_ = 0;
   Secrets secrets_;
   QuietDesktop desktop_;
   Sheet sheet_;
@@ -218,8 +225,8 @@ const SectionSpec& SnapshotSpec(std::string_view name) {
 }
 
 SnapshotReading ReadRouterSnapshot(CommandChannel& channel, Clock& clock, MessageLog& log,
-                                   Secrets secrets) {
-  return Reader(channel, clock, log, secrets).Run();
+                                   Secrets secrets, const ReadProgress& progress) {
+  return Reader(channel, clock, log, secrets, progress).Run();
 }
 
 }  // namespace quorvik

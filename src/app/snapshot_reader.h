@@ -36,6 +36,8 @@
 // (SectionFromForm with SnapshotSpec(name)).
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,7 +67,10 @@ struct SnapshotReading {
   std::string message;               // the first message it showed: "CAPTION: TEXT"
 };
 
+// Told after each section is read: how many of how many are done.
+using ReadProgress = std::function<void(std::size_t done, std::size_t total)>;
+
 SnapshotReading ReadRouterSnapshot(CommandChannel& channel, Clock& clock, MessageLog& log,
-                                   Secrets secrets);
+                                   Secrets secrets, const ReadProgress& progress = {});
 
 }  // namespace quorvik

@@ -1,5 +1,7 @@
 #include "dialogs/wait_window.h"
 
+#include <algorithm>
+
 #include "ui/desktop.h"
 
 namespace quorvik {
@@ -35,6 +37,13 @@ void WaitWindow::StepProgress() {
   if (bar.pos > bar.max) bar.pos = bar.min;
   desktop().Repaint(*this);
   if (pace_ == Pace::kFixed) clock_.SleepMs(kStepPauseMs);
+}
+
+void WaitWindow::ShowProgress(std::size_t done, std::size_t total) {
+  Control& bar = form()["progress"];
+  if (total == 0) return;
+  bar.pos = bar.min + static_cast<int>((bar.max - bar.min) * std::min(done, total) / total);
+  desktop().Repaint(*this);
 }
 
 void WaitWindow::FinishProgress() {

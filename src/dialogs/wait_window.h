@@ -14,6 +14,7 @@
 // then, so an early return never leaves it on the screen.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "channel/pace.h"
@@ -37,6 +38,9 @@ class WaitWindow : public Dialog {
   void Show();
   void StepProgress();
   void FinishProgress();
+  // The bar at `done` of `total` parts of a long read, with no pause: the
+  // read's own exchanges take the time.
+  void ShowProgress(std::size_t done, std::size_t total);
   void Destroy();
 
   Pace pace() const { return pace_; }
