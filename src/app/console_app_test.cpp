@@ -239,17 +239,19 @@ TEST_F(ConsoleAppTest, SheetShowsItsPagesAndMenuAndEndingItAnyWayDropsTheConnect
       std::vector<std::pair<std::string, unsigned>> menu;
       for (const MenuEntry& e : sheet.menu()) menu.emplace_back(e.text, e.command);
       EXPECT_THAT(
-          menu,
-          ElementsAre(std::pair<std::string, unsigned>{"", 0},
-                      std::pair<std::string, unsigned>{"&About...", 16},
-                      std::pair<std::string, unsigned>{"", 0},
-                      std::pair<std::string, unsigned>{"&LoadDefaultConfiguration", 32},
-                      std::pair<std::string, unsigned>{"", 0},
-                      std::pair<std::string, unsigned>{"Save Snapshot...", 48},
-                      std::pair<std::string, unsigned>{"Restore Snapshot...", 64},
-                      std::pair<std::string, unsigned>{"Discard Unsaved Changes...", 80},
-                      std::pair<std::string, unsigned>{"", 0},
-                      std::pair<std::string, unsigned>{"&Preview Commands Before Sending", 96}));
+          menu, ElementsAre(
+                    std::pair<std::string, unsigned>{"", 0},
+                    std::pair<std::string, unsigned>{"&About...", 16},
+                    std::pair<std::string, unsigned>{"", 0},
+                    std::pair<std::string, unsigned>{"&LoadDefaultConfiguration", 32},
+                    std::pair<std::string, unsigned>{"", 0},
+                    std::pair<std::string, unsigned>{"Save Snapshot...", 48},
+                    std::pair<std::string, unsigned>{"Restore Snapshot...", 64},
+                    std::pair<std::string, unsigned>{"Discard Unsaved Changes...", 80},
+                    std::pair<std::string, unsigned>{"", 0},
+                    std::pair<std::string, unsigned>{"&Preview Commands Before Sending", 96},
+                    std::pair<std::string, unsigned>{"", 0},
+                    std::pair<std::string, unsigned>{"Fast Exchanges (Wait for the Prompt)", 112}));
       EXPECT_TRUE(app().channel().IsOpen());
       if (endByItself) sheet.End();
     };

@@ -4,8 +4,10 @@
 #include "app/discard_changes.h"
 #include "app/general_page.h"
 #include "app/load_factory_defaults.h"
+#include "app/pace_setting.h"
 #include "app/restore_snapshot.h"
 #include "app/save_snapshot.h"
+#include "channel/command_channel.h"
 #include "dialogs/change_runner.h"
 #include "lan/dhcp_page.h"
 #include "lan/route_page.h"
@@ -49,6 +51,9 @@ ConsoleSheet::ConsoleSheet(Desktop& desktop, SheetServices services)
     AddCheckableMenuEntry("&Preview Commands Before Sending", kPreviewCommand,
                           services_.changes->preview);
   }
+  AddMenuEntry("", 0);
+  AddCheckableMenuEntry(kFastExchangesText, kPaceCommand,
+                        services_.channel.pace() == Pace::kPrompt);
 }
 
 ConsoleSheet::~ConsoleSheet() = default;
@@ -70,6 +75,13 @@ void ConsoleSheet::OnSysCommand(unsigned command) {
         services_.settings.WriteValue(kPreviewSetting, services_.changes->preview ? "1" : "0");
       }
       break;
+    case kPaceCommand: {
+      const Pace pace = services_.channel.pace() == Pace::kPrompt ? Pace::kFixed : Pace::kPrompt;
+      services_.channel.SetPace(pace);
+      SavePace(services_.settings, pace);
+      SetMenuChecked(kPaceCommand, pace == Pace::kPrompt);
+      break;
+    }
     case kSaveSnapshotCommand:
       SaveSnapshotFromMenu(*this, services_.channel, services_.clock, services_.channelReports);
       break;

@@ -10,7 +10,10 @@
 // OnSysCommand looks at the command with its lowest four bits cleared; any
 // other command is left to the front end. With the run's change settings it
 // also carries the checkable "Preview Commands Before Sending" (command 96),
-// remembered as PreviewCommands.
+// remembered as PreviewCommands; last, after a separator, the checkable
+// "Fast Exchanges (Wait for the Prompt)" (command 112): checked while the
+// channel runs in the prompt pace, a change sets the channel's pace from
+// its next exchange on and remembers it as Pace (pace_setting.h).
 #pragma once
 
 #include <filesystem>
@@ -55,6 +58,8 @@ class ConsoleSheet : public Sheet {
   static constexpr unsigned kRestoreSnapshotCommand = 64;
   static constexpr unsigned kDiscardCommand = 80;
   static constexpr unsigned kPreviewCommand = 96;
+  static constexpr unsigned kPaceCommand = 112;
+  static constexpr char kFastExchangesText[] = "Fast Exchanges (Wait for the Prompt)";
   // The settings value that remembers the preview entry ("1" on, "0" off).
   static constexpr char kPreviewSetting[] = "PreviewCommands";
 

@@ -9,6 +9,7 @@
 
 #include "app/console_sheet.h"
 #include "app/discard_changes.h"
+#include "app/pace_setting.h"
 #include "app/snapshot_reader.h"
 #include "channel/command_channel.h"
 #include "channel/reporter_switch.h"
@@ -85,15 +86,25 @@ struct Console {
   ConsoleSheet sheet;
 };
 
-TEST(SheetMenu, HasTheSnapshotAndDiscardEntries) {
+TEST(SheetMenu, HasTheSnapshotDiscardAndPaceEntries) {
   Console console;
   std::vector<std::string> texts;
   for (const MenuEntry& entry : console.sheet.menu()) {
-    texts.push_back(entry.text + "=" + std::to_string(entry.command));
+    texts.push_back(entry.text + "=" + std::to_string(entry.command) +
+                    (entry.checkable ? (entry.checked ? " [x]" : " [ ]") : ""));
   }
   EXPECT_THAT(texts, ElementsAre("=0", "&About...=16", "=0", "&LoadDefaultConfiguration=32", "=0",
                                  "Save Snapshot...=48", "Restore Snapshot...=64",
-                                 "Discard Unsaved Changes...=80"));
+                                 "Discard Unsaved Changes...=80", "=0",
+                                 "Fast Exchanges (Wait for the Prompt)=112 [ ]"));
+  // The pace entry turns the prompt pace on and off, and remembers it.
+  for (const Pace pace : {Pace::kPrompt, Pace::kFixed}) {
+    console.Menu(ConsoleSheet::kPaceCommand);
+    EXPECT_EQ(console.channel.pace(), pace);
+    EXPECT_EQ(console.sheet.menu().back().checked, pace == Pace::kPrompt);
+    EXPECT_EQ(SavedPace(console.settings), pace);
+    EXPECT_EQ(console.router.Received(), "");
+  }
 }
 
 // An applied change: the running set-up differs from the saved one, the

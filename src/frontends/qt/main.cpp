@@ -19,7 +19,6 @@
 #include "channel/transcript.h"
 #include "frontends/qt/artwork.h"
 #include "frontends/qt/focus_style.h"
-#include "frontends/qt/pace_toggle.h"
 #include "frontends/qt/qt_desktop.h"
 #include "frontends/qt/screenshots.h"
 #include "platform/clock.h"
@@ -182,7 +181,6 @@ int Main(int argc, char** argv) {
   services.pace = pace.value_or(SavedPace(*settings));
   services.waitHook = &desktop.waitHook();
   ConsoleApp console(desktop, services);
-  desktop.AddMenuToggle(PaceToggle(console.channel(), *settings));
   const int status = console.Run();
   if (demo) demo->Stop();
   return status;

@@ -26,11 +26,11 @@
 #include <cstdlib>
 
 #include "app/console_app.h"
+#include "app/console_sheet.h"
 #include "app/discard_changes.h"
 #include "frontends/qt/commands_dialog.h"
 #include "frontends/qt/form_renderer.h"
 #include "frontends/qt/form_window.h"
-#include "frontends/qt/pace_toggle.h"
 #include "frontends/qt/qt_desktop.h"
 #include "frontends/qt/sheet_window.h"
 #include "platform/clock.h"
@@ -302,10 +302,10 @@ TEST_F(QtConsoleTest, SheetMenuReachesAboutAndTheFactoryDefaultRunEndsTheSheet) 
   EXPECT_FALSE(cancelEnabled);
   EXPECT_EQ(tabs, (QStringList{"General", "Line Configuration", "Route Table", "DHCP", "SNMP",
                                "DSL Monitoring"}));
-  EXPECT_EQ(menu,
-            (QStringList{"-", "&About...", "-", "&LoadDefaultConfiguration", "-",
-                         "Save Snapshot...", "Restore Snapshot...", "Discard Unsaved Changes...",
-                         "-", "&Preview Commands Before Sending"}));
+  EXPECT_EQ(menu, (QStringList{
+                      "-", "&About...", "-", "&LoadDefaultConfiguration", "-", "Save Snapshot...",
+                      "Restore Snapshot...", "Discard Unsaved Changes...", "-",
+                      "&Preview Commands Before Sending", "-", ConsoleSheet::kFastExchangesText}));
   EXPECT_EQ(firmware, router.options().firmwareVersion);
   EXPECT_TRUE(waitGoneBeforeTheLastMessage);
   const std::vector<std::string> lines = router.ReceivedLines();
@@ -440,7 +440,7 @@ TEST_F(QtConsoleTest, SaveRestoreAndDiscardFromTheMenu) {
   EXPECT_EQ(std::find(restart, lines.end(), "config save\r\n"), lines.end());
 }
 
-// The pace entry the program adds to the sheet's menu: a check that shows
+// The sheet menu's pace entry: a check that shows
 // the channel's pace; a change sets it at once and keeps it in the
 // settings ("Pace" in [General]), and the Route Table's refresh that
 // follows runs without the fixed pauses.
@@ -490,13 +490,12 @@ TEST_F(QtConsoleTest, TheFastExchangesEntryChecksAndRemembersThePace) {
   AppServices services{network, clock, settings, nullptr, "default.dat", ""};
   services.pace = Pace::kFixed;
   ConsoleApp app(desktop, services);
-  desktop.AddMenuToggle(PaceToggle(app.channel(), settings));
   EXPECT_EQ(app.Run(), 0);
 
   // After the sheet's own entries.
   ASSERT_GE(menu.size(), 4);
   EXPECT_EQ(menu.mid(1, 3), (QStringList{"&About...", "-", "&LoadDefaultConfiguration"}));
-  EXPECT_EQ(menu.mid(menu.size() - 2), (QStringList{"-", kFastExchangesText}));
+  EXPECT_EQ(menu.mid(menu.size() - 2), (QStringList{"-", ConsoleSheet::kFastExchangesText}));
   EXPECT_EQ(checkedBefore, (std::vector<bool>{true, false, true}));
   EXPECT_EQ(app.channel().pace(), Pace::kPrompt);
   EXPECT_EQ(settings.values["Pace"], "prompt");

@@ -338,7 +338,7 @@ void QtDesktop::RunSheet(Sheet& sheet) {
   const UiGate::PersonWait person(gate_);
   SyncAll();
   SheetWindow* outer = sheet_;
-  auto window = std::make_unique<SheetWindow>(sheet, gate_, toggles_);
+  auto window = std::make_unique<SheetWindow>(sheet, gate_);
   sheet_ = window.get();
   gate_.Run([&sheet] { sheet.Start(); });
   if (!sheet.ended()) {

@@ -105,7 +105,6 @@ class QtDesktop : public Desktop {
   }
   SheetWindow* sheetWindow() const { return sheet_; }
   // Checkable entries every sheet's menu gets after its own (sheet_window.h).
-  void AddMenuToggle(MenuToggle toggle) { toggles_.push_back(std::move(toggle)); }
   // The window of a running modal dialog or a shown modeless one.
   FormWindow* WindowOf(const Dialog& dialog) const;
   ChartWindow* ChartWindowOf(const ChartSource& source) const;
@@ -145,7 +144,6 @@ class QtDesktop : public Desktop {
   QObject context_;  // owns queued calls: none outlives the desktop
   std::function<void(const Shown&)> observer_;
   SheetWindow* sheet_ = nullptr;
-  std::vector<MenuToggle> toggles_;
   std::vector<FormWindow*> modal_;  // innermost last
   std::map<const Dialog*, std::unique_ptr<FormWindow>> modeless_;
   std::map<const ChartSource*, std::unique_ptr<ChartWindow>> charts_;

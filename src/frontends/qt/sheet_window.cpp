@@ -18,7 +18,7 @@
 
 namespace quorvik {
 
-SheetWindow::SheetWindow(Sheet& sheet, UiGate& gate, const std::vector<MenuToggle>& toggles)
+SheetWindow::SheetWindow(Sheet& sheet, UiGate& gate)
     : QDialog(nullptr), sheet_(sheet), gate_(gate) {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -61,17 +61,6 @@ SheetWindow::SheetWindow(Sheet& sheet, UiGate& gate, const std::vector<MenuToggl
       for (const MenuEntry& now : sheet_.menu()) {
         if (now.command == command && now.checkable) action->setChecked(now.checked);
       }
-    });
-  }
-  if (!toggles.empty()) menu_->addSeparator();
-  for (const MenuToggle& toggle : toggles) {
-    QAction* action = menu_->addAction(QString::fromStdString(toggle.text));
-    action->setCheckable(true);
-    action->setChecked(toggle.checked());
-    connect(menu_, &QMenu::aboutToShow, action,
-            [action, checked = toggle.checked] { action->setChecked(checked()); });
-    connect(action, &QAction::triggered, this, [this, toggled = toggle.toggled](bool on) {
-      gate_.Run([&toggled, on] { toggled(on); });
     });
   }
   menuButton_->setMenu(menu_);

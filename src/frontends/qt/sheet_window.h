@@ -15,11 +15,6 @@
 // close is never skipped. Nothing here closes the window: the desktop does
 // once the sheet has ended.
 //
-// Front-end toggles (MenuToggle), given at construction, follow the
-// sheet's entries after a separator: checkable entries whose check shows
-// their state each time the menu opens and whose change runs through the
-// UiGate too.
-//
 // While a tab change runs (a page's first read, a page's refresh on
 // activation), the status line beside the buttons says "Reading from the
 // router...", so the page's still-empty fields are not taken for the
@@ -43,17 +38,9 @@ class FormRenderer;
 class Sheet;
 class UiGate;
 
-// A setting of the program, not of the sheet, that the sheet's menu
-// offers as a checkable entry.
-struct MenuToggle {
-  std::string text;
-  std::function<bool()> checked;
-  std::function<void(bool)> toggled;  // the new state
-};
-
 class SheetWindow : public QDialog {
  public:
-  SheetWindow(Sheet& sheet, UiGate& gate, const std::vector<MenuToggle>& toggles = {});
+  SheetWindow(Sheet& sheet, UiGate& gate);
 
   Sheet& sheet() const { return sheet_; }
   void Sync();
