@@ -323,15 +323,93 @@ const char* PvcProtocolText(LineProtocol protocol) {
   return "";
 }
 
+PvcAddress PvcAddress::ParseAddress(const std::string& cell) {
+  if (const std::optional<Ipv4> value = Ipv4::FromQuad(cell, '.')) {
+    return PvcAddress{value, Notation::kDotted, {}};
+  }
+  return PvcAddress{std::nullopt, Notation::kDotted, cell};
+}
+
+PvcAddress PvcAddress::ParseMask(const std::string& cell) {
+  if (const std::optional<Ipv4> value = Ipv4::FromQuad(cell, ':')) {
+    return PvcAddress{value, Notation::kColonDecimal, {}};
+  }
+  return ParseAddress(cell);
+}
+
+std::string PvcAddress::Cell() const {
+  if (!value) return text;
+  return notation == Notation::kDotted ? value->Dotted() : value->ColonDecimal();
+}
+
+std::string PvcCellOf(const PvcRow& row) {
+  return row.vci ? row.vpi + "/" + *row.vci : row.vpi;
+}
+
+PvcCells PvcRowCells(const PvcRow& row) {
+  return {PvcProtocolText(row.protocol),
+          PvcCellOf(row),
+          row.nat ? kNatEnabledText : kNatDisabledText,
+          row.framing == FramingMode::kLlc ? kLlcText : kVcMuxText,
+          row.ip.Cell(),
+          row.mask.Cell(),
+          row.remoteIp.Cell()};
+}
+
+namespace {
+
+void SetPvc(PvcRow& row, const std::string& pvc) {
+  const std::size_t slash = pvc.find('/');
+  if (slash == std::string::npos) {
+    row.vpi = pvc;
+    row.vci.reset();
+  } else {
+    row.vpi = pvc.substr(0, slash);
+    row.vci = pvc.substr(slash + 1);
+  }
+}
+
+void SetAddresses(PvcRow& row, const std::string& ip, const std::string& subnet,
+                  const std::string& remoteIp) {
+  row.ip = PvcAddress::ParseAddress(ip);
+  row.mask = PvcAddress::ParseMask(subnet);
+  row.remoteIp = PvcAddress::ParseAddress(remoteIp);
+}
+
+}  // namespace
+
 PvcRow MakePvcRow(LineProtocol protocol, const std::string& pvc, int nat, int framing,
                   const std::string& ip, const std::string& subnet, const std::string& remoteIp) {
-  return {PvcProtocolText(protocol),
-          pvc,
-          nat != 0 ? kNatEnabledText : kNatDisabledText,
-          framing == 0 ? kLlcText : kVcMuxText,
-          ip,
-          subnet,
-          remoteIp};
+  PvcRow row;
+  row.protocol = protocol;
+  SetPvc(row, pvc);
+  row.nat = nat != 0;
+  row.framing = framing == 0 ? FramingMode::kLlc : FramingMode::kVcMux;
+  SetAddresses(row, ip, subnet, remoteIp);
+  return row;
+}
+
+std::optional<PvcRow> PvcRowFromCells(const PvcCells& cells) {
+  if (cells.size() != kPvcColumnCount) return std::nullopt;
+  PvcRow row;
+  bool known = false;
+  for (int code = 0; code < kLineProtocolCount && !known; ++code) {
+    const auto protocol = static_cast<LineProtocol>(code);
+    if (cells[kPvcColProtocol] == PvcProtocolText(protocol)) {
+      row.protocol = protocol;
+      known = true;
+    }
+  }
+  if (!known) return std::nullopt;
+  const std::string& nat = cells[kPvcColNat];
+  if (nat != kNatEnabledText && nat != kNatDisabledText) return std::nullopt;
+  row.nat = nat == kNatEnabledText;
+  const std::string& framing = cells[kPvcColFraming];
+  if (framing != kLlcText && framing != kVcMuxText) return std::nullopt;
+  row.framing = framing == kLlcText ? FramingMode::kLlc : FramingMode::kVcMux;
+  SetPvc(row, cells[kPvcColPvc]);
+  SetAddresses(row, cells[kPvcColIp], cells[kPvcColSubnet], cells[kPvcColRemoteIp]);
+  return row;
 }
 
 PvcReading ReadRouterPvcs(MultiPvcOpening& fields, LineSessionState& session,
