@@ -148,9 +148,7 @@ void LinePage::OnSetActive() {
   readForm();
   session_.lanIpText = JoinQuad(settings_.lanIpBoxes, ".");
   settings_.lanIpAtActivation = session_.lanIpText;
-  std::string mask = JoinQuad(settings_.lanMaskBoxes, ":");
-  ColonDecimalToColonHex(mask);  // left as joined when it is refused
-  settings_.lanMaskAtActivation = mask;
+  settings_.lanMaskAtActivation = Ipv4::FromBoxes(settings_.lanMaskBoxes);
   if (IsPppProtocol(settings_.protocol)) {
     SetEnabled("dnsDiscovery", session_.DnsDiscoveryActive && settings_.pptpEnabled == 0);
   }
@@ -423,8 +421,10 @@ void LinePage::ApplyLineConfiguration() {
   BuildAddressTexts(false);
   channel.AddSecret(settings_.password);
 
-  const bool lanChanged = session_.lanIpText != settings_.lanIpAtActivation ||
-                          session_.lanMaskText != settings_.lanMaskAtActivation;
+  // The mask boxes passed the form's checks: they hold a value.
+  const std::optional<Ipv4> lanMask = Ipv4::FromBoxes(settings_.lanMaskBoxes);
+  const bool lanChanged =
+      session_.lanIpText != settings_.lanIpAtActivation || lanMask != settings_.lanMaskAtActivation;
   LineScriptEffects effects;
   // A fresh login first, so that output left unread cannot disturb the script.
   Script setUp;
@@ -468,7 +468,7 @@ void LinePage::ApplyLineConfiguration() {
 
   ApplyLineScriptEffects(effects, session_);
   settings_.lanIpAtActivation = session_.lanIpText;
-  settings_.lanMaskAtActivation = session_.lanMaskText;
+  settings_.lanMaskAtActivation = lanMask;
   channel.SetRouterAddress(session_.lanIpText);
   if (const SettingsWrite saved = context_.settings.WriteValue(kAddressValue, session_.lanIpText);
       !saved) {

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "channel/reply_text.h"
+#include "wan/ipv4.h"
 #include "wan/wan_listing.h"
 #include "wan/wan_records.h"
 
@@ -30,7 +32,8 @@ struct LineSettings {
   int pptpEnabled = 0;
   int dnsServerDiscovery = 0;
   std::string lanIpAtActivation;
-  std::string lanMaskAtActivation;  // colon-hex ("%x:%x:%x:%x")
+  // The mask boxes' value at activation; nullopt when they held no mask.
+  std::optional<Ipv4> lanMaskAtActivation;
 };
 
 // Whether Apply composes and sends the WAN address texts (see

@@ -376,11 +376,9 @@ void MultiPvcDialog::OnAddressEdited(const std::string& id) {
 }
 
 bool MultiPvcDialog::BoxPasses(const BoxRef& box) const {
+  // Tested on a copy: the box keeps its text.
   std::string text = form()[box.first].boxes[box.second];
-  if (text.empty()) return true;
-  // The subnet boxes use the octet test of OctetTextToHex on a copy: the
-  // box keeps its text.
-  return box.first == "wanMask" ? OctetTextToHex(text) : IsOctetText(text);
+  return text.empty() || IsOctetText(text);
 }
 
 bool MultiPvcDialog::CheckLeftBoxes(const std::optional<BoxRef>& current) {
