@@ -65,9 +65,9 @@ std::string PppEcho(const LineSettings& s) {
 void PppOptions(Script& s, const LineSettings& settings, LineScriptEffects& effects) {
   if (settings.dnsServerDiscovery == 1) {
     s.Send("batch add ppp 1 enableprimarydns relay\r\n");
-    effects.dnsDiscoveryActive = 1;
+    effects.dnsDiscoveryActive = true;
   } else {
-    effects.dnsDiscoveryActive = 0;
+    effects.dnsDiscoveryActive = false;
   }
   s.Send("batch add ppp 1 gateway local\r\n");
   s.Send("batch add ppp " + settings.channel + " enable\r\n");
@@ -96,8 +96,8 @@ Script Bridged(const LineSettings& settings, const LineSessionState& t,
   Relay(s);
   if (settings.natEnabled == 1) s.Send("batch add ip nat add wandevice\r\n");
   s.Step();
-  effects.dnsDiscoveryActive = 1;
-  effects.multiPvcNotTransparent = 1;
+  effects.dnsDiscoveryActive = true;
+  effects.multiPvcNotTransparent = true;
   return s;
 }
 
@@ -114,8 +114,8 @@ Script Routed(const LineSettings& settings, const LineSessionState& t, LineScrip
   s.Step();
   if (!t.gatewayText.empty()) s.Send(Route(t)).Step();
   if (settings.natEnabled == 1) s.Send("batch add ip nat add wan1\r\n");
-  effects.dnsDiscoveryActive = 1;
-  effects.multiPvcNotTransparent = 1;
+  effects.dnsDiscoveryActive = true;
+  effects.multiPvcNotTransparent = true;
   s.Step();
   return s;
 }
@@ -135,8 +135,8 @@ Script IPoA(const LineSettings& settings, const LineSessionState& t, LineScriptE
   if (!t.gatewayText.empty()) pvc += " remoteip " + t.gatewayText;
   s.Send(pvc + "\r\n").Step();
   if (settings.natEnabled == 1) s.Send("batch add ip nat add wanIPOA1\r\n");
-  effects.dnsDiscoveryActive = 1;
-  effects.multiPvcNotTransparent = 1;
+  effects.dnsDiscoveryActive = true;
+  effects.multiPvcNotTransparent = true;
   return s;
 }
 
@@ -161,7 +161,7 @@ Script PPPoA(const LineSettings& settings, const LineSessionState& t, LineScript
   s.Send(PppEcho(settings));
   Relay(s);
   Rip(s);
-  effects.multiPvcNotTransparent = 1;
+  effects.multiPvcNotTransparent = true;
   return s;
 }
 
@@ -179,7 +179,7 @@ Script PPPoE(const LineSettings& settings, const LineSessionState& t, LineScript
   Relay(s);
   Rip(s);
   s.Step();
-  effects.multiPvcNotTransparent = 1;
+  effects.multiPvcNotTransparent = true;
   return s;
 }
 
@@ -196,11 +196,11 @@ Script PptpTunnel(const LineSettings& settings, const LineSessionState& t,
   s.Send("batch add ppp " + settings.channel + " enable\r\n").Step();
   s.Send("batch add pptp bind " + t.lanIpText + "\r\n");
   s.Send("batch add pptp 1 create listen \r\n");
-  effects.dnsDiscoveryActive = 1;
+  effects.dnsDiscoveryActive = true;
   Relay(s);
   Rip(s);
   if (pppoe) s.Step();
-  effects.multiPvcNotTransparent = 1;
+  effects.multiPvcNotTransparent = true;
   return s;
 }
 
@@ -215,17 +215,15 @@ Script TransparentBridge(const LineSettings& settings, const LineSessionState& t
   s.Step()
       .Send("batch add ip subnet add bridge.home . " + t.lanIpText + " " + t.lanMaskText + "\r\n")
       .Step();
-  effects.dnsDiscoveryActive = 1;
+  effects.dnsDiscoveryActive = true;
   return s;
 }
 
 }  // namespace
 
 void ApplyLineScriptEffects(const LineScriptEffects& effects, LineSessionState& state) {
-  if (effects.dnsDiscoveryActive != -1) state.DnsDiscoveryActive = effects.dnsDiscoveryActive;
-  if (effects.multiPvcNotTransparent != -1) {
-    state.multiPvcTransparent = effects.multiPvcNotTransparent == 0;
-  }
+  if (effects.dnsDiscoveryActive) state.DnsDiscoveryActive = *effects.dnsDiscoveryActive;
+  if (effects.multiPvcNotTransparent) state.multiPvcTransparent = !*effects.multiPvcNotTransparent;
 }
 
 Script ClearLineScript() {

@@ -87,8 +87,8 @@ RowValues ValuesOf(const PvcRow& row) {
 
 class BlockBuilder {
  public:
-  BlockBuilder(const MultiPvcOpening& fields, int multiPvcNotTransparent)
-      : f_(fields), rfcMode_(multiPvcNotTransparent == 1) {}
+  BlockBuilder(const MultiPvcOpening& fields, bool lanOwnDevice)
+      : f_(fields), lanOwnDevice_(lanOwnDevice) {}
 
   void Row(const RowValues& v) {
     switch (v.protocol) {
@@ -118,7 +118,7 @@ class BlockBuilder {
 
   void Bridged(const RowValues& v) {
     // The bridge interface's WAN address goes to the first bridged row with one.
-    if (rfcMode_ && !wanDeviceTaken_ && !v.ip.empty()) {
+    if (lanOwnDevice_ && !wanDeviceTaken_ && !v.ip.empty()) {
       wanDeviceTaken_ = true;
       if (v.ip == "dhcp") {
         Send("batch add ip device add wandevice bridge //bridge dhcp\r\n");
@@ -216,7 +216,7 @@ class BlockBuilder {
   }
 
   const MultiPvcOpening& f_;
-  const bool rfcMode_;
+  const bool lanOwnDevice_;
   bool wanDeviceTaken_ = false;
   int routed_ = 0;
   int ipoa_ = 0;
@@ -302,9 +302,9 @@ Script ClearPvcConfiguration() {
   return s;
 }
 
-Script PvcLanLines(const MultiPvcOpening& fields, int multiPvcNotTransparent) {
+Script PvcLanLines(const MultiPvcOpening& fields, bool lanOwnDevice) {
   Script s;
-  if (multiPvcNotTransparent == 1) {
+  if (lanOwnDevice) {
     s.Send("batch add ip device add lan ether //edd " + fields.lanIp + "\r\n")
         .Step()
         .Send("batch add ip subnet add lan.home . " + fields.lanIp + " " + fields.lanMask + "\r\n")
@@ -321,8 +321,8 @@ Script PvcLanLines(const MultiPvcOpening& fields, int multiPvcNotTransparent) {
 }
 
 MultiPvcScript PvcRowBlocks(const std::vector<PvcRow>& rows, const MultiPvcOpening& fields,
-                            int multiPvcNotTransparent) {
-  BlockBuilder blocks(fields, multiPvcNotTransparent);
+                            bool lanOwnDevice) {
+  BlockBuilder blocks(fields, lanOwnDevice);
   for (const PvcRow& row : rows) blocks.Row(ValuesOf(row));
   return blocks.Done();
 }
@@ -343,13 +343,13 @@ Script PvcTail(const MultiPvcOpening& fields) {
 }
 
 MultiPvcScript BuildMultiPvcScript(const std::vector<PvcRow>& rows, const MultiPvcOpening& fields,
-                                   int multiPvcNotTransparent) {
-  MultiPvcScript blocks = PvcRowBlocks(rows, fields, multiPvcNotTransparent);
+                                   bool lanOwnDevice) {
+  MultiPvcScript blocks = PvcRowBlocks(rows, fields, lanOwnDevice);
   MultiPvcScript all;
   all.script.Reconnect(0)
       .Step()
       .Append(ClearPvcConfiguration())
-      .Append(PvcLanLines(fields, multiPvcNotTransparent))
+      .Append(PvcLanLines(fields, lanOwnDevice))
       .Append(blocks.script)
       .Append(PvcTail(fields));
   all.dnsDiscoveryActive = blocks.dnsDiscoveryActive;

@@ -43,15 +43,18 @@ struct MultiPvcScript {
   std::optional<int> dnsDiscoveryActive;
 };
 
-// The pieces, in the order the script sends them.
+// The pieces, in the order the script sends them. lanOwnDevice: the LAN is a
+// device of its own ("lan", every mode but Transparent Bridge), which also
+// lets the first bridged row with an address take the bridge's WAN address;
+// false: the LAN is bridged with the PVCs ("bridge").
 Script ClearPvcConfiguration();
-Script PvcLanLines(const MultiPvcOpening& fields, int multiPvcNotTransparent);
+Script PvcLanLines(const MultiPvcOpening& fields, bool lanOwnDevice);
 MultiPvcScript PvcRowBlocks(const std::vector<PvcRow>& rows, const MultiPvcOpening& fields,
-                            int multiPvcNotTransparent);
+                            bool lanOwnDevice);
 Script PvcTail(const MultiPvcOpening& fields);
 
 // The whole Apply, login first.
 MultiPvcScript BuildMultiPvcScript(const std::vector<PvcRow>& rows, const MultiPvcOpening& fields,
-                                   int multiPvcNotTransparent);
+                                   bool lanOwnDevice);
 
 }  // namespace quorvik
