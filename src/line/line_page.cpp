@@ -363,7 +363,7 @@ void LinePage::OnMultiplePvc() {
     session_.loadedProtocol = s.protocol;
   }
   if (s.protocol == P::kTransparentBridge) session_.multiPvcTransparent = true;
-  if (IsPppProtocol(s.protocol) && session_.multiPvcSeedPending) o.pendingPppSeed = 1;
+  if (IsPppProtocol(s.protocol) && session_.multiPvcSeedPending) o.pendingPppSeed = true;
 
   if (session_.multiPvcTransparent && s.protocol != P::kTransparentBridge) {
     if (d.AskYesNo("Multiple PVC configuration set in Transparent Bridge mode would be lost if "

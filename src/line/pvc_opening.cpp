@@ -28,10 +28,10 @@ MultiPvcOpening OpeningFromLine(const LineSettings& s, const LineSessionState& t
   if (GatewayInUse(s.protocol, obtain, pptp)) o.defaultGateway = texts.gatewayText;
   o.protocol = s.protocol;
   o.framing = s.framing;
-  o.nat = s.natEnabled;
-  o.pendingPppSeed = 0;
-  o.pptpTunnel = s.pptpEnabled;
-  o.primaryDnsRelay = IsPppProtocol(s.protocol) && s.dnsServerDiscovery == 1 ? 1 : 0;
+  o.nat = s.natEnabled != 0;
+  o.pendingPppSeed = false;
+  o.pptpTunnel = pptp;
+  o.primaryDnsRelay = IsPppProtocol(s.protocol) && s.dnsServerDiscovery == 1;
   return o;
 }
 

@@ -77,7 +77,7 @@ class Reader {
         f_.defaultGateway = AddressOf(gateway);
       }
     }
-    f_.nat = 0;
+    f_.nat = false;
     f_.wanIp.clear();
     f_.wanMask.clear();
 
@@ -94,8 +94,8 @@ class Reader {
     if (!session_.transparentBridgeDiscarded && Contains(bridge_, "atm")) ReadBridgePorts();
     if (!session_.multiPvcTransparent) {
       const bool pppDevice = Contains(dev_, "//ppp/") || tunnel_;
-      if (f_.pendingPppSeed == 0 && pppDevice && Contains(ppp_, "pvc atm")) ReadPppoa();
-      if (f_.pendingPppSeed == 0 && pppDevice && Contains(ppp_, "pppoe")) ReadPppoe();
+      if (!f_.pendingPppSeed && pppDevice && Contains(ppp_, "pvc atm")) ReadPppoa();
+      if (!f_.pendingPppSeed && pppDevice && Contains(ppp_, "pppoe")) ReadPppoe();
       ReadRouted();
       ReadIpoa();
     }
@@ -124,7 +124,7 @@ class Reader {
     int port = 0;
     if (!session_.multiPvcTransparent && edd == std::string::npos) {
       // One bridged PVC carries the bridge interface's WAN address.
-      f_.nat = 0;
+      f_.nat = false;
       out_.wanIpEntryEnabled = 0;
       if (Contains(dev_, "//bridge") && Contains(dev_, "//edd")) {
         f_.protocol = LineProtocol::kBridged;
@@ -137,7 +137,7 @@ class Reader {
           f_.wanIp = DeviceAddressOf(WordOf(dev_, device, kDeviceAddressWord));
           f_.wanMask = MaskOf(subnet_, device);
         }
-        f_.nat = NatOf(device) ? 1 : 0;
+        f_.nat = NatOf(device);
       }
     }
     if (session_.multiPvcTransparent) {
@@ -162,7 +162,7 @@ class Reader {
       // transparent-bridge mode) "Transparent Bridge".
       f_.wanIp.clear();
       f_.wanMask.clear();
-      f_.nat = 0;
+      f_.nat = false;
       f_.protocol = LineProtocol::kBridged;
     }
   }
@@ -170,12 +170,12 @@ class Reader {
   void ReadPppDeviceNat() {
     if (Contains(dev_, "//ppp/DEVICE="))
       pppDevice_ = WordOf(dev_, "//ppp/DEVICE=", kDeviceNameWord);
-    f_.nat = NatOf(pppDevice_) ? 1 : 0;
+    f_.nat = NatOf(pppDevice_);
   }
 
   void ReadPppDnsRelay() {
     const bool relay = PrimaryDnsRelayOn(ppp_);
-    f_.primaryDnsRelay = relay ? 1 : 0;
+    f_.primaryDnsRelay = relay;
     session_.DnsDiscoveryActive = relay;
   }
 
@@ -194,10 +194,10 @@ class Reader {
       } else {
         f_.wanIp = "dhcp";
       }
-      f_.pptpTunnel = 0;
+      f_.pptpTunnel = false;
       ReadPppLogin(ppp_, f_.pppChannel, f_.pppUserName, f_.pppPassword);
     } else {
-      f_.pptpTunnel = 1;
+      f_.pptpTunnel = true;
       f_.pppUserName.clear();
       f_.pppPassword.clear();
     }
@@ -219,10 +219,10 @@ class Reader {
       ReadPppLogin(ppp_, f_.pppChannel, f_.pppUserName, f_.pppPassword);
       ReadPppDeviceNat();
       ReadPppFraming(ppp_, f_.framing);
-      f_.pptpTunnel = 0;
+      f_.pptpTunnel = false;
     } else {
-      f_.pptpTunnel = 1;
-      f_.nat = 0;
+      f_.pptpTunnel = true;
+      f_.nat = false;
       f_.pppUserName.clear();
       f_.pppPassword.clear();
     }
@@ -235,7 +235,7 @@ class Reader {
 
   void ReadRouted() {
     for (int j = 1; j <= kMaxRouted; ++j) {
-      f_.nat = 0;
+      f_.nat = false;
       std::string device;
       if (!FindLineWord(dev_, "//bun", j, kDeviceNameWord, device)) continue;
       const std::string key = "device " + device;
@@ -257,7 +257,7 @@ class Reader {
       }
       f_.framing = RoutedFraming(spec);
       PvcOfSpec(spec, f_.vpi, f_.vci);
-      f_.nat = NatOf(device) ? 1 : 0;
+      f_.nat = NatOf(device);
       if (Failed()) return;
       AddRead(f_.vpi, f_.vci);
     }
@@ -265,7 +265,7 @@ class Reader {
 
   void ReadIpoa() {
     for (int j = 1; j <= kMaxIpoaDevices; ++j) {
-      f_.nat = 0;
+      f_.nat = false;
       std::string device, spec;
       if (!FindLineWord(dev_, "atm", j, kDeviceNameWord, device)) continue;
       FindLineWord(dev_, "atm", j, kDeviceSpecWord, spec);
@@ -282,7 +282,7 @@ class Reader {
       const std::string pvc = WordOf(pvcs, device, 5);
       f_.remoteIp.clear();
       if (WordOf(pvcs, device, 8) == "remoteip") f_.remoteIp = AddressOf(WordOf(pvcs, device, 9));
-      f_.nat = NatOf(device) ? 1 : 0;
+      f_.nat = NatOf(device);
       if (Failed()) return;
       f_.framing = FramingMode::kLlc;
       if (!(session_.multiPvcSeedPending && pvc == session_.loadedVpi + "/" + session_.loadedVci)) {

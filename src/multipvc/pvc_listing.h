@@ -162,11 +162,11 @@ struct MultiPvcOpening {
   std::string defaultGateway;  // dotted; empty: read from "ip route"
   LineProtocol protocol = LineProtocol::kBridged;
   FramingMode framing = FramingMode::kNone;
-  int nat = 0;
-  int pendingPppSeed =
-      0;  // 1: the Line page's PPP PVC is the pending row; the router's is not read
-  int pptpTunnel = 0;
-  int primaryDnsRelay = 0;
+  bool nat = false;
+  // The Line page's PPP PVC is the pending row; the router's is not read.
+  bool pendingPppSeed = false;
+  bool pptpTunnel = false;
+  bool primaryDnsRelay = false;
 };
 
 // A listing's text for a command line ("bridge device\r\n"); nullopt when

@@ -144,8 +144,8 @@ class BlockBuilder {
   }
 
   void DnsRelay() {
-    if (f_.primaryDnsRelay != 0) Send("batch add ppp 1 enableprimarydns relay\r\n");
-    out_.dnsDiscoveryActive = f_.primaryDnsRelay != 0 ? 1 : 0;
+    if (f_.primaryDnsRelay) Send("batch add ppp 1 enableprimarydns relay\r\n");
+    out_.dnsDiscoveryActive = f_.primaryDnsRelay;
   }
 
   void LlcAndEcho(const RowValues& v, const std::string& c) {
@@ -164,7 +164,7 @@ class BlockBuilder {
   void Pppoa(const RowValues& v) {
     const std::string& c = f_.pppChannel;
     const std::string pvcLine = "batch add ppp " + c + " pvc " + v.vpi + " " + v.vci + " ip\r\n";
-    if (f_.pptpTunnel == 1) {
+    if (f_.pptpTunnel) {
       Send(pvcLine);
       TunnelTail(c);
       return;
@@ -195,10 +195,10 @@ class BlockBuilder {
   void Pppoe(const RowValues& v) {
     const std::string& c = f_.pppChannel;
     const std::string pppoeLine = "batch add ppp " + c + " pppoe " + v.vpi + " " + v.vci + " \r\n";
-    if (f_.pptpTunnel == 1) {
+    if (f_.pptpTunnel) {
       Send(pppoeLine);
       TunnelTail(c);
-      out_.dnsDiscoveryActive = 1;
+      out_.dnsDiscoveryActive = true;
       return;
     }
     Send("batch add ip device add ppp_device ether //ppp/DEVICE=" + c + " mtu 1492\r\n");
@@ -249,7 +249,7 @@ std::string CheckPvcTable(const std::vector<PvcRow>& rows, const MultiPvcOpening
     if (const std::string problem = AddressProblem(row); !problem.empty()) {
       return RowName(rows, i) + problem + kNothingSent;
     }
-    if (IsPppRow(row) && fields.pptpTunnel == 0) sendsPppLogin = true;
+    if (IsPppRow(row) && !fields.pptpTunnel) sendsPppLogin = true;
   }
   const struct {
     const std::string& text;

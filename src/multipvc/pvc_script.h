@@ -40,7 +40,7 @@ struct MultiPvcScript {
   Script script;
   // What the router's DNS discovery becomes once the batch has run; empty
   // when no PPP row decides it.
-  std::optional<int> dnsDiscoveryActive;
+  std::optional<bool> dnsDiscoveryActive;
 };
 
 // The pieces, in the order the script sends them. lanOwnDevice: the LAN is a
