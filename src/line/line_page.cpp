@@ -150,7 +150,7 @@ void LinePage::OnSetActive() {
   settings_.lanIpAtActivation = session_.lanIpText;
   settings_.lanMaskAtActivation = Ipv4::FromBoxes(settings_.lanMaskBoxes);
   if (IsPppProtocol(settings_.protocol)) {
-    SetEnabled("dnsDiscovery", session_.DnsDiscoveryActive && settings_.pptpEnabled == 0);
+    SetEnabled("dnsDiscovery", session_.DnsDiscoveryActive && !settings_.pptpEnabled);
   }
   showForm();
 }
@@ -158,7 +158,7 @@ void LinePage::OnSetActive() {
 void LinePage::OnKillActive() {
   if (readFailed_) return;
   readForm();
-  session_.DnsDiscoveryActive = settings_.dnsServerDiscovery == 1 ? 1 : 0;
+  session_.DnsDiscoveryActive = settings_.dnsServerDiscovery;
 }
 
 // --- Control rules ----------------------------------------------------------
@@ -187,7 +187,7 @@ void LinePage::SetProtocolControls(LineProtocol p) {
   if (p == P::kPPPoE || p == P::kTransparentBridge) SetWanEnabled(false);
   SetFramingEnabled(p != P::kIPoA && p != P::kPPPoE);
   SetEnabled("enableNat", p != P::kTransparentBridge);
-  SetEnabled("inbound", p != P::kTransparentBridge && settings_.natEnabled == 1);
+  SetEnabled("inbound", p != P::kTransparentBridge && settings_.natEnabled);
   SetEnabled("userName", ppp);
   SetEnabled("password", ppp);
   SetEnabled("channel", false);
@@ -197,7 +197,7 @@ void LinePage::SetProtocolControls(LineProtocol p) {
 }
 
 void LinePage::ObtainRule() {
-  if (settings_.obtainWanAutomatically == 1 || settings_.pptpEnabled == 1) {
+  if (settings_.obtainWanAutomatically || settings_.pptpEnabled) {
     SetWanEnabled(false);
     settings_.wanIpBoxes = {};
     settings_.wanMaskBoxes = {};
@@ -208,15 +208,15 @@ void LinePage::ObtainRule() {
 }
 
 void LinePage::PptpRule() {
-  if (settings_.pptpEnabled == 1) {
+  if (settings_.pptpEnabled) {
     for (const char* id :
          {"userName", "password", "enableNat", "inbound", "channel", "dnsDiscovery", "obtainWan"}) {
       SetEnabled(id, false);
     }
     SetFramingEnabled(false);
     SetWanEnabled(false);
-    settings_.natEnabled = 0;
-    settings_.obtainWanAutomatically = 0;
+    settings_.natEnabled = false;
+    settings_.obtainWanAutomatically = false;
     settings_.userName.clear();
     settings_.password.clear();
     session_.pptpTunnelActive = true;
@@ -236,9 +236,9 @@ void LinePage::PptpRule() {
 }
 
 void LinePage::DnsRule() {
-  if (settings_.dnsServerDiscovery == 1) {
+  if (settings_.dnsServerDiscovery) {
     SetEnabled("enablePptp", false);
-    settings_.pptpEnabled = 0;
+    settings_.pptpEnabled = false;
   } else {
     SetEnabled("enablePptp", true);
   }
@@ -249,7 +249,7 @@ void LinePage::RoutedRule() {
   readForm();
   if (settings_.protocol == before) return;
   SetProtocolControls(LineProtocol::kRouted);
-  settings_.dnsServerDiscovery = 0;
+  settings_.dnsServerDiscovery = false;
   showForm();
 }
 
@@ -261,7 +261,7 @@ void LinePage::ApplyProtocolControlRule(LineProtocol chosen) {
     RoutedRule();
     SetEnabled("multiPvc", true);
     SetFramingEnabled(false);
-    settings_.dnsServerDiscovery = 0;
+    settings_.dnsServerDiscovery = false;
     showForm();
     return;
   }
@@ -272,10 +272,10 @@ void LinePage::ApplyProtocolControlRule(LineProtocol chosen) {
   switch (chosen) {
     case P::kBridged:
       ObtainRule();
-      settings_.dnsServerDiscovery = 0;
+      settings_.dnsServerDiscovery = false;
       break;
     case P::kRouted:
-      settings_.dnsServerDiscovery = 0;
+      settings_.dnsServerDiscovery = false;
       break;
     case P::kPPPoA:
     case P::kPPPoE:
@@ -283,7 +283,7 @@ void LinePage::ApplyProtocolControlRule(LineProtocol chosen) {
         SetEnabled("dnsDiscovery", true);
       } else {
         SetEnabled("dnsDiscovery", false);
-        settings_.dnsServerDiscovery = 0;
+        settings_.dnsServerDiscovery = false;
       }
       DnsRule();
       PptpRule();
@@ -296,8 +296,8 @@ void LinePage::ApplyProtocolControlRule(LineProtocol chosen) {
       }
       break;
     case P::kTransparentBridge:
-      settings_.natEnabled = 0;
-      settings_.dnsServerDiscovery = 0;
+      settings_.natEnabled = false;
+      settings_.dnsServerDiscovery = false;
       break;
     case P::kIPoA:
       break;
@@ -307,7 +307,7 @@ void LinePage::ApplyProtocolControlRule(LineProtocol chosen) {
 
 void LinePage::OnEnableNat() {
   readForm();
-  SetEnabled("inbound", settings_.natEnabled == 1);
+  SetEnabled("inbound", settings_.natEnabled);
   showForm();
 }
 

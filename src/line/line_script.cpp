@@ -63,7 +63,7 @@ std::string PppEcho(const LineSettings& s) {
 // DNS relay and the local gateway always go to PPP channel 1, whatever
 // channel the page shows.
 void PppOptions(Script& s, const LineSettings& settings, LineScriptEffects& effects) {
-  if (settings.dnsServerDiscovery == 1) {
+  if (settings.dnsServerDiscovery) {
     s.Send("batch add ppp 1 enableprimarydns relay\r\n");
     effects.dnsDiscoveryActive = true;
   } else {
@@ -71,12 +71,12 @@ void PppOptions(Script& s, const LineSettings& settings, LineScriptEffects& effe
   }
   s.Send("batch add ppp 1 gateway local\r\n");
   s.Send("batch add ppp " + settings.channel + " enable\r\n");
-  if (settings.natEnabled == 1) s.Send("batch add ip nat add ppp_device\r\n");
+  if (settings.natEnabled) s.Send("batch add ip nat add ppp_device\r\n");
 }
 
 Script Bridged(const LineSettings& settings, const LineSessionState& t,
                LineScriptEffects& effects) {
-  const bool obtain = settings.obtainWanAutomatically == 1;
+  const bool obtain = settings.obtainWanAutomatically;
   Script s;
   s.Send(BridgePort(settings)).Step();
   s.Send(LanDev(t)).Send(LanNet(t)).Step();
@@ -94,7 +94,7 @@ Script Bridged(const LineSettings& settings, const LineSessionState& t,
   if (!obtain && !t.gatewayText.empty()) s.Send(Route(t));
   s.Step();
   Relay(s);
-  if (settings.natEnabled == 1) s.Send("batch add ip nat add wandevice\r\n");
+  if (settings.natEnabled) s.Send("batch add ip nat add wandevice\r\n");
   s.Step();
   effects.dnsDiscoveryActive = true;
   effects.multiPvcNotTransparent = true;
@@ -113,7 +113,7 @@ Script Routed(const LineSettings& settings, const LineSessionState& t, LineScrip
   Rip(s);
   s.Step();
   if (!t.gatewayText.empty()) s.Send(Route(t)).Step();
-  if (settings.natEnabled == 1) s.Send("batch add ip nat add wan1\r\n");
+  if (settings.natEnabled) s.Send("batch add ip nat add wan1\r\n");
   effects.dnsDiscoveryActive = true;
   effects.multiPvcNotTransparent = true;
   s.Step();
@@ -134,14 +134,14 @@ Script IPoA(const LineSettings& settings, const LineSessionState& t, LineScriptE
   std::string pvc = "batch add ip ipatm pvc add wanIPOA1 atm " + settings.vpi + "/" + settings.vci;
   if (!t.gatewayText.empty()) pvc += " remoteip " + t.gatewayText;
   s.Send(pvc + "\r\n").Step();
-  if (settings.natEnabled == 1) s.Send("batch add ip nat add wanIPOA1\r\n");
+  if (settings.natEnabled) s.Send("batch add ip nat add wanIPOA1\r\n");
   effects.dnsDiscoveryActive = true;
   effects.multiPvcNotTransparent = true;
   return s;
 }
 
 Script PPPoA(const LineSettings& settings, const LineSessionState& t, LineScriptEffects& effects) {
-  const bool obtain = settings.obtainWanAutomatically == 1;
+  const bool obtain = settings.obtainWanAutomatically;
   Script s;
   s.Send(LanDev(t)).Step().Send(LanNet(t));
   if (obtain) {
@@ -248,7 +248,7 @@ Script ClearLineScript() {
 Script ProtocolScript(const LineSettings& settings, const LineSessionState& texts,
                       LineScriptEffects& effects) {
   effects = LineScriptEffects{};
-  const bool pptp = settings.pptpEnabled == 1;
+  const bool pptp = settings.pptpEnabled;
   switch (settings.protocol) {
     case LineProtocol::kBridged:
       return Bridged(settings, texts, effects);

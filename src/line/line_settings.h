@@ -18,19 +18,19 @@ struct LineSettings {
   LineProtocol protocol = LineProtocol::kBridged;
   std::string vci;
   std::string vpi;
-  int natEnabled = 0;
+  bool natEnabled = false;
   std::string channel;
   std::string userName;
   std::string password;
   FramingMode framing = FramingMode::kNone;
-  int obtainWanAutomatically = 0;
+  bool obtainWanAutomatically = false;
   AddressBoxes lanIpBoxes;
   AddressBoxes lanMaskBoxes;
   AddressBoxes wanIpBoxes;
   AddressBoxes gatewayBoxes;
   AddressBoxes wanMaskBoxes;
-  int pptpEnabled = 0;
-  int dnsServerDiscovery = 0;
+  bool pptpEnabled = false;
+  bool dnsServerDiscovery = false;
   std::string lanIpAtActivation;
   // The mask boxes' value at activation; nullopt when they held no mask.
   std::optional<Ipv4> lanMaskAtActivation;
@@ -39,7 +39,7 @@ struct LineSettings {
 // Whether Apply composes and sends the WAN address texts (see
 // WanAddressesInUse).
 inline bool WanAddressesInUse(const LineSettings& s) {
-  return WanAddressesInUse(s.protocol, s.obtainWanAutomatically == 1, s.pptpEnabled == 1);
+  return WanAddressesInUse(s.protocol, s.obtainWanAutomatically, s.pptpEnabled);
 }
 
 }  // namespace quorvik

@@ -7,8 +7,8 @@ namespace quorvik {
 MultiPvcOpening OpeningFromLine(const LineSettings& s, const LineSessionState& texts) {
   using P = LineProtocol;
   MultiPvcOpening o;
-  const bool obtain = s.obtainWanAutomatically == 1;
-  const bool pptp = s.pptpEnabled == 1;
+  const bool obtain = s.obtainWanAutomatically;
+  const bool pptp = s.pptpEnabled;
   // Bridged obtaining its address shows "dhcp" and the (empty) mask text.
   const bool noWanAddress =
       !WanAddressesInUse(s.protocol, obtain, pptp) && s.protocol != P::kBridged;
@@ -28,10 +28,10 @@ MultiPvcOpening OpeningFromLine(const LineSettings& s, const LineSessionState& t
   if (GatewayInUse(s.protocol, obtain, pptp)) o.defaultGateway = texts.gatewayText;
   o.protocol = s.protocol;
   o.framing = s.framing;
-  o.nat = s.natEnabled != 0;
+  o.nat = s.natEnabled;
   o.pendingPppSeed = false;
   o.pptpTunnel = pptp;
-  o.primaryDnsRelay = IsPppProtocol(s.protocol) && s.dnsServerDiscovery == 1;
+  o.primaryDnsRelay = IsPppProtocol(s.protocol) && s.dnsServerDiscovery;
   return o;
 }
 
