@@ -35,19 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(hexBox == box);
   }
 
-  std::string hex = input;
-  if (ColonDecimalToColonHex(hex)) {
-    unsigned a, b, c, d;
-    Check(std::sscanf(input.c_str(), "%u:%u:%u:%u", &a, &b, &c, &d) == 4);
-    std::string back = hex;
-    Check(ColonHexToColonDecimal(back));
-    char expected[32];
-    std::snprintf(expected, sizeof expected, "%u:%u:%u:%u", a, b, c, d);
-    Check(back == expected);
-  } else {
-    Check(hex == input);
-  }
-
   std::string decimal = input;
   Check(ColonHexToColonDecimal(decimal));
   Check(decimal.size() <= 47);

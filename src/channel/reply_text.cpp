@@ -133,33 +133,6 @@ bool OctetTextToHex(std::string& box) {
   return true;
 }
 
-bool ColonDecimalToColonHex(std::string& text) {
-  if (text.size() >= 16) return false;
-  int colons = 0;
-  for (char c : text) {
-    if (c == ':') {
-      ++colons;
-    } else if (!IsDigit(c)) {
-      return false;
-    }
-  }
-  if (colons != 3 || text.back() == ':') return false;
-
-  const auto pieces = NonEmptyPieces(text, ':');
-  if (pieces.size() != 4) return false;
-  int values[4];
-  for (std::size_t i = 0; i < 4; ++i) {
-    // Fewer than sixteen characters in all: at most fifteen digits, which a
-    // 64-bit value holds; leading zeros are allowed.
-    std::uint64_t value = 0;
-    for (char c : pieces[i]) value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    if (value > 255) return false;
-    values[i] = static_cast<int>(value);
-  }
-  text = FormatQuad("%x:%x:%x:%x", values[0], values[1], values[2], values[3]);
-  return true;
-}
-
 bool ColonHexToColonDecimal(std::string& text) {
   std::string rest = text;
   int values[4] = {0, 0, 0, 0};

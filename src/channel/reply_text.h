@@ -30,7 +30,6 @@ bool IsOctetWord(std::string_view text);
 // Four IsOctetWord fields joined by separator ("192.168.1.1" for '.',
 // "255:255:255:0" for ':').
 bool IsOctetQuad(std::string_view text, char separator);
-bool ColonDecimalToColonHex(std::string& text);
 // Three fields cut at ":" and the rest as the fourth, each read with
 // HexTextToInt. With fewer than three ":", each cut that finds no ":" leaves
 // its field without a value, read as 0; the fourth field is still the rest

@@ -128,38 +128,6 @@ TEST(ReplyText, RouterAddressesAreFourOctetsAndNothingElse) {
   EXPECT_FALSE(AllOctets({"192", "168", "1", ""}));
 }
 
-TEST(ReplyText, ColonDecimalToColonHex) {
-  struct Case {
-    std::string text;
-    std::optional<std::string> hex;  // nullopt: false and unchanged
-  };
-  const Case cases[] = {
-      {"192:168:1:1", "c0:a8:1:1"},
-      {"255:255:255:0", "ff:ff:ff:0"},
-      {"0:0:0:0", "0:0:0:0"},
-      {"010:001:0:00", "a:1:0:0"},  // leading zeros allowed
-      {"000000001:2:3:4", "1:2:3:4"},
-      {"192:168:1:", std::nullopt},
-      {"192::168:1", std::nullopt},
-      {":192:168:1", std::nullopt},
-      {"192:168:1:256", std::nullopt},
-      {"192:168:1", std::nullopt},
-      {"1:2:3:4:5", std::nullopt},
-      {"192.168.1.1", std::nullopt},
-      {"1:2:3:-4", std::nullopt},
-      {"", std::nullopt},
-      {"0000000001:2:3:4", std::nullopt},  // sixteen characters
-      {"999999999:1:1:1", std::nullopt},
-      {"1:2:3:4a", std::nullopt},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    std::string text = c.text;
-    EXPECT_EQ(ColonDecimalToColonHex(text), c.hex.has_value());
-    EXPECT_EQ(text, c.hex.value_or(c.text));
-  }
-}
-
 TEST(ReplyText, ColonHexToColonDecimalAndHexTextToInt) {
   const std::pair<std::string, std::string> cases[] = {
       {"c0:a8:1:1", "192:168:1:1"},

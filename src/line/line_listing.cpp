@@ -85,7 +85,7 @@ class LineListingReader {
   }
   void ReadNat(const std::string& key) {
     NameOfDevice(key);
-    s_.natEnabled = NatOn(in_.natList, deviceName_) ? 1 : 0;
+    s_.natEnabled = NatOn(in_.natList, deviceName_);
   }
 
   void DecideProtocol() {
@@ -121,7 +121,7 @@ class LineListingReader {
         ReadWan("//ppp");
         ReadGateway();
       } else {
-        s_.obtainWanAutomatically = 1;
+        s_.obtainWanAutomatically = true;
       }
     }
     ReadPppBlock("pvc atm");
@@ -132,19 +132,19 @@ class LineListingReader {
     if (PptpTunnelListed(in_.pptpList)) {
       s_.userName.clear();
       s_.password.clear();
-      s_.pptpEnabled = 1;
+      s_.pptpEnabled = true;
       session_.pptpTunnelActive = true;
     } else {
       ReadPppLogin(in_.initPpp, s_.channel, s_.userName, s_.password);
-      s_.pptpEnabled = 0;
+      s_.pptpEnabled = false;
     }
     ReadPppFraming(in_.initPpp, s_.framing);
     ReadPppPvc(in_.initPpp, key, s_.vpi, s_.vci);
     if (PrimaryDnsRelayOn(in_.initPpp)) {
-      s_.dnsServerDiscovery = 1;
+      s_.dnsServerDiscovery = true;
       session_.DnsDiscoveryActive = true;
     } else {
-      s_.dnsServerDiscovery = 0;
+      s_.dnsServerDiscovery = false;
     }
   }
 
@@ -160,12 +160,12 @@ class LineListingReader {
     } else if (!lanPort && Contains(in_.dev, "//bridge") && Contains(in_.dev, "//edd")) {
       s_.protocol = LineProtocol::kBridged;
       if (Contains(in_.dev, "dhcp")) {
-        s_.obtainWanAutomatically = 1;
+        s_.obtainWanAutomatically = true;
         session_.wanIpText.clear();
         session_.wanMaskText.clear();
         session_.gatewayText.clear();
       } else {
-        s_.obtainWanAutomatically = 0;
+        s_.obtainWanAutomatically = false;
         ReadWan("//bridge");
       }
       ReadLan("//edd");
@@ -272,7 +272,7 @@ class LineListingReader {
     session_.loadedPassword = s_.password;
     session_.loadedVpi = s_.vpi;
     session_.loadedVci = s_.vci;
-    session_.loadedDnsDiscovery = s_.dnsServerDiscovery == 1;
+    session_.loadedDnsDiscovery = s_.dnsServerDiscovery;
   }
 
   const LineListings& in_;

@@ -148,11 +148,9 @@ void LinePage::OnSetActive() {
   readForm();
   session_.lanIpText = JoinQuad(settings_.lanIpBoxes, ".");
   settings_.lanIpAtActivation = session_.lanIpText;
-  std::string mask = JoinQuad(settings_.lanMaskBoxes, ":");
-  ColonDecimalToColonHex(mask);  // left as joined when it is refused
-  settings_.lanMaskAtActivation = mask;
+  settings_.lanMaskAtActivation = Ipv4::FromBoxes(settings_.lanMaskBoxes);
   if (IsPppProtocol(settings_.protocol)) {
-    SetEnabled("dnsDiscovery", session_.DnsDiscoveryActive && settings_.pptpEnabled == 0);
+    SetEnabled("dnsDiscovery", session_.DnsDiscoveryActive && !settings_.pptpEnabled);
   }
   showForm();
 }
@@ -160,7 +158,7 @@ void LinePage::OnSetActive() {
 void LinePage::OnKillActive() {
   if (readFailed_) return;
   readForm();
-  session_.DnsDiscoveryActive = settings_.dnsServerDiscovery == 1 ? 1 : 0;
+  session_.DnsDiscoveryActive = settings_.dnsServerDiscovery;
 }
 
 // --- Control rules ----------------------------------------------------------
@@ -189,7 +187,7 @@ void LinePage::SetProtocolControls(LineProtocol p) {
   if (p == P::kPPPoE || p == P::kTransparentBridge) SetWanEnabled(false);
   SetFramingEnabled(p != P::kIPoA && p != P::kPPPoE);
   SetEnabled("enableNat", p != P::kTransparentBridge);
-  SetEnabled("inbound", p != P::kTransparentBridge && settings_.natEnabled == 1);
+  SetEnabled("inbound", p != P::kTransparentBridge && settings_.natEnabled);
   SetEnabled("userName", ppp);
   SetEnabled("password", ppp);
   SetEnabled("channel", false);
@@ -199,7 +197,7 @@ void LinePage::SetProtocolControls(LineProtocol p) {
 }
 
 void LinePage::ObtainRule() {
-  if (settings_.obtainWanAutomatically == 1 || settings_.pptpEnabled == 1) {
+  if (settings_.obtainWanAutomatically || settings_.pptpEnabled) {
     SetWanEnabled(false);
     settings_.wanIpBoxes = {};
     settings_.wanMaskBoxes = {};
@@ -210,15 +208,15 @@ void LinePage::ObtainRule() {
 }
 
 void LinePage::PptpRule() {
-  if (settings_.pptpEnabled == 1) {
+  if (settings_.pptpEnabled) {
     for (const char* id :
          {"userName", "password", "enableNat", "inbound", "channel", "dnsDiscovery", "obtainWan"}) {
       SetEnabled(id, false);
     }
     SetFramingEnabled(false);
     SetWanEnabled(false);
-    settings_.natEnabled = 0;
-    settings_.obtainWanAutomatically = 0;
+    settings_.natEnabled = false;
+    settings_.obtainWanAutomatically = false;
     settings_.userName.clear();
     settings_.password.clear();
     session_.pptpTunnelActive = true;
@@ -238,9 +236,9 @@ void LinePage::PptpRule() {
 }
 
 void LinePage::DnsRule() {
-  if (settings_.dnsServerDiscovery == 1) {
+  if (settings_.dnsServerDiscovery) {
     SetEnabled("enablePptp", false);
-    settings_.pptpEnabled = 0;
+    settings_.pptpEnabled = false;
   } else {
     SetEnabled("enablePptp", true);
   }
@@ -251,7 +249,7 @@ void LinePage::RoutedRule() {
   readForm();
   if (settings_.protocol == before) return;
   SetProtocolControls(LineProtocol::kRouted);
-  settings_.dnsServerDiscovery = 0;
+  settings_.dnsServerDiscovery = false;
   showForm();
 }
 
@@ -263,7 +261,7 @@ void LinePage::ApplyProtocolControlRule(LineProtocol chosen) {
     RoutedRule();
     SetEnabled("multiPvc", true);
     SetFramingEnabled(false);
-    settings_.dnsServerDiscovery = 0;
+    settings_.dnsServerDiscovery = false;
     showForm();
     return;
   }
@@ -274,10 +272,10 @@ void LinePage::ApplyProtocolControlRule(LineProtocol chosen) {
   switch (chosen) {
     case P::kBridged:
       ObtainRule();
-      settings_.dnsServerDiscovery = 0;
+      settings_.dnsServerDiscovery = false;
       break;
     case P::kRouted:
-      settings_.dnsServerDiscovery = 0;
+      settings_.dnsServerDiscovery = false;
       break;
     case P::kPPPoA:
     case P::kPPPoE:
@@ -285,7 +283,7 @@ void LinePage::ApplyProtocolControlRule(LineProtocol chosen) {
         SetEnabled("dnsDiscovery", true);
       } else {
         SetEnabled("dnsDiscovery", false);
-        settings_.dnsServerDiscovery = 0;
+        settings_.dnsServerDiscovery = false;
       }
       DnsRule();
       PptpRule();
@@ -298,8 +296,8 @@ void LinePage::ApplyProtocolControlRule(LineProtocol chosen) {
       }
       break;
     case P::kTransparentBridge:
-      settings_.natEnabled = 0;
-      settings_.dnsServerDiscovery = 0;
+      settings_.natEnabled = false;
+      settings_.dnsServerDiscovery = false;
       break;
     case P::kIPoA:
       break;
@@ -309,7 +307,7 @@ void LinePage::ApplyProtocolControlRule(LineProtocol chosen) {
 
 void LinePage::OnEnableNat() {
   readForm();
-  SetEnabled("inbound", settings_.natEnabled == 1);
+  SetEnabled("inbound", settings_.natEnabled);
   showForm();
 }
 
@@ -365,7 +363,7 @@ void LinePage::OnMultiplePvc() {
     session_.loadedProtocol = s.protocol;
   }
   if (s.protocol == P::kTransparentBridge) session_.multiPvcTransparent = true;
-  if (IsPppProtocol(s.protocol) && session_.multiPvcSeedPending) o.pendingPppSeed = 1;
+  if (IsPppProtocol(s.protocol) && session_.multiPvcSeedPending) o.pendingPppSeed = true;
 
   if (session_.multiPvcTransparent && s.protocol != P::kTransparentBridge) {
     if (d.AskYesNo("Multiple PVC configuration set in Transparent Bridge mode would be lost if "
@@ -423,8 +421,10 @@ void LinePage::ApplyLineConfiguration() {
   BuildAddressTexts(false);
   channel.AddSecret(settings_.password);
 
-  const bool lanChanged = session_.lanIpText != settings_.lanIpAtActivation ||
-                          session_.lanMaskText != settings_.lanMaskAtActivation;
+  // The mask boxes passed the form's checks: they hold a value.
+  const std::optional<Ipv4> lanMask = Ipv4::FromBoxes(settings_.lanMaskBoxes);
+  const bool lanChanged =
+      session_.lanIpText != settings_.lanIpAtActivation || lanMask != settings_.lanMaskAtActivation;
   LineScriptEffects effects;
   // A fresh login first, so that output left unread cannot disturb the script.
   Script setUp;
@@ -468,7 +468,7 @@ void LinePage::ApplyLineConfiguration() {
 
   ApplyLineScriptEffects(effects, session_);
   settings_.lanIpAtActivation = session_.lanIpText;
-  settings_.lanMaskAtActivation = session_.lanMaskText;
+  settings_.lanMaskAtActivation = lanMask;
   channel.SetRouterAddress(session_.lanIpText);
   if (const SettingsWrite saved = context_.settings.WriteValue(kAddressValue, session_.lanIpText);
       !saved) {

@@ -100,7 +100,7 @@ bool LinePage::ValidateLineForm() {
       return false;
     }
   }
-  if (IsPppProtocol(s.protocol) && s.pptpEnabled == 0) {
+  if (IsPppProtocol(s.protocol) && !s.pptpEnabled) {
     if (!checkNumber(s.channel, "Please set Channel Number.", "Error in Channel Number.")) {
       return false;
     }

@@ -63,20 +63,20 @@ std::string PppEcho(const LineSettings& s) {
 // DNS relay and the local gateway always go to PPP channel 1, whatever
 // channel the page shows.
 void PppOptions(Script& s, const LineSettings& settings, LineScriptEffects& effects) {
-  if (settings.dnsServerDiscovery == 1) {
+  if (settings.dnsServerDiscovery) {
     s.Send("batch add ppp 1 enableprimarydns relay\r\n");
-    effects.dnsDiscoveryActive = 1;
+    effects.dnsDiscoveryActive = true;
   } else {
-    effects.dnsDiscoveryActive = 0;
+    effects.dnsDiscoveryActive = false;
   }
   s.Send("batch add ppp 1 gateway local\r\n");
   s.Send("batch add ppp " + settings.channel + " enable\r\n");
-  if (settings.natEnabled == 1) s.Send("batch add ip nat add ppp_device\r\n");
+  if (settings.natEnabled) s.Send("batch add ip nat add ppp_device\r\n");
 }
 
 Script Bridged(const LineSettings& settings, const LineSessionState& t,
                LineScriptEffects& effects) {
-  const bool obtain = settings.obtainWanAutomatically == 1;
+  const bool obtain = settings.obtainWanAutomatically;
   Script s;
   s.Send(BridgePort(settings)).Step();
   s.Send(LanDev(t)).Send(LanNet(t)).Step();
@@ -94,10 +94,10 @@ Script Bridged(const LineSettings& settings, const LineSessionState& t,
   if (!obtain && !t.gatewayText.empty()) s.Send(Route(t));
   s.Step();
   Relay(s);
-  if (settings.natEnabled == 1) s.Send("batch add ip nat add wandevice\r\n");
+  if (settings.natEnabled) s.Send("batch add ip nat add wandevice\r\n");
   s.Step();
-  effects.dnsDiscoveryActive = 1;
-  effects.multiPvcNotTransparent = 1;
+  effects.dnsDiscoveryActive = true;
+  effects.multiPvcNotTransparent = true;
   return s;
 }
 
@@ -113,9 +113,9 @@ Script Routed(const LineSettings& settings, const LineSessionState& t, LineScrip
   Rip(s);
   s.Step();
   if (!t.gatewayText.empty()) s.Send(Route(t)).Step();
-  if (settings.natEnabled == 1) s.Send("batch add ip nat add wan1\r\n");
-  effects.dnsDiscoveryActive = 1;
-  effects.multiPvcNotTransparent = 1;
+  if (settings.natEnabled) s.Send("batch add ip nat add wan1\r\n");
+  effects.dnsDiscoveryActive = true;
+  effects.multiPvcNotTransparent = true;
   s.Step();
   return s;
 }
@@ -134,14 +134,14 @@ Script IPoA(const LineSettings& settings, const LineSessionState& t, LineScriptE
   std::string pvc = "batch add ip ipatm pvc add wanIPOA1 atm " + settings.vpi + "/" + settings.vci;
   if (!t.gatewayText.empty()) pvc += " remoteip " + t.gatewayText;
   s.Send(pvc + "\r\n").Step();
-  if (settings.natEnabled == 1) s.Send("batch add ip nat add wanIPOA1\r\n");
-  effects.dnsDiscoveryActive = 1;
-  effects.multiPvcNotTransparent = 1;
+  if (settings.natEnabled) s.Send("batch add ip nat add wanIPOA1\r\n");
+  effects.dnsDiscoveryActive = true;
+  effects.multiPvcNotTransparent = true;
   return s;
 }
 
 Script PPPoA(const LineSettings& settings, const LineSessionState& t, LineScriptEffects& effects) {
-  const bool obtain = settings.obtainWanAutomatically == 1;
+  const bool obtain = settings.obtainWanAutomatically;
   Script s;
   s.Send(LanDev(t)).Step().Send(LanNet(t));
   if (obtain) {
@@ -161,7 +161,7 @@ Script PPPoA(const LineSettings& settings, const LineSessionState& t, LineScript
   s.Send(PppEcho(settings));
   Relay(s);
   Rip(s);
-  effects.multiPvcNotTransparent = 1;
+  effects.multiPvcNotTransparent = true;
   return s;
 }
 
@@ -179,7 +179,7 @@ Script PPPoE(const LineSettings& settings, const LineSessionState& t, LineScript
   Relay(s);
   Rip(s);
   s.Step();
-  effects.multiPvcNotTransparent = 1;
+  effects.multiPvcNotTransparent = true;
   return s;
 }
 
@@ -196,11 +196,11 @@ Script PptpTunnel(const LineSettings& settings, const LineSessionState& t,
   s.Send("batch add ppp " + settings.channel + " enable\r\n").Step();
   s.Send("batch add pptp bind " + t.lanIpText + "\r\n");
   s.Send("batch add pptp 1 create listen \r\n");
-  effects.dnsDiscoveryActive = 1;
+  effects.dnsDiscoveryActive = true;
   Relay(s);
   Rip(s);
   if (pppoe) s.Step();
-  effects.multiPvcNotTransparent = 1;
+  effects.multiPvcNotTransparent = true;
   return s;
 }
 
@@ -215,17 +215,15 @@ Script TransparentBridge(const LineSettings& settings, const LineSessionState& t
   s.Step()
       .Send("batch add ip subnet add bridge.home . " + t.lanIpText + " " + t.lanMaskText + "\r\n")
       .Step();
-  effects.dnsDiscoveryActive = 1;
+  effects.dnsDiscoveryActive = true;
   return s;
 }
 
 }  // namespace
 
 void ApplyLineScriptEffects(const LineScriptEffects& effects, LineSessionState& state) {
-  if (effects.dnsDiscoveryActive != -1) state.DnsDiscoveryActive = effects.dnsDiscoveryActive;
-  if (effects.multiPvcNotTransparent != -1) {
-    state.multiPvcTransparent = effects.multiPvcNotTransparent == 0;
-  }
+  if (effects.dnsDiscoveryActive) state.DnsDiscoveryActive = *effects.dnsDiscoveryActive;
+  if (effects.multiPvcNotTransparent) state.multiPvcTransparent = !*effects.multiPvcNotTransparent;
 }
 
 Script ClearLineScript() {
@@ -250,7 +248,7 @@ Script ClearLineScript() {
 Script ProtocolScript(const LineSettings& settings, const LineSessionState& texts,
                       LineScriptEffects& effects) {
   effects = LineScriptEffects{};
-  const bool pptp = settings.pptpEnabled == 1;
+  const bool pptp = settings.pptpEnabled;
   switch (settings.protocol) {
     case LineProtocol::kBridged:
       return Bridged(settings, texts, effects);

@@ -13,6 +13,7 @@
 // page's validation has already refused text that would split a line).
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "dialogs/line_session_state.h"
@@ -22,10 +23,10 @@
 namespace quorvik {
 
 // What a protocol's script sets in LineSessionState. The page applies it
-// only when the router ran the batch; -1 leaves the field as it is.
+// only when the router ran the batch; nullopt leaves the field as it is.
 struct LineScriptEffects {
-  int dnsDiscoveryActive = -1;
-  int multiPvcNotTransparent = -1;
+  std::optional<bool> dnsDiscoveryActive;
+  std::optional<bool> multiPvcNotTransparent;  // sets multiPvcTransparent to its negation
   bool operator==(const LineScriptEffects&) const = default;
 };
 

@@ -77,7 +77,7 @@ TEST_P(ProtocolScriptTest, SendsTheTableLinesWithTheirSteps) {
   texts.wanMaskText = c.wanMaskText;
   texts.gatewayText = c.gatewayText;
   // Left over from an earlier Apply: every field must be rewritten.
-  LineScriptEffects effects{7, 7};
+  LineScriptEffects effects{false, false};
 
   const Trace trace = ProtocolScript(settings, texts, effects).Trace();
 
@@ -106,7 +106,7 @@ const Case kBridgedCases[] = {
                "batch add ip subnet add wandevice.home . 127.0.1.2 ff:ff:ff:fc\r\n", kStep,
                kRipAccept, kRipSend, kStep, kRoute, kStep, kRelay, kStep},
      .steps = 6,
-     .effects = {1, 1}},
+     .effects = {true, true}},
     // The gateway text is given here although the page does not compose it
     // with obtain ticked: the script must still send no route. No framing
     // button selected frames as VC MUX.
@@ -123,7 +123,7 @@ const Case kBridgedCases[] = {
           "batch add ip device add wandevice bridge //bridge dhcp\r\n", kStep, kRipAccept, kRipSend,
           kStep, kStep, kRelay, kStep},
      .steps = 6,
-     .effects = {1, 1}},
+     .effects = {true, true}},
     {.name = "WithNat",
      .protocol = LineProtocol::kBridged,
      .framing = FramingMode::kVcMux,
@@ -138,7 +138,7 @@ const Case kBridgedCases[] = {
           "batch add ip subnet add wandevice.home . 127.0.1.2 ff:ff:ff:fc\r\n", kStep, kRipAccept,
           kRipSend, kStep, kRoute, kStep, kRelay, "batch add ip nat add wandevice\r\n", kStep},
      .steps = 6,
-     .effects = {1, 1}},
+     .effects = {true, true}},
 };
 INSTANTIATE_TEST_SUITE_P(Bridged, ProtocolScriptTest, testing::ValuesIn(kBridgedCases), CaseName);
 
@@ -156,7 +156,7 @@ const Case kRoutedAndIpoaCases[] = {
                "batch add ip subnet add wan1.home . 127.0.1.2 ff:ff:ff:fc\r\n", kRelay, kRipAccept,
                kRipSend, kStep, kRoute, kStep, "batch add ip nat add wan1\r\n", kStep},
      .steps = 6,
-     .effects = {1, 1}},
+     .effects = {true, true}},
     {.name = "RoutedVcMux",
      .protocol = LineProtocol::kRouted,
      .framing = FramingMode::kVcMux,
@@ -169,7 +169,7 @@ const Case kRoutedAndIpoaCases[] = {
                "batch add ip subnet add wan1.home . 127.0.1.2 ff:ff:ff:fc\r\n", kRelay, kRipAccept,
                kRipSend, kStep, kRoute, kStep, kStep},
      .steps = 6,
-     .effects = {1, 1}},
+     .effects = {true, true}},
     // Without a gateway the route goes and so does the step that follows it.
     {.name = "RoutedNoGateway",
      .protocol = LineProtocol::kRouted,
@@ -182,7 +182,7 @@ const Case kRoutedAndIpoaCases[] = {
                "batch add ip subnet add wan1.home . 127.0.1.2 ff:ff:ff:fc\r\n", kRelay, kRipAccept,
                kRipSend, kStep, kStep},
      .steps = 5,
-     .effects = {1, 1}},
+     .effects = {true, true}},
     {.name = "IpoaWithGatewayAndNat",
      .protocol = LineProtocol::kIPoA,
      .nat = 1,
@@ -196,7 +196,7 @@ const Case kRoutedAndIpoaCases[] = {
                "batch add ip ipatm pvc add wanIPOA1 atm 8/35 remoteip 127.0.1.1\r\n", kStep,
                "batch add ip nat add wanIPOA1\r\n"},
      .steps = 6,
-     .effects = {1, 1}},
+     .effects = {true, true}},
     // The PVC line then ends right after the VCI.
     {.name = "IpoaWithoutGateway",
      .protocol = LineProtocol::kIPoA,
@@ -208,7 +208,7 @@ const Case kRoutedAndIpoaCases[] = {
                kRipAccept, kRipSend, kStep, kStep,
                "batch add ip ipatm pvc add wanIPOA1 atm 8/35\r\n", kStep},
      .steps = 6,
-     .effects = {1, 1}},
+     .effects = {true, true}},
 };
 INSTANTIATE_TEST_SUITE_P(RoutedAndIpoa, ProtocolScriptTest, testing::ValuesIn(kRoutedAndIpoaCases),
                          CaseName);
@@ -249,7 +249,7 @@ const Case kPppCases[] = {
                kRipAccept,
                kRipSend},
      .steps = 6,
-     .effects = {0, 1}},
+     .effects = {false, true}},
     // Obtain ticked: no subnet, route or "interface" line, even with a
     // gateway text at hand.
     {.name = "PppoaObtainWan",
@@ -269,7 +269,7 @@ const Case kPppCases[] = {
                "batch add ppp 1 enable\r\n", "batch add ppp 1 llc 0\r\n", kStep,
                "batch add ppp 1 echo every 10\r\n", kRelay, kRipAccept, kRipSend},
      .steps = 6,
-     .effects = {0, 1}},
+     .effects = {false, true}},
     {.name = "PppoaDnsDiscovery",
      .protocol = LineProtocol::kPPPoA,
      .framing = FramingMode::kNone,
@@ -303,7 +303,7 @@ const Case kPppCases[] = {
                kRipAccept,
                kRipSend},
      .steps = 6,
-     .effects = {1, 1}},
+     .effects = {true, true}},
     // NAT ticked is ignored through the tunnel; PPPoA takes one step
     // fewer than PPPoE here.
     {.name = "PppoaPptp",
@@ -317,7 +317,7 @@ const Case kPppCases[] = {
                "batch add ppp 1 enable\r\n", kStep, "batch add pptp bind 127.0.0.1\r\n",
                "batch add pptp 1 create listen \r\n", kRelay, kRipAccept, kRipSend},
      .steps = 5,
-     .effects = {1, 1}},
+     .effects = {true, true}},
     {.name = "PppoeWithNat",
      .protocol = LineProtocol::kPPPoE,
      .framing = FramingMode::kVcMux,
@@ -333,7 +333,7 @@ const Case kPppCases[] = {
                "batch add ip nat add ppp_device\r\n", "batch add ppp 1 llc 0\r\n",
                "batch add ppp 1 echo every 10\r\n", kRelay, kRipAccept, kRipSend, kStep},
      .steps = 6,
-     .effects = {0, 1}},
+     .effects = {false, true}},
     {.name = "PppoeDnsDiscovery",
      .protocol = LineProtocol::kPPPoE,
      .framing = FramingMode::kVcMux,
@@ -351,7 +351,7 @@ const Case kPppCases[] = {
                "batch add ppp 2 enable\r\n", "batch add ppp 2 llc 0\r\n",
                "batch add ppp 2 echo every 10\r\n", kRelay, kRipAccept, kRipSend, kStep},
      .steps = 6,
-     .effects = {1, 1}},
+     .effects = {true, true}},
     {.name = "PppoePptp",
      .protocol = LineProtocol::kPPPoE,
      .framing = FramingMode::kVcMux,
@@ -362,7 +362,7 @@ const Case kPppCases[] = {
                "batch add ppp 1 enable\r\n", kStep, "batch add pptp bind 127.0.0.1\r\n",
                "batch add pptp 1 create listen \r\n", kRelay, kRipAccept, kRipSend, kStep},
      .steps = 6,
-     .effects = {1, 1}},
+     .effects = {true, true}},
 };
 INSTANTIATE_TEST_SUITE_P(Ppp, ProtocolScriptTest, testing::ValuesIn(kPppCases), CaseName);
 
@@ -379,7 +379,7 @@ const Case kTransparentBridgeCases[] = {
                kStep, "batch add ip device add bridge ether //bridge 127.0.0.1\r\n", kStep, kStep,
                "batch add ip subnet add bridge.home . 127.0.0.1 ff:ff:ff:0\r\n", kStep},
      .steps = 6,
-     .effects = {1, -1}},
+     .effects = {true, std::nullopt}},
     {.name = "VcMux",
      .protocol = LineProtocol::kTransparentBridge,
      .framing = FramingMode::kVcMux,
@@ -389,7 +389,7 @@ const Case kTransparentBridgeCases[] = {
           kStep, "batch add ip device add bridge ether //bridge 127.0.0.1\r\n", kStep, kStep,
           "batch add ip subnet add bridge.home . 127.0.0.1 ff:ff:ff:0\r\n", kStep},
      .steps = 6,
-     .effects = {1, -1}},
+     .effects = {true, std::nullopt}},
 };
 INSTANTIATE_TEST_SUITE_P(TransparentBridge, ProtocolScriptTest,
                          testing::ValuesIn(kTransparentBridgeCases), CaseName);
@@ -397,7 +397,7 @@ INSTANTIATE_TEST_SUITE_P(TransparentBridge, ProtocolScriptTest,
 TEST(ProtocolScript, UnknownProtocolSendsNothingAndSetsNothing) {
   LineSettings settings;
   settings.protocol = static_cast<LineProtocol>(kLineProtocolCount);
-  LineScriptEffects effects{1, 1};
+  LineScriptEffects effects{true, true};
   EXPECT_TRUE(ProtocolScript(settings, LineSessionState{}, effects).steps().empty());
   EXPECT_EQ(effects, LineScriptEffects{});
 }
@@ -406,10 +406,10 @@ TEST(ApplyLineScriptEffects, ChangesOnlyTheFieldsThatAreSet) {
   LineSessionState state;
   state.DnsDiscoveryActive = 1;
   state.multiPvcTransparent = true;
-  ApplyLineScriptEffects({0, -1}, state);
+  ApplyLineScriptEffects({false, std::nullopt}, state);
   EXPECT_EQ(state.DnsDiscoveryActive, 0);
   EXPECT_TRUE(state.multiPvcTransparent);
-  ApplyLineScriptEffects({-1, 1}, state);
+  ApplyLineScriptEffects({std::nullopt, true}, state);
   EXPECT_EQ(state.DnsDiscoveryActive, 0);
   EXPECT_FALSE(state.multiPvcTransparent);
 }

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "channel/reply_text.h"
+#include "wan/ipv4.h"
 #include "wan/wan_listing.h"
 #include "wan/wan_records.h"
 
@@ -16,27 +18,28 @@ struct LineSettings {
   LineProtocol protocol = LineProtocol::kBridged;
   std::string vci;
   std::string vpi;
-  int natEnabled = 0;
+  bool natEnabled = false;
   std::string channel;
   std::string userName;
   std::string password;
   FramingMode framing = FramingMode::kNone;
-  int obtainWanAutomatically = 0;
+  bool obtainWanAutomatically = false;
   AddressBoxes lanIpBoxes;
   AddressBoxes lanMaskBoxes;
   AddressBoxes wanIpBoxes;
   AddressBoxes gatewayBoxes;
   AddressBoxes wanMaskBoxes;
-  int pptpEnabled = 0;
-  int dnsServerDiscovery = 0;
+  bool pptpEnabled = false;
+  bool dnsServerDiscovery = false;
   std::string lanIpAtActivation;
-  std::string lanMaskAtActivation;  // colon-hex ("%x:%x:%x:%x")
+  // The mask boxes' value at activation; nullopt when they held no mask.
+  std::optional<Ipv4> lanMaskAtActivation;
 };
 
 // Whether Apply composes and sends the WAN address texts (see
 // WanAddressesInUse).
 inline bool WanAddressesInUse(const LineSettings& s) {
-  return WanAddressesInUse(s.protocol, s.obtainWanAutomatically == 1, s.pptpEnabled == 1);
+  return WanAddressesInUse(s.protocol, s.obtainWanAutomatically, s.pptpEnabled);
 }
 
 }  // namespace quorvik

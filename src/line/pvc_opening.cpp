@@ -7,8 +7,8 @@ namespace quorvik {
 MultiPvcOpening OpeningFromLine(const LineSettings& s, const LineSessionState& texts) {
   using P = LineProtocol;
   MultiPvcOpening o;
-  const bool obtain = s.obtainWanAutomatically == 1;
-  const bool pptp = s.pptpEnabled == 1;
+  const bool obtain = s.obtainWanAutomatically;
+  const bool pptp = s.pptpEnabled;
   // Bridged obtaining its address shows "dhcp" and the (empty) mask text.
   const bool noWanAddress =
       !WanAddressesInUse(s.protocol, obtain, pptp) && s.protocol != P::kBridged;
@@ -29,9 +29,9 @@ MultiPvcOpening OpeningFromLine(const LineSettings& s, const LineSessionState& t
   o.protocol = s.protocol;
   o.framing = s.framing;
   o.nat = s.natEnabled;
-  o.pendingPppSeed = 0;
-  o.pptpTunnel = s.pptpEnabled;
-  o.primaryDnsRelay = IsPppProtocol(s.protocol) && s.dnsServerDiscovery == 1 ? 1 : 0;
+  o.pendingPppSeed = false;
+  o.pptpTunnel = pptp;
+  o.primaryDnsRelay = IsPppProtocol(s.protocol) && s.dnsServerDiscovery;
   return o;
 }
 

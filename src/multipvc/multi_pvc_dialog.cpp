@@ -64,8 +64,30 @@ MultiPvcDialog::MultiPvcDialog(const PageContext& context)
   Remember();
 }
 
-std::vector<PvcRow>& MultiPvcDialog::rows() {
-  return form()["pvcs"].rows;
+const std::vector<PvcRow>& MultiPvcDialog::rows() {
+  Control& list = form()["pvcs"];
+  if (list.rows == shownCells_) return rows_;
+  std::vector<PvcRow> read;
+  for (const PvcCells& cells : list.rows) {
+    std::optional<PvcRow> row = PvcRowFromCells(cells);
+    if (!row) {
+      unreadRow_.clear();
+      for (const std::string& cell : cells) unreadRow_ += (unreadRow_.empty() ? "" : ", ") + cell;
+      list.rows = shownCells_;
+      return rows_;
+    }
+    read.push_back(std::move(*row));
+  }
+  SetRows(std::move(read));
+  return rows_;
+}
+
+void MultiPvcDialog::SetRows(std::vector<PvcRow> rows) {
+  rows_ = std::move(rows);
+  Control& list = form()["pvcs"];
+  list.rows.clear();
+  for (const PvcRow& row : rows_) list.rows.push_back(PvcRowCells(row));
+  shownCells_ = list.rows;
 }
 
 void MultiPvcDialog::showForm() {
@@ -88,8 +110,8 @@ void MultiPvcDialog::OnInitDialog() {
   PvcReading reading = ReadRouterPvcs(fields_, context_.lineSession, query);
   // The router's own PPP password, once read, is masked from here on.
   channel.AddSecret(fields_.pppPassword);
-  rows() = std::move(reading.rows);
-  routerRows_ = rows();
+  SetRows(std::move(reading.rows));
+  routerRows_ = rows_;
   wanIpEntryEnabled_ = reading.wanIpEntryEnabled;
   form_.obtainWanAuto = reading.obtainWanAuto;
   if (!reading.failedListing.empty()) {
@@ -141,7 +163,7 @@ void MultiPvcDialog::OnBridged() {
   Enable({"nat"}, false);
   const std::vector<PvcRow>& table = rows();
   const bool transparent = std::any_of(table.begin(), table.end(), [](const PvcRow& row) {
-    return row[kPvcColProtocol] == PvcProtocolText(LineProtocol::kTransparentBridge);
+    return row.protocol == LineProtocol::kTransparentBridge;
   });
   if (transparent) {
     session.multiPvcTransparent = true;
@@ -149,8 +171,7 @@ void MultiPvcDialog::OnBridged() {
   } else {
     // The bridge's WAN address goes to one bridged PVC only.
     for (const PvcRow& row : table) {
-      if (row[kPvcColProtocol] == PvcProtocolText(LineProtocol::kBridged) &&
-          !row[kPvcColIp].empty()) {
+      if (row.protocol == LineProtocol::kBridged && !row.ip.empty()) {
         wanIpEntryEnabled_ = 0;
         UpdateWanIpControls();
       }
@@ -233,7 +254,7 @@ void MultiPvcDialog::AddPvcEntry() {
   const std::string pvc = form_.vpi + "/" + form_.vci;
   const std::vector<PvcRow>& table = rows();
   if (std::any_of(table.begin(), table.end(),
-                  [&pvc](const PvcRow& row) { return row[kPvcColPvc] == pvc; })) {
+                  [&pvc](const PvcRow& row) { return PvcCellOf(row) == pvc; })) {
     desktop.MessageBox("Duplication of PVC setting is not allowed.", kError);
     return;
   }
@@ -249,26 +270,30 @@ void MultiPvcDialog::AddPvcEntry() {
     remote = JoinQuad(form_.remoteBoxes, ".");
   }
   readForm();
+  const PvcAddress typedIp = PvcAddress::ParseAddress(ip);
   if (routedOrIpoa && std::any_of(table.begin(), table.end(),
-                                  [&ip](const PvcRow& row) { return row[kPvcColIp] == ip; })) {
+                                  [&typedIp](const PvcRow& row) { return row.ip == typedIp; })) {
     desktop.MessageBox("Duplication of Wan IP is not allowed.", kError);
     return;
   }
   const int framing = form_.framingChoice < 0 ? 0 : form_.framingChoice;
   if (form_.obtainWanAuto == 1) ip = "dhcp";
-  rows().push_back(
+  std::vector<PvcRow> added = table;
+  added.push_back(
       MakePvcRow(static_cast<LineProtocol>(choice), pvc, form_.nat, framing, ip, subnet, remote));
+  SetRows(std::move(added));
   ResetForm();
 }
 
 void MultiPvcDialog::RemovePvcEntry() {
+  std::vector<PvcRow> table = rows();
   Control& list = form()["pvcs"];
   if (list.selected.empty()) return;
   const int row = *list.selected.begin();
-  if (row >= 0 && row < static_cast<int>(list.rows.size()))
-    list.rows.erase(list.rows.begin() + row);
+  if (row >= 0 && row < static_cast<int>(table.size())) table.erase(table.begin() + row);
+  SetRows(std::move(table));
   list.selected.clear();
-  if (list.rows.size() < kMaxRows) Enable({"add"}, true);
+  if (rows_.size() < kMaxRows) Enable({"add"}, true);
 }
 
 void MultiPvcDialog::OnCancelKey() {
@@ -287,12 +312,21 @@ void MultiPvcDialog::ApplyMultiplePvc() {
   Desktop& desktop = context_.desktop;
   LineSessionState& session = context_.lineSession;
   readForm();
-  if (const std::string problem = CheckPvcTable(rows(), fields_); !problem.empty()) {
+  const std::vector<PvcRow>& table = rows();
+  if (!unreadRow_.empty()) {
+    desktop.MessageBox("A row set into the table cannot be read (" + unreadRow_ +
+                           "), so the table cannot be applied." +
+                           " Nothing was sent to the router.",
+                       kError);
+    unreadRow_.clear();
+    return;
+  }
+  if (const std::string problem = CheckPvcTable(table, fields_); !problem.empty()) {
     desktop.MessageBox(problem, kError);
     return;
   }
   context_.channel.AddSecret(fields_.pppPassword);
-  const MultiPvcScript built = BuildMultiPvcScript(rows(), fields_, !session.multiPvcTransparent);
+  const MultiPvcScript built = BuildMultiPvcScript(table, fields_, !session.multiPvcTransparent);
 
   const std::optional<ScriptOutcome> outcome =
       RunChange(context_, built.script, ChangeOptions::Waiting());
@@ -300,7 +334,7 @@ void MultiPvcDialog::ApplyMultiplePvc() {
 
   // What the router now holds, once it has run the batch.
   if (outcome->batchExecuted) {
-    routerRows_ = rows();
+    routerRows_ = rows_;
     session.singlePvc = false;
     if (built.dnsDiscoveryActive) session.DnsDiscoveryActive = *built.dnsDiscoveryActive;
   }
@@ -342,11 +376,9 @@ void MultiPvcDialog::OnAddressEdited(const std::string& id) {
 }
 
 bool MultiPvcDialog::BoxPasses(const BoxRef& box) const {
+  // Tested on a copy: the box keeps its text.
   std::string text = form()[box.first].boxes[box.second];
-  if (text.empty()) return true;
-  // The subnet boxes use the octet test of OctetTextToHex on a copy: the
-  // box keeps its text.
-  return box.first == "wanMask" ? OctetTextToHex(text) : IsOctetText(text);
+  return text.empty() || IsOctetText(text);
 }
 
 bool MultiPvcDialog::CheckLeftBoxes(const std::optional<BoxRef>& current) {

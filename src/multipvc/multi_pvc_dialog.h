@@ -5,8 +5,8 @@
 // Opening: the Line Configuration page constructs it, fills opening()
 // (and, through the shared LineSessionState, the seed and transparent-bridge
 // flags), then runs it with desktop.RunModal(dialog). Nothing is read back
-// afterwards. OnInitDialog reads the router's PVCs (pvc_listing.h); the list
-// control is the table. A listing that gets no answer stops the reading
+// afterwards. OnInitDialog reads the router's PVCs (pvc_listing.h) into the
+// typed table, which the list control shows. A listing that gets no answer stops the reading
 // there with one box captioned "Error": the dialog opens with no rows and
 // Apply disabled, since a table that is not the router's must never be
 // sent. A router with more PVCs than the table holds shows the first
@@ -92,7 +92,12 @@ class MultiPvcDialog : public Dialog {
 
   void readForm() { binding_.Read(); }
   void showForm();
-  std::vector<PvcRow>& rows();
+  // The typed table, which the list shows (PvcRowCells). Rows set into the
+  // list from outside (a restore fills the list control, then clicks Apply)
+  // are read once here (PvcRowFromCells); a row that cannot be read puts
+  // the list back to the table and is named by the next Apply.
+  const std::vector<PvcRow>& rows();
+  void SetRows(std::vector<PvcRow> rows);
 
   // Handlers.
   void OnBridged();
@@ -127,7 +132,10 @@ class MultiPvcDialog : public Dialog {
   FormFields form_;
   FormBinding binding_;
   int wanIpEntryEnabled_ = 0;
-  std::vector<PvcRow> routerRows_;  // the table the router holds, as far as known
+  std::vector<PvcRow> rows_;          // the table
+  std::vector<PvcCells> shownCells_;  // what the list was last given of it
+  std::string unreadRow_;             // a row from outside that could not be read
+  std::vector<PvcRow> routerRows_;    // the table the router holds, as far as known
 
   std::vector<BoxRef> typedBoxes_;  // typed into and not yet checked, oldest first
   std::map<std::string, Boxes, std::less<>> shownBoxes_;

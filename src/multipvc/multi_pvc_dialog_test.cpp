@@ -100,7 +100,13 @@ class MultiPvcTest : public testing::FakeRouterPageTest {
   }
 
   Form& form() { return dialog->form(); }
-  std::vector<PvcRow>& rows() { return form()["pvcs"].rows; }
+  std::vector<PvcCells>& rows() { return form()["pvcs"].rows; }
+  // The rows the list shows, read back as the dialog reads them.
+  std::vector<PvcRow> typedRows() {
+    std::vector<PvcRow> typed;
+    for (const PvcCells& cells : rows()) typed.push_back(PvcRowFromCells(cells).value());
+    return typed;
+  }
   bool Enabled(const char* id) { return form()[id].enabled; }
   std::vector<std::string> Checked() {
     std::vector<std::string> ids;
@@ -252,11 +258,11 @@ TEST_F(MultiPvcTest, PendingLinePagePvcIsTheFirstRow) {
   };
   Open();
   ASSERT_EQ(rows().size(), 6u);
-  EXPECT_EQ(rows()[0], (PvcRow{"RFC 1483 Routed", "8/35", "Disable", "VC MUX", "10.7.0.2",
-                               "255:255:255:0", ""}));
+  EXPECT_EQ(rows()[0], (PvcCells{"RFC 1483 Routed", "8/35", "Disable", "VC MUX", "10.7.0.2",
+                                 "255:255:255:0", ""}));
   // The router's 8/35 is not listed a second time.
   EXPECT_EQ(std::count_if(rows().begin(), rows().end(),
-                          [](const PvcRow& r) { return r[kPvcColPvc] == "8/35"; }),
+                          [](const PvcCells& r) { return r[kPvcColPvc] == "8/35"; }),
             1);
 }
 
@@ -306,7 +312,8 @@ TEST_F(MultiPvcTest, BridgedAfterABridgedRowWithAnAddress) {
   TypeText("vpi", "0");
   TypeText("vci", "50");
   dialog->Click("add");
-  EXPECT_EQ(rows().back(), (PvcRow{"RFC 1483 Bridged", "0/50", "Disable", "LLC SNAP", "", "", ""}));
+  EXPECT_EQ(rows().back(),
+            (PvcCells{"RFC 1483 Bridged", "0/50", "Disable", "LLC SNAP", "", "", ""}));
   EXPECT_THAT(desktop.log, IsEmpty());
 }
 
@@ -441,15 +448,14 @@ TEST_F(MultiPvcTest, AddAppendsTheRowAndClearsTheForm) {
   TypeText("vci", "41");
   dialog->Click("add");
   EXPECT_THAT(desktop.log, IsEmpty());
-  EXPECT_THAT(
-      rows(),
-      ElementsAre(
-          PvcRow{"RFC 1483 Routed", "0/35", "Disable", "LLC SNAP", "10.0.0.1", "255.255.255.0", ""},
-          PvcRow{"RFC 1483 Bridged", "00/35", "Enable", "VC MUX", "10.0.0.1", "255.255.0.0", ""},
-          PvcRow{"RFC 1577(IPoA)", "0/40", "Disable", "LLC SNAP", "10.0.4.2", "255.255.255.248",
-                 ""},
-          PvcRow{"RFC 1577(IPoA)", "0/41", "Disable", "LLC SNAP", "10.0.5.2", "255.255.255.0",
-                 "10.0.5.1"}));
+  EXPECT_THAT(rows(), ElementsAre(PvcCells{"RFC 1483 Routed", "0/35", "Disable", "LLC SNAP",
+                                           "10.0.0.1", "255.255.255.0", ""},
+                                  PvcCells{"RFC 1483 Bridged", "00/35", "Enable", "VC MUX",
+                                           "10.0.0.1", "255.255.0.0", ""},
+                                  PvcCells{"RFC 1577(IPoA)", "0/40", "Disable", "LLC SNAP",
+                                           "10.0.4.2", "255.255.255.248", ""},
+                                  PvcCells{"RFC 1577(IPoA)", "0/41", "Disable", "LLC SNAP",
+                                           "10.0.5.2", "255.255.255.0", "10.0.5.1"}));
   // The form is a scratch area: the protocol is chosen again for each PVC.
   EXPECT_THAT(Checked(), IsEmpty());
   for (const char* id : {"wanIp", "wanMask", "remoteIp"}) EXPECT_EQ(form()[id].boxes, Boxes{});
@@ -633,7 +639,7 @@ TEST_F(MultiPvcTest, EscapeWithChangesNotAppliedAsksFirst) {
       Select(0);
       dialog->Click("remove");
     }
-    const std::vector<PvcRow> before = rows();
+    const std::vector<PvcCells> before = rows();
     desktop.log.clear();
     if (c.answer) desktop.answers.push_back(*c.answer);
     if (c.closeBox) {
@@ -656,7 +662,7 @@ TEST_F(MultiPvcTest, EscapeWithChangesNotAppliedAsksFirst) {
 TEST_F(MultiPvcTest, ApplySendsTheTableAndStaysOpen) {
   MixedRouter();
   Open();
-  const MultiPvcScript expected = BuildMultiPvcScript(rows(), dialog->opening(), 1);
+  const MultiPvcScript expected = BuildMultiPvcScript(typedRows(), dialog->opening(), 1);
   dialog->Click("apply");
   // A fresh login, the script, and the login after "batch execute".
   std::vector<std::string> lines = {"admin\r\n"};
@@ -750,7 +756,7 @@ TEST_F(MultiPvcTest, LoginAfterTheBatchFailingStillRecordsTheChange) {
     if (line == "batch execute\r\n") network.failCreate = true;
   };
   session.DnsDiscoveryActive = 0;
-  rows().push_back(MakePvcRow(LineProtocol::kPPPoE, "0/38", 0, 1, "", "", ""));
+  rows().push_back(PvcRowCells(MakePvcRow(LineProtocol::kPPPoE, "0/38", 0, 1, "", "", "")));
   dialog->opening().primaryDnsRelay = 1;
   dialog->Click("apply");
   EXPECT_THAT(desktop.log.back(),
@@ -764,10 +770,35 @@ TEST_F(MultiPvcTest, DnsDiscoveryChangesOnlyWhenTheBatchRan) {
   Open();
   silent = {"batch execute\r\n"};
   session.DnsDiscoveryActive = 0;
-  rows().push_back(MakePvcRow(LineProtocol::kPPPoE, "0/38", 0, 1, "", "", ""));
+  rows().push_back(PvcRowCells(MakePvcRow(LineProtocol::kPPPoE, "0/38", 0, 1, "", "", "")));
   dialog->opening().primaryDnsRelay = 1;
   dialog->Click("apply");
   EXPECT_EQ(session.DnsDiscoveryActive, 0);
+}
+
+// Rows set into the list from outside are read into the table before
+// Apply; one the list would never show is refused and the list put back.
+TEST_F(MultiPvcTest, RowsSetFromOutsideAreReadOnceOrRefused) {
+  MixedRouter();
+  Open();
+  const std::vector<PvcCells> shown = rows();
+  rows().push_back({"RFC 1483 Bridged", "0/50", "On", "LLC SNAP", "", "", ""});
+  const int connections = network.ConnectionsCreated();
+  dialog->Click("apply");
+  EXPECT_THAT(desktop.log,
+              ElementsAre("box Error: A row set into the table cannot be read (RFC 1483 Bridged, "
+                          "0/50, On, LLC SNAP, , , ), so the table cannot be applied. Nothing "
+                          "was sent to the router."));
+  EXPECT_THAT(network.SentLines(), IsEmpty());
+  EXPECT_EQ(network.ConnectionsCreated(), connections);
+  EXPECT_EQ(rows(), shown);
+
+  rows().push_back({"RFC 1483 Bridged", "0/50", "Disable", "LLC SNAP", "", "", ""});
+  dialog->Click("apply");
+  EXPECT_THAT(network.SentLines(),
+              Contains("batch add bridge device add "
+                       "//bun/port=atm/rfc1483=1/mode=llcbridged/vpci=0.50\r\n"));
+  EXPECT_EQ(rows().back()[kPvcColPvc], "0/50");
 }
 
 TEST_F(MultiPvcTest, UnusualPvcCellIsRefusedBeforeAnythingIsSent) {
@@ -798,7 +829,7 @@ TEST_F(MultiPvcTest, UnusualPvcCellIsRefusedBeforeAnythingIsSent) {
 
 TEST_F(MultiPvcTest, PppLoginThatCannotBeSentIsRefused) {
   Open();
-  rows().push_back(MakePvcRow(LineProtocol::kPPPoA, "8/35", 0, 0, "dhcp", "", ""));
+  rows().push_back(PvcRowCells(MakePvcRow(LineProtocol::kPPPoA, "8/35", 0, 0, "dhcp", "", "")));
   dialog->opening().pppUserName = "alice smith";
   dialog->Click("apply");
   EXPECT_THAT(desktop.log, ElementsAre(HasSubstr("box Error: The PPP user name holds a space")));

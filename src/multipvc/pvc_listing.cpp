@@ -77,7 +77,7 @@ class Reader {
         f_.defaultGateway = AddressOf(gateway);
       }
     }
-    f_.nat = 0;
+    f_.nat = false;
     f_.wanIp.clear();
     f_.wanMask.clear();
 
@@ -94,8 +94,8 @@ class Reader {
     if (!session_.transparentBridgeDiscarded && Contains(bridge_, "atm")) ReadBridgePorts();
     if (!session_.multiPvcTransparent) {
       const bool pppDevice = Contains(dev_, "//ppp/") || tunnel_;
-      if (f_.pendingPppSeed == 0 && pppDevice && Contains(ppp_, "pvc atm")) ReadPppoa();
-      if (f_.pendingPppSeed == 0 && pppDevice && Contains(ppp_, "pppoe")) ReadPppoe();
+      if (!f_.pendingPppSeed && pppDevice && Contains(ppp_, "pvc atm")) ReadPppoa();
+      if (!f_.pendingPppSeed && pppDevice && Contains(ppp_, "pppoe")) ReadPppoe();
       ReadRouted();
       ReadIpoa();
     }
@@ -124,7 +124,7 @@ class Reader {
     int port = 0;
     if (!session_.multiPvcTransparent && edd == std::string::npos) {
       // One bridged PVC carries the bridge interface's WAN address.
-      f_.nat = 0;
+      f_.nat = false;
       out_.wanIpEntryEnabled = 0;
       if (Contains(dev_, "//bridge") && Contains(dev_, "//edd")) {
         f_.protocol = LineProtocol::kBridged;
@@ -137,7 +137,7 @@ class Reader {
           f_.wanIp = DeviceAddressOf(WordOf(dev_, device, kDeviceAddressWord));
           f_.wanMask = MaskOf(subnet_, device);
         }
-        f_.nat = NatOf(device) ? 1 : 0;
+        f_.nat = NatOf(device);
       }
     }
     if (session_.multiPvcTransparent) {
@@ -162,7 +162,7 @@ class Reader {
       // transparent-bridge mode) "Transparent Bridge".
       f_.wanIp.clear();
       f_.wanMask.clear();
-      f_.nat = 0;
+      f_.nat = false;
       f_.protocol = LineProtocol::kBridged;
     }
   }
@@ -170,12 +170,12 @@ class Reader {
   void ReadPppDeviceNat() {
     if (Contains(dev_, "//ppp/DEVICE="))
       pppDevice_ = WordOf(dev_, "//ppp/DEVICE=", kDeviceNameWord);
-    f_.nat = NatOf(pppDevice_) ? 1 : 0;
+    f_.nat = NatOf(pppDevice_);
   }
 
   void ReadPppDnsRelay() {
     const bool relay = PrimaryDnsRelayOn(ppp_);
-    f_.primaryDnsRelay = relay ? 1 : 0;
+    f_.primaryDnsRelay = relay;
     session_.DnsDiscoveryActive = relay;
   }
 
@@ -194,10 +194,10 @@ class Reader {
       } else {
         f_.wanIp = "dhcp";
       }
-      f_.pptpTunnel = 0;
+      f_.pptpTunnel = false;
       ReadPppLogin(ppp_, f_.pppChannel, f_.pppUserName, f_.pppPassword);
     } else {
-      f_.pptpTunnel = 1;
+      f_.pptpTunnel = true;
       f_.pppUserName.clear();
       f_.pppPassword.clear();
     }
@@ -219,10 +219,10 @@ class Reader {
       ReadPppLogin(ppp_, f_.pppChannel, f_.pppUserName, f_.pppPassword);
       ReadPppDeviceNat();
       ReadPppFraming(ppp_, f_.framing);
-      f_.pptpTunnel = 0;
+      f_.pptpTunnel = false;
     } else {
-      f_.pptpTunnel = 1;
-      f_.nat = 0;
+      f_.pptpTunnel = true;
+      f_.nat = false;
       f_.pppUserName.clear();
       f_.pppPassword.clear();
     }
@@ -235,7 +235,7 @@ class Reader {
 
   void ReadRouted() {
     for (int j = 1; j <= kMaxRouted; ++j) {
-      f_.nat = 0;
+      f_.nat = false;
       std::string device;
       if (!FindLineWord(dev_, "//bun", j, kDeviceNameWord, device)) continue;
       const std::string key = "device " + device;
@@ -257,7 +257,7 @@ class Reader {
       }
       f_.framing = RoutedFraming(spec);
       PvcOfSpec(spec, f_.vpi, f_.vci);
-      f_.nat = NatOf(device) ? 1 : 0;
+      f_.nat = NatOf(device);
       if (Failed()) return;
       AddRead(f_.vpi, f_.vci);
     }
@@ -265,7 +265,7 @@ class Reader {
 
   void ReadIpoa() {
     for (int j = 1; j <= kMaxIpoaDevices; ++j) {
-      f_.nat = 0;
+      f_.nat = false;
       std::string device, spec;
       if (!FindLineWord(dev_, "atm", j, kDeviceNameWord, device)) continue;
       FindLineWord(dev_, "atm", j, kDeviceSpecWord, spec);
@@ -282,7 +282,7 @@ class Reader {
       const std::string pvc = WordOf(pvcs, device, 5);
       f_.remoteIp.clear();
       if (WordOf(pvcs, device, 8) == "remoteip") f_.remoteIp = AddressOf(WordOf(pvcs, device, 9));
-      f_.nat = NatOf(device) ? 1 : 0;
+      f_.nat = NatOf(device);
       if (Failed()) return;
       f_.framing = FramingMode::kLlc;
       if (!(session_.multiPvcSeedPending && pvc == session_.loadedVpi + "/" + session_.loadedVci)) {
@@ -323,15 +323,93 @@ const char* PvcProtocolText(LineProtocol protocol) {
   return "";
 }
 
+PvcAddress PvcAddress::ParseAddress(const std::string& cell) {
+  if (const std::optional<Ipv4> value = Ipv4::FromQuad(cell, '.')) {
+    return PvcAddress{value, Notation::kDotted, {}};
+  }
+  return PvcAddress{std::nullopt, Notation::kDotted, cell};
+}
+
+PvcAddress PvcAddress::ParseMask(const std::string& cell) {
+  if (const std::optional<Ipv4> value = Ipv4::FromQuad(cell, ':')) {
+    return PvcAddress{value, Notation::kColonDecimal, {}};
+  }
+  return ParseAddress(cell);
+}
+
+std::string PvcAddress::Cell() const {
+  if (!value) return text;
+  return notation == Notation::kDotted ? value->Dotted() : value->ColonDecimal();
+}
+
+std::string PvcCellOf(const PvcRow& row) {
+  return row.vci ? row.vpi + "/" + *row.vci : row.vpi;
+}
+
+PvcCells PvcRowCells(const PvcRow& row) {
+  return {PvcProtocolText(row.protocol),
+          PvcCellOf(row),
+          row.nat ? kNatEnabledText : kNatDisabledText,
+          row.framing == FramingMode::kLlc ? kLlcText : kVcMuxText,
+          row.ip.Cell(),
+          row.mask.Cell(),
+          row.remoteIp.Cell()};
+}
+
+namespace {
+
+void SetPvc(PvcRow& row, const std::string& pvc) {
+  const std::size_t slash = pvc.find('/');
+  if (slash == std::string::npos) {
+    row.vpi = pvc;
+    row.vci.reset();
+  } else {
+    row.vpi = pvc.substr(0, slash);
+    row.vci = pvc.substr(slash + 1);
+  }
+}
+
+void SetAddresses(PvcRow& row, const std::string& ip, const std::string& subnet,
+                  const std::string& remoteIp) {
+  row.ip = PvcAddress::ParseAddress(ip);
+  row.mask = PvcAddress::ParseMask(subnet);
+  row.remoteIp = PvcAddress::ParseAddress(remoteIp);
+}
+
+}  // namespace
+
 PvcRow MakePvcRow(LineProtocol protocol, const std::string& pvc, int nat, int framing,
                   const std::string& ip, const std::string& subnet, const std::string& remoteIp) {
-  return {PvcProtocolText(protocol),
-          pvc,
-          nat != 0 ? kNatEnabledText : kNatDisabledText,
-          framing == 0 ? kLlcText : kVcMuxText,
-          ip,
-          subnet,
-          remoteIp};
+  PvcRow row;
+  row.protocol = protocol;
+  SetPvc(row, pvc);
+  row.nat = nat != 0;
+  row.framing = framing == 0 ? FramingMode::kLlc : FramingMode::kVcMux;
+  SetAddresses(row, ip, subnet, remoteIp);
+  return row;
+}
+
+std::optional<PvcRow> PvcRowFromCells(const PvcCells& cells) {
+  if (cells.size() != kPvcColumnCount) return std::nullopt;
+  PvcRow row;
+  bool known = false;
+  for (int code = 0; code < kLineProtocolCount && !known; ++code) {
+    const auto protocol = static_cast<LineProtocol>(code);
+    if (cells[kPvcColProtocol] == PvcProtocolText(protocol)) {
+      row.protocol = protocol;
+      known = true;
+    }
+  }
+  if (!known) return std::nullopt;
+  const std::string& nat = cells[kPvcColNat];
+  if (nat != kNatEnabledText && nat != kNatDisabledText) return std::nullopt;
+  row.nat = nat == kNatEnabledText;
+  const std::string& framing = cells[kPvcColFraming];
+  if (framing != kLlcText && framing != kVcMuxText) return std::nullopt;
+  row.framing = framing == kLlcText ? FramingMode::kLlc : FramingMode::kVcMux;
+  SetPvc(row, cells[kPvcColPvc]);
+  SetAddresses(row, cells[kPvcColIp], cells[kPvcColSubnet], cells[kPvcColRemoteIp]);
+  return row;
 }
 
 PvcReading ReadRouterPvcs(MultiPvcOpening& fields, LineSessionState& session,

@@ -1,8 +1,8 @@
 // The Multiple PVC dialog's table and the reading of the router's PVCs.
 //
-// A PvcRow is one row of the dialog's list: seven texts in column order
-// (Protocol, PVC, NAT, Framing Mode, IP, Subnet, RemoteIp). The list is the
-// table: the dialog keeps no other store of rows.
+// A PvcRow is one row of the dialog's table, typed; PvcRowCells formats it
+// for the list in column order (Protocol, PVC, NAT, Framing Mode, IP,
+// Subnet, RemoteIp), and PvcRowFromCells reads a row given as texts.
 //
 // ReadRouterPvcs takes the router's listings apart into rows, with no
 // channel and no form: every listing comes from the query callback (the
@@ -55,6 +55,7 @@
 #include <vector>
 
 #include "dialogs/line_session_state.h"
+#include "wan/ipv4.h"
 
 namespace quorvik {
 
@@ -75,7 +76,59 @@ inline constexpr std::size_t kPvcCellChars = 15;
 // The most rows the table holds: the router's limit of PVCs at once.
 inline constexpr std::size_t kMaxPvcRows = 8;
 
-using PvcRow = std::vector<std::string>;
+// One address or mask cell of the table, parsed where it enters (a
+// listing's word, the Line page's text, a form's boxes joined, a cell from
+// outside) and formatted only for the list: an address or mask (dotted; a
+// mask read from the router or handed over by the Line page shows
+// colon-decimal, as the router's own mask does), or a text that is no
+// address, shown as it stands: "" for none, "dhcp", the Line page's " " for
+// no WAN address, or boxes that did not hold four octets. A quad of octet
+// words (IsOctetQuad, leading zeros allowed) is a value; it shows without
+// the leading zeros.
+struct PvcAddress {
+  enum class Notation { kDotted, kColonDecimal };
+  std::optional<Ipv4> value;
+  Notation notation = Notation::kDotted;
+  std::string text;  // the cell when there is no value
+
+  // A dotted quad becomes a value; anything else is kept as text.
+  static PvcAddress ParseAddress(const std::string& cell);
+  // A dotted or colon-decimal quad becomes a value, shown as it came.
+  static PvcAddress ParseMask(const std::string& cell);
+  static PvcAddress Dhcp() { return PvcAddress{std::nullopt, Notation::kDotted, "dhcp"}; }
+
+  bool IsDhcp() const { return !value && text == "dhcp"; }
+  bool empty() const { return !value && text.empty(); }
+  std::string Cell() const;
+  bool operator==(const PvcAddress&) const = default;
+};
+
+// One row of the table, typed. The PVC is VPI "/" VCI as the router listed
+// it (the words kept as they stand: "00/35" stays so); vci is nullopt for a
+// listed PVC word without "/" (shown as vpi alone; Apply refuses it, as any
+// PVC cell that is not exactly VPI/VCI).
+struct PvcRow {
+  LineProtocol protocol = LineProtocol::kBridged;
+  std::string vpi;
+  std::optional<std::string> vci;
+  bool nat = false;
+  FramingMode framing = FramingMode::kLlc;  // kLlc or kVcMux, never kNone
+  PvcAddress ip, mask, remoteIp;
+  bool operator==(const PvcRow&) const = default;
+};
+
+// The texts of a row in column order, as the list control shows them.
+using PvcCells = std::vector<std::string>;
+// The one formatting of a row for the list: Protocol (PvcProtocolText), PVC,
+// NAT ("Enable"/"Disable"), Framing Mode ("LLC SNAP"/"VC MUX"), IP, Subnet,
+// RemoteIp.
+PvcCells PvcRowCells(const PvcRow& row);
+std::string PvcCellOf(const PvcRow& row);
+// A row given as texts from outside (a snapshot file's rows set into the
+// list): seven cells with a known Protocol, NAT and Framing Mode text;
+// nullopt otherwise. PvcRowFromCells(PvcRowCells(r)) gives r back for every
+// r whose addresses carry no leading zeros.
+std::optional<PvcRow> PvcRowFromCells(const PvcCells& cells);
 
 // The Protocol cell of each LineProtocol code: "RFC 1483 Bridged",
 // "RFC 1483 Routed", "RFC 1577(IPoA)", "RFC 2364 (PPPoA)", "RFC 2516 (PPPoE)",
@@ -86,8 +139,10 @@ inline constexpr char kNatDisabledText[] = "Disable";
 inline constexpr char kLlcText[] = "LLC SNAP";
 inline constexpr char kVcMuxText[] = "VC MUX";
 
-// One row as AddPvcRow fills it: NAT "Enable" for a non-zero flag, framing
-// "LLC SNAP" for code 0 and "VC MUX" for any other.
+// A row from the texts the reading and the form hold: the PVC "VPI/VCI"
+// split at its first "/", NAT on for a non-zero flag, framing LLC SNAP for
+// code 0 and VC MUX for any other, the IP and RemoteIp parsed as addresses
+// and the Subnet as a mask (PvcAddress).
 PvcRow MakePvcRow(LineProtocol protocol, const std::string& pvc, int nat, int framing,
                   const std::string& ip, const std::string& subnet, const std::string& remoteIp);
 
@@ -107,11 +162,11 @@ struct MultiPvcOpening {
   std::string defaultGateway;  // dotted; empty: read from "ip route"
   LineProtocol protocol = LineProtocol::kBridged;
   FramingMode framing = FramingMode::kNone;
-  int nat = 0;
-  int pendingPppSeed =
-      0;  // 1: the Line page's PPP PVC is the pending row; the router's is not read
-  int pptpTunnel = 0;
-  int primaryDnsRelay = 0;
+  bool nat = false;
+  // The Line page's PPP PVC is the pending row; the router's is not read.
+  bool pendingPppSeed = false;
+  bool pptpTunnel = false;
+  bool primaryDnsRelay = false;
 };
 
 // A listing's text for a command line ("bridge device\r\n"); nullopt when

@@ -70,44 +70,90 @@ Router PppRouter(const std::string& device, const std::string& ppp) {
   return r;
 }
 
-const PvcRow kBridgedPort1 = {"RFC 1483 Bridged", "0/35",        "Enable", "LLC SNAP",
-                              "10.1.1.2",         "255:255:0:0", ""};
-const PvcRow kBridgedPort2 = {"RFC 1483 Bridged", "0/38", "Disable", "VC MUX", "", "", ""};
-const PvcRow kWan1 = {"RFC 1483 Routed", "8/35", "Enable", "LLC SNAP", "10.0.0.2",
-                      "255:255:255:252", ""};
-const PvcRow kWan2 = {"RFC 1483 Routed", "0/0",           "Disable", "VC MUX",
-                      "10.0.2.2",        "255:255:255:0", ""};
-const PvcRow kIpoa1 = {"RFC 1577(IPoA)",  "0/40",    "Enable", "LLC SNAP", "10.0.4.2",
-                       "255:255:255:248", "10.0.4.1"};
-const PvcRow kIpoa2 = {"RFC 1577(IPoA)", "0/41",          "Disable", "LLC SNAP",
-                       "10.0.5.2",       "255:255:255:0", ""};
+// A reading with its rows as the list shows them.
+struct CellReading : PvcReading {
+  std::vector<PvcCells> rows;
+};
+
+CellReading ReadCells(MultiPvcOpening& fields, LineSessionState& session, const PvcQuery& query) {
+  PvcReading typed = ReadRouterPvcs(fields, session, query);
+  CellReading reading;
+  for (const PvcRow& row : typed.rows) reading.rows.push_back(PvcRowCells(row));
+  static_cast<PvcReading&>(reading) = std::move(typed);
+  return reading;
+}
+
+const PvcCells kBridgedPort1 = {"RFC 1483 Bridged", "0/35",        "Enable", "LLC SNAP",
+                                "10.1.1.2",         "255:255:0:0", ""};
+const PvcCells kBridgedPort2 = {"RFC 1483 Bridged", "0/38", "Disable", "VC MUX", "", "", ""};
+const PvcCells kWan1 = {"RFC 1483 Routed", "8/35", "Enable", "LLC SNAP", "10.0.0.2",
+                        "255:255:255:252", ""};
+const PvcCells kWan2 = {"RFC 1483 Routed", "0/0",           "Disable", "VC MUX",
+                        "10.0.2.2",        "255:255:255:0", ""};
+const PvcCells kIpoa1 = {"RFC 1577(IPoA)",  "0/40",    "Enable", "LLC SNAP", "10.0.4.2",
+                         "255:255:255:248", "10.0.4.1"};
+const PvcCells kIpoa2 = {"RFC 1577(IPoA)", "0/41",          "Disable", "LLC SNAP",
+                         "10.0.5.2",       "255:255:255:0", ""};
 
 class PvcListingTest : public ::testing::Test {
  protected:
-  PvcReading Read(Router& router) { return ReadRouterPvcs(fields, session, router.Query()); }
+  CellReading Read(Router& router) { return ReadCells(fields, session, router.Query()); }
 
   MultiPvcOpening fields;
   LineSessionState session;
 };
 
 TEST(PvcRowTest, CellsFollowTheCodes) {
-  EXPECT_EQ(MakePvcRow(LineProtocol::kIPoA, "0/35", 1, 0, "10.0.0.2", "255:255:255:0", "10.0.0.1"),
-            (PvcRow{"RFC 1577(IPoA)", "0/35", "Enable", "LLC SNAP", "10.0.0.2", "255:255:255:0",
-                    "10.0.0.1"}));
+  EXPECT_EQ(PvcRowCells(MakePvcRow(LineProtocol::kIPoA, "0/35", 1, 0, "10.0.0.2", "255:255:255:0",
+                                   "10.0.0.1")),
+            (PvcCells{"RFC 1577(IPoA)", "0/35", "Enable", "LLC SNAP", "10.0.0.2", "255:255:255:0",
+                      "10.0.0.1"}));
   // Any framing code but 0 is VC MUX, any NAT flag but 0 is Enable.
-  EXPECT_EQ(MakePvcRow(LineProtocol::kPPPoE, "8/35", 0, -1, "", "", ""),
-            (PvcRow{"RFC 2516 (PPPoE)", "8/35", "Disable", "VC MUX", "", "", ""}));
-  EXPECT_EQ(MakePvcRow(LineProtocol::kPPPoA, "1/2", 7, 1, " ", " ", "")[kPvcColProtocol],
-            "RFC 2364 (PPPoA)");
-  EXPECT_EQ(MakePvcRow(LineProtocol::kTransparentBridge, "0/1", 0, 0, "", "", "")[0],
+  EXPECT_EQ(PvcRowCells(MakePvcRow(LineProtocol::kPPPoE, "8/35", 0, -1, "", "", "")),
+            (PvcCells{"RFC 2516 (PPPoE)", "8/35", "Disable", "VC MUX", "", "", ""}));
+  EXPECT_EQ(
+      PvcRowCells(MakePvcRow(LineProtocol::kPPPoA, "1/2", 7, 1, " ", " ", ""))[kPvcColProtocol],
+      "RFC 2364 (PPPoA)");
+  EXPECT_EQ(PvcRowCells(MakePvcRow(LineProtocol::kTransparentBridge, "0/1", 0, 0, "", "", ""))[0],
             "Transparent Bridge");
   EXPECT_THAT(kPvcColumnHeaders,
               ElementsAre("Protocol", "PVC", "NAT", "Framing Mode", "IP", "Subnet", "RemoteIp"));
 }
 
+// Cells given from outside read back into the row that shows them; texts
+// the list never shows are refused.
+TEST(PvcRowTest, CellsFromOutsideReadBack) {
+  for (const PvcCells& cells :
+       {PvcCells{"RFC 1577(IPoA)", "0/40", "Enable", "LLC SNAP", "10.0.4.2", "255:255:255:248",
+                 "10.0.4.1"},
+        PvcCells{"RFC 1483 Routed", "8/35", "Disable", "VC MUX", "dhcp", "", ""},
+        PvcCells{"RFC 1483 Bridged", "0/36", "Disable", "VC MUX", "10.1.1.2", "255.255.0.0", ""},
+        PvcCells{"RFC 2516 (PPPoE)", "0/38", "Disable", "VC MUX", " ", " ", ""},
+        PvcCells{"Transparent Bridge", "0/40/7", "Disable", "LLC SNAP", "1.2.3. 4", "...", ""}}) {
+    const std::optional<PvcRow> row = PvcRowFromCells(cells);
+    ASSERT_TRUE(row) << cells[0];
+    EXPECT_EQ(PvcRowCells(*row), cells);
+  }
+  const std::optional<PvcRow> routed = PvcRowFromCells(
+      {"RFC 1483 Routed", "8/35", "Enable", "LLC SNAP", "10.0.0.2", "255.255.255.0", ""});
+  ASSERT_TRUE(routed);
+  EXPECT_EQ(routed->protocol, LineProtocol::kRouted);
+  EXPECT_EQ(routed->vci, "35");
+  EXPECT_TRUE(routed->nat);
+  EXPECT_EQ(routed->mask.value->ColonHex(), "ff:ff:ff:0");
+  const PvcCells good = {"RFC 1483 Bridged", "0/35", "Disable", "LLC SNAP", "", "", ""};
+  for (const auto& [column, text] :
+       {std::pair{kPvcColProtocol, "RFC 1483"}, {kPvcColNat, "enable"}, {kPvcColFraming, "LLC"}}) {
+    PvcCells bad = good;
+    bad[column] = text;
+    EXPECT_FALSE(PvcRowFromCells(bad)) << text;
+  }
+  EXPECT_FALSE(PvcRowFromCells(PvcCells(good.begin(), good.end() - 1)));
+}
+
 TEST_F(PvcListingTest, MixedRouterGivesEveryKindInReadingOrder) {
   Router router = MixedRouter();
-  const PvcReading reading = Read(router);
+  const CellReading reading = Read(router);
   EXPECT_THAT(reading.rows,
               ElementsAre(kBridgedPort1, kBridgedPort2, kWan1, kWan2, kIpoa1, kIpoa2));
   EXPECT_THAT(
@@ -135,9 +181,9 @@ TEST_F(PvcListingTest, AnAddressThatIsNotFourOctetsIsShownEmpty) {
   spoil("ip device\r\n", "10.0.0.2", "10.0.0.2;x");
   spoil("ip ipatm pvc\r\n", "10.0.4.1", "10.0.4.\x1b");
   spoil("ip route\r\n", "10.0.0.1", "10.0.0");
-  const PvcReading reading = Read(router);
+  const CellReading reading = Read(router);
   ASSERT_EQ(reading.rows.size(), 6u);
-  PvcRow wan1 = kWan1, ipoa1 = kIpoa1;
+  PvcCells wan1 = kWan1, ipoa1 = kIpoa1;
   wan1[kPvcColIp].clear();
   ipoa1[kPvcColRemoteIp].clear();
   EXPECT_EQ(reading.rows[2], wan1);
@@ -173,9 +219,9 @@ TEST_F(PvcListingTest, PendingRowComesFirstAndTheRoutersSamePvcIsSkipped) {
   fields.framing = FramingMode::kVcMux;
   fields.wanIp = "10.7.0.2";
   fields.wanMask = "255:255:255:0";
-  const PvcReading reading = Read(router);
-  const PvcRow pending = {"RFC 1483 Routed", "8/35",          "Disable", "VC MUX",
-                          "10.7.0.2",        "255:255:255:0", ""};
+  const CellReading reading = Read(router);
+  const PvcCells pending = {"RFC 1483 Routed", "8/35",          "Disable", "VC MUX",
+                            "10.7.0.2",        "255:255:255:0", ""};
   EXPECT_THAT(reading.rows,
               ElementsAre(pending, kBridgedPort1, kBridgedPort2, kWan2, kIpoa1, kIpoa2));
   EXPECT_EQ(reading.wanIpEntryEnabled, 0);
@@ -185,7 +231,7 @@ TEST_F(PvcListingTest, PendingRowComesFirstAndTheRoutersSamePvcIsSkipped) {
   session.loadedVpi = "0";
   session.loadedVci = "40";
   fields = {};
-  const PvcReading second = ReadRouterPvcs(fields, session, again.Query());
+  const CellReading second = ReadCells(fields, session, again.Query());
   ASSERT_EQ(second.rows.size(), 6u);
   EXPECT_EQ(second.rows[0][kPvcColPvc], "/");
   EXPECT_EQ(second.rows.back(), kIpoa2);
@@ -205,7 +251,7 @@ TEST_F(PvcListingTest, EmptyRouterGivesOnlyThePendingRow) {
   fields.framing = FramingMode::kVcMux;
   Router empty;
   EXPECT_THAT(Read(empty).rows,
-              ElementsAre(PvcRow{"RFC 2516 (PPPoE)", "0/38", "Disable", "VC MUX", " ", " ", ""}));
+              ElementsAre(PvcCells{"RFC 2516 (PPPoE)", "0/38", "Disable", "VC MUX", " ", " ", ""}));
 }
 
 TEST_F(PvcListingTest, TransparentBridgePortsStartAfterTheLanPort) {
@@ -215,10 +261,10 @@ TEST_F(PvcListingTest, TransparentBridgePortsStartAfterTheLanPort) {
   router.Set("ip nat\r\n", "ip_nat", "mpvc_mixed");
   session.multiPvcTransparent = true;
   fields.defaultGateway = "10.0.0.1";
-  const PvcReading reading = Read(router);
+  const CellReading reading = Read(router);
   EXPECT_THAT(reading.rows,
-              ElementsAre(PvcRow{"Transparent Bridge", "0/35", "Disable", "LLC SNAP", "", "", ""},
-                          PvcRow{"RFC 1483 Bridged", "0/36", "Disable", "VC MUX", "", "", ""}));
+              ElementsAre(PvcCells{"Transparent Bridge", "0/35", "Disable", "LLC SNAP", "", "", ""},
+                          PvcCells{"RFC 1483 Bridged", "0/36", "Disable", "VC MUX", "", "", ""}));
   // Only the five listings: no NAT, PPP, routed or IPoA reading.
   EXPECT_THAT(router.asked, ElementsAre("bridge device\r\n", "ip device\r\n", "ip subnet\r\n",
                                         "pptp list\r\n", "ppp config\r\n"));
@@ -232,7 +278,7 @@ TEST_F(PvcListingTest, TransparentBridgePortsStartAfterTheLanPort) {
   fields.vpi = "9";
   fields.vci = "99";
   fields.protocol = LineProtocol::kTransparentBridge;
-  const PvcReading second = ReadRouterPvcs(fields, session, seeded.Query());
+  const CellReading second = ReadCells(fields, session, seeded.Query());
   ASSERT_EQ(second.rows.size(), 3u);
   EXPECT_EQ(second.rows[0][kPvcColProtocol], "Transparent Bridge");
   EXPECT_EQ(second.rows[1][kPvcColProtocol], "RFC 1483 Bridged");
@@ -247,7 +293,7 @@ TEST_F(PvcListingTest, TransparentListingWithoutLanPortIsReadWhole) {
   session.multiPvcTransparent = true;
   fields.defaultGateway = "10.0.0.1";
   // Nothing is cut, and the keys start at Port 2 all the same.
-  const PvcReading reading = Read(router);
+  const CellReading reading = Read(router);
   ASSERT_EQ(reading.rows.size(), 1u);
   EXPECT_EQ(reading.rows[0][kPvcColPvc], "0/36");
 }
@@ -263,9 +309,9 @@ TEST_F(PvcListingTest, RoutedDeviceOnDhcpTicksObtain) {
   router.Set("ip device\r\n", "ip_device", "mpvc_routed_dhcp");
   router.Set("ip subnet\r\n", "ip_subnet", "mpvc_lan_only");
   fields.defaultGateway = "10.0.0.1";
-  const PvcReading reading = Read(router);
-  EXPECT_THAT(reading.rows,
-              ElementsAre(PvcRow{"RFC 1483 Routed", "0/36", "Disable", "VC MUX", "dhcp", "", ""}));
+  const CellReading reading = Read(router);
+  EXPECT_THAT(reading.rows, ElementsAre(PvcCells{"RFC 1483 Routed", "0/36", "Disable", "VC MUX",
+                                                 "dhcp", "", ""}));
   EXPECT_EQ(reading.obtainWanAuto, 1);
   EXPECT_EQ(reading.wanIpEntryEnabled, 0);  // the opener's protocol was Bridged
 }
@@ -274,9 +320,9 @@ TEST_F(PvcListingTest, PppoaReadsTheLoginAndTheDnsRelay) {
   Router router = PppRouter("mpvc_pppoa", "mpvc_pppoa");
   fields.defaultGateway = "10.0.0.1";
   fields.pppChannel = "7";
-  const PvcReading reading = Read(router);
-  EXPECT_THAT(reading.rows, ElementsAre(PvcRow{"RFC 2364 (PPPoA)", "8/35", "Enable", "LLC SNAP",
-                                               "10.2.0.2", "255:255:255:255", ""}));
+  const CellReading reading = Read(router);
+  EXPECT_THAT(reading.rows, ElementsAre(PvcCells{"RFC 2364 (PPPoA)", "8/35", "Enable", "LLC SNAP",
+                                                 "10.2.0.2", "255:255:255:255", ""}));
   EXPECT_EQ(fields.pppChannel, "1");
   EXPECT_EQ(fields.pppUserName, "alice");
   EXPECT_EQ(fields.pppPassword, "s3cret");
@@ -293,8 +339,8 @@ TEST_F(PvcListingTest, PppoaWithoutLocalAddressOrLlcLine) {
   Router router = PppRouter("mpvc_pppoa", "mpvc_pppoa_dhcp");
   fields.defaultGateway = "10.0.0.1";
   session.DnsDiscoveryActive = 1;
-  EXPECT_THAT(Read(router).rows,
-              ElementsAre(PvcRow{"RFC 2364 (PPPoA)", "8/36", "Enable", "VC MUX", "dhcp", "", ""}));
+  EXPECT_THAT(Read(router).rows, ElementsAre(PvcCells{"RFC 2364 (PPPoA)", "8/36", "Enable",
+                                                      "VC MUX", "dhcp", "", ""}));
   EXPECT_EQ(session.DnsDiscoveryActive, 0);
   EXPECT_EQ(fields.primaryDnsRelay, 0);
 }
@@ -304,9 +350,9 @@ TEST_F(PvcListingTest, PppoeKeepsTheFramingOnAnLlcLineWithoutOne) {
   fields.defaultGateway = "10.0.0.1";
   fields.framing = FramingMode::kLlc;
   session.DnsDiscoveryActive = 1;
-  const PvcReading reading = Read(router);
+  const CellReading reading = Read(router);
   EXPECT_THAT(reading.rows,
-              ElementsAre(PvcRow{"RFC 2516 (PPPoE)", "0/38", "Enable", "LLC SNAP", "", "", ""}));
+              ElementsAre(PvcCells{"RFC 2516 (PPPoE)", "0/38", "Enable", "LLC SNAP", "", "", ""}));
   EXPECT_EQ(fields.pppChannel, "1");
   EXPECT_EQ(fields.pppUserName, "bob");
   EXPECT_EQ(fields.pppPassword, "pw0rd");
@@ -325,7 +371,7 @@ TEST_F(PvcListingTest, PptpTunnelLeavesNoLogin) {
     fields.pppPassword = "old";
     fields.pppUserName = "old";
     fields.defaultGateway = "10.0.0.1";
-    const PvcReading reading = Read(router);
+    const CellReading reading = Read(router);
     ASSERT_EQ(reading.rows.size(), 1u);
     EXPECT_EQ(reading.rows[0][kPvcColIp], "");
     EXPECT_EQ(fields.pptpTunnel, 1);
@@ -347,7 +393,7 @@ TEST_F(PvcListingTest, PendingPppSeedSkipsTheRoutersPppPvc) {
 TEST_F(PvcListingTest, UnusualIpoaPvcCellsAreKeptAsRead) {
   Router router = MixedRouter();
   router.Set("ip ipatm pvc\r\n", "ip_ipatm_pvc", "mpvc_unusual");
-  const PvcReading reading = Read(router);
+  const CellReading reading = Read(router);
   ASSERT_EQ(reading.rows.size(), 6u);
   // Two "/" as the router printed them; no line at all gives an empty cell,
   // not the row before's PVC.
@@ -374,7 +420,7 @@ TEST_F(PvcListingTest, TheFirstUnansweredListingEndsTheReadingWithNoRows) {
     MultiPvcOpening opening;
     LineSessionState state;
     state.multiPvcSeedPending = 1;  // even the pending row is not kept
-    const PvcReading reading = ReadRouterPvcs(opening, state, router.Query());
+    const CellReading reading = ReadCells(opening, state, router.Query());
     EXPECT_THAT(reading.rows, IsEmpty());
     EXPECT_EQ(reading.failedListing, c.silent);
     EXPECT_EQ(router.asked.size(), c.asked);
@@ -391,7 +437,7 @@ TEST_F(PvcListingTest, NeverMoreThanEightRows) {
         "device wan" + std::to_string(n) + " ptp //bun/port=atm/rfc1483=1/mode=llcrouted/vpci=9." +
         std::to_string(n) + " mtu 1500 up addr 10.9.0." + std::to_string(n) + "\r\n";
   }
-  const PvcReading reading = Read(router);
+  const CellReading reading = Read(router);
   EXPECT_EQ(reading.rows.size(), kMaxPvcRows);
   EXPECT_EQ(reading.rowsLeftOut, 2u);
   EXPECT_EQ(reading.failedListing, "");

@@ -23,40 +23,35 @@ bool HasControl(const std::string& text) {
 }
 
 bool IsPppRow(const PvcRow& row) {
-  return row[kPvcColProtocol] == PvcProtocolText(LineProtocol::kPPPoA) ||
-         row[kPvcColProtocol] == PvcProtocolText(LineProtocol::kPPPoE);
+  return IsPppProtocol(row.protocol);
 }
 
 // What a routed or IPoA row's addresses lack for its lines, which always
 // carry them (an address read from the router that was not four octets is
 // shown empty); empty when nothing.
 std::string AddressProblem(const PvcRow& row) {
-  const std::string& protocol = row[kPvcColProtocol];
-  const bool routed = protocol == PvcProtocolText(LineProtocol::kRouted);
-  const bool ipoa = protocol == PvcProtocolText(LineProtocol::kIPoA);
+  const bool routed = row.protocol == LineProtocol::kRouted;
+  const bool ipoa = row.protocol == LineProtocol::kIPoA;
   if (!routed && !ipoa) return {};
-  const std::string& ip = row[kPvcColIp];
-  if (routed && ip == "dhcp") return {};
+  if (routed && row.ip.IsDhcp()) return {};
   const std::string again = ": remove the row and add its PVC again with its addresses.";
-  if (!IsOctetQuad(ip, '.')) return " has no WAN IP address the router can take" + again;
-  std::string mask = row[kPvcColSubnet];
-  std::replace(mask.begin(), mask.end(), '.', ':');
-  if (!IsOctetQuad(mask, ':')) return " has no subnet mask the router can take" + again;
-  const std::string& remote = row[kPvcColRemoteIp];
-  if (ipoa && !remote.empty() && !IsOctetQuad(remote, '.')) {
+  if (!row.ip.value) return " has no WAN IP address the router can take" + again;
+  if (!row.mask.value) return " has no subnet mask the router can take" + again;
+  if (ipoa && !row.remoteIp.empty() && !row.remoteIp.value) {
     return " has a remote IP address the router cannot take" + again;
   }
   return {};
 }
 
 std::string RowName(const std::vector<PvcRow>& rows, std::size_t index) {
-  return "Row " + std::to_string(index + 1) + " of the table (" + rows[index][kPvcColProtocol] +
-         ", PVC \"" + rows[index][kPvcColPvc] + "\")";
+  return "Row " + std::to_string(index + 1) + " of the table (" +
+         PvcProtocolText(rows[index].protocol) + ", PVC \"" + PvcCellOf(rows[index]) + "\")";
 }
 
-// The lines of one row, from its cells as Apply reads them.
+// The words of one row's lines. Only a row CheckPvcTable passes is built:
+// its PVC is VPI/VCI, and a routed or IPoA row's addresses are values.
 struct RowValues {
-  std::string protocol;
+  LineProtocol protocol;
   std::string vpi, vci;
   std::string ip;
   std::string hexMask;
@@ -65,37 +60,54 @@ struct RowValues {
   bool llc = false;
 };
 
+// An address as its line carries it: a value dotted, "dhcp" or a text as
+// it stands.
+std::string AddressWord(const PvcAddress& address) {
+  return address.value ? address.value->Dotted() : address.text;
+}
+
 RowValues ValuesOf(const PvcRow& row) {
   RowValues v;
-  v.protocol = row[kPvcColProtocol];
-  const PvcParts parts = SplitPvcCell(row[kPvcColPvc]);
-  v.vpi = parts.vpi;
-  v.vci = parts.vci;
-  v.nat = row[kPvcColNat] == kNatEnabledText;
-  v.llc = row[kPvcColFraming] == kLlcText;
-  v.ip = row[kPvcColIp];
-  v.hexMask = HexMaskOf(row[kPvcColSubnet]);
-  v.remoteIp = row[kPvcColRemoteIp];
+  v.protocol = row.protocol;
+  v.vpi = row.vpi;
+  v.vci = row.vci.value_or(std::string());
+  v.nat = row.nat;
+  v.llc = row.framing == FramingMode::kLlc;
+  v.ip = AddressWord(row.ip);
+  if (row.mask.value) {
+    v.hexMask = row.mask.value->ColonHex();
+  } else {
+    // A text that is no mask goes in the colon form all the same.
+    v.hexMask = row.mask.text;
+    std::replace(v.hexMask.begin(), v.hexMask.end(), '.', ':');
+  }
+  v.remoteIp = AddressWord(row.remoteIp);
   return v;
 }
 
 class BlockBuilder {
  public:
-  BlockBuilder(const MultiPvcOpening& fields, int multiPvcNotTransparent)
-      : f_(fields), rfcMode_(multiPvcNotTransparent == 1) {}
+  BlockBuilder(const MultiPvcOpening& fields, bool lanOwnDevice)
+      : f_(fields), lanOwnDevice_(lanOwnDevice) {}
 
   void Row(const RowValues& v) {
-    if (v.protocol == PvcProtocolText(LineProtocol::kBridged) ||
-        v.protocol == PvcProtocolText(LineProtocol::kTransparentBridge)) {
-      Bridged(v);
-    } else if (v.protocol == PvcProtocolText(LineProtocol::kRouted)) {
-      Routed(v);
-    } else if (v.protocol == PvcProtocolText(LineProtocol::kPPPoA)) {
-      Pppoa(v);
-    } else if (v.protocol == PvcProtocolText(LineProtocol::kPPPoE)) {
-      Pppoe(v);
-    } else if (v.protocol == PvcProtocolText(LineProtocol::kIPoA)) {
-      Ipoa(v);
+    switch (v.protocol) {
+      case LineProtocol::kBridged:
+      case LineProtocol::kTransparentBridge:
+        Bridged(v);
+        break;
+      case LineProtocol::kRouted:
+        Routed(v);
+        break;
+      case LineProtocol::kPPPoA:
+        Pppoa(v);
+        break;
+      case LineProtocol::kPPPoE:
+        Pppoe(v);
+        break;
+      case LineProtocol::kIPoA:
+        Ipoa(v);
+        break;
     }
   }
 
@@ -106,7 +118,7 @@ class BlockBuilder {
 
   void Bridged(const RowValues& v) {
     // The bridge interface's WAN address goes to the first bridged row with one.
-    if (rfcMode_ && !wanDeviceTaken_ && !v.ip.empty()) {
+    if (lanOwnDevice_ && !wanDeviceTaken_ && !v.ip.empty()) {
       wanDeviceTaken_ = true;
       if (v.ip == "dhcp") {
         Send("batch add ip device add wandevice bridge //bridge dhcp\r\n");
@@ -132,8 +144,8 @@ class BlockBuilder {
   }
 
   void DnsRelay() {
-    if (f_.primaryDnsRelay != 0) Send("batch add ppp 1 enableprimarydns relay\r\n");
-    out_.dnsDiscoveryActive = f_.primaryDnsRelay != 0 ? 1 : 0;
+    if (f_.primaryDnsRelay) Send("batch add ppp 1 enableprimarydns relay\r\n");
+    out_.dnsDiscoveryActive = f_.primaryDnsRelay;
   }
 
   void LlcAndEcho(const RowValues& v, const std::string& c) {
@@ -152,7 +164,7 @@ class BlockBuilder {
   void Pppoa(const RowValues& v) {
     const std::string& c = f_.pppChannel;
     const std::string pvcLine = "batch add ppp " + c + " pvc " + v.vpi + " " + v.vci + " ip\r\n";
-    if (f_.pptpTunnel == 1) {
+    if (f_.pptpTunnel) {
       Send(pvcLine);
       TunnelTail(c);
       return;
@@ -183,10 +195,10 @@ class BlockBuilder {
   void Pppoe(const RowValues& v) {
     const std::string& c = f_.pppChannel;
     const std::string pppoeLine = "batch add ppp " + c + " pppoe " + v.vpi + " " + v.vci + " \r\n";
-    if (f_.pptpTunnel == 1) {
+    if (f_.pptpTunnel) {
       Send(pppoeLine);
       TunnelTail(c);
-      out_.dnsDiscoveryActive = 1;
+      out_.dnsDiscoveryActive = true;
       return;
     }
     Send("batch add ip device add ppp_device ether //ppp/DEVICE=" + c + " mtu 1492\r\n");
@@ -204,7 +216,7 @@ class BlockBuilder {
   }
 
   const MultiPvcOpening& f_;
-  const bool rfcMode_;
+  const bool lanOwnDevice_;
   bool wanDeviceTaken_ = false;
   int routed_ = 0;
   int ipoa_ = 0;
@@ -213,52 +225,31 @@ class BlockBuilder {
 
 }  // namespace
 
-PvcParts SplitPvcCell(const std::string& cell) {
-  std::vector<std::string> parts;
-  std::size_t at = 0;
-  while (parts.size() < 2) {
-    at = cell.find_first_not_of('/', at);
-    if (at == std::string::npos) break;
-    std::size_t end = cell.find('/', at);
-    if (end == std::string::npos) end = cell.size();
-    parts.push_back(cell.substr(at, end - at));
-    at = end;
-  }
-  while (parts.size() < 2) parts.emplace_back(" ");
-  return {parts[0], parts[1]};
-}
-
 bool IsWellFormedPvcCell(const std::string& cell) {
   const std::size_t slash = cell.find('/');
   return slash != std::string::npos && slash > 0 && slash + 1 < cell.size() &&
          cell.find('/', slash + 1) == std::string::npos;
 }
 
-std::string HexMaskOf(const std::string& subnetCell) {
-  std::string mask = subnetCell;
-  std::replace(mask.begin(), mask.end(), '.', ':');
-  ColonDecimalToColonHex(mask);
-  return mask;
-}
-
 std::string CheckPvcTable(const std::vector<PvcRow>& rows, const MultiPvcOpening& fields) {
   bool sendsPppLogin = false;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const PvcRow& row = rows[i];
-    if (!IsWellFormedPvcCell(row[kPvcColPvc])) {
+    if (!IsWellFormedPvcCell(PvcCellOf(row))) {
       return RowName(rows, i) +
              " has no PVC of the form VPI/VCI, so the table cannot be applied. Remove the row "
              "and add its PVC again." +
              kNothingSent;
     }
-    if (std::any_of(row.begin(), row.end(), HasControl)) {
+    const PvcCells cells = PvcRowCells(row);
+    if (std::any_of(cells.begin(), cells.end(), HasControl)) {
       return RowName(rows, i) + " holds a control character, which cannot be sent to the router." +
              kNothingSent;
     }
     if (const std::string problem = AddressProblem(row); !problem.empty()) {
       return RowName(rows, i) + problem + kNothingSent;
     }
-    if (IsPppRow(row) && fields.pptpTunnel == 0) sendsPppLogin = true;
+    if (IsPppRow(row) && !fields.pptpTunnel) sendsPppLogin = true;
   }
   const struct {
     const std::string& text;
@@ -311,9 +302,9 @@ Script ClearPvcConfiguration() {
   return s;
 }
 
-Script PvcLanLines(const MultiPvcOpening& fields, int multiPvcNotTransparent) {
+Script PvcLanLines(const MultiPvcOpening& fields, bool lanOwnDevice) {
   Script s;
-  if (multiPvcNotTransparent == 1) {
+  if (lanOwnDevice) {
     s.Send("batch add ip device add lan ether //edd " + fields.lanIp + "\r\n")
         .Step()
         .Send("batch add ip subnet add lan.home . " + fields.lanIp + " " + fields.lanMask + "\r\n")
@@ -330,8 +321,8 @@ Script PvcLanLines(const MultiPvcOpening& fields, int multiPvcNotTransparent) {
 }
 
 MultiPvcScript PvcRowBlocks(const std::vector<PvcRow>& rows, const MultiPvcOpening& fields,
-                            int multiPvcNotTransparent) {
-  BlockBuilder blocks(fields, multiPvcNotTransparent);
+                            bool lanOwnDevice) {
+  BlockBuilder blocks(fields, lanOwnDevice);
   for (const PvcRow& row : rows) blocks.Row(ValuesOf(row));
   return blocks.Done();
 }
@@ -352,13 +343,13 @@ Script PvcTail(const MultiPvcOpening& fields) {
 }
 
 MultiPvcScript BuildMultiPvcScript(const std::vector<PvcRow>& rows, const MultiPvcOpening& fields,
-                                   int multiPvcNotTransparent) {
-  MultiPvcScript blocks = PvcRowBlocks(rows, fields, multiPvcNotTransparent);
+                                   bool lanOwnDevice) {
+  MultiPvcScript blocks = PvcRowBlocks(rows, fields, lanOwnDevice);
   MultiPvcScript all;
   all.script.Reconnect(0)
       .Step()
       .Append(ClearPvcConfiguration())
-      .Append(PvcLanLines(fields, multiPvcNotTransparent))
+      .Append(PvcLanLines(fields, lanOwnDevice))
       .Append(blocks.script)
       .Append(PvcTail(fields));
   all.dnsDiscoveryActive = blocks.dnsDiscoveryActive;

@@ -28,23 +28,9 @@
 
 namespace quorvik {
 
-// The PVC cell split as Apply splits it: VPI = the text before the first
-// "/", VCI = the text after that run of "/" up to the next "/" (a run of "/"
-// counts as one separator, as do leading ones); a part that is missing is
-// a single blank. So "0/35" gives 0 and 35, "0//35" 0 and 35, "/35" 35 and
-// " ", "0/35/7" 0 and 35, "" " " and " ". Only a well-formed cell (see
-// IsWellFormedPvcCell) is ever sent.
-struct PvcParts {
-  std::string vpi;
-  std::string vci;
-};
-PvcParts SplitPvcCell(const std::string& cell);
-// Exactly one "/" with text on both sides.
+// A PVC cell of exactly one "/" with text on both sides: the only PVC
+// Apply sends (its VPI before the "/", its VCI after).
 bool IsWellFormedPvcCell(const std::string& cell);
-
-// The Subnet cell in colon-hex: "." read as ":", then converted; a text the
-// conversion refuses (empty or malformed) is used as it stands.
-std::string HexMaskOf(const std::string& subnetCell);
 
 // Why the table cannot be applied, naming the row or field; empty when it
 // can. Shown in a box captioned "Error"; nothing is sent then.
@@ -54,18 +40,21 @@ struct MultiPvcScript {
   Script script;
   // What the router's DNS discovery becomes once the batch has run; empty
   // when no PPP row decides it.
-  std::optional<int> dnsDiscoveryActive;
+  std::optional<bool> dnsDiscoveryActive;
 };
 
-// The pieces, in the order the script sends them.
+// The pieces, in the order the script sends them. lanOwnDevice: the LAN is a
+// device of its own ("lan", every mode but Transparent Bridge), which also
+// lets the first bridged row with an address take the bridge's WAN address;
+// false: the LAN is bridged with the PVCs ("bridge").
 Script ClearPvcConfiguration();
-Script PvcLanLines(const MultiPvcOpening& fields, int multiPvcNotTransparent);
+Script PvcLanLines(const MultiPvcOpening& fields, bool lanOwnDevice);
 MultiPvcScript PvcRowBlocks(const std::vector<PvcRow>& rows, const MultiPvcOpening& fields,
-                            int multiPvcNotTransparent);
+                            bool lanOwnDevice);
 Script PvcTail(const MultiPvcOpening& fields);
 
 // The whole Apply, login first.
 MultiPvcScript BuildMultiPvcScript(const std::vector<PvcRow>& rows, const MultiPvcOpening& fields,
-                                   int multiPvcNotTransparent);
+                                   bool lanOwnDevice);
 
 }  // namespace quorvik

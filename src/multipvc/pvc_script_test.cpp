@@ -6,12 +6,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace quorvik {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
@@ -33,7 +35,7 @@ MultiPvcOpening Fields() {
 PvcRow Row(const std::string& protocol, const std::string& pvc, const std::string& nat,
            const std::string& framing, const std::string& ip = "", const std::string& subnet = "",
            const std::string& remote = "") {
-  return {protocol, pvc, nat, framing, ip, subnet, remote};
+  return PvcRowFromCells({protocol, pvc, nat, framing, ip, subnet, remote}).value();
 }
 
 TEST(PvcScriptTest, ClearingLinesInTheirOrder) {
@@ -287,35 +289,54 @@ TEST(PvcScriptTest, DnsDiscoveryFollowsTheLastPppRow) {
                    .dnsDiscoveryActive);
 }
 
-TEST(PvcCellTest, SplitRule) {
+TEST(PvcCellTest, PvcCellReadsBackAndOnlyVpiSlashVciIsWellFormed) {
   const struct {
     const char* cell;
     const char* vpi;
-    const char* vci;
+    std::optional<std::string> vci;
     bool wellFormed;
   } cases[] = {
-      {"0/35", "0", "35", true},       {"00/35", "00", "35", true}, {"0//35", "0", "35", false},
-      {"0/35/7", "0", "35", false},    {"/35", "35", " ", false},   {"0/", "0", " ", false},
-      {"35", "35", " ", false},        {"", " ", " ", false},       {"/", " ", " ", false},
+      {"0/35", "0", "35", true},
+      {"00/35", "00", "35", true},
+      {"0//35", "0", "/35", false},
+      {"0/35/7", "0", "35/7", false},
+      {"/35", "", "35", false},
+      {"0/", "0", "", false},
+      {"35", "35", std::nullopt, false},
+      {"", "", std::nullopt, false},
+      {"/", "", "", false},
       {"8/65535", "8", "65535", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cell);
-    const PvcParts parts = SplitPvcCell(c.cell);
-    EXPECT_EQ(parts.vpi, c.vpi);
-    EXPECT_EQ(parts.vci, c.vci);
-    EXPECT_EQ(IsWellFormedPvcCell(c.cell), c.wellFormed);
+    const PvcRow row = Row("RFC 1483 Bridged", c.cell, "Disable", "LLC SNAP");
+    EXPECT_EQ(row.vpi, c.vpi);
+    EXPECT_EQ(row.vci, c.vci);
+    EXPECT_EQ(PvcCellOf(row), c.cell);
+    EXPECT_EQ(IsWellFormedPvcCell(PvcCellOf(row)), c.wellFormed);
   }
 }
 
-TEST(PvcCellTest, HexMask) {
-  EXPECT_EQ(HexMaskOf("255:255:255:0"), "ff:ff:ff:0");
-  EXPECT_EQ(HexMaskOf("255.255.255.0"), "ff:ff:ff:0");
-  EXPECT_EQ(HexMaskOf("0:0:0:0"), "0:0:0:0");
-  // What the conversion refuses is used as it stands (dots already colons).
-  EXPECT_EQ(HexMaskOf(""), "");
-  EXPECT_EQ(HexMaskOf(" "), " ");
-  EXPECT_EQ(HexMaskOf("255.255.256.0"), "255:255:256:0");
+TEST(PvcCellTest, TheSubnetCellLeavesInColonHex) {
+  const struct {
+    const char* subnet;
+    const char* sent;
+  } cases[] = {
+      {"255:255:255:0", "ff:ff:ff:0"},
+      {"255.255.255.0", "ff:ff:ff:0"},
+      {"0:0:0:0", "0:0:0:0"},
+      // A text that is no mask is sent as it stands, its dots as colons.
+      {"", ""},
+      {" ", " "},
+      {"255.255.256.0", "255:255:256:0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.subnet);
+    const PvcRow row = Row("RFC 1483 Bridged", "0/35", "Disable", "LLC SNAP", "10.1.1.2", c.subnet);
+    EXPECT_THAT(PvcRowBlocks({row}, Fields(), 1).script.Lines(),
+                Contains("batch add ip subnet add wandevice.home . 10.1.1.2 " +
+                         std::string(c.sent) + "\r\n"));
+  }
 }
 
 TEST(PvcTableCheckTest, RefusesWhatTheRouterMustNotReceive) {

@@ -15,14 +15,19 @@ FormBinding& FormBinding::Check(const std::string& id, int& field) {
   return *this;
 }
 
+FormBinding& FormBinding::Check(const std::string& id, bool& field) {
+  Control& c = form_[id];
+  entries_.push_back({[&c, &field] { field = c.checked; }, [&c, &field] { c.checked = field; }});
+  return *this;
+}
+
 FormBinding& FormBinding::Address(const std::string& id, std::array<std::string, 4>& boxes) {
   Control& c = form_[id];
   entries_.push_back({[&c, &boxes] { boxes = c.boxes; }, [&c, &boxes] { c.boxes = boxes; }});
   return *this;
 }
 
-FormBinding& FormBinding::Rows(const std::string& id,
-                               std::vector<std::vector<std::string>>& rows) {
+FormBinding& FormBinding::Rows(const std::string& id, std::vector<std::vector<std::string>>& rows) {
   Control& c = form_[id];
   entries_.push_back({[&c, &rows] { rows = c.rows; },
                       [&c, &rows] {

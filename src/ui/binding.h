@@ -24,6 +24,7 @@ class FormBinding {
 
   FormBinding& Text(const std::string& id, std::string& field);
   FormBinding& Check(const std::string& id, int& field);
+  FormBinding& Check(const std::string& id, bool& field);
   FormBinding& Address(const std::string& id, std::array<std::string, 4>& boxes);
   FormBinding& Rows(const std::string& id, std::vector<std::vector<std::string>>& rows);
   template <class E>

@@ -13,6 +13,19 @@ std::optional<Ipv4> Ipv4::FromBoxes(const AddressBoxes& boxes) {
   return address;
 }
 
+std::optional<Ipv4> Ipv4::FromQuad(std::string_view text, char separator) {
+  if (!IsOctetQuad(text, separator)) return std::nullopt;
+  Ipv4 address;
+  for (std::uint8_t& octet : address.octets) {
+    const std::size_t end = text.find(separator);
+    int value = 0;
+    for (char c : text.substr(0, end)) value = value * 10 + (c - '0');
+    octet = static_cast<std::uint8_t>(value);
+    if (end != std::string_view::npos) text.remove_prefix(end + 1);
+  }
+  return address;
+}
+
 namespace {
 
 std::string Join(const std::array<std::uint8_t, 4>& octets, const char* format) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "channel/reply_text.h"
 
@@ -20,6 +21,8 @@ struct Ipv4 {
   // Four boxes that each hold an octet as IsOctetWord has it (digits only,
   // 0..255, nothing trimmed); nullopt otherwise.
   static std::optional<Ipv4> FromBoxes(const AddressBoxes& boxes);
+  // Four such octets joined by separator (IsOctetQuad); nullopt otherwise.
+  static std::optional<Ipv4> FromQuad(std::string_view text, char separator);
 
   std::string Dotted() const;
   std::string ColonDecimal() const;

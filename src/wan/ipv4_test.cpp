@@ -20,5 +20,13 @@ TEST(Ipv4, ParsesBoxesAndFormatsEachForm) {
   }
 }
 
+TEST(Ipv4, ParsesAQuadInItsSeparatorOnly) {
+  EXPECT_EQ(Ipv4::FromQuad("10.0.0.2", '.'), Ipv4::FromBoxes({"10", "0", "0", "2"}));
+  EXPECT_EQ(Ipv4::FromQuad("255:255:255:000", ':')->Dotted(), "255.255.255.0");
+  for (const char* bad : {"10:0:0:2", "10.0.0", "10.0.0.2.", "10.0.0.256", "", " ", "dhcp"}) {
+    EXPECT_FALSE(Ipv4::FromQuad(bad, '.')) << bad;
+  }
+}
+
 }  // namespace
 }  // namespace quorvik
