@@ -71,9 +71,17 @@ class LineListingReader {
     // router text, and converting it again would change its values.
     if (FindSubnetMask(in_.subnet, deviceName_, mask)) ColonHexToColonDecimal(mask);
   }
+  // A subnet the listing does not show leaves the mask as it was.
+  void ReadMask(const std::string& key, AddressReading& mask) {
+    NameOfDevice(key);
+    std::string word;
+    if (FindSubnetMask(in_.subnet, deviceName_, word)) {
+      mask = AddressReading::Parsed(Ipv4::FromColonHex(word));
+    }
+  }
   void ReadLan(const std::string& key) {
     ReadIp(key, session_.lanIpText);
-    ReadMask(key, session_.lanMaskText);
+    ReadMask(key, session_.lanMask);
   }
   void ReadWan(const std::string& key) {
     ReadIp(key, session_.wanIpText);
@@ -155,7 +163,7 @@ class LineListingReader {
     if (lanPort && Contains(in_.dev, "//bridge")) {
       s_.protocol = LineProtocol::kTransparentBridge;
       session_.lanIpText.clear();
-      session_.lanMaskText.clear();
+      session_.lanMask = {};
       if (NameOfDevice("//bridge")) ReadLan("//bridge");
     } else if (!lanPort && Contains(in_.dev, "//bridge") && Contains(in_.dev, "//edd")) {
       s_.protocol = LineProtocol::kBridged;
@@ -227,7 +235,7 @@ class LineListingReader {
 
   void FillAddressBoxes() {
     SplitDotted(session_.lanIpText, s_.lanIpBoxes);
-    SplitColon(session_.lanMaskText, s_.lanMaskBoxes);
+    session_.lanMask.ShowIn(s_.lanMaskBoxes);
     SplitDotted(session_.wanIpText, s_.wanIpBoxes);
     SplitColon(session_.wanMaskText, s_.wanMaskBoxes);
     SplitDotted(session_.gatewayText, s_.gatewayBoxes);

@@ -394,8 +394,8 @@ void LinePage::OnMultiplePvc() {
 
 void LinePage::BuildAddressTexts(bool colonDecimalWanMask) {
   session_.lanIpText = JoinQuad(settings_.lanIpBoxes, ".");
-  // The masks were checked: the router takes them in colon-hex.
-  session_.lanMaskText = Ipv4::FromBoxes(settings_.lanMaskBoxes).value_or(Ipv4{}).ColonHex();
+  // The masks were checked: they hold values.
+  session_.lanMask = AddressReading::Of(Ipv4::FromBoxes(settings_.lanMaskBoxes).value_or(Ipv4{}));
   if (!WanAddressesInUse(settings_)) return;
   session_.wanIpText = JoinQuad(settings_.wanIpBoxes, ".");
   const Ipv4 wanMask = Ipv4::FromBoxes(settings_.wanMaskBoxes).value_or(Ipv4{});

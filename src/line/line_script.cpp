@@ -4,6 +4,12 @@ namespace quorvik {
 
 namespace {
 
+// The LAN mask in the router's colon-hex; nothing when Apply has not set it.
+std::string LanMaskWord(const LineSessionState& t) {
+  const std::optional<Ipv4> mask = t.lanMask.value();
+  return mask ? mask->ColonHex() : std::string();
+}
+
 constexpr int kRoutedDevices = 8;  // "wan1" to "wan8"
 
 std::string LanDev(const LineSessionState& t) {
@@ -11,7 +17,7 @@ std::string LanDev(const LineSessionState& t) {
 }
 
 std::string LanNet(const LineSessionState& t) {
-  return "batch add ip subnet add lan.home . " + t.lanIpText + " " + t.lanMaskText + "\r\n";
+  return "batch add ip subnet add lan.home . " + t.lanIpText + " " + LanMaskWord(t) + "\r\n";
 }
 
 void Rip(Script& s) {
@@ -213,7 +219,7 @@ Script TransparentBridge(const LineSettings& settings, const LineSessionState& t
   s.Step().Send(BridgePort(settings)).Step();
   s.Send("batch add ip device add bridge ether //bridge " + t.lanIpText + "\r\n").Step();
   s.Step()
-      .Send("batch add ip subnet add bridge.home . " + t.lanIpText + " " + t.lanMaskText + "\r\n")
+      .Send("batch add ip subnet add bridge.home . " + t.lanIpText + " " + LanMaskWord(t) + "\r\n")
       .Step();
   effects.dnsDiscoveryActive = true;
   return s;

@@ -72,7 +72,7 @@ TEST_P(ProtocolScriptTest, SendsTheTableLinesWithTheirSteps) {
   settings.password = c.password;
   LineSessionState texts;
   texts.lanIpText = "127.0.0.1";
-  texts.lanMaskText = "ff:ff:ff:0";
+  texts.lanMask = AddressReading::Of(*Ipv4::FromQuad("255.255.255.0", '.'));
   texts.wanIpText = c.wanIpText;
   texts.wanMaskText = c.wanMaskText;
   texts.gatewayText = c.gatewayText;

@@ -18,7 +18,7 @@ MultiPvcOpening OpeningFromLine(const LineSettings& s, const LineSessionState& t
     o.wanIp = "dhcp";
   }
   o.lanIp = texts.lanIpText;
-  o.lanMask = texts.lanMaskText;
+  o.lanMask = texts.lanMask.value().value_or(Ipv4{});
   o.vpi = s.vpi;
   o.vci = s.vci;
   o.pppChannel = s.channel;
