@@ -4,10 +4,16 @@ namespace quorvik {
 
 namespace {
 
-// The LAN mask in the router's colon-hex; nothing when Apply has not set it.
-std::string LanMaskWord(const LineSessionState& t) {
-  const std::optional<Ipv4> mask = t.lanMask.value();
+// A mask in the router's colon-hex; nothing when Apply has not set it.
+std::string ColonHexWord(const AddressReading& reading) {
+  const std::optional<Ipv4> mask = reading.value();
   return mask ? mask->ColonHex() : std::string();
+}
+std::string LanMaskWord(const LineSessionState& t) {
+  return ColonHexWord(t.lanMask);
+}
+std::string WanMaskWord(const LineSessionState& t) {
+  return ColonHexWord(t.wanMask);
 }
 
 constexpr int kRoutedDevices = 8;  // "wan1" to "wan8"
@@ -90,7 +96,7 @@ Script Bridged(const LineSettings& settings, const LineSessionState& t,
     s.Send("batch add ip device add wandevice bridge //bridge dhcp\r\n");
   } else {
     s.Send("batch add ip device add wandevice bridge //bridge " + t.wanIpText + "\r\n");
-    s.Send("batch add ip subnet add wandevice.home . " + t.wanIpText + " " + t.wanMaskText +
+    s.Send("batch add ip subnet add wandevice.home . " + t.wanIpText + " " + WanMaskWord(t) +
            "\r\n");
   }
   s.Step();
@@ -114,7 +120,7 @@ Script Routed(const LineSettings& settings, const LineSessionState& t, LineScrip
   s.Step();
   s.Send(std::string("batch add ip device add wan1 ptp //bun/port=atm/rfc1483=1/mode=") + mode +
          "/vpci=" + settings.vpi + "." + settings.vci + " " + t.wanIpText + "\r\n");
-  s.Send("batch add ip subnet add wan1.home . " + t.wanIpText + " " + t.wanMaskText + "\r\n");
+  s.Send("batch add ip subnet add wan1.home . " + t.wanIpText + " " + WanMaskWord(t) + "\r\n");
   Relay(s);
   Rip(s);
   s.Step();
@@ -130,7 +136,7 @@ Script IPoA(const LineSettings& settings, const LineSessionState& t, LineScriptE
   Script s;
   s.Send(LanDev(t)).Step().Send(LanNet(t)).Step();
   s.Send("batch add ip device add wanIPOA1 atm //atm " + t.wanIpText + "\r\n");
-  s.Send("batch add ip subnet add wanIPOA1.home . " + t.wanIpText + " " + t.wanMaskText + "\r\n")
+  s.Send("batch add ip subnet add wanIPOA1.home . " + t.wanIpText + " " + WanMaskWord(t) + "\r\n")
       .Step();
   Relay(s);
   Rip(s);
@@ -155,7 +161,7 @@ Script PPPoA(const LineSettings& settings, const LineSessionState& t, LineScript
   } else {
     s.Send("batch add ip device add ppp_device ether //ppp/DEVICE=" + settings.channel + " " +
            t.wanIpText + "\r\n");
-    s.Send("batch add ip subnet add ppp_device.home . " + t.wanIpText + " " + t.wanMaskText +
+    s.Send("batch add ip subnet add ppp_device.home . " + t.wanIpText + " " + WanMaskWord(t) +
            "\r\n");
     if (!t.gatewayText.empty()) s.Send(Route(t));
     s.Send("batch add ppp interface " + settings.channel + " localip " + t.wanIpText + "\r\n");

@@ -74,7 +74,9 @@ TEST_P(ProtocolScriptTest, SendsTheTableLinesWithTheirSteps) {
   texts.lanIpText = "127.0.0.1";
   texts.lanMask = AddressReading::Of(*Ipv4::FromQuad("255.255.255.0", '.'));
   texts.wanIpText = c.wanIpText;
-  texts.wanMaskText = c.wanMaskText;
+  if (!c.wanMaskText.empty()) {
+    texts.wanMask = AddressReading::Parsed(Ipv4::FromColonHex(c.wanMaskText));
+  }
   texts.gatewayText = c.gatewayText;
   // Left over from an earlier Apply: every field must be rewritten.
   LineScriptEffects effects{false, false};

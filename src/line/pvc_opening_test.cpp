@@ -32,7 +32,7 @@ TEST(OpeningFromLine, TheFieldsTableByEncapsulation) {
   texts.lanIpText = "127.0.0.1";
   texts.lanMask = AddressReading::Of(*Ipv4::FromQuad("255.255.255.0", '.'));
   texts.wanIpText = "10.0.0.2";
-  texts.wanMaskText = "255:255:255:0";
+  texts.wanMask = AddressReading::Of(*Ipv4::FromQuad("255.255.255.0", '.'));
   texts.gatewayText = "10.0.0.1";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -48,17 +48,17 @@ struct WanReading {
   // The five addresses: emptied (not read) when the page is created,
   // rebuilt by the page's reads, activations and Apply; a read may leave
   // one not read or not an address, Apply and the "Multiple PVC" button set
-  // the LAN mask from the page's checked boxes.
+  // the masks from the page's checked boxes.
   std::string lanIpText;  // dotted decimal
   AddressReading lanMask;
-  std::string wanIpText;    // dotted decimal
-  std::string wanMaskText;  // colon form
+  std::string wanIpText;  // dotted decimal
+  AddressReading wanMask;
   std::string gatewayText;  // dotted decimal
   void ClearAddressTexts() {
     lanIpText.clear();
     lanMask = {};
     wanIpText.clear();
-    wanMaskText.clear();
+    wanMask = {};
     gatewayText.clear();
   }
 
