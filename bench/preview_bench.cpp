@@ -43,7 +43,7 @@ std::vector<PvcRow> EightRows() {
 MultiPvcOpening Fields() {
   MultiPvcOpening f;
   f.lanIp = "192.168.1.1";
-  f.lanMask = "ff:ff:ff:0";
+  f.lanMask = *Ipv4::FromQuad("255.255.255.0", '.');
   f.pppChannel = "1";
   f.pppUserName = "someone@isp";
   f.pppPassword = "secret-9";

@@ -64,12 +64,6 @@ void SplitQuad(const std::string& text, char separator, std::string& a, std::str
   const auto pieces = NonEmptyPieces(text, separator);
   for (std::size_t i = 0; i < pieces.size() && i < 4; ++i) *outs[i] = std::string(pieces[i]);
 }
-
-std::string FormatQuad(const char* format, int a, int b, int c, int d) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, a, b, c, d);
-  return text;
-}
 }  // namespace
 
 bool IsAllDigits(const std::string& text) {
@@ -130,20 +124,6 @@ bool OctetTextToHex(std::string& box) {
   char hex[8];
   std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(value));
   box = hex;
-  return true;
-}
-
-bool ColonHexToColonDecimal(std::string& text) {
-  std::string rest = text;
-  int values[4] = {0, 0, 0, 0};
-  for (int i = 0; i < 3; ++i) {
-    const std::size_t colon = rest.find(':');
-    if (colon == std::string::npos) continue;  // this field has no value: 0
-    values[i] = HexTextToInt(rest.substr(0, colon));
-    rest.erase(0, colon + 1);
-  }
-  values[3] = HexTextToInt(rest);
-  text = FormatQuad("%d:%d:%d:%d", values[0], values[1], values[2], values[3]);
   return true;
 }
 

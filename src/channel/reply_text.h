@@ -1,7 +1,7 @@
 // Free functions on text: checks for what the user typed into number and
-// address boxes, conversions between the address forms (dotted decimal,
-// colon-decimal, the router's colon-hex), and FindLineWord, the parser that
-// takes values out of the router's printed replies.
+// address boxes, an octet box into the router's hexadecimal, and
+// FindLineWord, the parser that takes values out of the router's printed
+// replies (addresses themselves are Ipv4 values, wan/ipv4.h).
 //
 // They hold no state and never read out of bounds on any input. Where a
 // function writes back into its argument (in/out), the caller's string
@@ -30,11 +30,8 @@ bool IsOctetWord(std::string_view text);
 // Four IsOctetWord fields joined by separator ("192.168.1.1" for '.',
 // "255:255:255:0" for ':').
 bool IsOctetQuad(std::string_view text, char separator);
-// Three fields cut at ":" and the rest as the fourth, each read with
-// HexTextToInt. With fewer than three ":", each cut that finds no ":" leaves
-// its field without a value, read as 0; the fourth field is still the rest
-// ("a:b" becomes 10:0:0:11, "" becomes 0:0:0:0).
-bool ColonHexToColonDecimal(std::string& text);
+// A hexadecimal text's value, its other characters skipped ("a-B" is 0xab,
+// "" is 0); a long text wraps as a 32-bit value would.
 int HexTextToInt(const std::string& text);
 void SplitColonQuad(const std::string& text, std::string& a, std::string& b, std::string& c,
                     std::string& d);

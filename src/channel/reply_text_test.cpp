@@ -128,25 +128,7 @@ TEST(ReplyText, RouterAddressesAreFourOctetsAndNothingElse) {
   EXPECT_FALSE(AllOctets({"192", "168", "1", ""}));
 }
 
-TEST(ReplyText, ColonHexToColonDecimalAndHexTextToInt) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"c0:a8:1:1", "192:168:1:1"},
-      {"C0:A8:01:01", "192:168:1:1"},
-      {"ff:ff:ff:0", "255:255:255:0"},
-      {"1:2:3:4:5", "1:2:3:69"},  // the rest "4:5" reads as one number
-      {"x1:g:-2:zz", "1:0:2:0"},  // non-hex characters are skipped
-      {"::::", "0:0:0:0"},
-      {"a:b", "10:0:0:11"},  // too few ":": fields without a value read as 0
-      {"7", "0:0:0:7"},
-      {"", "0:0:0:0"},
-      {"ffffffff:0:0:100000000", "-1:0:0:0"},  // a 32-bit value wraps
-  };
-  for (const auto& [in, out] : cases) {
-    SCOPED_TRACE(in);
-    std::string text = in;
-    EXPECT_TRUE(ColonHexToColonDecimal(text));
-    EXPECT_EQ(text, out);
-  }
+TEST(ReplyText, HexTextToInt) {
   EXPECT_EQ(HexTextToInt(""), 0);
   EXPECT_EQ(HexTextToInt("7fffffff"), 0x7fffffff);
   EXPECT_EQ(HexTextToInt("a-B"), 0xab);

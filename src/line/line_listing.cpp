@@ -21,11 +21,6 @@ void SplitDotted(const std::string& text, AddressBoxes& boxes) {
   if (!text.empty() && !AllOctets(boxes)) boxes = {};
 }
 
-void SplitColon(const std::string& text, AddressBoxes& boxes) {
-  SplitColonQuad(text, boxes[0], boxes[1], boxes[2], boxes[3]);
-  if (!text.empty() && !AllOctets(boxes)) boxes = {};
-}
-
 // One read of the listings. The device name is kept from one look-up to the
 // next: a device that the listing does not show is read under the name found
 // last (normally the LAN device's).
@@ -65,19 +60,21 @@ class LineListingReader {
     NameOfDevice(key);
     FindWord(in_.dev, deviceName_, kDeviceAddressWord, ip);
   }
-  void ReadMask(const std::string& key, std::string& mask) {
+  // A subnet the listing does not show leaves the mask as it was.
+  void ReadMask(const std::string& key, AddressReading& mask) {
     NameOfDevice(key);
-    // Converted only when the subnet was found: a mask kept as it was is not
-    // router text, and converting it again would change its values.
-    if (FindSubnetMask(in_.subnet, deviceName_, mask)) ColonHexToColonDecimal(mask);
+    std::string word;
+    if (FindSubnetMask(in_.subnet, deviceName_, word)) {
+      mask = AddressReading::Parsed(Ipv4::FromColonHex(word));
+    }
   }
   void ReadLan(const std::string& key) {
     ReadIp(key, session_.lanIpText);
-    ReadMask(key, session_.lanMaskText);
+    ReadMask(key, session_.lanMask);
   }
   void ReadWan(const std::string& key) {
     ReadIp(key, session_.wanIpText);
-    ReadMask(key, session_.wanMaskText);
+    ReadMask(key, session_.wanMask);
   }
   void ReadGateway() {
     const std::string route = Ask(queries_.ipRoute);
@@ -155,14 +152,14 @@ class LineListingReader {
     if (lanPort && Contains(in_.dev, "//bridge")) {
       s_.protocol = LineProtocol::kTransparentBridge;
       session_.lanIpText.clear();
-      session_.lanMaskText.clear();
+      session_.lanMask = {};
       if (NameOfDevice("//bridge")) ReadLan("//bridge");
     } else if (!lanPort && Contains(in_.dev, "//bridge") && Contains(in_.dev, "//edd")) {
       s_.protocol = LineProtocol::kBridged;
       if (Contains(in_.dev, "dhcp")) {
         s_.obtainWanAutomatically = true;
         session_.wanIpText.clear();
-        session_.wanMaskText.clear();
+        session_.wanMask = {};
         session_.gatewayText.clear();
       } else {
         s_.obtainWanAutomatically = false;
@@ -227,9 +224,9 @@ class LineListingReader {
 
   void FillAddressBoxes() {
     SplitDotted(session_.lanIpText, s_.lanIpBoxes);
-    SplitColon(session_.lanMaskText, s_.lanMaskBoxes);
+    session_.lanMask.ShowIn(s_.lanMaskBoxes);
     SplitDotted(session_.wanIpText, s_.wanIpBoxes);
-    SplitColon(session_.wanMaskText, s_.wanMaskBoxes);
+    session_.wanMask.ShowIn(s_.wanMaskBoxes);
     SplitDotted(session_.gatewayText, s_.gatewayBoxes);
   }
 

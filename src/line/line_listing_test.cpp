@@ -598,9 +598,9 @@ TEST(LineListing, ResetsTheSessionFlagsAndRemembersWhatWasFound) {
   EXPECT_EQ(session.pptpTunnelActive, 0);
   // The address texts as read: dotted addresses, masks in colon-decimal.
   EXPECT_EQ(session.lanIpText, "192.168.1.1");
-  EXPECT_EQ(session.lanMaskText, "255:255:255:0");
+  EXPECT_EQ(session.lanMask.value(), Ipv4::FromQuad("255.255.255.0", '.'));
   EXPECT_EQ(session.wanIpText, "81.2.3.4");
-  EXPECT_EQ(session.wanMaskText, "255:255:255:255");
+  EXPECT_EQ(session.wanMask.value(), Ipv4::FromQuad("255.255.255.255", '.'));
   EXPECT_EQ(session.gatewayText, "10.20.30.1");
   EXPECT_EQ(session.loadedProtocol, LineProtocol::kPPPoA);
   EXPECT_EQ(session.loadedVpi, "8");

@@ -343,7 +343,7 @@ void LinePage::OnMultiplePvc() {
   session_.ClearAddressTexts();
   readForm();
   if (!ValidateLineForm()) return;
-  BuildAddressTexts(true);
+  BuildAddressTexts();
 
   MultiPvcDialog dialog(context_);
   MultiPvcOpening& o = dialog.opening();
@@ -392,14 +392,13 @@ void LinePage::OnMultiplePvc() {
   d.RunModal(dialog);
 }
 
-void LinePage::BuildAddressTexts(bool colonDecimalWanMask) {
+void LinePage::BuildAddressTexts() {
   session_.lanIpText = JoinQuad(settings_.lanIpBoxes, ".");
-  // The masks were checked: the router takes them in colon-hex.
-  session_.lanMaskText = Ipv4::FromBoxes(settings_.lanMaskBoxes).value_or(Ipv4{}).ColonHex();
+  // The masks were checked: they hold values.
+  session_.lanMask = AddressReading::Of(Ipv4::FromBoxes(settings_.lanMaskBoxes).value_or(Ipv4{}));
   if (!WanAddressesInUse(settings_)) return;
   session_.wanIpText = JoinQuad(settings_.wanIpBoxes, ".");
-  const Ipv4 wanMask = Ipv4::FromBoxes(settings_.wanMaskBoxes).value_or(Ipv4{});
-  session_.wanMaskText = colonDecimalWanMask ? wanMask.ColonDecimal() : wanMask.ColonHex();
+  session_.wanMask = AddressReading::Of(Ipv4::FromBoxes(settings_.wanMaskBoxes).value_or(Ipv4{}));
   session_.gatewayText = JoinQuad(settings_.gatewayBoxes, ".");
 }
 
@@ -418,7 +417,7 @@ void LinePage::ApplyLineConfiguration() {
     if (!session_.singlePvc) return;
   }
   if (!ValidateLineForm()) return;
-  BuildAddressTexts(false);
+  BuildAddressTexts();
   channel.AddSecret(settings_.password);
 
   // The mask boxes passed the form's checks: they hold a value.

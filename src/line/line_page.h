@@ -79,7 +79,7 @@ class LinePage : public Page {
   void SetEnabled(const char* id, bool enabled);
 
   // The five address texts of an Apply, from the validated fields.
-  void BuildAddressTexts(bool colonDecimalWanMask);
+  void BuildAddressTexts();
   bool RefuseUnsendable(const std::string& text, const char* field);
 
   PageContext context_;

@@ -4,6 +4,18 @@ namespace quorvik {
 
 namespace {
 
+// A mask in the router's colon-hex; nothing when Apply has not set it.
+std::string ColonHexWord(const AddressReading& reading) {
+  const std::optional<Ipv4> mask = reading.value();
+  return mask ? mask->ColonHex() : std::string();
+}
+std::string LanMaskWord(const LineSessionState& t) {
+  return ColonHexWord(t.lanMask);
+}
+std::string WanMaskWord(const LineSessionState& t) {
+  return ColonHexWord(t.wanMask);
+}
+
 constexpr int kRoutedDevices = 8;  // "wan1" to "wan8"
 
 std::string LanDev(const LineSessionState& t) {
@@ -11,7 +23,7 @@ std::string LanDev(const LineSessionState& t) {
 }
 
 std::string LanNet(const LineSessionState& t) {
-  return "batch add ip subnet add lan.home . " + t.lanIpText + " " + t.lanMaskText + "\r\n";
+  return "batch add ip subnet add lan.home . " + t.lanIpText + " " + LanMaskWord(t) + "\r\n";
 }
 
 void Rip(Script& s) {
@@ -84,7 +96,7 @@ Script Bridged(const LineSettings& settings, const LineSessionState& t,
     s.Send("batch add ip device add wandevice bridge //bridge dhcp\r\n");
   } else {
     s.Send("batch add ip device add wandevice bridge //bridge " + t.wanIpText + "\r\n");
-    s.Send("batch add ip subnet add wandevice.home . " + t.wanIpText + " " + t.wanMaskText +
+    s.Send("batch add ip subnet add wandevice.home . " + t.wanIpText + " " + WanMaskWord(t) +
            "\r\n");
   }
   s.Step();
@@ -108,7 +120,7 @@ Script Routed(const LineSettings& settings, const LineSessionState& t, LineScrip
   s.Step();
   s.Send(std::string("batch add ip device add wan1 ptp //bun/port=atm/rfc1483=1/mode=") + mode +
          "/vpci=" + settings.vpi + "." + settings.vci + " " + t.wanIpText + "\r\n");
-  s.Send("batch add ip subnet add wan1.home . " + t.wanIpText + " " + t.wanMaskText + "\r\n");
+  s.Send("batch add ip subnet add wan1.home . " + t.wanIpText + " " + WanMaskWord(t) + "\r\n");
   Relay(s);
   Rip(s);
   s.Step();
@@ -124,7 +136,7 @@ Script IPoA(const LineSettings& settings, const LineSessionState& t, LineScriptE
   Script s;
   s.Send(LanDev(t)).Step().Send(LanNet(t)).Step();
   s.Send("batch add ip device add wanIPOA1 atm //atm " + t.wanIpText + "\r\n");
-  s.Send("batch add ip subnet add wanIPOA1.home . " + t.wanIpText + " " + t.wanMaskText + "\r\n")
+  s.Send("batch add ip subnet add wanIPOA1.home . " + t.wanIpText + " " + WanMaskWord(t) + "\r\n")
       .Step();
   Relay(s);
   Rip(s);
@@ -149,7 +161,7 @@ Script PPPoA(const LineSettings& settings, const LineSessionState& t, LineScript
   } else {
     s.Send("batch add ip device add ppp_device ether //ppp/DEVICE=" + settings.channel + " " +
            t.wanIpText + "\r\n");
-    s.Send("batch add ip subnet add ppp_device.home . " + t.wanIpText + " " + t.wanMaskText +
+    s.Send("batch add ip subnet add ppp_device.home . " + t.wanIpText + " " + WanMaskWord(t) +
            "\r\n");
     if (!t.gatewayText.empty()) s.Send(Route(t));
     s.Send("batch add ppp interface " + settings.channel + " localip " + t.wanIpText + "\r\n");
@@ -213,7 +225,7 @@ Script TransparentBridge(const LineSettings& settings, const LineSessionState& t
   s.Step().Send(BridgePort(settings)).Step();
   s.Send("batch add ip device add bridge ether //bridge " + t.lanIpText + "\r\n").Step();
   s.Step()
-      .Send("batch add ip subnet add bridge.home . " + t.lanIpText + " " + t.lanMaskText + "\r\n")
+      .Send("batch add ip subnet add bridge.home . " + t.lanIpText + " " + LanMaskWord(t) + "\r\n")
       .Step();
   effects.dnsDiscoveryActive = true;
   return s;

@@ -38,8 +38,9 @@ void ApplyLineScriptEffects(const LineScriptEffects& effects, LineSessionState& 
 Script ClearLineScript();
 
 // The set-up of settings.protocol (with the PPTP variants of PPPoA and
-// PPPoE). The address texts come from `texts`: lanIpText, lanMaskText
-// (colon-hex), wanIpText, wanMaskText (colon-hex), gatewayText; each is
+// PPPoE). The address texts come from `texts`: lanIpText, lanMask (sent
+// in colon-hex), wanIpText, wanMask
+// (colon-hex), gatewayText; each is
 // empty when Apply does not compose it. `effects` is overwritten with what
 // this protocol sets. An unknown protocol gives an empty script and no
 // effects.

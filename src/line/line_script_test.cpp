@@ -72,9 +72,11 @@ TEST_P(ProtocolScriptTest, SendsTheTableLinesWithTheirSteps) {
   settings.password = c.password;
   LineSessionState texts;
   texts.lanIpText = "127.0.0.1";
-  texts.lanMaskText = "ff:ff:ff:0";
+  texts.lanMask = AddressReading::Of(*Ipv4::FromQuad("255.255.255.0", '.'));
   texts.wanIpText = c.wanIpText;
-  texts.wanMaskText = c.wanMaskText;
+  if (!c.wanMaskText.empty()) {
+    texts.wanMask = AddressReading::Parsed(Ipv4::FromColonHex(c.wanMaskText));
+  }
   texts.gatewayText = c.gatewayText;
   // Left over from an earlier Apply: every field must be rewritten.
   LineScriptEffects effects{false, false};

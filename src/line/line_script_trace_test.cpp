@@ -44,10 +44,10 @@ std::vector<std::string> ApplyLines(const ApplyCase& s) {
   settings.password = s.password;
   LineSessionState texts;
   texts.lanIpText = "192.168.1.1";
-  texts.lanMaskText = "ff:ff:ff:0";
+  texts.lanMask = AddressReading::Of(*Ipv4::FromQuad("255.255.255.0", '.'));
   if (WanAddressesInUse(settings)) {
     texts.wanIpText = "10.0.0.2";
-    texts.wanMaskText = "ff:ff:ff:0";
+    texts.wanMask = AddressReading::Of(*Ipv4::FromQuad("255.255.255.0", '.'));
     texts.gatewayText = "10.0.0.1";
   }
   LineScriptEffects effects;

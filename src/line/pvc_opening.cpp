@@ -13,12 +13,13 @@ MultiPvcOpening OpeningFromLine(const LineSettings& s, const LineSessionState& t
   const bool noWanAddress =
       !WanAddressesInUse(s.protocol, obtain, pptp) && s.protocol != P::kBridged;
   o.wanIp = noWanAddress ? " " : texts.wanIpText;
-  o.wanMask = noWanAddress ? " " : texts.wanMaskText;
+  const std::optional<Ipv4> wanMask = texts.wanMask.value();
+  o.wanMask = noWanAddress ? " " : wanMask ? wanMask->ColonDecimal() : std::string();
   if (obtain && (s.protocol == P::kBridged || s.protocol == P::kPPPoA)) {
     o.wanIp = "dhcp";
   }
   o.lanIp = texts.lanIpText;
-  o.lanMask = texts.lanMaskText;
+  o.lanMask = texts.lanMask.value().value_or(Ipv4{});
   o.vpi = s.vpi;
   o.vci = s.vci;
   o.pppChannel = s.channel;

@@ -30,9 +30,9 @@ TEST(OpeningFromLine, TheFieldsTableByEncapsulation) {
   };
   LineSessionState texts;
   texts.lanIpText = "127.0.0.1";
-  texts.lanMaskText = "ff:ff:ff:0";
+  texts.lanMask = AddressReading::Of(*Ipv4::FromQuad("255.255.255.0", '.'));
   texts.wanIpText = "10.0.0.2";
-  texts.wanMaskText = "255:255:255:0";
+  texts.wanMask = AddressReading::Of(*Ipv4::FromQuad("255.255.255.0", '.'));
   texts.gatewayText = "10.0.0.1";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -55,7 +55,7 @@ TEST(OpeningFromLine, TheFieldsTableByEncapsulation) {
     EXPECT_EQ(o.defaultGateway, c.defaultGateway);
     EXPECT_EQ(o.primaryDnsRelay, c.primaryDnsRelay);
     EXPECT_EQ(o.lanIp, "127.0.0.1");
-    EXPECT_EQ(o.lanMask, "ff:ff:ff:0");
+    EXPECT_EQ(o.lanMask.ColonHex(), "ff:ff:ff:0");
     EXPECT_EQ(o.pptpTunnel, c.pptp);
     EXPECT_EQ(o.pendingPppSeed, 0);
     EXPECT_EQ(o.protocol, c.protocol);

@@ -85,7 +85,7 @@ class MultiPvcTest : public testing::FakeRouterPageTest {
     dialog = std::make_unique<MultiPvcDialog>(context);
     MultiPvcOpening& o = dialog->opening();
     o.lanIp = "127.0.0.1";
-    o.lanMask = "ff:0:0:0";
+    o.lanMask = *Ipv4::FromQuad("255.0.0.0", '.');
     o.protocol = LineProtocol::kRouted;
     o.vpi = "8";
     o.vci = "35";

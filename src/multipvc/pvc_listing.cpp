@@ -27,10 +27,10 @@ std::string DeviceAddressOf(std::string word) {
 // The router prints masks in colon-hex; the table shows colon-decimal. A
 // field past ff reads past 255 and the mask is shown empty.
 std::string MaskOf(const std::string& subnetReply, const std::string& device) {
-  std::string mask;
-  FindSubnetMask(subnetReply, device, mask);
-  ColonHexToColonDecimal(mask);
-  return IsOctetQuad(mask, ':') ? mask : std::string();
+  std::string word;
+  FindSubnetMask(subnetReply, device, word);
+  const std::optional<Ipv4> mask = Ipv4::FromColonHex(word);
+  return mask ? mask->ColonDecimal() : std::string();
 }
 
 class Reader {

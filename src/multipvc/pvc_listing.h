@@ -153,7 +153,7 @@ struct MultiPvcOpening {
   std::string wanIp;    // dotted, "dhcp", or " " when the Line page has no WAN address
   std::string wanMask;  // colon-decimal (255:255:255:0), or " "
   std::string lanIp;    // dotted
-  std::string lanMask;  // colon-hex (ff:ff:ff:0)
+  Ipv4 lanMask;
   std::string vpi, vci;
   std::string pppChannel;
   std::string pppPassword;

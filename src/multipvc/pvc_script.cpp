@@ -255,7 +255,6 @@ std::string CheckPvcTable(const std::vector<PvcRow>& rows, const MultiPvcOpening
     const std::string& text;
     const char* name;
   } used[] = {{fields.lanIp, "The LAN IP address"},
-              {fields.lanMask, "The LAN subnet mask"},
               {fields.pppChannel, "The PPP channel"},
               {fields.defaultGateway, "The default gateway"}};
   for (const auto& field : used) {
@@ -307,14 +306,15 @@ Script PvcLanLines(const MultiPvcOpening& fields, bool lanOwnDevice) {
   if (lanOwnDevice) {
     s.Send("batch add ip device add lan ether //edd " + fields.lanIp + "\r\n")
         .Step()
-        .Send("batch add ip subnet add lan.home . " + fields.lanIp + " " + fields.lanMask + "\r\n")
+        .Send("batch add ip subnet add lan.home . " + fields.lanIp + " " +
+              fields.lanMask.ColonHex() + "\r\n")
         .Step();
   } else {
     s.Send("batch add bridge device add edd\r\n")
         .Send("batch add ip device add bridge ether //bridge " + fields.lanIp + "\r\n")
         .Step()
-        .Send("batch add ip subnet add bridge.home . " + fields.lanIp + " " + fields.lanMask +
-              "\r\n")
+        .Send("batch add ip subnet add bridge.home . " + fields.lanIp + " " +
+              fields.lanMask.ColonHex() + "\r\n")
         .Step();
   }
   return s;

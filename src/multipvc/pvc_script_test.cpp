@@ -25,7 +25,7 @@ using Lines = std::vector<std::string>;
 MultiPvcOpening Fields() {
   MultiPvcOpening f;
   f.lanIp = "127.0.0.1";
-  f.lanMask = "ff:0:0:0";
+  f.lanMask = *Ipv4::FromQuad("255.0.0.0", '.');
   f.pppChannel = "1";
   f.pppUserName = "alice";
   f.pppPassword = "s3cret";

@@ -29,7 +29,7 @@ TEST(PvcScriptTraceTest, EightPvcApplyIsTheGoldenTrace) {
   };
   MultiPvcOpening fields;
   fields.lanIp = "192.168.1.1";
-  fields.lanMask = "ff:ff:ff:0";
+  fields.lanMask = *Ipv4::FromQuad("255.255.255.0", '.');
   fields.pppChannel = "1";
   fields.pppUserName = "multi@isp";
   fields.pppPassword = "secret";

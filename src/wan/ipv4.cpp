@@ -26,6 +26,25 @@ std::optional<Ipv4> Ipv4::FromQuad(std::string_view text, char separator) {
   return address;
 }
 
+std::optional<Ipv4> Ipv4::FromColonHex(std::string_view text) {
+  std::string rest(text);
+  int values[4] = {0, 0, 0, 0};
+  for (int i = 0; i < 3; ++i) {
+    const std::size_t colon = rest.find(':');
+    if (colon == std::string::npos) continue;  // this field has no value: 0
+    values[i] = HexTextToInt(rest.substr(0, colon));
+    rest.erase(0, colon + 1);
+  }
+  values[3] = HexTextToInt(rest);
+  Ipv4 address;
+  for (int i = 0; i < 4; ++i) {
+    // A wrapped 32-bit field reads negative.
+    if (values[i] < 0 || values[i] > 255) return std::nullopt;
+    address.octets[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(values[i]);
+  }
+  return address;
+}
+
 namespace {
 
 std::string Join(const std::array<std::uint8_t, 4>& octets, const char* format) {

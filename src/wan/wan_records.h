@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <string>
 
+#include "wan/ipv4.h"
+
 namespace quorvik {
 
 enum class LineProtocol : int {
@@ -43,18 +45,20 @@ inline constexpr std::size_t kMaxPppFieldLength = 63;
 
 // The router's WAN and LAN set-up as the Line page last read or applied it.
 struct WanReading {
-  // The five address texts: emptied when the page is created, rebuilt by
-  // the page's reads, activations and Apply.
-  std::string lanIpText;    // dotted decimal
-  std::string lanMaskText;  // colon form: decimal after a read, hex after Apply
-  std::string wanIpText;    // dotted decimal
-  std::string wanMaskText;  // colon form
+  // The five addresses: emptied (not read) when the page is created,
+  // rebuilt by the page's reads, activations and Apply; a read may leave
+  // one not read or not an address, Apply and the "Multiple PVC" button set
+  // the masks from the page's checked boxes.
+  std::string lanIpText;  // dotted decimal
+  AddressReading lanMask;
+  std::string wanIpText;  // dotted decimal
+  AddressReading wanMask;
   std::string gatewayText;  // dotted decimal
   void ClearAddressTexts() {
     lanIpText.clear();
-    lanMaskText.clear();
+    lanMask = {};
     wanIpText.clear();
-    wanMaskText.clear();
+    wanMask = {};
     gatewayText.clear();
   }
 
