@@ -203,8 +203,7 @@ class LineListingReader {
     ReadGateway();
     const std::string pvcs = Ask(queries_.ipatmPvc);
     NameOfDevice("//bun");
-    std::string pvc;
-    FindWord(pvcs, deviceName_, 5, pvc);
+    const std::string pvc = IpatmPvcOf(pvcs, deviceName_);
     const std::size_t slash = pvc.find('/');
     if (slash != std::string::npos) {
       s_.vpi = pvc.substr(0, slash);

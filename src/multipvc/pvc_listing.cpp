@@ -129,14 +129,7 @@ class Reader {
       if (Contains(dev_, "//bridge") && Contains(dev_, "//edd")) {
         f_.protocol = LineProtocol::kBridged;
         const std::string device = WordOf(dev_, "//bridge", kDeviceNameWord);
-        if (Contains(dev_, "dhcp")) {
-          f_.wanIp = "dhcp";
-          f_.wanMask.clear();
-        } else {
-          out_.obtainWanAuto = 0;
-          f_.wanIp = DeviceAddressOf(WordOf(dev_, device, kDeviceAddressWord));
-          f_.wanMask = MaskOf(subnet_, device);
-        }
+        ReadWanAddress(Contains(dev_, "dhcp"), dev_, device);
         f_.nat = NatOf(device);
       }
     }
@@ -233,6 +226,19 @@ class Reader {
     AddRead(f_.vpi, f_.vci);
   }
 
+  // A device's WAN address: "dhcp" and no mask for a device on DHCP, or
+  // else the address on its line (`listing`) and its subnet's mask.
+  void ReadWanAddress(bool dhcp, const std::string& listing, const std::string& device) {
+    if (dhcp) {
+      f_.wanIp = "dhcp";
+      f_.wanMask.clear();
+      return;
+    }
+    out_.obtainWanAuto = 0;
+    f_.wanIp = DeviceAddressOf(WordOf(listing, device, kDeviceAddressWord));
+    f_.wanMask = MaskOf(subnet_, device);
+  }
+
   void ReadRouted() {
     for (int j = 1; j <= kMaxRouted; ++j) {
       f_.nat = false;
@@ -246,15 +252,9 @@ class Reader {
       const std::string spec = WordOf(line, key, kDeviceSpecWord);
       if (!Contains(spec, "//bun") || !Contains(spec, "mode")) continue;
       f_.protocol = LineProtocol::kRouted;
-      if (Contains(spec, "dhcp")) {
-        out_.obtainWanAuto = 1;
-        f_.wanIp = "dhcp";
-        f_.wanMask.clear();
-      } else {
-        out_.obtainWanAuto = 0;
-        f_.wanIp = DeviceAddressOf(WordOf(line, device, kDeviceAddressWord));
-        f_.wanMask = MaskOf(subnet_, device);
-      }
+      // A routed device on DHCP is what "Obtain WAN automatically" shows.
+      if (Contains(spec, "dhcp")) out_.obtainWanAuto = 1;
+      ReadWanAddress(Contains(spec, "dhcp"), line, device);
       f_.framing = RoutedFraming(spec);
       PvcOfSpec(spec, f_.vpi, f_.vci);
       f_.nat = NatOf(device);
@@ -279,9 +279,11 @@ class Reader {
       const std::optional<std::string> listed = Ask("ip ipatm pvc\r\n");
       if (!listed) return;
       const std::string& pvcs = *listed;
-      const std::string pvc = WordOf(pvcs, device, 5);
+      const std::string pvc = IpatmPvcOf(pvcs, device);
       f_.remoteIp.clear();
-      if (WordOf(pvcs, device, 8) == "remoteip") f_.remoteIp = AddressOf(WordOf(pvcs, device, 9));
+      if (WordOf(pvcs, device, kIpatmRemoteKeyWord) == "remoteip") {
+        f_.remoteIp = AddressOf(WordOf(pvcs, device, kIpatmRemoteWord));
+      }
       f_.nat = NatOf(device);
       if (Failed()) return;
       f_.framing = FramingMode::kLlc;

@@ -36,6 +36,10 @@ void PvcOfSpec(const std::string& spec, std::string& vpi, std::string& vci) {
   }
 }
 
+std::string IpatmPvcOf(const std::string& pvcReply, const std::string& device) {
+  return WordOf(pvcReply, device, kIpatmPvcWord);
+}
+
 bool FindSubnetMask(const std::string& subnetReply, const std::string& device, std::string& out) {
   return FindWord(subnetReply, device + ".home", 5, out);
 }

@@ -53,6 +53,14 @@ inline constexpr int kDeviceNameWord = 2;
 inline constexpr int kDeviceSpecWord = 4;
 inline constexpr int kDeviceAddressWord = 9;
 
+// --- ip ipatm pvc: an IPoA device's line, "... <device> atm VPI/VCI
+// [remoteip ADDRESS]" ---
+inline constexpr int kIpatmPvcWord = 5;
+inline constexpr int kIpatmRemoteKeyWord = 8;  // "remoteip"
+inline constexpr int kIpatmRemoteWord = 9;
+// The PVC word ("8/38") of the device's line; "" when there is none.
+std::string IpatmPvcOf(const std::string& pvcReply, const std::string& device);
+
 // --- ip subnet: a device's mask as the router prints it (colon-hex) ---
 // The line is "<device>.home"'s; false, out unchanged, when there is none.
 bool FindSubnetMask(const std::string& subnetReply, const std::string& device, std::string& out);
