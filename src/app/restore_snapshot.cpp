@@ -23,13 +23,19 @@ namespace {
 
 constexpr char kCaption[] = "Restore Snapshot";
 
+// One change the dry run showed: its page and what it sends.
+struct PlannedChange {
+  std::string section;
+  std::vector<CommandPreview::Item> items;
+};
+
 // The restore's desktop, in both runs. Questions are answered Yes: the
 // person asked for the restore, and its preview tells what each change
-// sends. On the dry run each preview is kept, headed by its page; on the
-// real run a preview is sent only when it is the next one kept.
+// sends. On the dry run each preview is kept with its page; on the real run
+// a preview is sent only when it is the next one kept, of the same page.
 class RestoreRunDesktop : public QuietDesktop {
  public:
-  RestoreRunDesktop(MessageLog& log, std::vector<CommandPreview>& plan, bool planning,
+  RestoreRunDesktop(MessageLog& log, std::vector<PlannedChange>& plan, bool planning,
                     std::vector<CommandPreview::Item> save)
       : QuietDesktop(log), plan_(plan), planning_(planning), save_(std::move(save)) {}
 
@@ -42,38 +48,26 @@ class RestoreRunDesktop : public QuietDesktop {
 
   bool ConfirmCommands(const CommandPreview& preview) override {
     if (planning_) {
-      CommandPreview kept = preview;
-      kept.dryRun = false;
-      if (section != headed_) {
-        kept.items.insert(kept.items.begin(), {CommandPreview::Item::Kind::kNote, section + ":"});
-        headed_ = section;
-      }
-      plan_.push_back(std::move(kept));
+      plan_.push_back({section, preview.items});
       return false;
     }
+    bool shown = false;
     if (section == kSaveStep) {
-      differs = differs || preview.items != save_;
-      return preview.items == save_;
+      shown = preview.items == save_;
+    } else if (next_ < plan_.size()) {
+      const PlannedChange& expected = plan_[next_++];
+      shown = expected.section == section && expected.items == preview.items;
     }
-    CommandPreview expected = next_ < plan_.size() ? plan_[next_] : CommandPreview{};
-    if (!expected.items.empty() && expected.items.front().text == section + ":") {
-      expected.items.erase(expected.items.begin());
-    }
-    ++next_;
-    if (expected.items != preview.items) {
-      differs = true;
-      return false;
-    }
-    return true;
+    differs = differs || !shown;
+    return shown;
   }
 
   bool differs = false;  // a change was not the one shown
 
  private:
-  std::vector<CommandPreview>& plan_;
+  std::vector<PlannedChange>& plan_;
   bool planning_;
   std::vector<CommandPreview::Item> save_;
-  std::string headed_;
   std::size_t next_ = 0;
 };
 
@@ -88,7 +82,7 @@ struct Run {
 };
 
 Run RunRestore(Sheet& sheet, CommandChannel& channel, Clock& clock, ReporterSwitch* reports,
-               SettingsStore& settings, const Snapshot& file, std::vector<CommandPreview>& plan,
+               SettingsStore& settings, const Snapshot& file, std::vector<PlannedChange>& plan,
                bool planning) {
   Desktop& desktop = sheet.desktop();
   WaitWindow wait(desktop, clock);
@@ -152,7 +146,7 @@ void RestoreSnapshotFromMenu(Sheet& sheet, CommandChannel& channel, Clock& clock
     return;
   }
 
-  std::vector<CommandPreview> plan;
+  std::vector<PlannedChange> plan;
   const Run planned = RunRestore(sheet, channel, clock, reports, settings, *file, plan, true);
   if (!planned.result.ok) {
     desktop.MessageBox("The snapshot was not restored: " + RestoreFailureText(planned.result) +
@@ -165,9 +159,13 @@ void RestoreSnapshotFromMenu(Sheet& sheet, CommandChannel& channel, Clock& clock
                        "Complete");
     return;
   }
+  // One list, each page's changes under its name.
   CommandPreview all;
-  for (const CommandPreview& preview : plan) {
-    all.items.insert(all.items.end(), preview.items.begin(), preview.items.end());
+  for (std::size_t i = 0; i < plan.size(); ++i) {
+    if (i == 0 || plan[i].section != plan[i - 1].section) {
+      all.items.push_back({CommandPreview::Item::Kind::kNote, plan[i].section + ":"});
+    }
+    all.items.insert(all.items.end(), plan[i].items.begin(), plan[i].items.end());
   }
   if (planned.result.movedTo.empty()) {
     all.items.push_back({CommandPreview::Item::Kind::kNote, "save the configuration:"});
