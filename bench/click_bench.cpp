@@ -31,6 +31,7 @@
 
 #include "bench/bench_support.h"
 #include "channel/command_channel.h"
+#include "dialogs/router_session.h"
 #include "frontends/qt/form_renderer.h"
 #include "frontends/qt/qt_desktop.h"
 #include "frontends/qt/sheet_window.h"
@@ -60,9 +61,10 @@ class BenchMonitor : public MonitorPage {
 class BenchSheet : public Sheet {
  public:
   BenchSheet(Desktop& desktop, CommandChannel& channel)
-      : Sheet(desktop, "Quorvik"), monitor(desktop, channel) {
+      : Sheet(desktop, "Quorvik"), router(channel), monitor(desktop, router) {
     AddPage(monitor);
   }
+  RouterSession router;
   BenchMonitor monitor;
 };
 

@@ -30,6 +30,7 @@
 #include "bench/bench_support.h"
 #include "bench/benchmark_runs.h"
 #include "channel/command_channel.h"
+#include "dialogs/router_session.h"
 #include "monitor/monitor_page.h"
 #include "platform/clock.h"
 #include "platform/tcp_connection.h"
@@ -84,7 +85,8 @@ void RunRefreshes(benchmark::State& state, bool hooked) {
   channel.SetRouterAddress("127.0.0.1");
   channel.SetRouterPassword(kPassword);
   RecordingDesktop desktop;
-  MonitorPage page(desktop, channel);
+  RouterSession session(channel);
+  MonitorPage page(desktop, session);
   if (!channel.RouterLogin()) {
     state.SkipWithError("login to the simulated router failed");
     return;

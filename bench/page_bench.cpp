@@ -73,6 +73,7 @@
 #include "bench/page_figures.h"
 #include "bench/router_link.h"
 #include "channel/command_channel.h"
+#include "dialogs/router_session.h"
 #include "dialogs/line_session_state.h"
 #include "dialogs/page_context.h"
 #include "dialogs/unsaved_changes.h"
@@ -155,7 +156,8 @@ struct Console {
   MemorySettingsStore settings;
   UnsavedChanges unsaved;
   LineSessionState session;
-  PageContext context{desktop, sheet, link.channel, link.clock, settings, unsaved, session};
+  RouterSession router{link.channel};
+  PageContext context{desktop, sheet, router, link.clock, settings, unsaved, session};
 };
 
 bool HasRow(const Control& list, std::size_t column, const std::string& value) {

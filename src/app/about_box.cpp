@@ -1,12 +1,12 @@
 #include "app/about_box.h"
 
-#include "channel/command_channel.h"
+#include "dialogs/router_session.h"
 #include "reply/reply_text.h"
 
 namespace quorvik {
 
-AboutBox::AboutBox(Desktop& desktop, CommandChannel& channel)
-    : Dialog(desktop, Form::Load("AboutBox")), channel_(channel) {
+AboutBox::AboutBox(Desktop& desktop, RouterSession& router)
+    : Dialog(desktop, Form::Load("AboutBox")), router_(router) {
   form()["ok"].onClick = [this] { EndDialog(kIdOk); };
 }
 
@@ -20,8 +20,8 @@ std::optional<std::string> FirmwareVersionOf(const std::string& versionReply) {
 }
 
 void AboutBox::OnInitDialog() {
-  std::string reply;
-  channel_.SendAndCollect("version\r\n", reply, 5000);
+  const std::string reply = router_.StartRead(desktop(), RouterSession::Login::kAsIs)
+                                .Listing(RouterListing::Reply("version\r\n", 5000));
   if (std::optional<std::string> version = FirmwareVersionOf(reply)) firmwareVersion_ = *version;
   showForm();
 }

@@ -12,7 +12,7 @@
 
 namespace quorvik {
 
-class CommandChannel;
+class RouterSession;
 
 // Word 4 of the first line of a "version" reply that holds "Version";
 // nullopt without such a line.
@@ -20,14 +20,14 @@ std::optional<std::string> FirmwareVersionOf(const std::string& versionReply);
 
 class AboutBox : public Dialog {
  public:
-  AboutBox(Desktop& desktop, CommandChannel& channel);
+  AboutBox(Desktop& desktop, RouterSession& router);
   void OnInitDialog() override;
   const std::string& firmwareVersion() const { return firmwareVersion_; }
 
  private:
   void showForm();
 
-  CommandChannel& channel_;
+  RouterSession& router_;
   std::string firmwareVersion_;
 };
 

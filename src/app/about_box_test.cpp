@@ -1,4 +1,5 @@
 #include "app/about_box.h"
+#include "dialogs/router_session.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -24,7 +25,8 @@ TEST(AboutBoxTest, ShowsTheFirmwareVersionTheSimulatedRouterReports) {
   ASSERT_TRUE(channel.RouterLogin());
   rig.router.ClearReceived();
 
-  AboutBox about(desktop, channel);
+  RouterSession router(channel);
+  AboutBox about(desktop, router);
   EXPECT_EQ(desktop.RunModal(about), kIdCancel);  // closed by its close box
   EXPECT_EQ(rig.router.Received(), "version\r\n");
   EXPECT_EQ(about.form()["firmware"].text, "4.1.7");
@@ -63,7 +65,8 @@ TEST(AboutBoxTest, TakesWordFourOfTheFirstLineHoldingVersion) {
     channel.SetRouterAddress("127.0.0.1");
     ASSERT_TRUE(channel.RouterLogin());
 
-    AboutBox about(desktop, channel);
+    RouterSession router(channel);
+  AboutBox about(desktop, router);
     desktop.OnModal("AboutBox", [](Dialog& d) { d.OnEnterKey(); });
     EXPECT_EQ(desktop.RunModal(about), kIdOk);
     EXPECT_EQ(about.form()["firmware"].text, c.shown) << c.output;
@@ -77,7 +80,8 @@ TEST(AboutBoxTest, OpensWithAnEmptyVersionWhenTheChannelIsAbsent) {
   RecordingDesktop desktop;
   DesktopReporter reporter(desktop);
   CommandChannel channel(network, clock, reporter);
-  AboutBox about(desktop, channel);
+  RouterSession router(channel);
+  AboutBox about(desktop, router);
   desktop.RunModal(about);
   EXPECT_EQ(about.form()["firmware"].text, "");
   EXPECT_THAT(desktop.log,

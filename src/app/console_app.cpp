@@ -14,17 +14,16 @@ ConsoleApp::ConsoleApp(Desktop& desktop, AppServices services)
       services_(std::move(services)),
       reporter_(std::make_unique<DesktopReporter>(desktop_)),
       reports_(std::make_unique<ReporterSwitch>(*reporter_)),
-      channel_(std::make_unique<CommandChannel>(services_.network, services_.clock, *reports_)) {
-  desktop_.SetMasker([this](std::string_view text) { return MaskSecrets(text, *channel_); });
-  channel_->SetTranscript(services_.transcript);
-  channel_->SetPace(services_.pace);
-  channel_->SetWaitHook(services_.waitHook);
+      router_(std::make_unique<RouterSession>(
+          services_.network, services_.clock, *reports_,
+          RouterSession::ChannelSetup{services_.transcript, services_.pace, services_.waitHook})) {
+  desktop_.SetMasker([this](std::string_view text) { return router_->Masked(text); });
 }
 
 ConsoleApp::~ConsoleApp() = default;
 
 int ConsoleApp::Run() {
-  channel_->DropConnection();
+  router_->DropConnection();
   unsavedChanges_ = UnsavedChanges{};
   lineSession_ = LineSessionState{};
   changeSettings_ = services_.changes;
@@ -40,21 +39,20 @@ int ConsoleApp::Run() {
     desktop_.MessageBox(KeptAsideText(*kept), "Warning");
   }
 
-  LoginDialog login(desktop_, *channel_, services_.settings, services_.loginHint,
+  // OK ends the dialog only once its address and password have logged in.
+  LoginDialog login(desktop_, *router_, services_.settings, services_.loginHint,
                     services_.loginPassword);
   if (desktop_.RunModal(login) != kIdOk) return 0;
-  channel_->SetRouterPassword(login.password());
-  channel_->SetRouterAddress(login.routerAddress());
 
   {
     ConsoleSheet sheet(
         desktop_,
-        SheetServices{*channel_, services_.clock, services_.settings, unsavedChanges_, lineSession_,
+        SheetServices{*router_, services_.clock, services_.settings, unsavedChanges_, lineSession_,
                       services_.defaultsFile, reports_.get(), &changeSettings_});
     desktop_.RunSheet(sheet);
   }
   // However the sheet ended, the connection goes with it.
-  channel_->DropConnection();
+  router_->DropConnection();
   return 0;
 }
 

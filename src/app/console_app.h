@@ -18,15 +18,18 @@
 #include <memory>
 #include <string>
 
-#include "channel/command_channel.h"
 #include "dialogs/change_runner.h"
 #include "dialogs/line_session_state.h"
+#include "dialogs/router_session.h"
 #include "dialogs/unsaved_changes.h"
 #include "ui/masking_desktop.h"
 
 namespace quorvik {
 
+class Clock;
+class CommandChannel;
 class Desktop;
+class Network;
 class SettingsStore;
 class Transcript;
 class ChannelReporter;
@@ -64,7 +67,9 @@ class ConsoleApp {
   ConsoleApp(Desktop& desktop, AppServices services);
   ~ConsoleApp();
   int Run();
-  CommandChannel& channel() { return *channel_; }
+  // The run's session with the router, and its channel (the front ends').
+  RouterSession& router() { return *router_; }
+  CommandChannel& channel() { return router_->channel(); }
   // The run's one record of changes sent to the router (pages set it).
   UnsavedChanges& unsavedChanges() { return unsavedChanges_; }
   // The run's one record of the WAN set-up the Line Configuration page
@@ -76,7 +81,7 @@ class ConsoleApp {
   AppServices services_;
   std::unique_ptr<ChannelReporter> reporter_;
   std::unique_ptr<ReporterSwitch> reports_;  // the channel's: to reporter_, or a read
-  std::unique_ptr<CommandChannel> channel_;
+  std::unique_ptr<RouterSession> router_;
   UnsavedChanges unsavedChanges_;
   LineSessionState lineSession_;
   ChangeSettings changeSettings_;

@@ -14,6 +14,7 @@
 
 #include "app/console_sheet.h"
 #include "app/discard_changes.h"
+#include "channel/command_channel.h"
 #include "platform/escape.h"
 #include "platform/settings_store.h"
 #include "sim/router_state.h"

@@ -7,8 +7,8 @@
 #include "app/pace_setting.h"
 #include "app/restore_snapshot.h"
 #include "app/save_snapshot.h"
-#include "channel/command_channel.h"
 #include "dialogs/change_runner.h"
+#include "dialogs/router_session.h"
 #include "lan/dhcp_page.h"
 #include "lan/route_page.h"
 #include "lan/snmp_page.h"
@@ -24,7 +24,7 @@ ConsoleSheet::ConsoleSheet(Desktop& desktop, SheetServices services)
       services_(std::move(services)),
       context_{desktop,
                *this,
-               services_.channel,
+               services_.router,
                services_.clock,
                services_.settings,
                services_.unsavedChanges,
@@ -53,7 +53,7 @@ ConsoleSheet::ConsoleSheet(Desktop& desktop, SheetServices services)
   }
   AddMenuEntry("", 0);
   AddCheckableMenuEntry(kFastExchangesText, kPaceCommand,
-                        services_.channel.pace() == Pace::kPrompt);
+                        services_.router.pace() == Pace::kPrompt);
 }
 
 ConsoleSheet::~ConsoleSheet() = default;
@@ -61,7 +61,7 @@ ConsoleSheet::~ConsoleSheet() = default;
 void ConsoleSheet::OnSysCommand(unsigned command) {
   switch (command & ~0xFu) {
     case kAboutCommand: {
-      AboutBox about(desktop(), services_.channel);
+      AboutBox about(desktop(), services_.router);
       desktop().RunModal(about);
       break;
     }
@@ -76,21 +76,21 @@ void ConsoleSheet::OnSysCommand(unsigned command) {
       }
       break;
     case kPaceCommand: {
-      const Pace pace = services_.channel.pace() == Pace::kPrompt ? Pace::kFixed : Pace::kPrompt;
-      services_.channel.SetPace(pace);
+      const Pace pace = services_.router.pace() == Pace::kPrompt ? Pace::kFixed : Pace::kPrompt;
+      services_.router.SetPace(pace);
       SavePace(services_.settings, pace);
       SetMenuChecked(kPaceCommand, pace == Pace::kPrompt);
       break;
     }
     case kSaveSnapshotCommand:
-      SaveSnapshotFromMenu(*this, services_.channel, services_.clock, services_.channelReports);
+      SaveSnapshotFromMenu(*this, services_.router, services_.clock, services_.channelReports);
       break;
     case kRestoreSnapshotCommand:
-      RestoreSnapshotFromMenu(*this, services_.channel, services_.clock, services_.channelReports,
+      RestoreSnapshotFromMenu(*this, services_.router, services_.clock, services_.channelReports,
                               services_.settings, services_.unsavedChanges);
       break;
     case kDiscardCommand:
-      DiscardUnsavedChanges(*this, services_.channel, services_.clock, services_.unsavedChanges,
+      DiscardUnsavedChanges(*this, services_.router, services_.unsavedChanges,
                             services_.changes);
       break;
     default:

@@ -27,7 +27,7 @@
 namespace quorvik {
 
 class Clock;
-class CommandChannel;
+class RouterSession;
 class ReporterSwitch;
 class SettingsStore;
 struct ChangeSettings;
@@ -36,7 +36,7 @@ struct UnsavedChanges;
 
 // What the sheet and its pages share for the run.
 struct SheetServices {
-  CommandChannel& channel;
+  RouterSession& router;
   Clock& clock;
   SettingsStore& settings;
   UnsavedChanges& unsavedChanges;

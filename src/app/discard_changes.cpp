@@ -1,6 +1,7 @@
 #include "app/discard_changes.h"
 
 #include "dialogs/change_runner.h"
+#include "dialogs/router_session.h"
 #include "dialogs/unsaved_changes.h"
 #include "dialogs/wait_window.h"
 #include "ui/desktop.h"
@@ -12,7 +13,7 @@ Script DiscardScript() {
   return Script().Restart();
 }
 
-void DiscardUnsavedChanges(Sheet& sheet, CommandChannel& channel, Clock& clock,
+void DiscardUnsavedChanges(Sheet& sheet, RouterSession& router,
                            UnsavedChanges& unsavedChanges, const ChangeSettings* changes) {
   Desktop& desktop = sheet.desktop();
   if (!desktop.AskYesNo(kDiscardQuestion, "Warning")) return;
@@ -24,7 +25,7 @@ void DiscardUnsavedChanges(Sheet& sheet, CommandChannel& channel, Clock& clock,
   ChangeOptions options =
       ChangeOptions::Waiting("Please wait while the router restarts without saving.");
   options.failureBox = false;
-  ChangeAction action(desktop, channel, clock, unsavedChanges, changes, options);
+  ChangeAction action(desktop, router, unsavedChanges, changes, options);
   if (!action.Confirm(script)) return;
   action.Run(script);
   const ScriptOutcome outcome = action.Finish();

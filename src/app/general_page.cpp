@@ -1,6 +1,5 @@
 #include "app/general_page.h"
 
-#include "channel/command_channel.h"
 #include "dialogs/change_runner.h"
 #include "dialogs/script_run.h"
 #include "dialogs/unsaved_changes.h"

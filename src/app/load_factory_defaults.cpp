@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "channel/command_channel.h"
 #include "dialogs/change_runner.h"
 #include "dialogs/page_context.h"
 #include "dialogs/script_run.h"

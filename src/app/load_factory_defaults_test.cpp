@@ -9,6 +9,7 @@
 #include "channel/command_channel.h"
 #include "dialogs/desktop_reporter.h"
 #include "dialogs/line_session_state.h"
+#include "dialogs/router_session.h"
 #include "dialogs/unsaved_changes.h"
 #include "platform/settings_store.h"
 #include "platform/testing/temp_dir.h"
@@ -34,7 +35,7 @@ constexpr char kNoWinsock[] = "box Error: Winsock connection is not created";
 // as the Log In dialog left it), its factory-default file at `defaultsFile`.
 struct Console {
   explicit Console(std::filesystem::path defaultsFile)
-      : sheet(desktop, SheetServices{channel, rig.clock, settings, unsavedChanges, lineSession,
+      : sheet(desktop, SheetServices{session, rig.clock, settings, unsavedChanges, lineSession,
                                      std::move(defaultsFile)}) {
     channel.SetRouterAddress("127.0.0.1");
     channel.SetRouterPassword("admin");
@@ -52,6 +53,7 @@ struct Console {
   RecordingDesktop desktop;
   DesktopReporter reporter{desktop};
   CommandChannel channel{rig.network, rig.clock, reporter};
+  RouterSession session{channel};
   MemorySettingsStore settings;
   UnsavedChanges unsavedChanges;
   LineSessionState lineSession;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "channel/command_channel.h"
+#include "dialogs/router_session.h"
 #include "platform/settings_store.h"
 #include "ui/desktop.h"
 
@@ -18,10 +18,10 @@ bool HasControlCharacter(const std::string& text) {
 
 }  // namespace
 
-LoginDialog::LoginDialog(Desktop& desktop, CommandChannel& channel, SettingsStore& settings,
+LoginDialog::LoginDialog(Desktop& desktop, RouterSession& router, SettingsStore& settings,
                          std::string hint, std::string password)
     : Dialog(desktop, Form::Load("LoginDialog")),
-      channel_(channel),
+      router_(router),
       settings_(settings),
       hint_(std::move(hint)),
       password_(std::move(password)) {
@@ -64,9 +64,7 @@ void LoginDialog::OnOkClicked() {
         "Error");
     return;
   }
-  channel_.SetRouterPassword(password_);
-  channel_.SetRouterAddress(routerAddress_);
-  if (channel_.RouterLogin()) EndDialog(kIdOk);
+  if (router_.LogIn(routerAddress_, password_)) EndDialog(kIdOk);
 }
 
 }  // namespace quorvik

@@ -17,7 +17,7 @@
 
 namespace quorvik {
 
-class CommandChannel;
+class RouterSession;
 class SettingsStore;
 
 class LoginDialog : public Dialog {
@@ -27,7 +27,7 @@ class LoginDialog : public Dialog {
   // The saved value is read into a buffer of this many bytes.
   static constexpr std::size_t kAddressBufferBytes = 16;
 
-  LoginDialog(Desktop& desktop, CommandChannel& channel, SettingsStore& settings,
+  LoginDialog(Desktop& desktop, RouterSession& router, SettingsStore& settings,
               std::string hint = {}, std::string password = {});
 
   void OnInitDialog() override;
@@ -40,7 +40,7 @@ class LoginDialog : public Dialog {
   void showForm();
   void OnOkClicked();
 
-  CommandChannel& channel_;
+  RouterSession& router_;
   SettingsStore& settings_;
   std::string hint_;
   std::string routerAddress_ = kDefaultAddress;

@@ -15,6 +15,7 @@
 #include "channel/reporter_switch.h"
 #include "dialogs/desktop_reporter.h"
 #include "dialogs/line_session_state.h"
+#include "dialogs/router_session.h"
 #include "dialogs/unsaved_changes.h"
 #include "platform/escape.h"
 #include "platform/settings_store.h"
@@ -58,7 +59,7 @@ struct Console {
   Console()
       : router(testing::RouterOptions(), clock, sim::DemoRouterState()),
         simNetwork(router, clock),
-        sheet(desktop, SheetServices{channel, clock, settings, unsavedChanges, lineSession,
+        sheet(desktop, SheetServices{session, clock, settings, unsavedChanges, lineSession,
                                      "default.dat", &reports}) {
     channel.SetRouterAddress("192.168.1.1");
     channel.SetRouterPassword("admin");
@@ -80,6 +81,7 @@ struct Console {
   DesktopReporter shown{desktop};
   ReporterSwitch reports{shown};
   CommandChannel channel{network, clock, reports};
+  RouterSession session{channel};
   MemorySettingsStore settings;
   UnsavedChanges unsavedChanges;
   LineSessionState lineSession;

@@ -6,7 +6,7 @@
 #include "app/restore_rows.h"
 #include "app/snapshot_form.h"
 #include "app/snapshot_reader.h"
-#include "channel/command_channel.h"
+#include "dialogs/router_session.h"
 #include "dialogs/line_session_state.h"
 #include "dialogs/page_context.h"
 #include "dialogs/unsaved_changes.h"
@@ -72,13 +72,14 @@ class Restorer {
         onRead_(options.onRead),
         sheet_(desktop, "Quorvik"),
         store_(options.settings != nullptr ? *options.settings : ownStore_),
-        context_{desktop, sheet_, channel, clock, store_, unsaved_, session_, &settings_} {
+        router_(channel),
+        context_{desktop, sheet_, router_, clock, store_, unsaved_, session_, &settings_} {
     // Every change is shown before it goes out (settings_.preview).
   }
 
   RestoreResult Run(const Snapshot& file) {
     const SnapshotReading reading =
-        ReadRouterSnapshot(context_.channel, context_.clock, log_, Secrets::kIncluded, onRead_);
+        ReadRouterSnapshot(router_.channel(), context_.clock, log_, Secrets::kIncluded, onRead_);
     if (!reading.snapshot) {
       result_.readFailed = true;
       result_.failedPage = reading.failedSection;
@@ -309,7 +310,7 @@ class Restorer {
   std::optional<bool> RestoreMultiplePvc(const SnapshotSection& want, std::size_t before) {
     const std::string name = kMultiplePvcSection;
     TableDesktop desktop(context_.desktop);
-    const PageContext context{desktop, sheet_,   context_.channel, context_.clock,
+    const PageContext context{desktop, sheet_,   router_, context_.clock,
                               store_,  unsaved_, session_,         &settings_};
     const auto openTable = [&](const std::function<void(Dialog&)>& use) {
       bool opened = false;
@@ -456,6 +457,7 @@ class Restorer {
   SettingsStore& store_;
   UnsavedChanges unsaved_;
   LineSessionState session_;
+  RouterSession router_;  // over the run's channel
   PageContext context_;
   RestoreResult result_;
   std::string problem_;

@@ -9,8 +9,8 @@
 #include "app/quiet_desktop.h"
 #include "app/restore_router.h"
 #include "app/snapshot_text.h"
-#include "channel/command_channel.h"
 #include "channel/reporter_switch.h"
+#include "dialogs/router_session.h"
 #include "dialogs/change_runner.h"
 #include "dialogs/unsaved_changes.h"
 #include "dialogs/wait_window.h"
@@ -72,8 +72,8 @@ class RestoreRunDesktop : public QuietDesktop {
 };
 
 // The save the restore ends with, as the sheet's Close sends it.
-std::vector<CommandPreview::Item> SaveItems(CommandChannel& channel) {
-  return PreviewOf(GeneralPage::SaveScript(), channel).items;
+std::vector<CommandPreview::Item> SaveItems(RouterSession& router) {
+  return PreviewOf(GeneralPage::SaveScript(), router).items;
 }
 
 struct Run {
@@ -81,7 +81,7 @@ struct Run {
   bool differs = false;
 };
 
-Run RunRestore(Sheet& sheet, CommandChannel& channel, Clock& clock, ReporterSwitch* reports,
+Run RunRestore(Sheet& sheet, RouterSession& router, Clock& clock, ReporterSwitch* reports,
                SettingsStore& settings, const Snapshot& file, std::vector<PlannedChange>& plan,
                bool planning) {
   Desktop& desktop = sheet.desktop();
@@ -91,14 +91,14 @@ Run RunRestore(Sheet& sheet, CommandChannel& channel, Clock& clock, ReporterSwit
                            : "Please wait while the router's set-up is being restored.");
   wait.Show();
   MessageLog log;
-  RestoreRunDesktop quiet(log, plan, planning, SaveItems(channel));
+  RestoreRunDesktop quiet(log, plan, planning, SaveItems(router));
   Run run;
   {
     std::optional<ReporterSwitch::Redirect> redirect;
     if (reports != nullptr) redirect.emplace(*reports, log);
     // A fresh login, so that output earlier pages left unread cannot
     // disturb the first page's read.
-    if (channel.ReconnectRouter(0)) {
+    if (router.LogInAfresh()) {
       RestoreOptions options;
       options.dryRun = planning;
       // A dry run remembers nothing.
@@ -107,7 +107,7 @@ Run RunRestore(Sheet& sheet, CommandChannel& channel, Clock& clock, ReporterSwit
       options.onRead = [&wait](std::size_t done, std::size_t total) {
         wait.ShowProgress(done, total);
       };
-      run.result = RestoreRouter(channel, clock, log, quiet, file, options);
+      run.result = RestoreRouter(router.channel(), clock, log, quiet, file, options);
     } else {
       run.result.readFailed = true;
       run.result.failedPage = "the login";
@@ -127,7 +127,7 @@ std::string Pages(const std::vector<std::string>& pages) {
 
 }  // namespace
 
-void RestoreSnapshotFromMenu(Sheet& sheet, CommandChannel& channel, Clock& clock,
+void RestoreSnapshotFromMenu(Sheet& sheet, RouterSession& router, Clock& clock,
                              ReporterSwitch* reports, SettingsStore& settings,
                              UnsavedChanges& unsavedChanges) {
   Desktop& desktop = sheet.desktop();
@@ -147,7 +147,7 @@ void RestoreSnapshotFromMenu(Sheet& sheet, CommandChannel& channel, Clock& clock
   }
 
   std::vector<PlannedChange> plan;
-  const Run planned = RunRestore(sheet, channel, clock, reports, settings, *file, plan, true);
+  const Run planned = RunRestore(sheet, router, clock, reports, settings, *file, plan, true);
   if (!planned.result.ok) {
     desktop.MessageBox("The snapshot was not restored: " + RestoreFailureText(planned.result) +
                            ". Nothing was sent.",
@@ -169,11 +169,11 @@ void RestoreSnapshotFromMenu(Sheet& sheet, CommandChannel& channel, Clock& clock
   }
   if (planned.result.movedTo.empty()) {
     all.items.push_back({CommandPreview::Item::Kind::kNote, "save the configuration:"});
-    for (const CommandPreview::Item& item : SaveItems(channel)) all.items.push_back(item);
+    for (const CommandPreview::Item& item : SaveItems(router)) all.items.push_back(item);
   }
   if (!desktop.ConfirmCommands(all)) return;
 
-  const Run run = RunRestore(sheet, channel, clock, reports, settings, *file, plan, false);
+  const Run run = RunRestore(sheet, router, clock, reports, settings, *file, plan, false);
   const RestoreResult& result = run.result;
   if (result.saved) {
     unsavedChanges.Clear();

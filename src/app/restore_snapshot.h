@@ -24,13 +24,13 @@
 namespace quorvik {
 
 class Clock;
-class CommandChannel;
+class RouterSession;
 class ReporterSwitch;
 class SettingsStore;
 class Sheet;
 struct UnsavedChanges;
 
-void RestoreSnapshotFromMenu(Sheet& sheet, CommandChannel& channel, Clock& clock,
+void RestoreSnapshotFromMenu(Sheet& sheet, RouterSession& router, Clock& clock,
                              ReporterSwitch* reports, SettingsStore& settings,
                              UnsavedChanges& unsavedChanges);
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/snapshot_reader.h"
-#include "channel/command_channel.h"
 #include "channel/reporter_switch.h"
+#include "dialogs/router_session.h"
 #include "dialogs/wait_window.h"
 #include "platform/whole_file.h"
 #include "ui/desktop.h"
@@ -22,7 +22,7 @@ std::string Trimmed(std::string text) {
 
 }  // namespace
 
-void SaveSnapshotFromMenu(Sheet& sheet, CommandChannel& channel, Clock& clock,
+void SaveSnapshotFromMenu(Sheet& sheet, RouterSession& router, Clock& clock,
                           ReporterSwitch* reports) {
   Desktop& desktop = sheet.desktop();
   const std::optional<std::string> file =
@@ -40,9 +40,9 @@ void SaveSnapshotFromMenu(Sheet& sheet, CommandChannel& channel, Clock& clock,
     if (reports != nullptr) redirect.emplace(*reports, log);
     // A fresh login, so that output earlier pages left unread cannot
     // disturb the first page's read.
-    if (channel.ReconnectRouter(0)) {
+    if (router.LogInAfresh()) {
       reading = ReadRouterSnapshot(
-          channel, clock, log, Secrets::kMasked,
+          router.channel(), clock, log, Secrets::kMasked,
           [&wait](std::size_t done, std::size_t total) { wait.ShowProgress(done, total); });
     } else {
       reading.failedSection = "the login";

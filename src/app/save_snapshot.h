@@ -17,11 +17,11 @@
 namespace quorvik {
 
 class Clock;
-class CommandChannel;
+class RouterSession;
 class ReporterSwitch;
 class Sheet;
 
-void SaveSnapshotFromMenu(Sheet& sheet, CommandChannel& channel, Clock& clock,
+void SaveSnapshotFromMenu(Sheet& sheet, RouterSession& router, Clock& clock,
                           ReporterSwitch* reports);
 
 }  // namespace quorvik

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "app/about_box.h"
-#include "channel/command_channel.h"
+#include "dialogs/router_session.h"
 #include "dialogs/change_runner.h"
 #include "dialogs/line_session_state.h"
 #include "dialogs/page_context.h"
@@ -47,7 +47,8 @@ class Reader {
         secrets_(secrets),
         desktop_(log),
         sheet_(desktop_, "Quorvik"),
-        context_{desktop_,  sheet_,          channel,  clock,
+        router_(channel),
+        context_{desktop_,  sheet_,          router_,  clock,
                  settings_, unsavedChanges_, session_, &readOnly_} {}
 
   ~Reader() { log_.onMessage = nullptr; }
@@ -57,7 +58,7 @@ class Reader {
     // of the page's exchanges end at once instead of each waiting out its
     // limit (a silent router would hold a page for half a minute).
     log_.onMessage = [this] {
-      if (failuresEndTheRead_) context_.channel.DropConnection();
+      if (failuresEndTheRead_) router_.DropConnection();
     };
     snapshot_.comments = Comments(secrets_);
     LinePage line(context_);
@@ -105,7 +106,7 @@ class Reader {
       return Failed();
     }
     if (!Stage(kAboutSection, [&] {
-          AboutBox about(desktop_, context_.channel);
+          AboutBox about(desktop_, router_);
           about.OnInitDialog();
           Take(kAboutSection, about.form());
         })) {
@@ -194,6 +195,7 @@ class Reader {
   // A snapshot never changes the router: any change a page would make is a
   // dry run, shown to the quiet desktop and cancelled.
   const ChangeSettings readOnly_{false, true};
+  RouterSession router_;  // over the run's channel
   PageContext context_;
   Snapshot snapshot_;
   SnapshotReading failure_;

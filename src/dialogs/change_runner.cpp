@@ -2,6 +2,7 @@
 
 #include "channel/command_channel.h"
 #include "dialogs/page_context.h"
+#include "dialogs/router_session.h"
 #include "dialogs/unsaved_changes.h"
 
 namespace quorvik {
@@ -56,6 +57,10 @@ CommandPreview PreviewOf(const Script& script, const CommandChannel& channel) {
   return preview;
 }
 
+CommandPreview PreviewOf(const Script& script, const RouterSession& router) {
+  return PreviewOf(script, router.channel());
+}
+
 ChangeAction::ChangeAction(Desktop& desktop, CommandChannel& channel, Clock& clock,
                            UnsavedChanges& unsaved, const ChangeSettings* settings,
                            ChangeOptions options)
@@ -66,9 +71,14 @@ ChangeAction::ChangeAction(Desktop& desktop, CommandChannel& channel, Clock& clo
       options_(std::move(options)),
       wait_(desktop, clock) {}
 
+ChangeAction::ChangeAction(Desktop& desktop, RouterSession& router, UnsavedChanges& unsaved,
+                           const ChangeSettings* settings, ChangeOptions options)
+    : ChangeAction(desktop, router.channel(), router.clock(), unsaved, settings,
+                   std::move(options)) {}
+
 ChangeAction::ChangeAction(const PageContext& context, ChangeOptions options)
-    : ChangeAction(context.desktop, context.channel, context.clock, context.unsavedChanges,
-                   context.changeSettings, std::move(options)) {}
+    : ChangeAction(context.desktop, context.router.channel(), context.clock,
+                   context.unsavedChanges, context.changeSettings, std::move(options)) {}
 
 ChangeAction::~ChangeAction() {
   wait_.Destroy();

@@ -35,6 +35,7 @@ namespace quorvik {
 
 class Clock;
 class CommandChannel;
+class RouterSession;
 struct PageContext;
 struct UnsavedChanges;
 
@@ -72,10 +73,13 @@ struct ChangeOptions {
 
 // What the preview of a script lists: its command lines and notes.
 CommandPreview PreviewOf(const Script& script, const CommandChannel& channel);
+CommandPreview PreviewOf(const Script& script, const RouterSession& router);
 
 class ChangeAction {
  public:
   ChangeAction(Desktop& desktop, CommandChannel& channel, Clock& clock, UnsavedChanges& unsaved,
+               const ChangeSettings* settings, ChangeOptions options);
+  ChangeAction(Desktop& desktop, RouterSession& router, UnsavedChanges& unsaved,
                const ChangeSettings* settings, ChangeOptions options);
   ChangeAction(const PageContext& context, ChangeOptions options);
   ~ChangeAction();

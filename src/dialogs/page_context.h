@@ -1,6 +1,6 @@
 // PageContext: what every page of the sheet and every dialog it opens may
 // use for the run, handed over as one object: the desktop, the sheet, the
-// channel to the router, the clock, the per-user settings and the two
+// session with the router (never the channel itself), the clock, the per-user settings and the two
 // program-wide records. Everything is owned elsewhere (the application and
 // the sheet) and outlives the pages.
 #pragma once
@@ -8,8 +8,8 @@
 namespace quorvik {
 
 class Clock;
-class CommandChannel;
 class Desktop;
+class RouterSession;
 class SettingsStore;
 class Sheet;
 struct ChangeSettings;
@@ -19,7 +19,7 @@ struct UnsavedChanges;
 struct PageContext {
   Desktop& desktop;
   Sheet& sheet;
-  CommandChannel& channel;
+  RouterSession& router;
   Clock& clock;
   SettingsStore& settings;
   UnsavedChanges& unsavedChanges;

@@ -2,32 +2,16 @@
 
 #include "dialogs/change_runner.h"
 #include "dialogs/page_context.h"
+#include "dialogs/router_session.h"
 #include "ui/desktop.h"
 
 namespace quorvik {
-
-bool PageListRead(CommandChannel& channel, Desktop& desktop, const CommandChannel::ListRead& read,
-                  const std::string& timeoutMessage, std::string& text) {
-  switch (channel.ReadList(read, text)) {
-    case CommandChannel::ListStatus::kOk:
-      return true;
-    case CommandChannel::ListStatus::kNoConnection:
-      desktop.MessageBox("Winsock connection is not created", "Error");
-      return false;
-    case CommandChannel::ListStatus::kSendFailed:
-      return false;
-    case CommandChannel::ListStatus::kTimeout:
-      desktop.MessageBox(timeoutMessage, "Error");
-      return false;
-  }
-  return false;
-}
 
 PageChange PageSendChange(const PageContext& context, const std::string& line,
                           std::uint32_t pauseMs, std::size_t readSize,
                           const std::string& sendFailedMessage, bool showRefusal) {
   PageChange change;
-  if (!context.channel.IsOpen()) {
+  if (!context.router.Connected()) {
     context.desktop.MessageBox("Winsock connection is not created", "Error");
     change.result = PageChangeResult::kNotSent;
     return change;
@@ -39,7 +23,7 @@ PageChange PageSendChange(const PageContext& context, const std::string& line,
   change.reply = outcome->lastReply;
   if (!outcome->refusedLine.empty()) {
     change.result = PageChangeResult::kRefused;
-    change.refusalBox = MaskSecrets(DescribeScriptFailure(*outcome), context.channel);
+    change.refusalBox = context.router.Masked(DescribeScriptFailure(*outcome));
     if (showRefusal) context.desktop.MessageBox(change.refusalBox, "Error");
     return change;
   }

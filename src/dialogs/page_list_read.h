@@ -1,15 +1,11 @@
-// PageListRead and PageSendChange: a page's read of one router list (the Inbound rules, the
-// routing table, the SNMP communities) with the messages every such page
-// shows: "Winsock connection is not created" (caption "Error") when the
-// channel is absent, the page's own time-out message when the list did not
-// end in time, nothing when the line could not be sent.
+// PageSendChange: a page's one-line change with the messages every such page
+// shows, and the box of a page whose refresh found the router gone. A
+// page's reads of the router are RouterSession's (router_session.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
-#include "channel/command_channel.h"
 
 namespace quorvik {
 
@@ -40,9 +36,5 @@ struct PageChange {
 PageChange PageSendChange(const PageContext& context, const std::string& line,
                           std::uint32_t pauseMs, std::size_t readSize,
                           const std::string& sendFailedMessage, bool showRefusal = true);
-
-// True with the list's text when it was read whole.
-bool PageListRead(CommandChannel& channel, Desktop& desktop, const CommandChannel::ListRead& read,
-                  const std::string& timeoutMessage, std::string& text);
 
 }  // namespace quorvik

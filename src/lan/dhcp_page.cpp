@@ -1,11 +1,11 @@
 #include "lan/dhcp_page.h"
 
-#include "channel/command_channel.h"
-#include "reply/reply_text.h"
 #include "dialogs/change_runner.h"
 #include "dialogs/line_session_state.h"
+#include "dialogs/router_session.h"
 #include "dialogs/unsaved_changes.h"
 #include "lan/dhcp_listing.h"
+#include "reply/reply_text.h"
 #include "ui/desktop.h"
 
 namespace quorvik {
@@ -26,7 +26,7 @@ void SplitInto(const std::string& dotted, AddressBoxes& boxes) {
 DhcpPage::DhcpPage(const PageContext& context)
     : Page(context.desktop, Form::Load("DhcpPage")),
       context_(context),
-      channel_(context.channel),
+      router_(context.router),
       clock_(context.clock),
       unsavedChanges_(context.unsavedChanges),
       session_(context.lineSession),
@@ -48,12 +48,15 @@ DhcpPage::DhcpPage(const PageContext& context)
 }
 
 void DhcpPage::OnInitDialog() {
-  channel_.ReconnectRouter(0);
+  router_.LogInAfresh();
   // Each exchange has its own reply; a failed one leaves it empty.
-  std::string ppp, dhcp, relay;
-  channel_.SendAndCollect("ppp config\r\n", ppp, kReadTimeoutMs);
-  channel_.SendAndCollect("dhcpserver config\r\n", dhcp, kReadTimeoutMs);
-  channel_.SendAndCollect("dnsrelay status\r\n", relay, kReadTimeoutMs);
+  const auto listing = [this](const char* line) {
+    return router_.StartRead(desktop(), RouterSession::Login::kAsIs)
+        .Listing(RouterListing::Reply(line, kReadTimeoutMs));
+  };
+  const std::string ppp = listing("ppp config\r\n");
+  const std::string dhcp = listing("dhcpserver config\r\n");
+  const std::string relay = listing("dnsrelay status\r\n");
 
   const DhcpPageReading reading = ReadDhcpPage(ppp, dhcp, relay);
   const DhcpServerListing& server = reading.server;

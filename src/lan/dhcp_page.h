@@ -29,7 +29,7 @@
 
 namespace quorvik {
 
-class CommandChannel;
+class RouterSession;
 class Clock;
 struct LineSessionState;
 struct UnsavedChanges;
@@ -69,7 +69,7 @@ class DhcpPage : public Page {
 
   PageContext context_;
   bool opening_ = false;  // the page's first read is running
-  CommandChannel& channel_;
+  RouterSession& router_;
   Clock& clock_;
   UnsavedChanges& unsavedChanges_;
   LineSessionState& session_;

@@ -4,12 +4,11 @@
 #include <set>
 #include <string_view>
 
-#include "channel/channel_messages.h"
-#include "channel/command_channel.h"
-#include "reply/reply_text.h"
 #include "dialogs/page_list_read.h"
+#include "dialogs/router_session.h"
 #include "dialogs/unsaved_changes.h"
 #include "lan/inbound_script.h"
+#include "reply/reply_text.h"
 #include "ui/desktop.h"
 
 namespace quorvik {
@@ -17,7 +16,6 @@ namespace quorvik {
 namespace {
 
 constexpr char kErrorCaption[] = "Error";
-const std::string kNoConnection(messages::kNoConnectionText);
 constexpr char kListCommand[] = "nat inbound list\r\n";
 constexpr char kAddSendFailed[] = "Error in sending Winsock command";
 constexpr char kChangeSendFailed[] = "Error sending Winsock command";
@@ -35,7 +33,7 @@ bool ContainsInAnyCase(std::string_view text, std::string_view upperKey) {
 InboundDialog::InboundDialog(const PageContext& context, int encapsulationIndex)
     : Dialog(context.desktop, Form::Load("InboundDialog")),
       context_(context),
-      channel_(context.channel),
+      router_(context.router),
       encapsulationIndex_(encapsulationIndex),
       entryBinding_(form()),
       listBinding_(form()) {
@@ -56,19 +54,16 @@ void InboundDialog::ReadRuleList() {
   rules_.clear();
   // A fresh login, so that output left unread by an earlier command (the
   // rest of a change's reply, with its prompt) cannot end the list early.
-  channel_.ReconnectRouter(0);
-  CommandChannel::ListRead read;
-  read.line = kListCommand;
-  read.startKey = "NAT INBOUND LIST";
-  read.endKeys = {">", "(NATINBOUNDLIST):"};
-  read.ignoreCase = true;
-  read.pauseMs = kListPauseMs;
-  read.limitMs = kListLimitMs;
-  read.readSize = kReadSize;
-  std::string text;
-  if (PageListRead(channel_, desktop(), read, "Timeout in NAT Inbound List", text)) {
-    rules_ = ParseInboundList(text);
-  }
+  // A login that fails has told why in its one box.
+  RouterRead read = router_.StartRead(desktop());
+  RouterListing listing = RouterListing::List(
+      kListCommand, "NAT INBOUND LIST", {">", "(NATINBOUNDLIST):"}, "Timeout in NAT Inbound List");
+  listing.ignoreCase = true;
+  listing.pauseMs = kListPauseMs;
+  listing.limitMs = kListLimitMs;
+  listing.readSize = kReadSize;
+  const std::string text = read.Listing(listing);
+  if (read.ok()) rules_ = ParseInboundList(text);
   showRows();
 }
 
@@ -113,11 +108,8 @@ void InboundDialog::OnAdd() {
   const std::string host =
       hostBoxes_[0] + "." + hostBoxes_[1] + "." + hostBoxes_[2] + "." + hostBoxes_[3];
 
-  channel_.ReconnectRouter(0);
-  if (!channel_.IsOpen()) {
-    ShowError(kNoConnection);
-    return;
-  }
+  router_.LogInAfresh();
+  if (!router_.CheckConnected(desktop())) return;
   std::string reply;
   if (!SendChange(InboundAddLine(*interfaceName, port_, protocol_, host), kAddSendFailed, reply)) {
     return;
@@ -127,11 +119,8 @@ void InboundDialog::OnAdd() {
 
 void InboundDialog::OnRemove() {
   const std::set<int> selected = form()["rules"].selected;
-  channel_.ReconnectRouter(0);
-  if (!channel_.IsOpen()) {
-    ShowError(kNoConnection);
-    return;
-  }
+  router_.LogInAfresh();
+  if (!router_.CheckConnected(desktop())) return;
   // Only the first selected row, even when several are.
   int first = -1;
   for (const int row : selected) {
@@ -153,11 +142,8 @@ void InboundDialog::OnRemoveAll() {
                                     "Warning")) {
     return;
   }
-  channel_.ReconnectRouter(0);
-  if (!channel_.IsOpen()) {
-    ShowError(kNoConnection);
-    return;
-  }
+  router_.LogInAfresh();
+  if (!router_.CheckConnected(desktop())) return;
   if (empty) return;
   std::string reply;
   if (!SendChange(kInboundFlushLine, kChangeSendFailed, reply)) return;

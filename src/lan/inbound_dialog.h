@@ -39,7 +39,7 @@
 
 namespace quorvik {
 
-class CommandChannel;
+class RouterSession;
 struct UnsavedChanges;
 
 class InboundDialog : public Dialog {
@@ -84,7 +84,7 @@ class InboundDialog : public Dialog {
   void showRows();
 
   PageContext context_;
-  CommandChannel& channel_;
+  RouterSession& router_;
   const int encapsulationIndex_;
 
   // Fields of the form.

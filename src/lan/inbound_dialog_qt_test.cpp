@@ -23,6 +23,7 @@
 #include "frontends/qt/form_window.h"
 #include "frontends/qt/qt_desktop.h"
 #include "lan/inbound_dialog.h"
+#include "dialogs/router_session.h"
 #include "platform/settings_store.h"
 
 namespace quorvik {
@@ -53,7 +54,8 @@ TEST(InboundQtTest, TheListFillsItsWidthAndTakesClicks) {
   MemorySettingsStore settings;
   UnsavedChanges unsaved;
   LineSessionState session;
-  PageContext context{desktop, sheet, channel, clock, settings, unsaved, session};
+  RouterSession router(channel);
+  PageContext context{desktop, sheet, router, clock, settings, unsaved, session};
   InboundDialog dialog(context, 4);
 
   bool checked = false;

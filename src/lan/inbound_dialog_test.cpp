@@ -198,8 +198,8 @@ TEST_F(InboundTest, AListThatNeverEndsTimesOutToo) {
 TEST_F(InboundTest, NoConnectionOrAFailedSendLeavesTheListEmpty) {
   network.failCreate = true;
   Open();
-  EXPECT_THAT(desktop.log, ElementsAre("box Error: Unable to create a winsock connection\\n",
-                                       "box Error: Winsock connection is not created"));
+  // The failed login's box alone: the list is not tried without a connection.
+  EXPECT_THAT(desktop.log, ElementsAre("box Error: Unable to create a winsock connection\\n"));
   EXPECT_THAT(Shown(), IsEmpty());
 
   network.failCreate = false;

@@ -17,6 +17,7 @@
 #include "frontends/text/script_reader.h"
 #include "frontends/text/text_desktop.h"
 #include "lan/inbound_dialog.h"
+#include "dialogs/router_session.h"
 #include "platform/settings_store.h"
 #include "ui/records.h"
 
@@ -93,7 +94,8 @@ class InboundTextTest : public ::testing::Test {
     std::ostringstream out, err;
     TextDesktop desktop(reader, out, err, [](int status) { throw status; });
     Sheet sheet(desktop, "Quorvik");
-    PageContext context{desktop, sheet, channel, clock, settings, unsaved, session};
+    RouterSession router(channel);
+    PageContext context{desktop, sheet, router, clock, settings, unsaved, session};
     InboundDialog dialog(context, 4);
     desktop.RunModal(dialog);
     EXPECT_EQ(err.str(), "");

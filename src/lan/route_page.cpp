@@ -3,9 +3,8 @@
 #include <set>
 #include <string>
 
-#include "channel/channel_messages.h"
-#include "channel/command_channel.h"
 #include "dialogs/page_list_read.h"
+#include "dialogs/router_session.h"
 #include "lan/route_listing.h"
 #include "ui/desktop.h"
 
@@ -14,16 +13,12 @@ namespace quorvik {
 namespace {
 
 constexpr char kErrorCaption[] = "Error";
-const std::string kNoConnection(messages::kNoConnectionText);
 constexpr char kListLine[] = "ip route\r\n";
 constexpr std::size_t kReadSize = 1024;
 constexpr char kReadAgain[] = "readAgain";
 
-CommandChannel::ListRead RouteListRead() {
-  CommandChannel::ListRead read;
-  read.line = kListLine;
-  read.startKey = "ip route";
-  read.endKeys = {">", "ip route"};
+RouterListing RouteListing() {
+  RouterListing read = RouterListing::List(kListLine, "ip route", {">", "ip route"}, "ip route Timeout");
   read.allEndKeys = true;
   read.pauseMs = RoutePage::kListPauseMs;
   read.limitMs = RoutePage::kReadTimeoutMs;
@@ -36,7 +31,7 @@ CommandChannel::ListRead RouteListRead() {
 RoutePage::RoutePage(const PageContext& context)
     : Page(context.desktop, Form::Load("RoutePage")),
       context_(context),
-      channel_(context.channel),
+      router_(context.router),
       binding_(form()) {
   binding_.Text("label", values_.label)
       .Address("destination", values_.destination)
@@ -54,8 +49,9 @@ void RoutePage::OnInitDialog() {
   showForm();
   // Quietly: the activation's fresh login and read come next, and tell of a
   // router that does not answer.
-  std::string reply;
-  channel_.TrySendAndCollect(kListLine, reply, kReadTimeoutMs);
+  const std::string reply =
+      router_.StartRead(desktop(), RouterSession::Login::kAsIs, RouterSession::Report::kQuiet)
+          .Listing(RouterListing::Reply(kListLine, kReadTimeoutMs));
   if (RoutingTableIsEmpty(reply)) {
     values_.netmask = {"0", "0", "0", "0"};
     values_.destination = {"0", "0", "0", "0"};
@@ -91,7 +87,8 @@ void RoutePage::StartReading() {
   form()[kReadAgain].flags.hidden = true;
   // A fresh login, so that output earlier pages left unread cannot disturb
   // the first read. A login or a read that fails has told why in its box.
-  if (!channel_.ReconnectRouter(0) || !ReadRouteList()) {
+  RouterRead read = router_.StartRead(desktop());
+  if (!ShowRead(read)) {
     StopReading();
     return;
   }
@@ -108,22 +105,21 @@ void RoutePage::StopReading() {
 }
 
 bool RoutePage::ReadRouteList() {
-  if (!channel_.IsOpen()) {
-    desktop().MessageBox(kNoConnection, kErrorCaption);
-    return false;
-  }
-  std::string text;
-  if (!PageListRead(channel_, desktop(), RouteListRead(), "ip route Timeout", text)) return false;
+  RouterRead read = router_.StartRead(desktop(), RouterSession::Login::kAsIs);
+  return ShowRead(read);
+}
+
+bool RoutePage::ShowRead(RouterRead& read) {
+  const std::string text = read.Listing(RouteListing());
+  if (!read.ok()) return false;
   ShowRoutes(text);
   return true;
 }
 
 bool RoutePage::ReRead() {
-  std::string text;
-  if (channel_.ReadList(RouteListRead(), text) != CommandChannel::ListStatus::kOk) {
-    return channel_.WaitCancelled();
-  }
-  ShowRoutes(text);
+  RouterRead read =
+      router_.StartRead(desktop(), RouterSession::Login::kAsIs, RouterSession::Report::kQuiet);
+  if (!ShowRead(read)) return read.cutShort();
   return true;
 }
 
@@ -147,10 +143,7 @@ void RoutePage::ShowRoutes(const std::string& text) {
 
 void RoutePage::OnAdd() {
   readForm();
-  if (!channel_.IsOpen()) {
-    desktop().MessageBox(kNoConnection, kErrorCaption);
-    return;
-  }
+  if (!router_.CheckConnected(desktop())) return;
   const BuiltLine built = RouteAddLine(values_);
   if (!built.error.empty()) {
     desktop().MessageBox(built.error, kErrorCaption);
@@ -163,10 +156,7 @@ void RoutePage::OnAdd() {
 
 void RoutePage::OnRemove() {
   Control& list = form()["routes"];
-  if (!channel_.IsOpen()) {
-    desktop().MessageBox(kNoConnection, kErrorCaption);
-    return;
-  }
+  if (!router_.CheckConnected(desktop())) return;
   if (list.selected.empty()) return;
   const int row = *list.selected.begin();
   if (row < 0 || row >= static_cast<int>(list.rows.size())) return;
@@ -176,10 +166,7 @@ void RoutePage::OnRemove() {
 }
 
 void RoutePage::OnRemoveAll() {
-  if (!channel_.IsOpen()) {
-    desktop().MessageBox(kNoConnection, kErrorCaption);
-    return;
-  }
+  if (!router_.CheckConnected(desktop())) return;
   if (!form()["routes"].rows.empty() &&
       !desktop().AskYesNo("Every route of the router's table will be removed, the default route "
                           "too. Remove them all?",

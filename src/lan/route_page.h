@@ -31,7 +31,8 @@
 
 namespace quorvik {
 
-class CommandChannel;
+class RouterRead;
+class RouterSession;
 struct UnsavedChanges;
 
 class RoutePage : public Page {
@@ -69,6 +70,8 @@ class RoutePage : public Page {
   // The list read for the timer, showing no box. False when it failed; a
   // read the person cut short counts as done.
   bool ReRead();
+  // The table read within `read` into the list; false when it failed.
+  bool ShowRead(RouterRead& read);
   // A fresh login and a read; the timer when both worked.
   void StartReading();
   // No more reading until "Read again": the list is not known.
@@ -78,7 +81,7 @@ class RoutePage : public Page {
   bool SendChange(const std::string& line, const char* sendFailedMessage);
 
   PageContext context_;
-  CommandChannel& channel_;
+  RouterSession& router_;
   RouteValues values_;
   FormBinding binding_;
 };

@@ -2,9 +2,8 @@
 
 #include <string>
 
-#include "channel/channel_messages.h"
-#include "channel/command_channel.h"
 #include "dialogs/page_list_read.h"
+#include "dialogs/router_session.h"
 #include "dialogs/unsaved_changes.h"
 #include "lan/snmp_listing.h"
 #include "ui/desktop.h"
@@ -14,7 +13,6 @@ namespace quorvik {
 namespace {
 
 constexpr char kErrorCaption[] = "Error";
-const std::string kNoConnection(messages::kNoConnectionText);
 constexpr char kListLine[] = "snmp access list\r\n";
 constexpr std::size_t kListReadSize = 2048;
 constexpr std::size_t kReplyReadSize = 1024;
@@ -24,7 +22,7 @@ constexpr std::size_t kReplyReadSize = 1024;
 SnmpPage::SnmpPage(const PageContext& context)
     : Page(context.desktop, Form::Load("SnmpPage")),
       context_(context),
-      channel_(context.channel),
+      router_(context.router),
       binding_(form()) {
   binding_.Radio({"write", "read"}, values_.accessRight)
       .Text("community", values_.community)
@@ -36,7 +34,7 @@ SnmpPage::SnmpPage(const PageContext& context)
   // A write community is a Telnet password: the transcript masks the word
   // after "access write " in the lines that add one and in the listings
   // that show them, even before the page has read them.
-  channel_.AddSecretMarker("access write ");
+  router_.AddSecretMarker("access write ");
 }
 
 void SnmpPage::OnInitDialog() {
@@ -45,34 +43,36 @@ void SnmpPage::OnInitDialog() {
 }
 
 void SnmpPage::OnSetActive() {
-  channel_.ReconnectRouter(0);
-  ReadAccessList();
+  RouterRead read = router_.StartRead(desktop());
+  ReadAccessList(read);
 }
 
 void SnmpPage::ReadAccessList() {
-  if (!channel_.IsOpen()) {
-    desktop().MessageBox(kNoConnection, kErrorCaption);
-    return;
-  }
+  RouterRead read = router_.StartRead(desktop(), RouterSession::Login::kAsIs);
+  ReadAccessList(read);
+}
+
+void SnmpPage::ReadAccessList(RouterRead& read) {
+  if (!read.ok()) return;
+  if (!router_.CheckConnected(desktop())) return;
   Control& list = form()["access"];
   list.rows.clear();
   list.selected.clear();
   desktop().Repaint(*this);
 
-  CommandChannel::ListRead read;
-  read.line = kListLine;
-  read.startKey = "snmp access list";
-  read.endKeys = {">", "snmp access list"};
-  read.allEndKeys = true;
-  read.pauseMs = kListPauseMs;
-  read.limitMs = kReadTimeoutMs;
-  read.readSize = kListReadSize;
-  std::string text;
-  if (!PageListRead(channel_, desktop(), read, "snmp access list Timeout", text)) return;
+  RouterListing listing =
+      RouterListing::List(kListLine, "snmp access list", {">", "snmp access list"},
+                          "snmp access list Timeout");
+  listing.allEndKeys = true;
+  listing.pauseMs = kListPauseMs;
+  listing.limitMs = kReadTimeoutMs;
+  listing.readSize = kListReadSize;
+  const std::string text = read.Listing(listing);
+  if (!read.ok()) return;
   for (const SnmpRow& row : ParseSnmpAccessList(text)) {
     // Masked from here on wherever it stands (a delete line names it
     // without the marker).
-    if (row.access == "Write") channel_.AddSecret(row.community);
+    if (row.access == "Write") router_.AddSecret(row.community);
     list.rows.push_back(SnmpColumns(row));
   }
 }
@@ -84,18 +84,15 @@ void SnmpPage::OnAuthorizedIp() {
 
 void SnmpPage::OnAdd() {
   readForm();
-  channel_.ReconnectRouter(0);
-  if (!channel_.IsOpen()) {
-    desktop().MessageBox(kNoConnection, kErrorCaption);
-    return;
-  }
+  router_.LogInAfresh();
+  if (!router_.CheckConnected(desktop())) return;
   const BuiltLine built = SnmpAddLine(values_);
   if (!built.error.empty()) {
     desktop().MessageBox(built.error, kErrorCaption);
     return;
   }
   if (built.line.empty()) return;
-  if (values_.accessRight != 1) channel_.AddSecret(values_.community);
+  if (values_.accessRight != 1) router_.AddSecret(values_.community);
   if (!SendChange(built.line)) return;
   ReadAccessList();
 }
@@ -103,17 +100,14 @@ void SnmpPage::OnAdd() {
 void SnmpPage::OnRemove() {
   Control& list = form()["access"];
   const int row = list.selected.empty() ? -1 : *list.selected.begin();
-  channel_.ReconnectRouter(0);
-  if (!channel_.IsOpen()) {
-    desktop().MessageBox(kNoConnection, kErrorCaption);
-    return;
-  }
+  router_.LogInAfresh();
+  if (!router_.CheckConnected(desktop())) return;
   if (row < 0 || row >= static_cast<int>(list.rows.size())) return;
   const std::vector<std::string>& cells = list.rows[row];
   const std::string community =
       cells.size() > 1 ? cells[1].substr(0, kSnmpRowTextMax) : std::string();
   // The login this run keeps using would be gone with it.
-  if (community == channel_.RouterPassword()) {
+  if (router_.IsLoginPassword(community)) {
     desktop().MessageBox(
         "You are trying to remove the password with which you have logged in with.\nThis action "
         "is not allowed.",

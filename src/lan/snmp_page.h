@@ -22,7 +22,8 @@
 
 namespace quorvik {
 
-class CommandChannel;
+class RouterRead;
+class RouterSession;
 struct UnsavedChanges;
 
 class SnmpPage : public Page {
@@ -48,10 +49,12 @@ class SnmpPage : public Page {
  private:
   void readForm() { binding_.Read(); }
   void showForm() { binding_.Show(); }
+  // The list read within `read` (nothing when it has failed).
+  void ReadAccessList(RouterRead& read);
   bool SendChange(const std::string& line);
 
   PageContext context_;
-  CommandChannel& channel_;
+  RouterSession& router_;
   SnmpValues values_;
   FormBinding binding_;
 };

@@ -3,10 +3,9 @@
 #include <array>
 #include <vector>
 
-#include "channel/command_channel.h"
-#include "reply/reply_text.h"
 #include "dialogs/change_runner.h"
 #include "dialogs/lan_change_notice.h"
+#include "dialogs/router_session.h"
 #include "dialogs/script_run.h"
 #include "dialogs/unsaved_changes.h"
 #include "dialogs/wait_window.h"
@@ -16,6 +15,7 @@
 #include "line/pvc_opening.h"
 #include "multipvc/multi_pvc_dialog.h"
 #include "platform/settings_store.h"
+#include "reply/reply_text.h"
 #include "ui/desktop.h"
 #include "wan/ipv4.h"
 
@@ -86,14 +86,12 @@ bool LinePage::ReadLineConfiguration() {
   form()["readAgain"].flags.hidden = true;
   desktop().Repaint(*this);
 
-  CommandChannel& channel = context_.channel;
+  RouterSession& router = context_.router;
   // The first listing that fails has told so in its box and ends the read:
   // a router that does not answer one listing does not answer the next.
-  bool failed = false;
-  const auto listing = [&channel, &failed](const char* command) {
-    std::string reply;
-    if (!failed && !channel.SendAndCollect(command, reply, kReadTimeoutMs)) failed = true;
-    return reply;
+  RouterRead read = router.StartRead(desktop(), RouterSession::Login::kAsIs);
+  const auto listing = [&read](const char* command) {
+    return read.Listing(RouterListing::Reply(command, kReadTimeoutMs));
   };
   LineListings listings;
   listings.natList = listing("ip nat\n");
@@ -107,23 +105,23 @@ bool LinePage::ReadLineConfiguration() {
   queries.ipatmPvc = [listing] { return listing("ip ipatm pvc\r\n"); };
 
   // Read into copies: nothing of a read that failed part way is kept.
-  LineSettings read = settings_;
+  LineSettings fromRouter = settings_;
   LineSessionState session = session_;
-  if (!failed) ParseLineConfiguration(listings, queries, read, session);
-  readFailed_ = failed;
-  if (failed) {
+  if (read.ok()) ParseLineConfiguration(listings, queries, fromRouter, session);
+  readFailed_ = !read.ok();
+  if (readFailed_) {
     // Nothing read, nothing to apply: only "Read again" can be used.
     form()["readAgain"].flags.hidden = false;
     form()["readAgain"].enabled = true;
     return false;
   }
-  settings_ = read;
+  settings_ = fromRouter;
   session_ = session;
   for (std::size_t i = 0; i < enabledAfterRead_.size(); ++i) {
     form().controls()[i].enabled = enabledAfterRead_[i];
   }
   // The PPP password is a secret like the login password.
-  channel.AddSecret(settings_.password);
+  router.AddSecret(settings_.password);
   showForm();
 
   // The found protocol's rule runs as if its button had just been chosen.
@@ -138,7 +136,7 @@ void LinePage::OnReadAgain() {
   // A fresh login: the connection the failed read used may be gone, or
   // still carry the answers it did not wait for. A login that fails has
   // told why in its box.
-  if (!context_.channel.ReconnectRouter(0)) return;
+  if (!context_.router.LogInAfresh()) return;
   if (ReadLineConfiguration()) OnSetActive();
 }
 
@@ -404,7 +402,7 @@ void LinePage::BuildAddressTexts() {
 
 void LinePage::ApplyLineConfiguration() {
   Desktop& d = desktop();
-  CommandChannel& channel = context_.channel;
+  RouterSession& router = context_.router;
   session_.ClearAddressTexts();
   readForm();
 
@@ -418,7 +416,7 @@ void LinePage::ApplyLineConfiguration() {
   }
   if (!ValidateLineForm()) return;
   BuildAddressTexts();
-  channel.AddSecret(settings_.password);
+  router.AddSecret(settings_.password);
 
   // The mask boxes passed the form's checks: they hold a value.
   const std::optional<Ipv4> lanMask = Ipv4::FromBoxes(settings_.lanMaskBoxes);
@@ -468,7 +466,7 @@ void LinePage::ApplyLineConfiguration() {
   ApplyLineScriptEffects(effects, session_);
   settings_.lanIpAtActivation = session_.lanIpText;
   settings_.lanMaskAtActivation = lanMask;
-  channel.SetRouterAddress(session_.lanIpText);
+  router.MoveTo(session_.lanIpText);
   if (const SettingsWrite saved = context_.settings.WriteValue(kAddressValue, session_.lanIpText);
       !saved) {
     // The router has taken the change all the same: only the address the

@@ -1030,7 +1030,7 @@ TEST(LineApply, TheMonitoringPageShowsTheAppliedPvc) {
   t.page.ApplyLineConfiguration();
   ASSERT_EQ(t.Boxes().back(), "box Complete: Configuration Successful");
   t.rig.clock.Advance(60'000);  // the line trains again on the new PVC
-  MonitorPage monitor(t.desktop, t.channel);
+  MonitorPage monitor(t.desktop, t.PageRig::router);
   monitor.OnInitDialog();
   monitor.RefreshStatus();
   EXPECT_EQ(monitor.form()["txVpi"].text, "8");

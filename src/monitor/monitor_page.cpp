@@ -5,10 +5,10 @@
 #include <string_view>
 #include <utility>
 
-#include "channel/command_channel.h"
-#include "reply/reply_text.h"
 #include "dialogs/change_runner.h"
 #include "dialogs/page_list_read.h"
+#include "dialogs/router_session.h"
+#include "reply/reply_text.h"
 #include "ui/desktop.h"
 
 namespace quorvik {
@@ -46,16 +46,16 @@ std::optional<int> ModeOfReply(const std::string& reply) {
 
 }  // namespace
 
-MonitorPage::MonitorPage(Desktop& desktop, CommandChannel& channel,
+MonitorPage::MonitorPage(Desktop& desktop, RouterSession& router,
                          LineHistory::WallClock wallClock)
-    : Page(desktop, Form::Load("MonitorPage")), channel_(channel), history_(std::move(wallClock)) {
+    : Page(desktop, Form::Load("MonitorPage")), router_(router), history_(std::move(wallClock)) {
   form()["reconnect"].onClick = [this] { OnReconnect(); };
   form()["history"].onClick = [this] { this->desktop().ShowChart(history_); };
   form()[kReadAgain].onClick = [this] { OnReadAgain(); };
 }
 
 MonitorPage::MonitorPage(const PageContext& context)
-    : MonitorPage(context.desktop, context.channel) {
+    : MonitorPage(context.desktop, context.router) {
   unsaved_ = &context.unsavedChanges;
   changeSettings_ = context.changeSettings;
 }
@@ -63,8 +63,10 @@ MonitorPage::MonitorPage(const PageContext& context)
 void MonitorPage::OnInitDialog() {
   // Quietly: the activation's fresh login and refresh come next, and tell
   // of a router that does not answer.
-  std::string reply;
-  if (channel_.TrySendAndCollect(kModeCommand, reply, kReadTimeoutMs)) {
+  RouterRead read =
+      router_.StartRead(desktop(), RouterSession::Login::kAsIs, RouterSession::Report::kQuiet);
+  const std::string reply = read.Listing(RouterListing::Reply(kModeCommand, kReadTimeoutMs));
+  if (read.ok()) {
     modeRead_ = true;
     if (const std::optional<int> mode = ModeOfReply(reply)) modeChoice_ = *mode;
   }
@@ -101,7 +103,7 @@ void MonitorPage::StartReading() {
   form()[kReadAgain].flags.hidden = true;
   // A fresh login, so that output earlier pages left unread cannot disturb
   // the first refresh. A login that fails has told why in its own box.
-  if (!channel_.ReconnectRouter(0)) {
+  if (!router_.LogInAfresh()) {
     StopReading();
     return;
   }
@@ -126,15 +128,18 @@ MonitorPage::Refresh MonitorPage::RefreshStatus() {
   // The first that fails ends the refresh: a router that does not answer
   // one line does not answer the next, and each would wait its whole limit.
   MonitorReplies replies;
-  const auto exchange = [this](const char* line, std::string& reply) {
-    return channel_.TrySendAndCollect(line, reply, kReadTimeoutMs);
+  RouterRead read =
+      router_.StartRead(desktop(), RouterSession::Login::kAsIs, RouterSession::Report::kQuiet);
+  const auto exchange = [&read](const char* line, std::string& reply) {
+    reply = read.Listing(RouterListing::Reply(line, kReadTimeoutMs));
+    return read.ok();
   };
   bool ok = exchange(kModeCommand, replies.mode) && exchange(kChannelCommand, replies.channel);
   replies.channelRead = ok;
   if (ok && !LineIsIdle(replies.channel)) {
     ok = exchange(kLineCommand, replies.line) && exchange(kChannelListCommand, replies.list);
   }
-  if (!ok) return channel_.WaitCancelled() ? Refresh::kCutShort : Refresh::kFailed;
+  if (!ok) return read.cutShort() ? Refresh::kCutShort : Refresh::kFailed;
 
   // The mode the router runs is the choice shown, once known; a mode the
   // person picked since stays until it is sent or the page is left.
@@ -202,7 +207,7 @@ void MonitorPage::OnReconnect() {
   ChangeOptions options;
   options.policy = ScriptPolicy::kGoOn;
   options.failureBox = false;
-  ChangeAction action(desktop(), channel_, channel_.clock(), *unsaved_, changeSettings_, options);
+  ChangeAction action(desktop(), router_, *unsaved_, changeSettings_, options);
   if (!action.Confirm(retrain)) return;
   action.Run(retrain);
   action.Finish();

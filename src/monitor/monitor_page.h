@@ -41,14 +41,14 @@ namespace quorvik {
 
 struct ChangeSettings;
 
-class CommandChannel;
+class RouterSession;
 
 class MonitorPage : public Page {
  public:
   static constexpr std::uint32_t kRefreshMs = 3000;
   static constexpr std::uint32_t kReadTimeoutMs = 5000;
 
-  MonitorPage(Desktop& desktop, CommandChannel& channel,
+  MonitorPage(Desktop& desktop, RouterSession& router,
               LineHistory::WallClock wallClock = LineHistory::SystemWallClock);
   explicit MonitorPage(const PageContext& context);
 
@@ -88,7 +88,7 @@ class MonitorPage : public Page {
   // Each text field with the id of the box that shows it.
   static std::array<std::pair<const char*, std::string MonitorValues::*>, 18> Bindings();
 
-  CommandChannel& channel_;
+  RouterSession& router_;
   // The run's record when the page is one of the sheet's; its own otherwise.
   UnsavedChanges ownUnsaved_;
   UnsavedChanges* unsaved_ = &ownUnsaved_;

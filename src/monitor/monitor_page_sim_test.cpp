@@ -11,6 +11,7 @@
 #include "channel/testing/recording_reporter.h"
 #include "monitor/line_history.h"
 #include "monitor/monitor_page.h"
+#include "dialogs/router_session.h"
 #include "platform/clock.h"
 #include "sim/adsl_line.h"
 #include "sim/sim_network.h"
@@ -54,9 +55,10 @@ class MonitorSimTest : public ::testing::Test {
   sim::SimNetwork network{router, clock};
   RecordingReporter reporter{&clock};
   CommandChannel channel{network, clock, reporter};
+  RouterSession session{channel};
   RecordingDesktop desktop;
   std::int64_t wallMs = 1700000000000;
-  MonitorPage page{desktop, channel, [this] { return wallMs; }};
+  MonitorPage page{desktop, session, [this] { return wallMs; }};
 };
 
 TEST_F(MonitorSimTest, ActivationShowsTheRoutersLine) {

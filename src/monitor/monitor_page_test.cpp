@@ -1,4 +1,5 @@
 #include "monitor/monitor_page.h"
+#include "dialogs/router_session.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -118,9 +119,10 @@ class MonitorTest : public ::testing::Test {
   FakeNetwork network{clock};
   RecordingReporter reporter{&clock};
   CommandChannel channel{network, clock, reporter};
+  RouterSession router{channel};
   RecordingDesktop desktop;
   std::int64_t wallMs = kWallStart;
-  MonitorPage page{desktop, channel, [this] { return wallMs; }};
+  MonitorPage page{desktop, router, [this] { return wallMs; }};
 };
 
 TEST_F(MonitorTest, FormHasTheGroupsAndReadOnlyCentredSunkenBoxes) {
@@ -235,7 +237,7 @@ TEST_F(MonitorTest, ChoosesTheFirstDataChannelLine) {
   for (const ChannelListCase& c : cases) {
     SCOPED_TRACE(c.name);
     replies["bun list channels\r\n"] = kChannelsReply;
-    MonitorPage fresh(desktop, channel, [] { return kWallStart; });
+    MonitorPage fresh(desktop, router, [] { return kWallStart; });
     fresh.RefreshStatus();
     replies["bun list channels\r\n"] = c.listing;
     fresh.RefreshStatus();
@@ -278,7 +280,7 @@ TEST_F(MonitorTest, PartialRepliesKeepWhatTheyCannotRead) {
     replies["bsp mode\r\n"] = kModeReply;
     replies["bsp channel\r\n"] = kChannelUpReply;
     replies["bsp line\r\n"] = kLineReply;
-    MonitorPage fresh(desktop, channel, [] { return kWallStart; });
+    MonitorPage fresh(desktop, router, [] { return kWallStart; });
     fresh.RefreshStatus();
     replies[c.command] = c.reply;
     network.ClearLog();
@@ -308,7 +310,7 @@ TEST_F(MonitorTest, OpeningReadsTheModeChoiceFromTheExactWord) {
   for (const auto& [reply, radios] : cases) {
     SCOPED_TRACE(reply);
     replies["bsp mode\r\n"] = reply;
-    MonitorPage fresh(desktop, channel, [] { return kWallStart; });
+    MonitorPage fresh(desktop, router, [] { return kWallStart; });
     network.ClearLog();
     fresh.OnInitDialog();
     EXPECT_THAT(network.SentLines(), ElementsAre("bsp mode\r\n"));
@@ -392,7 +394,7 @@ TEST_F(MonitorTest, ReconnectSendsModeSaveDownUpAndReadsTheirAnswersWithoutAPaus
   };
   for (const ReconnectCase& c : cases) {
     SCOPED_TRACE(c.radio ? c.radio : "none");
-    MonitorPage fresh(desktop, channel, [] { return kWallStart; });
+    MonitorPage fresh(desktop, router, [] { return kWallStart; });
     if (c.radio) fresh.Click(c.radio);
     network.ClearLog();
     const std::uint64_t slept = clock.SleptMs();
@@ -435,7 +437,7 @@ TEST_F(MonitorTest, ARefreshStopsAtTheFirstExchangeThatFailsAndShowsNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(channel.RouterLogin());
-    MonitorPage fresh(desktop, channel, [] { return kWallStart; });
+    MonitorPage fresh(desktop, router, [] { return kWallStart; });
     ASSERT_EQ(fresh.RefreshStatus(), MonitorPage::Refresh::kRead);
     // What an exchange before the failed one reads is not shown either.
     replies["bsp channel\r\n"] = "NEAR END INTERLEAVED CHANNEL: bit rate = 9000 Kbps";

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "channel/command_channel.h"
-#include "reply/reply_text.h"
+#include "dialogs/router_session.h"
 #include "dialogs/change_runner.h"
 #include "dialogs/line_session_state.h"
 #include "dialogs/script_run.h"
 #include "dialogs/unsaved_changes.h"
 #include "dialogs/wait_window.h"
 #include "multipvc/pvc_script.h"
+#include "reply/reply_text.h"
 #include "ui/desktop.h"
 #include "wan/wan_listing.h"
 
@@ -99,17 +99,19 @@ void MultiPvcDialog::Enable(std::initializer_list<const char*> ids, bool enabled
 }
 
 void MultiPvcDialog::OnInitDialog() {
-  CommandChannel& channel = context_.channel;
-  channel.AddSecret(fields_.pppPassword);
+  RouterSession& router = context_.router;
+  router.AddSecret(fields_.pppPassword);
   // The reading shows its own one box when a listing gets no answer.
-  const PvcQuery query = [&channel](const std::string& line) -> std::optional<std::string> {
-    std::string reply;
-    if (!channel.TrySendAndCollect(line, reply, kListingTimeoutMs)) return std::nullopt;
+  const PvcQuery query = [this, &router](const std::string& line) -> std::optional<std::string> {
+    RouterRead read =
+        router.StartRead(desktop(), RouterSession::Login::kAsIs, RouterSession::Report::kQuiet);
+    std::string reply = read.Listing(RouterListing::Reply(line, kListingTimeoutMs));
+    if (!read.ok()) return std::nullopt;
     return reply;
   };
   PvcReading reading = ReadRouterPvcs(fields_, context_.lineSession, query);
   // The router's own PPP password, once read, is masked from here on.
-  channel.AddSecret(fields_.pppPassword);
+  router.AddSecret(fields_.pppPassword);
   SetRows(std::move(reading.rows));
   routerRows_ = rows_;
   wanIpEntryEnabled_ = reading.wanIpEntryEnabled;
@@ -325,7 +327,7 @@ void MultiPvcDialog::ApplyMultiplePvc() {
     desktop.MessageBox(problem, kError);
     return;
   }
-  context_.channel.AddSecret(fields_.pppPassword);
+  context_.router.AddSecret(fields_.pppPassword);
   const MultiPvcScript built = BuildMultiPvcScript(table, fields_, !session.multiPvcTransparent);
 
   const std::optional<ScriptOutcome> outcome =

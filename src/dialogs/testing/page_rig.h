@@ -20,6 +20,7 @@
 #include "dialogs/desktop_reporter.h"
 #include "dialogs/line_session_state.h"
 #include "dialogs/page_context.h"
+#include "dialogs/router_session.h"
 #include "dialogs/unsaved_changes.h"
 #include "platform/clock.h"
 #include "platform/settings_store.h"
@@ -47,6 +48,7 @@ struct PageRig {
   RecordingDesktop desktop;
   DesktopReporter reporter{desktop};
   CommandChannel channel;
+  RouterSession router;  // the pages' way to the channel
   Sheet sheet{desktop, "Quorvik"};
   MemorySettingsStore settings;
   UnsavedChanges unsaved;

@@ -26,6 +26,7 @@
 #include <cstdlib>
 
 #include "app/console_app.h"
+#include "channel/command_channel.h"
 #include "app/console_sheet.h"
 #include "app/discard_changes.h"
 #include "frontends/qt/commands_dialog.h"
