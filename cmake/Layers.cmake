@@ -66,4 +66,8 @@ if(QUORVIK_BUILD_TESTS)
   add_test(NAME quorvik_layers_check
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/check_layers.py
                    ${CMAKE_BINARY_DIR}/quorvik_layers.txt)
+  # The check itself, on includes it must refuse (a page reaching the channel).
+  add_test(NAME quorvik_layers_check_test
+           COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tests/layers/check_layers_test.py
+                   ${CMAKE_BINARY_DIR}/quorvik_layers.txt)
 endif()
