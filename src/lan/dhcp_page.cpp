@@ -13,6 +13,7 @@ namespace quorvik {
 namespace {
 
 constexpr char kErrorCaption[] = "Error";
+constexpr char kReadAgain[] = "readAgain";
 
 // An empty dotted form leaves its boxes as they are; one that is not four
 // octets is shown empty, so Apply's checks ask for it before it goes back.
@@ -45,18 +46,43 @@ DhcpPage::DhcpPage(const PageContext& context)
   form()["removeDhcp"].onClick = [this] { OnRemoveDhcp(); };
   form()["enableDhcp"].onClick = [this] { OnEnableDhcp(); };
   form()["enableRelay"].onClick = [this] { OnEnableRelay(); };
+  form()[kReadAgain].onClick = [this] { OnReadAgain(); };
 }
 
 void DhcpPage::OnInitDialog() {
-  router_.LogInAfresh();
-  // Each exchange has its own reply; a failed one leaves it empty.
-  const auto listing = [this](const char* line) {
-    return router_.StartRead(desktop(), RouterSession::Login::kAsIs)
-        .Listing(RouterListing::Reply(line, kReadTimeoutMs));
+  ReadDhcpConfiguration();
+}
+
+void DhcpPage::OnReadAgain() {
+  if (ReadDhcpConfiguration()) OnSetActive();
+}
+
+bool DhcpPage::ReadDhcpConfiguration() {
+  // A fresh login first. The first listing that fails (or the login) has
+  // told so in its one box and ends the read: a router that does not
+  // answer one listing does not answer the next.
+  RouterRead read = router_.StartRead(desktop());
+  const auto listing = [&read](const char* line) {
+    return read.Listing(RouterListing::Reply(line, kReadTimeoutMs));
   };
   const std::string ppp = listing("ppp config\r\n");
   const std::string dhcp = listing("dhcpserver config\r\n");
   const std::string relay = listing("dnsrelay status\r\n");
+  readFailed_ = !read.ok();
+  if (readFailed_) {
+    // Nothing read, nothing to apply: the page shows no values and only
+    // "Read again" can be used.
+    values_ = DhcpValues{};
+    showForm();
+    for (Control& c : form().controls()) {
+      if (c.kind != ControlKind::kText) c.enabled = false;
+    }
+    form()[kReadAgain].flags.hidden = false;
+    form()[kReadAgain].enabled = true;
+    return false;
+  }
+  form()[kReadAgain].flags.hidden = true;
+  for (const char* id : {"enableDhcp", "apply", "removeDhcp"}) form()[id].enabled = true;
 
   const DhcpPageReading reading = ReadDhcpPage(ppp, dhcp, relay);
   const DhcpServerListing& server = reading.server;
@@ -82,14 +108,18 @@ void DhcpPage::OnInitDialog() {
   EnableRelayCheck();
   if (session_.DnsDiscoveryActive != 0) values_.relayEnabled = 0;
   showForm();
+  return true;
 }
 
 void DhcpPage::OnSetActive() {
+  // A page that could not read the router has nothing to take in.
+  if (readFailed_) return;
   EnableRelayCheck();
   showForm();
 }
 
 void DhcpPage::OnKillActive() {
+  if (readFailed_) return;
   readForm();
   session_.DnsDiscoveryActive = values_.relayEnabled != 0 ? 0 : 1;
 }

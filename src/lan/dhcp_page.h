@@ -3,8 +3,11 @@
 // days) and its DNS relay (a static server, or none so that PPP DNS server
 // discovery serves).
 //
-// It reads the router once, at its first showing ("ppp config",
-// "dhcpserver config", "dnsrelay status"). Apply checks the form in a fixed
+// It reads the router once, at its first showing, after a fresh login
+// ("ppp config", "dhcpserver config", "dnsrelay status"). When the login or
+// a listing fails, the read stops there with that one box: the page then
+// shows no values, every control but "Read again" (hidden otherwise) is
+// disabled, and "Read again" logs in afresh and reads again. Apply checks the form in a fixed
 // order (the first failure shows one box captioned "Error" and nothing is
 // sent), then sends the DHCP server's block with the Wait window when DHCP
 // is enabled, and sets or resets the relay. Remove DHCP empties the DHCP
@@ -49,6 +52,8 @@ class DhcpPage : public Page {
   void OnRemoveDhcp();
   void OnEnableDhcp();
   void OnEnableRelay();
+  // "Read again", shown once the page's read has failed.
+  void OnReadAgain();
 
   const DhcpValues& values() const { return values_; }
 
@@ -64,6 +69,9 @@ class DhcpPage : public Page {
   void EnablePrimary(bool enable);
   // The relay check box is usable only while DnsDiscoveryActive is 0.
   void EnableRelayCheck();
+  // A fresh login, then the three listings; false when one failed (its box
+  // shown): the page then shows no values, and only "Read again" is usable.
+  bool ReadDhcpConfiguration();
   // A fresh login; false (with the one closing box shown) when it failed.
   bool Relogin();
 
@@ -76,6 +84,7 @@ class DhcpPage : public Page {
   DhcpValues values_;
   FormBinding binding_;
   bool readOnly_ = false;
+  bool readFailed_ = false;  // the last read of the router failed
 };
 
 }  // namespace quorvik

@@ -16,6 +16,7 @@ constexpr char kErrorCaption[] = "Error";
 constexpr char kListLine[] = "snmp access list\r\n";
 constexpr std::size_t kListReadSize = 2048;
 constexpr std::size_t kReplyReadSize = 1024;
+constexpr char kReadAgain[] = "readAgain";
 
 }  // namespace
 
@@ -31,6 +32,7 @@ SnmpPage::SnmpPage(const PageContext& context)
   form()["add"].onClick = [this] { OnAdd(); };
   form()["remove"].onClick = [this] { OnRemove(); };
   form()["authorizedIp"].onClick = [this] { OnAuthorizedIp(); };
+  form()[kReadAgain].onClick = [this] { OnSetActive(); };
   // A write community is a Telnet password: the transcript masks the word
   // after "access write " in the lines that add one and in the listings
   // that show them, even before the page has read them.
@@ -53,11 +55,13 @@ void SnmpPage::ReadAccessList() {
 }
 
 void SnmpPage::ReadAccessList(RouterRead& read) {
-  if (!read.ok()) return;
-  if (!router_.CheckConnected(desktop())) return;
   Control& list = form()["access"];
   list.rows.clear();
   list.selected.clear();
+  if (!read.ok()) {
+    ShowNotRead();
+    return;
+  }
   desktop().Repaint(*this);
 
   RouterListing listing =
@@ -68,13 +72,26 @@ void SnmpPage::ReadAccessList(RouterRead& read) {
   listing.limitMs = kReadTimeoutMs;
   listing.readSize = kListReadSize;
   const std::string text = read.Listing(listing);
-  if (!read.ok()) return;
+  if (!read.ok()) {
+    ShowNotRead();
+    return;
+  }
+  form()[kReadAgain].flags.hidden = true;
+  for (const char* id : {"add", "remove"}) form()[id].enabled = true;
   for (const SnmpRow& row : ParseSnmpAccessList(text)) {
     // Masked from here on wherever it stands (a delete line names it
     // without the marker).
     if (row.access == "Write") router_.AddSecret(row.community);
     list.rows.push_back(SnmpColumns(row));
   }
+}
+
+void SnmpPage::ShowNotRead() {
+  // The list is not known: nothing in it to remove, and a change could not
+  // be shown in it.
+  for (const char* id : {"add", "remove"}) form()[id].enabled = false;
+  form()[kReadAgain].flags.hidden = false;
+  form()[kReadAgain].enabled = true;
 }
 
 void SnmpPage::OnAuthorizedIp() {
@@ -84,8 +101,8 @@ void SnmpPage::OnAuthorizedIp() {
 
 void SnmpPage::OnAdd() {
   readForm();
-  router_.LogInAfresh();
-  if (!router_.CheckConnected(desktop())) return;
+  // A login that fails has told why in its one box.
+  if (!router_.LogInAfresh() || !router_.CheckConnected(desktop())) return;
   const BuiltLine built = SnmpAddLine(values_);
   if (!built.error.empty()) {
     desktop().MessageBox(built.error, kErrorCaption);
@@ -100,8 +117,8 @@ void SnmpPage::OnAdd() {
 void SnmpPage::OnRemove() {
   Control& list = form()["access"];
   const int row = list.selected.empty() ? -1 : *list.selected.begin();
-  router_.LogInAfresh();
-  if (!router_.CheckConnected(desktop())) return;
+  // A login that fails has told why in its one box.
+  if (!router_.LogInAfresh() || !router_.CheckConnected(desktop())) return;
   if (row < 0 || row >= static_cast<int>(list.rows.size())) return;
   const std::vector<std::string>& cells = list.rows[row];
   const std::string community =

@@ -2,7 +2,9 @@
 // read or write access and optionally one authorised address.
 //
 // It reads the list at every activation (after a fresh login) and after
-// each change. Add sends one "ip snmp access" line; Remove deletes the
+// each change. When the login or the read fails (one box), the list is
+// empty, Add and Remove are disabled and "Read again" (hidden otherwise)
+// logs in afresh and reads again. Add sends one "ip snmp access" line; Remove deletes the
 // community of the first selected row, except the one that equals the
 // password the user logged in with (a write community is also a Telnet
 // password on this router): that is refused with a box captioned "ERROR".
@@ -49,8 +51,10 @@ class SnmpPage : public Page {
  private:
   void readForm() { binding_.Read(); }
   void showForm() { binding_.Show(); }
-  // The list read within `read` (nothing when it has failed).
+  // The list read within `read`. When the read (or its login) failed, the
+  // list stays empty, Add and Remove are disabled and "Read again" shows.
   void ReadAccessList(RouterRead& read);
+  void ShowNotRead();
   bool SendChange(const std::string& line);
 
   PageContext context_;

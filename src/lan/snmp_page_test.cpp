@@ -182,12 +182,14 @@ TEST_F(SnmpPageTest, AddRefusesWhatFailsItsChecksBeforeSendingAnything) {
   }
   EXPECT_FALSE(rig.unsaved.value);
 
-  // The login Add makes first fails: the channel's notice, then this.
+  // The login Add makes first fails: the channel's notice alone tells it.
   network.ScriptNext().refuseConnect = true;
   C("authorizedIp").checked = false;
   Clear();
   page.Click("add");
-  EXPECT_THAT(rig.Boxes(), ElementsAre("box Error: Winsock connection is not created"));
+  ASSERT_EQ(rig.desktop.log.size(), 1u);
+  EXPECT_THAT(rig.desktop.log[0], ::testing::StartsWith("notice Possible Errors:"));
+  EXPECT_THAT(rig.Boxes(), IsEmpty());
   EXPECT_THAT(Lines(), IsEmpty());
 }
 
