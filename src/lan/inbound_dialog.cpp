@@ -43,6 +43,7 @@ InboundDialog::InboundDialog(const PageContext& context, int encapsulationIndex)
   form()["remove"].onClick = [this] { OnRemove(); };
   form()["removeAll"].onClick = [this] { OnRemoveAll(); };
   form()["exit"].onClick = [this] { EndDialog(kIdCancel); };
+  form()["readAgain"].onClick = [this] { ReadRuleList(); };
 }
 
 void InboundDialog::OnInitDialog() {
@@ -64,6 +65,11 @@ void InboundDialog::ReadRuleList() {
   listing.readSize = kReadSize;
   const std::string text = read.Listing(listing);
   if (read.ok()) rules_ = ParseInboundList(text);
+  // Without the list nothing in it can be changed: only "Read again" and
+  // "Exit" are usable until it has been read.
+  for (const char* id : {"add", "remove", "removeAll"}) form()[id].enabled = read.ok();
+  form()["readAgain"].flags.hidden = read.ok();
+  form()["readAgain"].enabled = !read.ok();
   showRows();
 }
 

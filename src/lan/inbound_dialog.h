@@ -3,7 +3,9 @@
 // page with the index of its selected encapsulation.
 //
 // Opening logs in afresh and reads the router's list ("nat inbound list",
-// 100 ms pause, 5000 ms limit). "Add" checks the form (every message in a
+// 100 ms pause, 5000 ms limit). When the login or the read fails (its one
+// box), the list is empty, "Add", "Remove" and "Remove All" are disabled,
+// and "Read again" (hidden otherwise) logs in afresh and reads again. "Add" checks the form (every message in a
 // box captioned "Error", nothing sent on a failure), logs in afresh and
 // sends "nat inbound add IF PORT/tcp|udp HOST"; "Remove" sends "nat inbound
 // delete N" for the first selected row (N from 1); "Remove All" sends "nat

@@ -201,9 +201,19 @@ TEST_F(InboundTest, NoConnectionOrAFailedSendLeavesTheListEmpty) {
   // The failed login's box alone: the list is not tried without a connection.
   EXPECT_THAT(desktop.log, ElementsAre("box Error: Unable to create a winsock connection\\n"));
   EXPECT_THAT(Shown(), IsEmpty());
+  // Nothing of a list not read can be changed: only Read again and Exit.
+  for (const char* id : {"add", "remove", "removeAll"}) EXPECT_FALSE(form()[id].enabled) << id;
+  EXPECT_FALSE(form()["readAgain"].flags.hidden);
+  EXPECT_TRUE(form()["exit"].enabled);
 
   network.failCreate = false;
   desktop.log.clear();
+  dialog->Click("readAgain");
+  EXPECT_THAT(desktop.log, IsEmpty());
+  EXPECT_EQ(Shown(), kThreeRows);
+  for (const char* id : {"add", "remove", "removeAll"}) EXPECT_TRUE(form()[id].enabled) << id;
+  EXPECT_TRUE(form()["readAgain"].flags.hidden);
+
   NextConnectionFailsSends();
   Open();
   EXPECT_THAT(desktop.log, IsEmpty());

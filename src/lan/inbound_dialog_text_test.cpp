@@ -46,7 +46,10 @@ TEST(InboundFormTest, TheTemplateHoldsEveryControlWithItsLabel) {
       {"removeAll", ControlKind::kButton, "Remove All"},
       {"exit", ControlKind::kButton, "Exit"},
   };
-  ASSERT_EQ(form.controls().size(), std::size(expected));
+  ASSERT_EQ(form.controls().size(), std::size(expected) + 1);
+  // Shown only once the dialog's read has failed.
+  EXPECT_TRUE(form["readAgain"].flags.hidden);
+  EXPECT_EQ(form.PathOf(form["readAgain"]), "Read again");
   for (const Expected& e : expected) {
     SCOPED_TRACE(e.id);
     const Control& c = form[e.id];
