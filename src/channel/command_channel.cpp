@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "reply/command_lines.h"
 #include "channel/channel_messages.h"
 #include "channel/channel_reporter.h"
 #include "channel/collect_text.h"
@@ -198,7 +199,7 @@ std::vector<std::string> CommandChannel::Secrets() const {
 
 bool CommandChannel::SaveRouterConfig() {
   std::string reply;
-  SendAndCollect("config save\r\n", reply, kSaveTimeoutMs);
+  SendAndCollect(lines::kConfigSave, reply, kSaveTimeoutMs);
   if (!Contains(reply, "Configuration saved")) {
     if (WaitCancelled()) return false;
     reporter_.ShowMessage(std::string(messages::kSaveErrorText), std::string(kErrorCaption));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "channel/channel_messages.h"
+#include "reply/command_lines.h"
 #include "channel/collect_text.h"
 #include "channel/command_channel.h"
 #include "channel/prompt_rule.h"
@@ -161,7 +162,7 @@ bool CommandChannel::RouterLogin() {
 
 bool CommandChannel::RestartRouter(bool relogin) {
   if (pace_ == Pace::kPrompt) return RestartToPrompt(relogin);
-  SendCommand("restart\r\n");
+  SendCommand(lines::kRestart);
   clock_.SleepMs(kRestartPauseMs);
   DropConnection();
   return relogin ? RouterLogin() : false;

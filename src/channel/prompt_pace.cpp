@@ -5,6 +5,7 @@
 #include <charconv>
 #include <utility>
 
+#include "reply/command_lines.h"
 #include "channel/collect_text.h"
 #include "channel/command_channel.h"
 #include "channel/prompt_rule.h"
@@ -17,8 +18,8 @@ using collect::Ended;
 using collect::ReadWaitMs;
 
 constexpr std::string_view kBatchDelay = "batch delay ";
-constexpr std::string_view kBatchExecute = "batch execute";
-constexpr std::string_view kRestart = "restart\r\n";
+constexpr std::string_view kBatchExecute = lines::kBatchExecuteWord;
+constexpr std::string_view kRestart = lines::kRestart;
 // The router takes "batch delay N" with N up to an hour.
 constexpr std::uint32_t kMaxBatchDelayS = 3600;
 

@@ -4,6 +4,7 @@
 #include "dialogs/page_context.h"
 #include "dialogs/router_session.h"
 #include "dialogs/unsaved_changes.h"
+#include "reply/command_lines.h"
 
 namespace quorvik {
 
@@ -14,8 +15,8 @@ std::string Seconds(std::uint32_t ms) {
   return std::to_string(ms / 1000) + "." + std::to_string(ms % 1000 / 100) + " s";
 }
 
-// The restart waits this long before the login (the channel's own pause).
-constexpr std::uint32_t kRestartWaitMs = 15000;
+// The restart waits this long before the login: the channel's own pause.
+constexpr std::uint32_t kRestartWaitMs = CommandChannel::kRestartPauseMs;
 
 }  // namespace
 
@@ -37,10 +38,10 @@ CommandPreview PreviewOf(const Script& script, const CommandChannel& channel) {
         note(s.ms == 0 ? "log in again" : "wait " + Seconds(s.ms) + ", log in again");
         break;
       case ScriptStep::Kind::kSave:
-        command("config save\r\n");
+        command(std::string(lines::kConfigSave));
         break;
       case ScriptStep::Kind::kRestart:
-        command("restart\r\n");
+        command(std::string(lines::kRestart));
         note("restart, wait " + Seconds(kRestartWaitMs) + ", log in again");
         break;
       case ScriptStep::Kind::kNote:

@@ -3,13 +3,14 @@
 #include "channel/channel_reporter.h"
 #include "channel/command_channel.h"
 #include "channel/refusal.h"
+#include "reply/command_lines.h"
 #include "dialogs/wait_window.h"
 
 namespace quorvik {
 
 namespace {
 
-constexpr std::string_view kBatchExecute = "batch execute\r\n";
+constexpr std::string_view kBatchExecute = lines::kBatchExecute;
 
 }  // namespace
 
@@ -140,7 +141,7 @@ bool IsBatchExecute(std::string_view line) {
 
 // The router closes the connection after these: no answer is waited for.
 bool ClosesAfter(std::string_view line) {
-  return line == "@close\r\n" || line == "restart\r\n";
+  return line == "@close\r\n" || line == lines::kRestart;
 }
 
 // One run of a script: the outcome so far and the lines sent whose answers

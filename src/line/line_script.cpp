@@ -1,5 +1,6 @@
 #include "line/line_script.h"
 
+#include "reply/command_lines.h"
 #include "wan/wan_lines.h"
 
 namespace quorvik {
@@ -261,11 +262,11 @@ Script EndScript(bool lanChanged, const std::string& lanIpText) {
         .Send("batch add config save\r\n")
         .Send(ping)
         .Send("batch delay 5\r\n")
-        .Send("batch execute\r\n")
+        .Send(std::string(lines::kBatchExecute))
         .Pause(500)
         .Send("@close\r\n");
   } else {
-    s.Send(ping).Await("batch delay 5\r\n", 5000).Await("batch execute\r\n", 5000).Reconnect(5000);
+    s.Send(ping).Await("batch delay 5\r\n", 5000).Await(std::string(lines::kBatchExecute), 5000).Reconnect(5000);
   }
   for (int i = 0; i < 3; ++i) s.Step().Pause(100);
   return s;

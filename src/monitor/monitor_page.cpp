@@ -8,6 +8,7 @@
 #include "dialogs/change_runner.h"
 #include "dialogs/page_list_read.h"
 #include "dialogs/router_session.h"
+#include "reply/command_lines.h"
 #include "reply/reply_text.h"
 #include "ui/desktop.h"
 
@@ -201,7 +202,7 @@ void MonitorPage::OnReconnect() {
   if (modeChoice_ >= 0 && modeChoice_ < static_cast<int>(kModes.size())) {
     retrain.Send(kModes[modeChoice_].command);
   }
-  retrain.Send("config save\r\n").Send(" bsp down\r\n").Send(" bsp up\r\n");
+  retrain.Send(std::string(lines::kConfigSave)).Send(" bsp down\r\n").Send(" bsp up\r\n");
   // The channel shows its own message for a line that cannot be sent; the
   // answers are read before the next refresh, a refusal in its box.
   ChangeOptions options;

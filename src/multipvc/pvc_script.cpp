@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "reply/command_lines.h"
 #include "reply/reply_text.h"
 #include "wan/wan_lines.h"
 
@@ -318,7 +319,7 @@ Script PvcTail(const MultiPvcOpening& fields) {
       .Send(RelayAllLine())
       .Send("batch add ip ping " + fields.lanIp + "\r\n")
       .Await("batch delay 5\r\n", kAwaitMs)
-      .Await("batch execute\r\n", kAwaitMs)
+      .Await(std::string(lines::kBatchExecute), kAwaitMs)
       .Reconnect(kReloginDelayMs);
   for (int i = 0; i < kClosingSteps; ++i) s.Step().Pause(kClosingPauseMs);
   return s;
