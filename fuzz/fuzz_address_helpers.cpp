@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (IsAllDigits(input)) Check(IsPlainNumber(input));
 
-  std::string box = input;
-  const bool octet = IsOctetText(box);
+  const bool octet = IsOctetText(input);
+  const std::string box = TrimmedBox(input);
   std::string hexBox = input;
   Check(OctetTextToHex(hexBox) == octet);
   if (octet) {

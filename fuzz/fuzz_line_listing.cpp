@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(session.singlePvc == 0 || session.singlePvc == 1);
   const bool transparent = s.protocol == LineProtocol::kTransparentBridge;
   Check(session.multiPvcTransparent == (!session.singlePvc && transparent));
-  Check(session.multiPvcSeedPending == 1 && session.DnsDiscoveryActive == 1);
+  Check(session.linePvcPending == 1 && session.DnsDiscoveryActive == 1);
   Check(session.pptpTunnelActive == s.pptpEnabled);
   Check(session.loadedProtocol == s.protocol && session.loadedVpi == s.vpi &&
         session.loadedVci == s.vci && session.loadedUserName == s.userName &&

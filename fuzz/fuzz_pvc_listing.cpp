@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   quorvik::LineSessionState session;
-  session.multiPvcSeedPending = flags & 1;
+  session.linePvcPending = flags & 1;
   session.multiPvcTransparent = (flags & 2) != 0;
   session.transparentBridgeDiscarded = (flags >> 2) & 1;
   session.loadedVpi = "0";
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fields.vpi = "0";
   fields.vci = "35";
   fields.pppChannel = "1";
-  fields.pendingPppSeed = (flags >> 3) & 1;
+  fields.pendingPppPvc = (flags >> 3) & 1;
   if (flags & 16) fields.defaultGateway = "127.0.0.2";
 
   const quorvik::PvcQuery query = [&replies](const std::string& line) {

@@ -175,7 +175,7 @@ class Reader {
     const std::size_t before = log_.count();
     // As the button finds after a read: the page holds no PVC the router
     // has not been given, so the table has no pending row.
-    session_.multiPvcSeedPending = false;
+    session_.linePvcPending = false;
     MultiPvcDialog dialog(context_);
     dialog.opening() = OpeningFromLine(line.settings(), session_);
     dialog.OnInitDialog();

@@ -14,7 +14,10 @@ struct LineSessionState : WanReading {
   bool singlePvc = true;  // false: a multiple-PVC set-up was found
   // True only for a multiple-PVC set-up in Transparent Bridge mode.
   bool multiPvcTransparent = false;
-  bool multiPvcSeedPending = false;
+  // The Line page holds a PVC (or protocol, PPP account, ...) the router
+  // has not been given yet: the Multiple PVC table shows it as its pending
+  // row, and the router's own row for that PVC is not read.
+  bool linePvcPending = false;
   bool transparentBridgeDiscarded = false;
   bool pptpTunnelActive = false;
   bool DnsDiscoveryActive = false;  // shared with the DHCP page

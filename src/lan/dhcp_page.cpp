@@ -7,6 +7,7 @@
 #include "lan/dhcp_listing.h"
 #include "reply/reply_text.h"
 #include "ui/desktop.h"
+#include "wan/ipv4.h"
 
 namespace quorvik {
 
@@ -15,11 +16,12 @@ namespace {
 constexpr char kErrorCaption[] = "Error";
 constexpr char kReadAgain[] = "readAgain";
 
-// An empty dotted form leaves its boxes as they are; one that is not four
-// octets is shown empty, so Apply's checks ask for it before it goes back.
+// An empty dotted form (not listed) leaves its boxes as they are; one that
+// is not four octets is shown empty, so Apply's checks ask for it before it
+// goes back.
 void SplitInto(const std::string& dotted, AddressBoxes& boxes) {
-  SplitDottedQuad(dotted, boxes[0], boxes[1], boxes[2], boxes[3]);
-  if (!dotted.empty() && !AllOctets(boxes)) boxes = {};
+  if (dotted.empty()) return;
+  AddressReading::Parsed(Ipv4::FromQuad(dotted, '.')).ShowIn(boxes);
 }
 
 }  // namespace

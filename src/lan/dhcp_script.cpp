@@ -16,7 +16,7 @@ constexpr const char* kDhcp = "dhcpserver config ";
 
 // Checks the four boxes with IsOctetText in order; the message of the
 // first that fails is prefix + its number + suffix.
-std::optional<std::string> CheckBoxes(AddressBoxes& boxes, const std::string& prefix,
+std::optional<std::string> CheckBoxes(const AddressBoxes& boxes, const std::string& prefix,
                                       const std::string& suffix) {
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     if (!IsOctetText(boxes[i])) return prefix + std::to_string(i + 1) + suffix;
@@ -42,7 +42,7 @@ std::optional<int> LeaseSecondsFromDays(const std::string& days) {
   return static_cast<int>(seconds);
 }
 
-std::optional<std::string> CheckDhcpApply(DhcpValues& v, DhcpApplyPlan& plan) {
+std::optional<std::string> CheckDhcpApply(const DhcpValues& v, DhcpApplyPlan& plan) {
   plan = DhcpApplyPlan{};
   plan.dhcpEnabled = v.dhcpEnabled != 0;
   plan.relayEnabled = v.relayEnabled != 0;
@@ -53,7 +53,7 @@ std::optional<std::string> CheckDhcpApply(DhcpValues& v, DhcpApplyPlan& plan) {
   } else if (plan.relayEnabled) {
     return "Please set DNS One IP in the format xxx xxx xxx xxx.";
   }
-  if (primaryFilled) plan.primaryDns = DottedForm(v.primaryDns);
+  if (primaryFilled) plan.primaryDns = DottedForm(TrimmedBoxes(v.primaryDns));
 
   if (!plan.dhcpEnabled) return std::nullopt;
 
@@ -77,12 +77,12 @@ std::optional<std::string> CheckDhcpApply(DhcpValues& v, DhcpApplyPlan& plan) {
   if (auto e = CheckBoxes(v.rangeEnd, "Error in IP Range End field ", ".")) return e;
   if (auto e = CheckBoxes(v.subnetMask, "Error in Subnet Mask", ".")) return e;
 
-  plan.networkId = DottedForm(v.networkId);
-  plan.rangeStart = DottedForm(v.rangeStart);
-  plan.rangeEnd = DottedForm(v.rangeEnd);
-  plan.gateway = DottedForm(v.gateway);
-  plan.secondaryDns = DottedForm(v.secondaryDns);
-  plan.subnetMask = DottedForm(v.subnetMask);
+  plan.networkId = DottedForm(TrimmedBoxes(v.networkId));
+  plan.rangeStart = DottedForm(TrimmedBoxes(v.rangeStart));
+  plan.rangeEnd = DottedForm(TrimmedBoxes(v.rangeEnd));
+  plan.gateway = DottedForm(TrimmedBoxes(v.gateway));
+  plan.secondaryDns = DottedForm(TrimmedBoxes(v.secondaryDns));
+  plan.subnetMask = DottedForm(TrimmedBoxes(v.subnetMask));
   return std::nullopt;
 }
 

@@ -31,12 +31,13 @@ struct DhcpApplyPlan {
 };
 
 // Apply's checks, in order; the first failure's message, or nullopt and
-// the plan. The checked boxes are trimmed in place (IsOctetText).
+// the plan, built from the boxes trimmed (TrimmedBoxes); the values are not
+// changed.
 // The primary DNS comes first whatever else is set; the DHCP fields only
 // when DHCP is enabled. A partly filled Gateway or Secondary DNS group is
 // neither checked nor sent. A lease whose seconds do not fit a 32-bit
 // integer fails like a lease that is not a number.
-std::optional<std::string> CheckDhcpApply(DhcpValues& values, DhcpApplyPlan& plan);
+std::optional<std::string> CheckDhcpApply(const DhcpValues& values, DhcpApplyPlan& plan);
 
 // A lease in days (digits with at most one ".") as whole seconds: days * 24
 // * 3600 in double precision, truncated; nullopt when that does not fit a

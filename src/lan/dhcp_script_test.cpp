@@ -167,7 +167,7 @@ TEST(DhcpApplyCheck, PlanHoldsTheTrimmedDottedFormsAndTheLeaseInSeconds) {
   v.gateway[1] = "";  // partly filled: not sent
   DhcpApplyPlan plan;
   ASSERT_EQ(CheckDhcpApply(v, plan), std::nullopt);
-  EXPECT_EQ(v.networkId[3], "0");
+  EXPECT_EQ(v.networkId[3], " 0 ");  // the values stay as typed; the plan is trimmed
   DhcpApplyPlan expected;
   expected.dhcpEnabled = true;
   expected.networkId = "192.168.1.0";

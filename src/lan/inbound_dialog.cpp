@@ -111,8 +111,7 @@ void InboundDialog::OnAdd() {
   }
   readForm();
   if (!ValidateAdd()) return;
-  const std::string host =
-      hostBoxes_[0] + "." + hostBoxes_[1] + "." + hostBoxes_[2] + "." + hostBoxes_[3];
+  const std::string host = JoinQuad(TrimmedBoxes(hostBoxes_), ".");
 
   router_.LogInAfresh();
   if (!router_.CheckConnected(desktop())) return;

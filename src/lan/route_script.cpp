@@ -26,11 +26,11 @@ BuiltLine RouteAddLine(RouteValues& v) {
       return {{}, "Error in Destination IP" + std::to_string(i + 1) + " address"};
     }
   }
-  line += JoinQuad(v.destination, ".") + " ";
+  line += JoinQuad(TrimmedBoxes(v.destination), ".") + " ";
   for (std::size_t i = 0; i < 4; ++i) {
     if (!IsOctetText(v.nextHop[i])) return {{}, "Error in GateWay field " + std::to_string(i + 1)};
   }
-  line += JoinQuad(v.nextHop, ".") + " ";
+  line += JoinQuad(TrimmedBoxes(v.nextHop), ".") + " ";
 
   if (AllBoxesFilled(v.netmask)) {
     for (std::size_t i = 0; i < 4; ++i) {

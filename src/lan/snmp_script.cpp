@@ -4,7 +4,7 @@
 
 namespace quorvik {
 
-BuiltLine SnmpAddLine(SnmpValues& v) {
+BuiltLine SnmpAddLine(const SnmpValues& v) {
   if (v.community.empty()) return {};
   // The community goes into the line as one word; a write community is
   // also a Telnet password.
@@ -23,7 +23,7 @@ BuiltLine SnmpAddLine(SnmpValues& v) {
     for (std::size_t i = 0; i < 4; ++i) {
       if (!IsOctetText(v.ip[i])) return {{}, "Error in IP address" + std::to_string(i + 1) + "."};
     }
-    line += " " + JoinQuad(v.ip, ".");
+    line += " " + JoinQuad(TrimmedBoxes(v.ip), ".");
   }
   return {line + "\r\n", {}};
 }

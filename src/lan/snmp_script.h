@@ -24,8 +24,8 @@ inline constexpr std::size_t kSnmpRowTextMax = 31;
 // "ip snmp access read|write COMMUNITY[ ADDRESS]\r\n", or the message of the
 // first check that fails; both empty when the community is empty (Add then
 // does nothing). The address boxes count only while "Authorized IP:" is
-// ticked, and are trimmed in place.
-BuiltLine SnmpAddLine(SnmpValues& values);
+// ticked; the line holds them trimmed, and the values are not changed.
+BuiltLine SnmpAddLine(const SnmpValues& values);
 
 // "ip snmp access delete COMMUNITY ADDRESS\r\n", each cut to
 // kSnmpRowTextMax; with no address the line ends in a space before "\r\n".

@@ -59,6 +59,17 @@ TEST(SnmpAddLine, LinesForTheValues) {
   }
 }
 
+// The line holds the boxes trimmed; the page's values stay as typed.
+TEST(SnmpAddLine, TheLineBuilderLeavesTheValuesAsTheyAre) {
+  SnmpValues v;
+  v.community = "private";
+  v.authorizedIp = 1;
+  v.ip = {" 192", "168 ", "\t1", "5"};
+  const SnmpValues before = v;
+  EXPECT_EQ(SnmpAddLine(v).line, "ip snmp access write private 192.168.1.5\r\n");
+  EXPECT_EQ(v.ip, before.ip);
+}
+
 TEST(SnmpAddLine, ChecksRunInTheirOrder) {
   const std::string badCommunity =
       "Error in Community: it cannot hold spaces, \">\", control characters or characters outside "

@@ -28,7 +28,7 @@ class LineListingReader {
  public:
   LineListingReader(const LineListings& listings, const LineQueries& queries,
                     LineSettings& settings, LineSessionState& session)
-      : in_(listings), queries_(queries), s_(settings), session_(session) {}
+      : listings_(listings), queries_(queries), settings_(settings), session_(session) {}
 
   void Read() {
     ResetSessionFlags();
@@ -41,7 +41,7 @@ class LineListingReader {
  private:
   void ResetSessionFlags() {
     session_.singlePvc = true;
-    session_.multiPvcSeedPending = true;
+    session_.linePvcPending = true;
     session_.loadedVpi.clear();
     session_.loadedVci.clear();
     session_.loadedWanIp.clear();
@@ -54,17 +54,17 @@ class LineListingReader {
 
   // The device sub-steps.
   bool NameOfDevice(const std::string& key) {
-    return FindWord(in_.dev, key, kDeviceNameWord, deviceName_);
+    return FindWord(listings_.dev, key, kDeviceNameWord, deviceName_);
   }
   void ReadIp(const std::string& key, std::string& ip) {
     NameOfDevice(key);
-    FindWord(in_.dev, deviceName_, kDeviceAddressWord, ip);
+    FindWord(listings_.dev, deviceName_, kDeviceAddressWord, ip);
   }
   // A subnet the listing does not show leaves the mask as it was.
   void ReadMask(const std::string& key, AddressReading& mask) {
     NameOfDevice(key);
     std::string word;
-    if (FindSubnetMask(in_.subnet, deviceName_, word)) {
+    if (FindSubnetMask(listings_.subnet, deviceName_, word)) {
       mask = AddressReading::Parsed(Ipv4::FromColonHex(word));
     }
   }
@@ -82,43 +82,43 @@ class LineListingReader {
   }
   void ReadNat(const std::string& key) {
     NameOfDevice(key);
-    s_.natEnabled = NatOn(in_.natList, deviceName_);
+    settings_.natEnabled = NatOn(listings_.natList, deviceName_);
   }
 
   void DecideProtocol() {
-    const bool pppDevice = Contains(in_.dev, "//ppp/") || PptpTunnelListed(in_.pptpList);
-    if (pppDevice && Contains(in_.dev, "//edd") && Contains(in_.initPpp, "pppoe")) {
+    const bool pppDevice = Contains(listings_.dev, "//ppp/") || PptpTunnelListed(listings_.pptpList);
+    if (pppDevice && Contains(listings_.dev, "//edd") && Contains(listings_.initPpp, "pppoe")) {
       ReadPppoe();
-    } else if (pppDevice && Contains(in_.initPpp, "pvc atm")) {
+    } else if (pppDevice && Contains(listings_.initPpp, "pvc atm")) {
       ReadPppoa();
-    } else if (Contains(in_.bridge, "atm")) {
+    } else if (Contains(listings_.bridge, "atm")) {
       ReadBridgePorts();
-    } else if (Contains(in_.dev, "//bun") && Contains(in_.dev, "//edd") &&
-               Contains(in_.dev, "ptp")) {
+    } else if (Contains(listings_.dev, "//bun") && Contains(listings_.dev, "//edd") &&
+               Contains(listings_.dev, "ptp")) {
       ReadRouted();
-    } else if (Contains(in_.dev, "//edd") && Contains(in_.dev, "//bun") &&
-               Contains(in_.dev, "atm")) {
+    } else if (Contains(listings_.dev, "//edd") && Contains(listings_.dev, "//bun") &&
+               Contains(listings_.dev, "atm")) {
       ReadIpoa();
     }
     // Otherwise nothing is read: the page shows Bridged with empty fields.
   }
 
   void ReadPppoe() {
-    s_.protocol = LineProtocol::kPPPoE;
+    settings_.protocol = LineProtocol::kPPPoE;
     ReadLan("//edd");
     ReadPppBlock("pppoe");
     ReadNat("//ppp/");
   }
 
   void ReadPppoa() {
-    s_.protocol = LineProtocol::kPPPoA;
-    ReadLan(Contains(in_.dev, "//edd") ? "//edd" : "//bridge");
-    if (!PptpTunnelListed(in_.pptpList)) {
-      if (Contains(in_.initPpp, "localip")) {
+    settings_.protocol = LineProtocol::kPPPoA;
+    ReadLan(Contains(listings_.dev, "//edd") ? "//edd" : "//bridge");
+    if (!PptpTunnelListed(listings_.pptpList)) {
+      if (Contains(listings_.initPpp, "localip")) {
         ReadWan("//ppp");
         ReadGateway();
       } else {
-        s_.obtainWanAutomatically = true;
+        settings_.obtainWanAutomatically = true;
       }
     }
     ReadPppBlock("pvc atm");
@@ -126,78 +126,78 @@ class LineListingReader {
   }
 
   void ReadPppBlock(const std::string& key) {
-    if (PptpTunnelListed(in_.pptpList)) {
-      s_.userName.clear();
-      s_.password.clear();
-      s_.pptpEnabled = true;
+    if (PptpTunnelListed(listings_.pptpList)) {
+      settings_.userName.clear();
+      settings_.password.clear();
+      settings_.pptpEnabled = true;
       session_.pptpTunnelActive = true;
     } else {
-      ReadPppLogin(in_.initPpp, s_.channel, s_.userName, s_.password);
-      s_.pptpEnabled = false;
+      ReadPppLogin(listings_.initPpp, settings_.channel, settings_.userName, settings_.password);
+      settings_.pptpEnabled = false;
     }
-    ReadPppFraming(in_.initPpp, s_.framing);
-    ReadPppPvc(in_.initPpp, key, s_.vpi, s_.vci);
-    if (PrimaryDnsRelayOn(in_.initPpp)) {
-      s_.dnsServerDiscovery = true;
+    ReadPppFraming(listings_.initPpp, settings_.framing);
+    ReadPppPvc(listings_.initPpp, key, settings_.vpi, settings_.vci);
+    if (PrimaryDnsRelayOn(listings_.initPpp)) {
+      settings_.dnsServerDiscovery = true;
       session_.DnsDiscoveryActive = true;
     } else {
-      s_.dnsServerDiscovery = false;
+      settings_.dnsServerDiscovery = false;
     }
   }
 
   // The bridge holds an ATM port: Transparent Bridge, Bridged, or neither
   // (which stays Bridged); the port's framing and PVC are read in all three.
   void ReadBridgePorts() {
-    const bool lanPort = Contains(in_.bridge, "edd");
-    if (lanPort && Contains(in_.dev, "//bridge")) {
-      s_.protocol = LineProtocol::kTransparentBridge;
+    const bool lanPort = Contains(listings_.bridge, "edd");
+    if (lanPort && Contains(listings_.dev, "//bridge")) {
+      settings_.protocol = LineProtocol::kTransparentBridge;
       session_.lanIpText.clear();
       session_.lanMask = {};
       if (NameOfDevice("//bridge")) ReadLan("//bridge");
-    } else if (!lanPort && Contains(in_.dev, "//bridge") && Contains(in_.dev, "//edd")) {
-      s_.protocol = LineProtocol::kBridged;
-      if (Contains(in_.dev, "dhcp")) {
-        s_.obtainWanAutomatically = true;
+    } else if (!lanPort && Contains(listings_.dev, "//bridge") && Contains(listings_.dev, "//edd")) {
+      settings_.protocol = LineProtocol::kBridged;
+      if (Contains(listings_.dev, "dhcp")) {
+        settings_.obtainWanAutomatically = true;
         session_.wanIpText.clear();
         session_.wanMask = {};
         session_.gatewayText.clear();
       } else {
-        s_.obtainWanAutomatically = false;
+        settings_.obtainWanAutomatically = false;
         ReadWan("//bridge");
       }
       ReadLan("//edd");
       ReadGateway();
       ReadNat("//bridge");
     }
-    s_.framing = BridgePortFraming(in_.bridge);
+    settings_.framing = BridgePortFraming(listings_.bridge);
     // The port line's spec word.
-    PvcOfSpec(WordOf(in_.bridge, "/vpci=", kBridgePortSpecWord), s_.vpi, s_.vci);
+    PvcOfSpec(WordOf(listings_.bridge, "/vpci=", kBridgePortSpecWord), settings_.vpi, settings_.vci);
   }
 
   void ReadRouted() {
-    s_.protocol = LineProtocol::kRouted;
+    settings_.protocol = LineProtocol::kRouted;
     ReadLan("//edd");
     ReadWan("ptp");
     ReadNat("ptp");
     ReadGateway();
     std::string spec;
-    FindWord(in_.dev, "ptp", kDeviceSpecWord, spec);
-    s_.framing = RoutedFraming(spec);
-    PvcOfSpec(spec, s_.vpi, s_.vci);
+    FindWord(listings_.dev, "ptp", kDeviceSpecWord, spec);
+    settings_.framing = RoutedFraming(spec);
+    PvcOfSpec(spec, settings_.vpi, settings_.vci);
     // A second routed PVC: another "ptp" in the listing after skipping, from
     // the start of the first one, as many characters as the VPI text holds
     // (the whole spec when it had no "/vpci="). A skip that runs past the
     // end of the listing leaves nothing to search.
-    const std::size_t skipped = Contains(spec, "/vpci=") ? s_.vpi.size() : spec.size();
-    const std::size_t first = in_.dev.find("ptp");
+    const std::size_t skipped = Contains(spec, "/vpci=") ? settings_.vpi.size() : spec.size();
+    const std::size_t first = listings_.dev.find("ptp");
     const std::size_t rest = first + skipped;
-    if (rest < in_.dev.size() && in_.dev.find("ptp", rest) != std::string::npos) {
+    if (rest < listings_.dev.size() && listings_.dev.find("ptp", rest) != std::string::npos) {
       session_.singlePvc = false;
     }
   }
 
   void ReadIpoa() {
-    s_.protocol = LineProtocol::kIPoA;
+    settings_.protocol = LineProtocol::kIPoA;
     ReadLan("//edd");
     ReadWan("//bun");
     ReadGateway();
@@ -206,11 +206,11 @@ class LineListingReader {
     const std::string pvc = IpatmPvcOf(pvcs, deviceName_);
     const std::size_t slash = pvc.find('/');
     if (slash != std::string::npos) {
-      s_.vpi = pvc.substr(0, slash);
-      s_.vci = pvc.substr(slash + 1);
+      settings_.vpi = pvc.substr(0, slash);
+      settings_.vci = pvc.substr(slash + 1);
     } else {
-      s_.vpi.clear();
-      s_.vci.clear();
+      settings_.vpi.clear();
+      settings_.vci.clear();
     }
     // Any "atm" from the first "/" on is a second PVC. A reply without "/"
     // is searched whole, its echo of "ip ipatm pvc" included.
@@ -222,18 +222,18 @@ class LineListingReader {
   }
 
   void FillAddressBoxes() {
-    SplitDotted(session_.lanIpText, s_.lanIpBoxes);
-    session_.lanMask.ShowIn(s_.lanMaskBoxes);
-    SplitDotted(session_.wanIpText, s_.wanIpBoxes);
-    session_.wanMask.ShowIn(s_.wanMaskBoxes);
-    SplitDotted(session_.gatewayText, s_.gatewayBoxes);
+    SplitDotted(session_.lanIpText, settings_.lanIpBoxes);
+    session_.lanMask.ShowIn(settings_.lanMaskBoxes);
+    SplitDotted(session_.wanIpText, settings_.wanIpBoxes);
+    session_.wanMask.ShowIn(settings_.wanMaskBoxes);
+    SplitDotted(session_.gatewayText, settings_.gatewayBoxes);
   }
 
   void DetectMultiplePvcs() {
-    const std::string& dev = in_.dev;
-    const std::string& bridge = in_.bridge;
+    const std::string& dev = listings_.dev;
+    const std::string& bridge = listings_.bridge;
     bool multiple = false;
-    switch (s_.protocol) {
+    switch (settings_.protocol) {
       case LineProtocol::kPPPoA:
       case LineProtocol::kPPPoE:
         multiple = (Contains(dev, "bun") && Contains(dev, "ptp")) || Contains(dev, "atm") ||
@@ -253,27 +253,27 @@ class LineListingReader {
     }
     if (multiple) session_.singlePvc = false;
 
-    const bool transparent = s_.protocol == LineProtocol::kTransparentBridge;
+    const bool transparent = settings_.protocol == LineProtocol::kTransparentBridge;
     session_.multiPvcTransparent = !session_.singlePvc && transparent;
     if (transparent) {
-      session_.transparentBridgeVpi = s_.vpi;
-      session_.transparentBridgeVci = s_.vci;
+      session_.transparentBridgeVpi = settings_.vpi;
+      session_.transparentBridgeVci = settings_.vci;
     }
   }
 
   void Remember() {
-    session_.loadedProtocol = s_.protocol;
+    session_.loadedProtocol = settings_.protocol;
     session_.loadedWanIp = session_.wanIpText;
-    session_.loadedUserName = s_.userName;
-    session_.loadedPassword = s_.password;
-    session_.loadedVpi = s_.vpi;
-    session_.loadedVci = s_.vci;
-    session_.loadedDnsDiscovery = s_.dnsServerDiscovery;
+    session_.loadedUserName = settings_.userName;
+    session_.loadedPassword = settings_.password;
+    session_.loadedVpi = settings_.vpi;
+    session_.loadedVci = settings_.vci;
+    session_.loadedDnsDiscovery = settings_.dnsServerDiscovery;
   }
 
-  const LineListings& in_;
+  const LineListings& listings_;  // the replies read
   const LineQueries& queries_;
-  LineSettings& s_;
+  LineSettings& settings_;  // what the page shows, written by the read
   LineSessionState& session_;
   std::string deviceName_;
 };

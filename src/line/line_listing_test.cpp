@@ -582,7 +582,7 @@ TEST(LineListing, ResetsTheSessionFlagsAndRemembersWhatWasFound) {
            .initPpp = "edge_pppoa_static"});
   LineSessionState& session = rig.session;
   session.singlePvc = 0;
-  session.multiPvcSeedPending = 0;
+  session.linePvcPending = 0;
   session.transparentBridgeDiscarded = 1;
   session.DnsDiscoveryActive = 0;
   session.pptpTunnelActive = 1;
@@ -592,7 +592,7 @@ TEST(LineListing, ResetsTheSessionFlagsAndRemembersWhatWasFound) {
   rig.Read();
 
   EXPECT_EQ(session.singlePvc, 1);
-  EXPECT_EQ(session.multiPvcSeedPending, 1);
+  EXPECT_EQ(session.linePvcPending, 1);
   EXPECT_EQ(session.transparentBridgeDiscarded, 0);
   EXPECT_EQ(session.DnsDiscoveryActive, 1);
   EXPECT_EQ(session.pptpTunnelActive, 0);

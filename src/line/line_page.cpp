@@ -353,15 +353,15 @@ void LinePage::OnMultiplePvc() {
       s.vci == session_.loadedVci && s.vpi == session_.loadedVpi &&
       session_.wanIpText == session_.loadedWanIp && s.protocol == session_.loadedProtocol &&
       s.dnsServerDiscovery == session_.loadedDnsDiscovery) {
-    session_.multiPvcSeedPending = false;
+    session_.linePvcPending = false;
   } else {
-    session_.multiPvcSeedPending = true;
+    session_.linePvcPending = true;
     session_.loadedVpi = s.vpi;
     session_.loadedVci = s.vci;
     session_.loadedProtocol = s.protocol;
   }
   if (s.protocol == P::kTransparentBridge) session_.multiPvcTransparent = true;
-  if (IsPppProtocol(s.protocol) && session_.multiPvcSeedPending) o.pendingPppSeed = true;
+  if (IsPppProtocol(s.protocol) && session_.linePvcPending) o.pendingPppPvc = true;
 
   if (session_.multiPvcTransparent && s.protocol != P::kTransparentBridge) {
     if (d.AskYesNo("Multiple PVC configuration set in Transparent Bridge mode would be lost if "
@@ -370,7 +370,7 @@ void LinePage::OnMultiplePvc() {
       session_.transparentBridgeDiscarded = true;
       session_.multiPvcTransparent = false;
     } else {
-      session_.multiPvcSeedPending = false;
+      session_.linePvcPending = false;
       session_.multiPvcTransparent = true;
       // Back to Transparent Bridge, with its PVC.
       readForm();

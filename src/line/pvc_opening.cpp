@@ -30,7 +30,7 @@ MultiPvcOpening OpeningFromLine(const LineSettings& s, const LineSessionState& t
   o.protocol = s.protocol;
   o.framing = s.framing;
   o.nat = s.natEnabled;
-  o.pendingPppSeed = false;
+  o.pendingPppPvc = false;
   o.pptpTunnel = pptp;
   o.primaryDnsRelay = IsPppProtocol(s.protocol) && s.dnsServerDiscovery;
   return o;

@@ -13,7 +13,7 @@ namespace quorvik {
 // use (PPPoE, Transparent Bridge, PPPoA obtaining it or over PPTP), the WAN
 // address "dhcp" when it is obtained (Bridged, PPPoA); the remote IP is the
 // gateway for IPoA; the default gateway is the gateway wherever the page
-// uses one; `pendingPppSeed` is false (the button decides it afterwards).
+// uses one; `pendingPppPvc` is false (the button decides it afterwards).
 MultiPvcOpening OpeningFromLine(const LineSettings& settings, const LineSessionState& texts);
 
 }  // namespace quorvik

@@ -57,7 +57,7 @@ TEST(OpeningFromLine, TheFieldsTableByEncapsulation) {
     EXPECT_EQ(o.lanIp, "127.0.0.1");
     EXPECT_EQ(o.lanMask.ColonHex(), "ff:ff:ff:0");
     EXPECT_EQ(o.pptpTunnel, c.pptp);
-    EXPECT_EQ(o.pendingPppSeed, 0);
+    EXPECT_EQ(o.pendingPppPvc, 0);
     EXPECT_EQ(o.protocol, c.protocol);
     EXPECT_EQ(o.vpi + "/" + o.vci, "8/35");
     EXPECT_EQ(o.pppUserName + o.pppPassword + o.pppChannel, "up1");

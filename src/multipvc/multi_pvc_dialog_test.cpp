@@ -204,7 +204,7 @@ TEST_F(MultiPvcTest, AListingWithoutAnAnswerStopsTheReadingWithOneBoxAndNoRows) 
     SCOPED_TRACE(line);
     MixedRouter();
     silent = {line};
-    session.multiPvcSeedPending = 1;
+    session.linePvcPending = 1;
     const std::uint32_t start = clock.NowMs();
     desktop.log.clear();
     dialog = std::make_unique<MultiPvcDialog>(context);
@@ -248,7 +248,7 @@ TEST_F(MultiPvcTest, MoreThanEightPvcsShowTheFirstEightAndNoApply) {
 
 TEST_F(MultiPvcTest, PendingLinePagePvcIsTheFirstRow) {
   MixedRouter();
-  session.multiPvcSeedPending = 1;
+  session.linePvcPending = 1;
   session.loadedVpi = "8";
   session.loadedVci = "35";
   beforeInit = [](MultiPvcOpening& o) {

@@ -36,7 +36,7 @@ std::string MaskOf(const std::string& subnetReply, const std::string& device) {
 class Reader {
  public:
   Reader(MultiPvcOpening& fields, LineSessionState& session, const PvcQuery& query)
-      : f_(fields), session_(session), query_(query) {}
+      : opening_(fields), session_(session), query_(query) {}
 
   PvcReading Run() {
     Read();
@@ -45,11 +45,11 @@ class Reader {
       none.failedListing = failed_;
       return none;
     }
-    if (out_.rows.size() > kMaxPvcRows) {
-      out_.rowsLeftOut = out_.rows.size() - kMaxPvcRows;
-      out_.rows.resize(kMaxPvcRows);
+    if (reading_.rows.size() > kMaxPvcRows) {
+      reading_.rowsLeftOut = reading_.rows.size() - kMaxPvcRows;
+      reading_.rows.resize(kMaxPvcRows);
     }
-    return std::move(out_);
+    return std::move(reading_);
   }
 
  private:
@@ -64,22 +64,22 @@ class Reader {
   bool Failed() const { return !failed_.empty(); }
 
   void Read() {
-    out_.wanIpEntryEnabled = f_.protocol != LineProtocol::kBridged ? 1 : 0;
-    if (session_.multiPvcSeedPending) {
-      out_.rows.push_back(MakePvcRow(f_.protocol, f_.vpi + "/" + f_.vci, f_.nat,
-                                     static_cast<int>(f_.framing), f_.wanIp, f_.wanMask,
-                                     f_.remoteIp));
+    reading_.wanIpEntryEnabled = opening_.protocol != LineProtocol::kBridged ? 1 : 0;
+    if (session_.linePvcPending) {
+      reading_.rows.push_back(MakePvcRow(opening_.protocol, opening_.vpi + "/" + opening_.vci, opening_.nat,
+                                     static_cast<int>(opening_.framing), opening_.wanIp, opening_.wanMask,
+                                     opening_.remoteIp));
     }
-    if (f_.defaultGateway.empty()) {
+    if (opening_.defaultGateway.empty()) {
       const std::optional<std::string> route = Ask("ip route\r\n");
       if (!route) return;
       if (std::string gateway; ReadDefaultGateway(*route, gateway)) {
-        f_.defaultGateway = AddressOf(gateway);
+        opening_.defaultGateway = AddressOf(gateway);
       }
     }
-    f_.nat = false;
-    f_.wanIp.clear();
-    f_.wanMask.clear();
+    opening_.nat = false;
+    opening_.wanIp.clear();
+    opening_.wanMask.clear();
 
     for (const auto& [line, text] :
          {std::pair{"bridge device\r\n", &bridge_}, std::pair{"ip device\r\n", &dev_},
@@ -94,8 +94,8 @@ class Reader {
     if (!session_.transparentBridgeDiscarded && Contains(bridge_, "atm")) ReadBridgePorts();
     if (!session_.multiPvcTransparent) {
       const bool pppDevice = Contains(dev_, "//ppp/") || tunnel_;
-      if (!f_.pendingPppSeed && pppDevice && Contains(ppp_, "pvc atm")) ReadPppoa();
-      if (!f_.pendingPppSeed && pppDevice && Contains(ppp_, "pppoe")) ReadPppoe();
+      if (!opening_.pendingPppPvc && pppDevice && Contains(ppp_, "pvc atm")) ReadPppoa();
+      if (!opening_.pendingPppPvc && pppDevice && Contains(ppp_, "pppoe")) ReadPppoe();
       ReadRouted();
       ReadIpoa();
     }
@@ -104,12 +104,12 @@ class Reader {
   // A row read from the router, unless it is the Line page's pending PVC,
   // which is already the first row.
   void AddRead(const std::string& vpi, const std::string& vci) {
-    if (session_.multiPvcSeedPending && vpi == session_.loadedVpi && vci == session_.loadedVci) {
+    if (session_.linePvcPending && vpi == session_.loadedVpi && vci == session_.loadedVci) {
       return;
     }
-    out_.rows.push_back(MakePvcRow(f_.protocol, vpi + "/" + vci, f_.nat,
-                                   static_cast<int>(f_.framing), f_.wanIp, f_.wanMask,
-                                   f_.remoteIp));
+    reading_.rows.push_back(MakePvcRow(opening_.protocol, vpi + "/" + vci, opening_.nat,
+                                   static_cast<int>(opening_.framing), opening_.wanIp, opening_.wanMask,
+                                   opening_.remoteIp));
   }
 
   // Whether NAT is on for device; false too when "ip nat" got no answer,
@@ -124,20 +124,20 @@ class Reader {
     int port = 0;
     if (!session_.multiPvcTransparent && edd == std::string::npos) {
       // One bridged PVC carries the bridge interface's WAN address.
-      f_.nat = false;
-      out_.wanIpEntryEnabled = 0;
+      opening_.nat = false;
+      reading_.wanIpEntryEnabled = 0;
       if (Contains(dev_, "//bridge") && Contains(dev_, "//edd")) {
-        f_.protocol = LineProtocol::kBridged;
+        opening_.protocol = LineProtocol::kBridged;
         const std::string device = WordOf(dev_, "//bridge", kDeviceNameWord);
         ReadWanAddress(Contains(dev_, "dhcp"), dev_, device);
-        f_.nat = NatOf(device);
+        opening_.nat = NatOf(device);
       }
     }
     if (session_.multiPvcTransparent) {
       // Port 1 is the LAN ("edd"); the PVCs follow it.
       if (edd != std::string::npos) bridge_.erase(0, edd + 3);
       port = 1;
-      f_.protocol = !session_.multiPvcSeedPending && session_.multiPvcTransparent
+      opening_.protocol = !session_.linePvcPending && session_.multiPvcTransparent
                         ? LineProtocol::kTransparentBridge
                         : LineProtocol::kBridged;
     }
@@ -148,100 +148,100 @@ class Reader {
       // Later passes count the words from the key itself.
       const std::string copy = pass == 0 ? bridge_ : bridge_.substr(at);
       const std::string spec = WordOf(copy, key, kBridgePortSpecWord);
-      f_.framing = BridgePortFraming(spec);
-      PvcOfSpec(spec, f_.vpi, f_.vci);
-      AddRead(f_.vpi, f_.vci);
+      opening_.framing = BridgePortFraming(spec);
+      PvcOfSpec(spec, opening_.vpi, opening_.vci);
+      AddRead(opening_.vpi, opening_.vci);
       // Only the first port row carries the address, NAT and (in
       // transparent-bridge mode) "Transparent Bridge".
-      f_.wanIp.clear();
-      f_.wanMask.clear();
-      f_.nat = false;
-      f_.protocol = LineProtocol::kBridged;
+      opening_.wanIp.clear();
+      opening_.wanMask.clear();
+      opening_.nat = false;
+      opening_.protocol = LineProtocol::kBridged;
     }
   }
 
   void ReadPppDeviceNat() {
     if (Contains(dev_, "//ppp/DEVICE="))
       pppDevice_ = WordOf(dev_, "//ppp/DEVICE=", kDeviceNameWord);
-    f_.nat = NatOf(pppDevice_);
+    opening_.nat = NatOf(pppDevice_);
   }
 
   void ReadPppDnsRelay() {
     const bool relay = PrimaryDnsRelayOn(ppp_);
-    f_.primaryDnsRelay = relay;
+    opening_.primaryDnsRelay = relay;
     session_.DnsDiscoveryActive = relay;
   }
 
   void ReadPppoa() {
-    f_.wanIp.clear();
-    f_.wanMask.clear();
-    f_.protocol = LineProtocol::kPPPoA;
+    opening_.wanIp.clear();
+    opening_.wanMask.clear();
+    opening_.protocol = LineProtocol::kPPPoA;
     const std::optional<std::string> ppp = Ask("ppp config\r\n");
     if (!ppp) return;
     ppp_ = *ppp;
     if (!tunnel_) {
       if (Contains(ppp_, "localip")) {
         const std::string device = WordOf(dev_, "//ppp", kDeviceNameWord);
-        f_.wanIp = DeviceAddressOf(WordOf(dev_, device, kDeviceAddressWord));
-        f_.wanMask = MaskOf(subnet_, device);
+        opening_.wanIp = DeviceAddressOf(WordOf(dev_, device, kDeviceAddressWord));
+        opening_.wanMask = MaskOf(subnet_, device);
       } else {
-        f_.wanIp = "dhcp";
+        opening_.wanIp = "dhcp";
       }
-      f_.pptpTunnel = false;
-      ReadPppLogin(ppp_, f_.pppChannel, f_.pppUserName, f_.pppPassword);
+      opening_.pptpTunnel = false;
+      ReadPppLogin(ppp_, opening_.pppChannel, opening_.pppUserName, opening_.pppPassword);
     } else {
-      f_.pptpTunnel = true;
-      f_.pppUserName.clear();
-      f_.pppPassword.clear();
+      opening_.pptpTunnel = true;
+      opening_.pppUserName.clear();
+      opening_.pppPassword.clear();
     }
-    ReadPppFraming(ppp_, f_.framing);
+    ReadPppFraming(ppp_, opening_.framing);
     ReadPppDnsRelay();
-    f_.vpi.clear();
-    f_.vci.clear();
-    ReadPppPvc(ppp_, "pvc atm", f_.vpi, f_.vci);
+    opening_.vpi.clear();
+    opening_.vci.clear();
+    ReadPppPvc(ppp_, "pvc atm", opening_.vpi, opening_.vci);
     ReadPppDeviceNat();
-    f_.pppChannel = "1";
-    AddRead(f_.vpi, f_.vci);
+    opening_.pppChannel = "1";
+    AddRead(opening_.vpi, opening_.vci);
   }
 
   void ReadPppoe() {
-    f_.wanIp.clear();
-    f_.wanMask.clear();
-    f_.protocol = LineProtocol::kPPPoE;
+    opening_.wanIp.clear();
+    opening_.wanMask.clear();
+    opening_.protocol = LineProtocol::kPPPoE;
     if (!tunnel_) {
-      ReadPppLogin(ppp_, f_.pppChannel, f_.pppUserName, f_.pppPassword);
+      ReadPppLogin(ppp_, opening_.pppChannel, opening_.pppUserName, opening_.pppPassword);
       ReadPppDeviceNat();
-      ReadPppFraming(ppp_, f_.framing);
-      f_.pptpTunnel = false;
+      ReadPppFraming(ppp_, opening_.framing);
+      opening_.pptpTunnel = false;
     } else {
-      f_.pptpTunnel = true;
-      f_.nat = false;
-      f_.pppUserName.clear();
-      f_.pppPassword.clear();
+      opening_.pptpTunnel = true;
+      opening_.nat = false;
+      opening_.pppUserName.clear();
+      opening_.pppPassword.clear();
     }
     ReadPppDnsRelay();
-    f_.vpi.clear();
-    f_.vci.clear();
-    ReadPppPvc(ppp_, "pppoe", f_.vpi, f_.vci);
-    AddRead(f_.vpi, f_.vci);
+    opening_.vpi.clear();
+    opening_.vci.clear();
+    ReadPppPvc(ppp_, "pppoe", opening_.vpi, opening_.vci);
+    AddRead(opening_.vpi, opening_.vci);
   }
 
   // A device's WAN address: "dhcp" and no mask for a device on DHCP, or
   // else the address on its line (`listing`) and its subnet's mask.
   void ReadWanAddress(bool dhcp, const std::string& listing, const std::string& device) {
     if (dhcp) {
-      f_.wanIp = "dhcp";
-      f_.wanMask.clear();
+      opening_.wanIp = "dhcp";
+      opening_.wanMask.clear();
       return;
     }
-    out_.obtainWanAuto = 0;
-    f_.wanIp = DeviceAddressOf(WordOf(listing, device, kDeviceAddressWord));
-    f_.wanMask = MaskOf(subnet_, device);
+    reading_.obtainWanAuto = 0;
+    opening_.wanIp = DeviceAddressOf(WordOf(listing, device, kDeviceAddressWord));
+    opening_.wanMask = MaskOf(subnet_, device);
   }
 
   void ReadRouted() {
     for (int j = 1; j <= kMaxRouted; ++j) {
-      f_.nat = false;
+      opening_.nat = false;
       std::string device;
       if (!FindLineWord(dev_, "//bun", j, kDeviceNameWord, device)) continue;
       const std::string key = "device " + device;
@@ -251,54 +251,54 @@ class Reader {
       const std::string line = dev_.substr(at);
       const std::string spec = WordOf(line, key, kDeviceSpecWord);
       if (!Contains(spec, "//bun") || !Contains(spec, "mode")) continue;
-      f_.protocol = LineProtocol::kRouted;
+      opening_.protocol = LineProtocol::kRouted;
       // A routed device on DHCP is what "Obtain WAN automatically" shows.
-      if (Contains(spec, "dhcp")) out_.obtainWanAuto = 1;
+      if (Contains(spec, "dhcp")) reading_.obtainWanAuto = 1;
       ReadWanAddress(Contains(spec, "dhcp"), line, device);
-      f_.framing = RoutedFraming(spec);
-      PvcOfSpec(spec, f_.vpi, f_.vci);
-      f_.nat = NatOf(device);
+      opening_.framing = RoutedFraming(spec);
+      PvcOfSpec(spec, opening_.vpi, opening_.vci);
+      opening_.nat = NatOf(device);
       if (Failed()) return;
-      AddRead(f_.vpi, f_.vci);
+      AddRead(opening_.vpi, opening_.vci);
     }
   }
 
   void ReadIpoa() {
     for (int j = 1; j <= kMaxIpoaDevices; ++j) {
-      f_.nat = false;
+      opening_.nat = false;
       std::string device, spec;
       if (!FindLineWord(dev_, "atm", j, kDeviceNameWord, device)) continue;
       FindLineWord(dev_, "atm", j, kDeviceSpecWord, spec);
       if (Contains(spec, "mode")) continue;  // an RFC 1483 device
-      f_.protocol = LineProtocol::kIPoA;
+      opening_.protocol = LineProtocol::kIPoA;
       const std::size_t at = dev_.find("device " + device);
       if (at == std::string::npos) break;
-      f_.wanIp = DeviceAddressOf(WordOf(dev_.substr(at), device, kDeviceAddressWord));
-      f_.wanMask = MaskOf(subnet_, device);
+      opening_.wanIp = DeviceAddressOf(WordOf(dev_.substr(at), device, kDeviceAddressWord));
+      opening_.wanMask = MaskOf(subnet_, device);
 
       const std::optional<std::string> listed = Ask("ip ipatm pvc\r\n");
       if (!listed) return;
       const std::string& pvcs = *listed;
       const std::string pvc = IpatmPvcOf(pvcs, device);
-      f_.remoteIp.clear();
+      opening_.remoteIp.clear();
       if (WordOf(pvcs, device, kIpatmRemoteKeyWord) == "remoteip") {
-        f_.remoteIp = AddressOf(WordOf(pvcs, device, kIpatmRemoteWord));
+        opening_.remoteIp = AddressOf(WordOf(pvcs, device, kIpatmRemoteWord));
       }
-      f_.nat = NatOf(device);
+      opening_.nat = NatOf(device);
       if (Failed()) return;
-      f_.framing = FramingMode::kLlc;
-      if (!(session_.multiPvcSeedPending && pvc == session_.loadedVpi + "/" + session_.loadedVci)) {
-        out_.rows.push_back(MakePvcRow(f_.protocol, pvc, f_.nat, static_cast<int>(f_.framing),
-                                       f_.wanIp, f_.wanMask, f_.remoteIp));
+      opening_.framing = FramingMode::kLlc;
+      if (!(session_.linePvcPending && pvc == session_.loadedVpi + "/" + session_.loadedVci)) {
+        reading_.rows.push_back(MakePvcRow(opening_.protocol, pvc, opening_.nat, static_cast<int>(opening_.framing),
+                                       opening_.wanIp, opening_.wanMask, opening_.remoteIp));
       }
-      f_.remoteIp.clear();
+      opening_.remoteIp.clear();
     }
   }
 
-  MultiPvcOpening& f_;
+  MultiPvcOpening& opening_;  // what the Line page opened the table with
   LineSessionState& session_;
   const PvcQuery& query_;
-  PvcReading out_;
+  PvcReading reading_;  // the rows read so far
   std::string bridge_, dev_, subnet_, pptp_, ppp_;
   bool tunnel_ = false;
   std::string pppDevice_;

@@ -163,8 +163,9 @@ struct MultiPvcOpening {
   LineProtocol protocol = LineProtocol::kBridged;
   FramingMode framing = FramingMode::kNone;
   bool nat = false;
-  // The Line page's PPP PVC is the pending row; the router's is not read.
-  bool pendingPppSeed = false;
+  // The pending row (LineSessionState::linePvcPending) is a PPP PVC: the
+  // router's PPP account for it is not read.
+  bool pendingPppPvc = false;
   bool pptpTunnel = false;
   bool primaryDnsRelay = false;
 };
@@ -184,7 +185,7 @@ struct PvcReading {
   std::size_t rowsLeftOut = 0;
 };
 
-// Reads every WAN PVC of the router. Uses the session's multiPvcSeedPending,
+// Reads every WAN PVC of the router. Uses the session's linePvcPending,
 // loadedVpi, loadedVci, multiPvcTransparent and transparentBridgeDiscarded,
 // and writes its DnsDiscoveryActive when a PPP PVC is read.
 PvcReading ReadRouterPvcs(MultiPvcOpening& fields, LineSessionState& session,

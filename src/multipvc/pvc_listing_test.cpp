@@ -209,7 +209,7 @@ TEST_F(PvcListingTest, GatewayHandedInSuppressesTheRouteQuery) {
 
 TEST_F(PvcListingTest, PendingRowComesFirstAndTheRoutersSamePvcIsSkipped) {
   Router router = MixedRouter();
-  session.multiPvcSeedPending = 1;
+  session.linePvcPending = 1;
   session.loadedVpi = "8";
   session.loadedVci = "35";
   fields.protocol = LineProtocol::kRouted;
@@ -242,7 +242,7 @@ TEST_F(PvcListingTest, EmptyRouterGivesOnlyThePendingRow) {
   EXPECT_THAT(Read(router).rows, IsEmpty());
   EXPECT_EQ(router.asked.size(), 6u);
 
-  session.multiPvcSeedPending = 1;
+  session.linePvcPending = 1;
   fields.protocol = LineProtocol::kPPPoE;
   fields.vpi = "0";
   fields.vci = "38";
@@ -271,7 +271,7 @@ TEST_F(PvcListingTest, TransparentBridgePortsStartAfterTheLanPort) {
 
   // With the Line page's PVC pending, the first port is a bridged PVC.
   Router seeded = router;
-  session.multiPvcSeedPending = 1;
+  session.linePvcPending = 1;
   session.loadedVpi = "9";
   session.loadedVci = "99";
   fields = {};
@@ -384,7 +384,7 @@ TEST_F(PvcListingTest, PptpTunnelLeavesNoLogin) {
 TEST_F(PvcListingTest, PendingPppSeedSkipsTheRoutersPppPvc) {
   Router router = PppRouter("mpvc_pppoa", "mpvc_pppoa");
   fields.defaultGateway = "10.0.0.1";
-  fields.pendingPppSeed = 1;
+  fields.pendingPppPvc = 1;
   fields.pppUserName = "carol";
   EXPECT_THAT(Read(router).rows, IsEmpty());
   EXPECT_EQ(fields.pppUserName, "carol");
@@ -419,7 +419,7 @@ TEST_F(PvcListingTest, TheFirstUnansweredListingEndsTheReadingWithNoRows) {
     router.silent = {c.silent};
     MultiPvcOpening opening;
     LineSessionState state;
-    state.multiPvcSeedPending = 1;  // even the pending row is not kept
+    state.linePvcPending = 1;  // even the pending row is not kept
     const CellReading reading = ReadCells(opening, state, router.Query());
     EXPECT_THAT(reading.rows, IsEmpty());
     EXPECT_EQ(reading.failedListing, c.silent);

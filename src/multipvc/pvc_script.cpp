@@ -90,7 +90,7 @@ RowValues ValuesOf(const PvcRow& row) {
 class BlockBuilder {
  public:
   BlockBuilder(const MultiPvcOpening& fields, bool lanOwnDevice)
-      : f_(fields), lanOwnDevice_(lanOwnDevice) {}
+      : opening_(fields), lanOwnDevice_(lanOwnDevice) {}
 
   void Row(const RowValues& v) {
     switch (v.protocol) {
@@ -113,10 +113,10 @@ class BlockBuilder {
     }
   }
 
-  MultiPvcScript Done() { return std::move(out_); }
+  MultiPvcScript Done() { return std::move(built_); }
 
  private:
-  void Send(std::string line) { out_.script.Send(std::move(line)); }
+  void Send(std::string line) { built_.script.Send(std::move(line)); }
 
   void Bridged(const RowValues& v) {
     // The bridge interface's WAN address goes to the first bridged row with one.
@@ -140,8 +140,8 @@ class BlockBuilder {
   }
 
   void DnsRelay() {
-    if (f_.primaryDnsRelay) Send(PppPrimaryDnsRelayLine());
-    out_.dnsDiscoveryActive = f_.primaryDnsRelay;
+    if (opening_.primaryDnsRelay) Send(PppPrimaryDnsRelayLine());
+    built_.dnsDiscoveryActive = opening_.primaryDnsRelay;
   }
 
   void LlcAndEcho(const RowValues& v, const std::string& c) {
@@ -153,14 +153,14 @@ class BlockBuilder {
     Send(PppTunnelInterfaceLine(c));
     Send(PppTunnelLine(c));
     Send(PppEnableLine(c));
-    Send(PptpBindLine(f_.lanIp));
+    Send(PptpBindLine(opening_.lanIp));
     Send(PptpListenLine());
   }
 
   void Pppoa(const RowValues& v) {
-    const std::string& c = f_.pppChannel;
+    const std::string& c = opening_.pppChannel;
     const std::string pvcLine = PppPvcLine(c, v.vpi, v.vci);
-    if (f_.pptpTunnel) {
+    if (opening_.pptpTunnel) {
       Send(pvcLine);
       TunnelTail(c);
       return;
@@ -180,7 +180,7 @@ class BlockBuilder {
   // What PPPoA and PPPoE rows share after their PVC line: the log-in, DNS
   // relay, gateway, enable, NAT, framing and echo lines.
   void PppAccount(const RowValues& v, const std::string& c) {
-    Send(PppWeloginLine(c, f_.pppUserName, f_.pppPassword));
+    Send(PppWeloginLine(c, opening_.pppUserName, opening_.pppPassword));
     DnsRelay();
     Send(PppLocalGatewayLine());
     Send(PppEnableLine(c));
@@ -189,12 +189,12 @@ class BlockBuilder {
   }
 
   void Pppoe(const RowValues& v) {
-    const std::string& c = f_.pppChannel;
+    const std::string& c = opening_.pppChannel;
     const std::string pppoeLine = PppPppoeLine(c, v.vpi, v.vci);
-    if (f_.pptpTunnel) {
+    if (opening_.pptpTunnel) {
       Send(pppoeLine);
       TunnelTail(c);
-      out_.dnsDiscoveryActive = true;
+      built_.dnsDiscoveryActive = true;
       return;
     }
     Send(PppDeviceLine(c, " mtu 1492"));
@@ -210,12 +210,12 @@ class BlockBuilder {
     if (v.nat) Send(NatAddLine(device));
   }
 
-  const MultiPvcOpening& f_;
+  const MultiPvcOpening& opening_;  // what the Line page opened the table with
   const bool lanOwnDevice_;
   bool wanDeviceTaken_ = false;
   int routed_ = 0;
   int ipoa_ = 0;
-  MultiPvcScript out_;
+  MultiPvcScript built_;  // the script built so far
 };
 
 }  // namespace

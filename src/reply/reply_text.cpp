@@ -99,9 +99,20 @@ bool IsPlainNumber(const std::string& text) {
   return IsAllDigits(withoutDot);
 }
 
-bool IsOctetText(std::string& box) {
-  int value = 0;
-  return ReadOctet(box, value);
+bool IsOctetText(std::string_view box) {
+  return OctetValue(TrimmedBox(box)) >= 0;
+}
+
+std::string TrimmedBox(std::string_view box) {
+  std::string text(box);
+  Trim(text);
+  return text;
+}
+
+AddressBoxes TrimmedBoxes(const AddressBoxes& boxes) {
+  AddressBoxes trimmed;
+  for (std::size_t i = 0; i < boxes.size(); ++i) trimmed[i] = TrimmedBox(boxes[i]);
+  return trimmed;
 }
 
 bool IsOctetWord(std::string_view text) {

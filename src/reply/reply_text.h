@@ -14,15 +14,25 @@
 
 namespace quorvik {
 
+// The four boxes of an address, as a form holds them.
+using AddressBoxes = std::array<std::string, 4>;
+
 bool IsAllDigits(const std::string& text);
 // Digits only, no more of them than `max` has (leading zeros count), with
 // a value 0..max: "255" and "007" pass for 255, "0255", "256" and "" fail.
 bool IsNumberUpTo(std::string_view text, unsigned max);
 bool IsPlainNumber(const std::string& text);
-// An octet box: trimmed of white space in place, then one to three digits
-// with a value 0..255 and nothing else (not an empty box, not "1;x").
-bool IsOctetText(std::string& box);
-// The same test; a box that passes becomes lower-case hexadecimal.
+// The one octet rule of a box a person typed: white space at either end
+// aside, one to three digits with a value 0..255 and nothing else (not an
+// empty box, not "1;x"). The box is not changed: where its text goes into
+// a line, the caller takes TrimmedBox of it.
+bool IsOctetText(std::string_view box);
+// The box without the white space at either end of it.
+std::string TrimmedBox(std::string_view box);
+// Each of the four boxes so.
+AddressBoxes TrimmedBoxes(const AddressBoxes& boxes);
+// The same test; a box that passes becomes lower-case hexadecimal (one
+// that does not is left trimmed).
 bool OctetTextToHex(std::string& box);
 // One to three digits with a value 0..255, nothing else, nothing trimmed:
 // how a router's address is checked before it is shown or sent again.
@@ -35,8 +45,6 @@ bool IsOctetQuad(std::string_view text, char separator);
 int HexTextToInt(const std::string& text);
 void SplitColonQuad(const std::string& text, std::string& a, std::string& b, std::string& c,
                     std::string& d);
-// The four boxes of an address, as a form holds them.
-using AddressBoxes = std::array<std::string, 4>;
 
 // The four boxes joined by `separator` ("." for the dotted form, ":" for
 // the colon forms), whatever they hold.

@@ -89,8 +89,8 @@ TEST(ReplyText, OctetBoxesAreTrimmedCheckedAndConverted) {
     SCOPED_TRACE(testing::PrintToString(c.box));
     std::string box = c.box;
     EXPECT_EQ(IsOctetText(box), c.ok);
-    EXPECT_EQ(box, c.trimmed);
-    box = c.box;
+    EXPECT_EQ(box, c.box);  // the test leaves the box as it is
+    EXPECT_EQ(TrimmedBox(box), c.trimmed);
     EXPECT_EQ(OctetTextToHex(box), c.ok);
     EXPECT_EQ(box, c.hex);
   }
