@@ -1,5 +1,4 @@
 #include "app/about_box.h"
-#include "dialogs/router_session.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -7,6 +6,7 @@
 #include "channel/command_channel.h"
 #include "channel/testing/fake_connection.h"
 #include "dialogs/desktop_reporter.h"
+#include "dialogs/router_session.h"
 #include "sim/testing/sim_rig.h"
 #include "ui/testing/recording_desktop.h"
 
@@ -66,7 +66,7 @@ TEST(AboutBoxTest, TakesWordFourOfTheFirstLineHoldingVersion) {
     ASSERT_TRUE(channel.RouterLogin());
 
     RouterSession router(channel);
-  AboutBox about(desktop, router);
+    AboutBox about(desktop, router);
     desktop.OnModal("AboutBox", [](Dialog& d) { d.OnEnterKey(); });
     EXPECT_EQ(desktop.RunModal(about), kIdOk);
     EXPECT_EQ(about.form()["firmware"].text, c.shown) << c.output;

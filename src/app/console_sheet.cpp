@@ -52,8 +52,7 @@ ConsoleSheet::ConsoleSheet(Desktop& desktop, SheetServices services)
                           services_.changes->preview);
   }
   AddMenuEntry("", 0);
-  AddCheckableMenuEntry(kFastExchangesText, kPaceCommand,
-                        services_.router.pace() == Pace::kPrompt);
+  AddCheckableMenuEntry(kFastExchangesText, kPaceCommand, services_.router.pace() == Pace::kPrompt);
 }
 
 ConsoleSheet::~ConsoleSheet() = default;
@@ -90,8 +89,7 @@ void ConsoleSheet::OnSysCommand(unsigned command) {
                               services_.settings, services_.unsavedChanges);
       break;
     case kDiscardCommand:
-      DiscardUnsavedChanges(*this, services_.router, services_.unsavedChanges,
-                            services_.changes);
+      DiscardUnsavedChanges(*this, services_.router, services_.unsavedChanges, services_.changes);
       break;
     default:
       break;

@@ -13,8 +13,8 @@ Script DiscardScript() {
   return Script().Restart();
 }
 
-void DiscardUnsavedChanges(Sheet& sheet, RouterSession& router,
-                           UnsavedChanges& unsavedChanges, const ChangeSettings* changes) {
+void DiscardUnsavedChanges(Sheet& sheet, RouterSession& router, UnsavedChanges& unsavedChanges,
+                           const ChangeSettings* changes) {
   Desktop& desktop = sheet.desktop();
   if (!desktop.AskYesNo(kDiscardQuestion, "Warning")) return;
 

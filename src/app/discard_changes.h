@@ -36,7 +36,7 @@ Script DiscardScript();
 
 // The restart goes through the change runner (previewed when `changes`
 // asks for it; a cancelled preview sends nothing and keeps UnsavedChanges).
-void DiscardUnsavedChanges(Sheet& sheet, RouterSession& router,
-                           UnsavedChanges& unsavedChanges, const ChangeSettings* changes = nullptr);
+void DiscardUnsavedChanges(Sheet& sheet, RouterSession& router, UnsavedChanges& unsavedChanges,
+                           const ChangeSettings* changes = nullptr);
 
 }  // namespace quorvik

@@ -6,9 +6,9 @@
 #include "app/restore_rows.h"
 #include "app/snapshot_form.h"
 #include "app/snapshot_reader.h"
-#include "dialogs/router_session.h"
 #include "dialogs/line_session_state.h"
 #include "dialogs/page_context.h"
+#include "dialogs/router_session.h"
 #include "dialogs/unsaved_changes.h"
 #include "lan/dhcp_page.h"
 #include "lan/inbound_dialog.h"
@@ -310,8 +310,8 @@ class Restorer {
   std::optional<bool> RestoreMultiplePvc(const SnapshotSection& want, std::size_t before) {
     const std::string name = kMultiplePvcSection;
     TableDesktop desktop(context_.desktop);
-    const PageContext context{desktop, sheet_,   router_, context_.clock,
-                              store_,  unsaved_, session_,         &settings_};
+    const PageContext context{desktop, sheet_,   router_,  context_.clock,
+                              store_,  unsaved_, session_, &settings_};
     const auto openTable = [&](const std::function<void(Dialog&)>& use) {
       bool opened = false;
       desktop.onTable = [&](Dialog& dialog) {

@@ -3,10 +3,10 @@
 #include <stdexcept>
 
 #include "app/about_box.h"
-#include "dialogs/router_session.h"
 #include "dialogs/change_runner.h"
 #include "dialogs/line_session_state.h"
 #include "dialogs/page_context.h"
+#include "dialogs/router_session.h"
 #include "dialogs/unsaved_changes.h"
 #include "lan/dhcp_page.h"
 #include "lan/inbound_dialog.h"

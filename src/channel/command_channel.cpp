@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "reply/command_lines.h"
 #include "channel/channel_messages.h"
 #include "channel/channel_reporter.h"
 #include "channel/collect_text.h"
 #include "channel/prompt_rule.h"
 #include "channel/transcript.h"
 #include "platform/wait_hook.h"
+#include "reply/command_lines.h"
 
 namespace quorvik {
 

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "channel/channel_messages.h"
-#include "reply/command_lines.h"
 #include "channel/collect_text.h"
 #include "channel/command_channel.h"
 #include "channel/prompt_rule.h"
 #include "channel/transcript.h"
+#include "reply/command_lines.h"
 
 namespace quorvik {
 

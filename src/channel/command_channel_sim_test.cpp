@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "channel/command_channel.h"
-#include "reply/reply_text.h"
 #include "channel/testing/recording_reporter.h"
 #include "channel/transcript.h"
 #include "platform/clock.h"
+#include "reply/reply_text.h"
 #include "sim/router_setups.h"
 #include "sim/sim_network.h"
 #include "sim/sim_router.h"

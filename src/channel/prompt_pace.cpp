@@ -5,10 +5,10 @@
 #include <charconv>
 #include <utility>
 
-#include "reply/command_lines.h"
 #include "channel/collect_text.h"
 #include "channel/command_channel.h"
 #include "channel/prompt_rule.h"
+#include "reply/command_lines.h"
 
 namespace quorvik {
 

@@ -26,7 +26,9 @@ CommandPreview PreviewOf(const Script& script, const CommandChannel& channel) {
   const auto command = [&](const std::string& line) {
     preview.items.push_back({Kind::kCommand, MaskSecrets(line, channel)});
   };
-  const auto note = [&](std::string text) { preview.items.push_back({Kind::kNote, std::move(text)}); };
+  const auto note = [&](std::string text) {
+    preview.items.push_back({Kind::kNote, std::move(text)});
+  };
   for (const ScriptStep& s : script.steps()) {
     switch (s.kind) {
       case ScriptStep::Kind::kSend:
@@ -78,8 +80,8 @@ ChangeAction::ChangeAction(Desktop& desktop, RouterSession& router, UnsavedChang
                    std::move(options)) {}
 
 ChangeAction::ChangeAction(const PageContext& context, ChangeOptions options)
-    : ChangeAction(context.desktop, context.router.channel(), context.clock,
-                   context.unsavedChanges, context.changeSettings, std::move(options)) {}
+    : ChangeAction(context.desktop, context.router.channel(), context.clock, context.unsavedChanges,
+                   context.changeSettings, std::move(options)) {}
 
 ChangeAction::~ChangeAction() {
   wait_.Destroy();

@@ -3,8 +3,8 @@
 #include "channel/channel_reporter.h"
 #include "channel/command_channel.h"
 #include "channel/refusal.h"
-#include "reply/command_lines.h"
 #include "dialogs/wait_window.h"
+#include "reply/command_lines.h"
 
 namespace quorvik {
 

@@ -74,13 +74,12 @@ TEST_F(DhcpPageTest, FormHasItsFramesLabelsAndButtons) {
   EXPECT_EQ(page.form().caption(), "DHCP");
   std::vector<std::string> paths;
   for (const Control& c : page.form().controls()) paths.push_back(page.form().PathOf(c));
-  EXPECT_THAT(
-      paths,
-      ElementsAre("DHCP/Enable DHCP", "DHCP/Network ID:", "DHCP/Subnet Mask:",
-                  "DHCP/IP Range Start:", "DHCP/IP Range End:", "DHCP Options/Gateway IP:",
-                  "DHCP Options/Lease Live:", "DHCP Options/days", "DNS Server/Enable DNS Relay",
-                  "DNS Server/Primary:", "DNS Server/Secondary:", "Remove DHCP", "Apply",
-                  "Read again"));
+  EXPECT_THAT(paths,
+              ElementsAre("DHCP/Enable DHCP", "DHCP/Network ID:", "DHCP/Subnet Mask:",
+                          "DHCP/IP Range Start:", "DHCP/IP Range End:", "DHCP Options/Gateway IP:",
+                          "DHCP Options/Lease Live:", "DHCP Options/days",
+                          "DNS Server/Enable DNS Relay", "DNS Server/Primary:",
+                          "DNS Server/Secondary:", "Remove DHCP", "Apply", "Read again"));
   EXPECT_TRUE(C("readAgain").flags.hidden);
   EXPECT_TRUE(C("apply").flags.defaultButton);
   EXPECT_TRUE(C("lease").flags.digits);

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "reply/reply_text.h"
 #include "dialogs/wait_window.h"
+#include "reply/reply_text.h"
 
 namespace quorvik {
 

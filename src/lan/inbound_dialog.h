@@ -5,15 +5,14 @@
 // Opening logs in afresh and reads the router's list ("nat inbound list",
 // 100 ms pause, 5000 ms limit). When the login or the read fails (its one
 // box), the list is empty, "Add", "Remove" and "Remove All" are disabled,
-// and "Read again" (hidden otherwise) logs in afresh and reads again. "Add" checks the form (every message in a
-// box captioned "Error", nothing sent on a failure), logs in afresh and
-// sends "nat inbound add IF PORT/tcp|udp HOST"; "Remove" sends "nat inbound
-// delete N" for the first selected row (N from 1); "Remove All" sends "nat
-// inbound flush" when the list is not empty. Each line sent is followed by
-// one reply after 500 ms (at most 5000 ms more), sets UnsavedChanges, and
-// then the list is read from the router again: the list shown is always the
-// router's, never an edit of our own that the router may have refused.
-// "Exit", Escape and the close box close the dialog; Enter presses "Add".
+// and "Read again" (hidden otherwise) logs in afresh and reads again. "Add" checks the form (every
+// message in a box captioned "Error", nothing sent on a failure), logs in afresh and sends "nat
+// inbound add IF PORT/tcp|udp HOST"; "Remove" sends "nat inbound delete N" for the first selected
+// row (N from 1); "Remove All" sends "nat inbound flush" when the list is not empty. Each line sent
+// is followed by one reply after 500 ms (at most 5000 ms more), sets UnsavedChanges, and then the
+// list is read from the router again: the list shown is always the router's, never an edit of our
+// own that the router may have refused. "Exit", Escape and the close box close the dialog; Enter
+// presses "Add".
 //
 // Encapsulation indices 0..4 choose the WAN interface of new rules
 // (wandevice, wan1, wanIPOA1, ppp_device, ppp_device). Any other index (the

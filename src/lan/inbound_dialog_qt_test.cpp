@@ -18,12 +18,12 @@
 #include "channel/testing/fake_connection.h"
 #include "dialogs/desktop_reporter.h"
 #include "dialogs/line_session_state.h"
+#include "dialogs/router_session.h"
 #include "dialogs/unsaved_changes.h"
 #include "frontends/qt/form_renderer.h"
 #include "frontends/qt/form_window.h"
 #include "frontends/qt/qt_desktop.h"
 #include "lan/inbound_dialog.h"
-#include "dialogs/router_session.h"
 #include "platform/settings_store.h"
 
 namespace quorvik {

@@ -13,11 +13,11 @@
 #include "channel/command_channel.h"
 #include "channel/testing/fake_connection.h"
 #include "dialogs/line_session_state.h"
+#include "dialogs/router_session.h"
 #include "dialogs/unsaved_changes.h"
 #include "frontends/text/script_reader.h"
 #include "frontends/text/text_desktop.h"
 #include "lan/inbound_dialog.h"
-#include "dialogs/router_session.h"
 #include "platform/settings_store.h"
 #include "ui/records.h"
 

@@ -1,9 +1,9 @@
 #include "lan/inbound_listing.h"
 
-#include "reply/reply_text.h"
-
 #include <array>
 #include <cstddef>
+
+#include "reply/reply_text.h"
 
 namespace quorvik {
 

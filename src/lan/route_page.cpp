@@ -18,7 +18,8 @@ constexpr std::size_t kReadSize = 1024;
 constexpr char kReadAgain[] = "readAgain";
 
 RouterListing RouteListing() {
-  RouterListing read = RouterListing::List(kListLine, "ip route", {">", "ip route"}, "ip route Timeout");
+  RouterListing read =
+      RouterListing::List(kListLine, "ip route", {">", "ip route"}, "ip route Timeout");
   read.allEndKeys = true;
   read.pauseMs = RoutePage::kListPauseMs;
   read.limitMs = RoutePage::kReadTimeoutMs;

@@ -64,9 +64,8 @@ void SnmpPage::ReadAccessList(RouterRead& read) {
   }
   desktop().Repaint(*this);
 
-  RouterListing listing =
-      RouterListing::List(kListLine, "snmp access list", {">", "snmp access list"},
-                          "snmp access list Timeout");
+  RouterListing listing = RouterListing::List(
+      kListLine, "snmp access list", {">", "snmp access list"}, "snmp access list Timeout");
   listing.allEndKeys = true;
   listing.pauseMs = kListPauseMs;
   listing.limitMs = kReadTimeoutMs;

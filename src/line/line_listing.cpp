@@ -86,7 +86,8 @@ class LineListingReader {
   }
 
   void DecideProtocol() {
-    const bool pppDevice = Contains(listings_.dev, "//ppp/") || PptpTunnelListed(listings_.pptpList);
+    const bool pppDevice =
+        Contains(listings_.dev, "//ppp/") || PptpTunnelListed(listings_.pptpList);
     if (pppDevice && Contains(listings_.dev, "//edd") && Contains(listings_.initPpp, "pppoe")) {
       ReadPppoe();
     } else if (pppDevice && Contains(listings_.initPpp, "pvc atm")) {
@@ -154,7 +155,8 @@ class LineListingReader {
       session_.lanIpText.clear();
       session_.lanMask = {};
       if (NameOfDevice("//bridge")) ReadLan("//bridge");
-    } else if (!lanPort && Contains(listings_.dev, "//bridge") && Contains(listings_.dev, "//edd")) {
+    } else if (!lanPort && Contains(listings_.dev, "//bridge") &&
+               Contains(listings_.dev, "//edd")) {
       settings_.protocol = LineProtocol::kBridged;
       if (Contains(listings_.dev, "dhcp")) {
         settings_.obtainWanAutomatically = true;
@@ -171,7 +173,8 @@ class LineListingReader {
     }
     settings_.framing = BridgePortFraming(listings_.bridge);
     // The port line's spec word.
-    PvcOfSpec(WordOf(listings_.bridge, "/vpci=", kBridgePortSpecWord), settings_.vpi, settings_.vci);
+    PvcOfSpec(WordOf(listings_.bridge, "/vpci=", kBridgePortSpecWord), settings_.vpi,
+              settings_.vci);
   }
 
   void ReadRouted() {

@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "reply/reply_text.h"
 #include "line/line_page.h"
+#include "reply/reply_text.h"
 #include "ui/desktop.h"
 #include "wan/wan_listing.h"
 

@@ -266,7 +266,10 @@ Script EndScript(bool lanChanged, const std::string& lanIpText) {
         .Pause(500)
         .Send("@close\r\n");
   } else {
-    s.Send(ping).Await("batch delay 5\r\n", 5000).Await(std::string(lines::kBatchExecute), 5000).Reconnect(5000);
+    s.Send(ping)
+        .Await("batch delay 5\r\n", 5000)
+        .Await(std::string(lines::kBatchExecute), 5000)
+        .Reconnect(5000);
   }
   for (int i = 0; i < 3; ++i) s.Step().Pause(100);
   return s;

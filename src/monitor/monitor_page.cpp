@@ -47,8 +47,7 @@ std::optional<int> ModeOfReply(const std::string& reply) {
 
 }  // namespace
 
-MonitorPage::MonitorPage(Desktop& desktop, RouterSession& router,
-                         LineHistory::WallClock wallClock)
+MonitorPage::MonitorPage(Desktop& desktop, RouterSession& router, LineHistory::WallClock wallClock)
     : Page(desktop, Form::Load("MonitorPage")), router_(router), history_(std::move(wallClock)) {
   form()["reconnect"].onClick = [this] { OnReconnect(); };
   form()["history"].onClick = [this] { this->desktop().ShowChart(history_); };

@@ -9,9 +9,9 @@
 
 #include "channel/command_channel.h"
 #include "channel/testing/recording_reporter.h"
+#include "dialogs/router_session.h"
 #include "monitor/line_history.h"
 #include "monitor/monitor_page.h"
-#include "dialogs/router_session.h"
 #include "platform/clock.h"
 #include "sim/adsl_line.h"
 #include "sim/sim_network.h"

@@ -1,5 +1,4 @@
 #include "monitor/monitor_page.h"
-#include "dialogs/router_session.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,6 +12,7 @@
 #include "channel/testing/cancel_switch.h"
 #include "channel/testing/fake_connection.h"
 #include "channel/testing/recording_reporter.h"
+#include "dialogs/router_session.h"
 #include "platform/clock.h"
 #include "ui/testing/recording_desktop.h"
 

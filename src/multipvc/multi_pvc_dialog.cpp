@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "dialogs/router_session.h"
 #include "dialogs/change_runner.h"
 #include "dialogs/line_session_state.h"
+#include "dialogs/router_session.h"
 #include "dialogs/script_run.h"
 #include "dialogs/unsaved_changes.h"
 #include "dialogs/wait_window.h"

@@ -66,9 +66,9 @@ class Reader {
   void Read() {
     reading_.wanIpEntryEnabled = opening_.protocol != LineProtocol::kBridged ? 1 : 0;
     if (session_.linePvcPending) {
-      reading_.rows.push_back(MakePvcRow(opening_.protocol, opening_.vpi + "/" + opening_.vci, opening_.nat,
-                                     static_cast<int>(opening_.framing), opening_.wanIp, opening_.wanMask,
-                                     opening_.remoteIp));
+      reading_.rows.push_back(MakePvcRow(opening_.protocol, opening_.vpi + "/" + opening_.vci,
+                                         opening_.nat, static_cast<int>(opening_.framing),
+                                         opening_.wanIp, opening_.wanMask, opening_.remoteIp));
     }
     if (opening_.defaultGateway.empty()) {
       const std::optional<std::string> route = Ask("ip route\r\n");
@@ -108,8 +108,8 @@ class Reader {
       return;
     }
     reading_.rows.push_back(MakePvcRow(opening_.protocol, vpi + "/" + vci, opening_.nat,
-                                   static_cast<int>(opening_.framing), opening_.wanIp, opening_.wanMask,
-                                   opening_.remoteIp));
+                                       static_cast<int>(opening_.framing), opening_.wanIp,
+                                       opening_.wanMask, opening_.remoteIp));
   }
 
   // Whether NAT is on for device; false too when "ip nat" got no answer,
@@ -138,8 +138,8 @@ class Reader {
       if (edd != std::string::npos) bridge_.erase(0, edd + 3);
       port = 1;
       opening_.protocol = !session_.linePvcPending && session_.multiPvcTransparent
-                        ? LineProtocol::kTransparentBridge
-                        : LineProtocol::kBridged;
+                              ? LineProtocol::kTransparentBridge
+                              : LineProtocol::kBridged;
     }
     for (int pass = 0; pass < kMaxPorts; ++pass) {
       const std::string key = "Port " + std::to_string(++port);
@@ -288,8 +288,9 @@ class Reader {
       if (Failed()) return;
       opening_.framing = FramingMode::kLlc;
       if (!(session_.linePvcPending && pvc == session_.loadedVpi + "/" + session_.loadedVci)) {
-        reading_.rows.push_back(MakePvcRow(opening_.protocol, pvc, opening_.nat, static_cast<int>(opening_.framing),
-                                       opening_.wanIp, opening_.wanMask, opening_.remoteIp));
+        reading_.rows.push_back(MakePvcRow(opening_.protocol, pvc, opening_.nat,
+                                           static_cast<int>(opening_.framing), opening_.wanIp,
+                                           opening_.wanMask, opening_.remoteIp));
       }
       opening_.remoteIp.clear();
     }

@@ -6,10 +6,10 @@ namespace quorvik::testing {
 
 PageRig::PageRig(Network& network, VirtualClock& clock, std::string password,
                  const ChangeSettings* changes)
-    : clock(clock),
-      channel(network, clock, reporter),
-      router(channel),
-      context{desktop, sheet, router, clock, settings, unsaved, session, changes} {
+    : clock(clock), channel(network, clock, reporter), router(channel), context{desktop,  sheet,
+                                                                                router,   clock,
+                                                                                settings, unsaved,
+                                                                                session,  changes} {
   channel.SetRouterAddress("127.0.0.1");
   channel.SetRouterPassword(std::move(password));
 }

@@ -26,9 +26,9 @@
 #include <cstdlib>
 
 #include "app/console_app.h"
-#include "channel/command_channel.h"
 #include "app/console_sheet.h"
 #include "app/discard_changes.h"
+#include "channel/command_channel.h"
 #include "frontends/qt/commands_dialog.h"
 #include "frontends/qt/form_renderer.h"
 #include "frontends/qt/form_window.h"
