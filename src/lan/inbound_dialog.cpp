@@ -113,8 +113,8 @@ void InboundDialog::OnAdd() {
   if (!ValidateAdd()) return;
   const std::string host = JoinQuad(TrimmedBoxes(hostBoxes_), ".");
 
-  router_.LogInAfresh();
-  if (!router_.CheckConnected(desktop())) return;
+  // A login that fails has told why in its one box.
+  if (!router_.LogInAfresh() || !router_.CheckConnected(desktop())) return;
   std::string reply;
   if (!SendChange(InboundAddLine(*interfaceName, port_, protocol_, host), kAddSendFailed, reply)) {
     return;
@@ -124,8 +124,8 @@ void InboundDialog::OnAdd() {
 
 void InboundDialog::OnRemove() {
   const std::set<int> selected = form()["rules"].selected;
-  router_.LogInAfresh();
-  if (!router_.CheckConnected(desktop())) return;
+  // A login that fails has told why in its one box.
+  if (!router_.LogInAfresh() || !router_.CheckConnected(desktop())) return;
   // Only the first selected row, even when several are.
   int first = -1;
   for (const int row : selected) {
@@ -147,8 +147,8 @@ void InboundDialog::OnRemoveAll() {
                                     "Warning")) {
     return;
   }
-  router_.LogInAfresh();
-  if (!router_.CheckConnected(desktop())) return;
+  // A login that fails has told why in its one box.
+  if (!router_.LogInAfresh() || !router_.CheckConnected(desktop())) return;
   if (empty) return;
   std::string reply;
   if (!SendChange(kInboundFlushLine, kChangeSendFailed, reply)) return;

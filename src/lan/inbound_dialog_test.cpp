@@ -525,8 +525,8 @@ TEST_F(InboundTest, WithoutAConnectionTheButtonsSayItAndSendNothing) {
       EXPECT_EQ(boxes.front(), kRemoveAllAsked);
       boxes.erase(boxes.begin());
     }
-    EXPECT_THAT(boxes, ElementsAre("box Error: Unable to create a winsock connection\\n",
-                                   "box Error: Winsock connection is not created"));
+    // The failed login's one box: nothing is tried without a connection.
+    EXPECT_THAT(boxes, ElementsAre("box Error: Unable to create a winsock connection\\n"));
     EXPECT_THAT(network.Sent(), IsEmpty());
     EXPECT_EQ(Shown(), kThreeRows);
     EXPECT_FALSE(unsaved);
