@@ -7,8 +7,8 @@ namespace quorvik {
 std::optional<Ipv4> Ipv4::FromBoxes(const AddressBoxes& boxes) {
   Ipv4 address;
   for (std::size_t i = 0; i < boxes.size(); ++i) {
-    if (!IsOctetWord(boxes[i])) return std::nullopt;
-    address.octets[i] = static_cast<std::uint8_t>(std::stoi(boxes[i]));
+    if (!IsOctetText(boxes[i])) return std::nullopt;
+    address.octets[i] = static_cast<std::uint8_t>(std::stoi(TrimmedBox(boxes[i])));
   }
   return address;
 }

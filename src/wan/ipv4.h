@@ -18,8 +18,9 @@ namespace quorvik {
 struct Ipv4 {
   std::array<std::uint8_t, 4> octets{};
 
-  // Four boxes that each hold an octet as IsOctetWord has it (digits only,
-  // 0..255, nothing trimmed); nullopt otherwise.
+  // Four boxes that each hold an octet by the one octet rule of a box
+  // (IsOctetText: white space at either end aside, one to three digits,
+  // 0..255); nullopt otherwise.
   static std::optional<Ipv4> FromBoxes(const AddressBoxes& boxes);
   // Four such octets joined by separator (IsOctetQuad); nullopt otherwise.
   static std::optional<Ipv4> FromQuad(std::string_view text, char separator);

@@ -15,9 +15,13 @@ TEST(Ipv4, ParsesBoxesAndFormatsEachForm) {
   EXPECT_EQ(mask->Boxes(), (AddressBoxes{"255", "255", "7", "0"}));
   for (const AddressBoxes& bad :
        {AddressBoxes{"256", "0", "0", "0"}, AddressBoxes{"", "0", "0", "0"},
-        AddressBoxes{" 1", "0", "0", "0"}, AddressBoxes{"1;x", "0", "0", "0"}}) {
+        AddressBoxes{" ", "0", "0", "0"}, AddressBoxes{"1;x", "0", "0", "0"},
+        AddressBoxes{"1 2", "0", "0", "0"}}) {
     EXPECT_FALSE(Ipv4::FromBoxes(bad)) << bad[0];
   }
+  // The one octet rule of a box: white space at either end aside, as the
+  // form's checks take it.
+  EXPECT_EQ(Ipv4::FromBoxes({" 1", "0\t", "0", "0"}), Ipv4::FromQuad("1.0.0.0", '.'));
 }
 
 TEST(Ipv4, ParsesAQuadInItsSeparatorOnly) {
