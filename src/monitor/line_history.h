@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "monitor/line_sample.h"
 #include "ui/chart.h"
 
 namespace quorvik {
@@ -34,14 +35,9 @@ class LineHistory : public ChartSource {
 
   static constexpr std::int64_t kKeepMs = 2 * 60 * 60 * 1000;
   static constexpr std::size_t kMaxSamples = 10000;
-  static constexpr char kCsvHeader[] =
-      "time,link,down_rate_kbps,up_rate_kbps,down_noise_margin_db,up_noise_margin_db";
+  static constexpr const char* kCsvHeader = kLineCsvHeader;
 
-  struct Sample {
-    std::int64_t unixMs = 0;
-    bool lineUp = false;
-    std::optional<double> downRate, upRate, downNoiseMargin, upNoiseMargin;
-  };
+  using Sample = LineSample;
 
   // The texts of one refresh as the page shows them. A rate is the fast
   // channel's when that is non-zero, else the interleaved one's.

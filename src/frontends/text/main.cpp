@@ -7,9 +7,12 @@
 //   restore FILE     log in and bring the router back to a snapshot
 //   run [SCRIPT|-]   the console (Log In dialog, then the sheet) driven by a script
 //   (no command, on a terminal) the same console at an interactive prompt
+#include <signal.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <atomic>
+#include <cmath>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -22,12 +25,16 @@
 #include "frontends/text/exec_command.h"
 #include "frontends/text/exec_reporter.h"
 #include "frontends/text/login_inputs.h"
+#include "frontends/text/monitor_command.h"
 #include "frontends/text/run_command.h"
 #include "frontends/text/setup_commands.h"
 #include "platform/clock.h"
+#include "monitor/line_metrics.h"
 #include "platform/escape.h"
+#include "platform/http_server.h"
 #include "platform/settings_store.h"
 #include "platform/tcp_connection.h"
+#include "platform/wait_hook.h"
 
 namespace quorvik {
 namespace {
@@ -63,6 +70,12 @@ struct Options {
   std::string snapshotFile;
   std::vector<std::string> diffFiles;
   std::string restoreFile;
+  bool json = false;
+  double interval = 3;
+  std::uint64_t samples = 0;
+  std::string history;
+  std::string metricsListen;
+  bool allowRemote = false;
 };
 
 bool HasControlCharacter(const std::string& text) {
@@ -78,7 +91,7 @@ bool HasControlCharacter(const std::string& text) {
 // then `run` on a channel that reports to `reporter`.
 template <class Run>
 int WithRouter(const Options& options, std::optional<HostPort> connectTo, std::optional<Pace> pace,
-               ChannelReporter& reporter, Run run) {
+               ChannelReporter& reporter, Run run, WaitHook* waitHook = nullptr) {
   // The settings file is read only for what the command line leaves open.
   std::optional<IniSettingsStore> settings;
   const auto saved = [&settings]() -> SettingsStore& {
@@ -106,14 +119,16 @@ int WithRouter(const Options& options, std::optional<HostPort> connectTo, std::o
 
   TcpOptions tcp;
   tcp.connectTo = std::move(connectTo);
+  tcp.waitHook = waitHook;
   TcpNetwork network(tcp);
-  SystemClock clock;
+  SystemClock clock(waitHook);
   CommandChannel channel(network, clock, reporter);
+  channel.SetWaitHook(waitHook);
   if (transcript) channel.SetTranscript(&*transcript);
   channel.SetRouterAddress(address);
   channel.SetRouterPassword(*password.password);
   channel.SetPace(*pace);
-  return run(channel, clock);
+  return run(channel, clock, network, address);
 }
 
 int ExecOrSave(const Options& options, std::optional<HostPort> connectTo, std::optional<Pace> pace,
@@ -126,9 +141,90 @@ int ExecOrSave(const Options& options, std::optional<HostPort> connectTo, std::o
     lines.push_back(std::move(*line));
   }
   ExecReporter reporter(std::cout);
-  return WithRouter(options, connectTo, pace, reporter, [&](CommandChannel& channel, Clock&) {
+  return WithRouter(options, connectTo, pace, reporter, [&](CommandChannel& channel, Clock&, auto&&...) {
     return save ? RunSave(channel) : RunExec(channel, lines, std::cout);
   });
+}
+
+// SIGINT and SIGTERM ask the monitor to stop: every wait under way ends at
+// once (the wait hook asks the channel and the clock to cut it short).
+std::atomic<bool> stopMonitor{false};
+
+void AskMonitorToStop(int) {
+  stopMonitor = true;
+}
+
+class StopHook : public WaitHook {
+ public:
+  void DuringWait() override {}
+  bool CancelRequested() const override { return stopMonitor; }
+};
+
+int Monitor(const Options& options, std::optional<HostPort> connectTo, std::optional<Pace> pace) {
+  if (!std::isfinite(options.interval) || options.interval <= 0 || options.interval > 86400) {
+    return UsageError("--interval takes a number of seconds above 0 and at most 86400");
+  }
+  MonitorRequest request;
+  request.intervalMs =
+      std::max<std::uint32_t>(1, static_cast<std::uint32_t>(std::lround(options.interval * 1000)));
+  if (options.samples > 0) request.samples = options.samples;
+  request.json = options.json;
+  if (!options.history.empty()) request.history = options.history;
+
+  LineMetrics metrics;
+  std::optional<HttpServer> server;
+  if (!options.metricsListen.empty()) {
+    const std::optional<HostPort> listen = ParseHostPort(options.metricsListen);
+    const bool portZero = options.metricsListen.size() > 2 &&
+                          options.metricsListen.compare(options.metricsListen.size() - 2, 2, ":0") == 0;
+    HostPort address;
+    if (listen) {
+      address = *listen;
+    } else if (portZero) {
+      address.host = options.metricsListen.substr(0, options.metricsListen.size() - 2);
+    } else {
+      return UsageError("--metrics-listen takes HOST:PORT, not " + options.metricsListen);
+    }
+    if (!IsLoopbackIpv4(address.host) && !options.allowRemote) {
+      return UsageError(address.host +
+                        " is not a loopback address; give --allow-remote to serve metrics there");
+    }
+    server.emplace([&metrics](const std::string& path) -> std::optional<HttpResponse> {
+      if (path != "/metrics") return std::nullopt;
+      return HttpResponse{200, kMetricsContentType, metrics.Text()};
+    });
+    std::string error;
+    if (!server->Listen(address.host, address.port, error)) {
+      return UsageError("cannot serve metrics on " + options.metricsListen + ": " + error);
+    }
+    server->Start();
+    std::cerr << "quorvik-cli monitor: metrics on http://" << address.host << ':' << server->port()
+              << "/metrics" << std::endl;
+  }
+
+  struct sigaction action {};
+  action.sa_handler = AskMonitorToStop;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGINT, &action, nullptr);
+  ::sigaction(SIGTERM, &action, nullptr);
+  StopHook hook;
+  MessageLog log;
+  return WithRouter(
+      options, connectTo, pace, log,
+      [&](CommandChannel& channel, Clock& clock, TcpNetwork& network, const std::string& address) {
+        MonitorHooks hooks;
+        hooks.stopRequested = [] { return stopMonitor.load(); };
+        hooks.metrics = &metrics;
+        hooks.routerAnswers = [&network, address] {
+          const std::unique_ptr<Connection> probe = network.CreateConnection();
+          if (!probe || !probe->Open()) return false;
+          const bool answers = probe->Connect(address, CommandChannel::kTelnetPort, 1000);
+          probe->Close();
+          return answers;
+        };
+        return RunMonitor(channel, clock, log, request, hooks, std::cout, std::cerr);
+      },
+      &hook);
 }
 
 int Main(int argc, char** argv) {
@@ -169,6 +265,7 @@ int Main(int argc, char** argv) {
                  "window's \"Fast Exchanges\"), else fixed")
       ->type_name("PACE");
   app.add_flag("--version", options.version, "print the version and exit");
+  app.add_flag("--json", options.json, "print every record as one JSON object per line");
 
   CLI::App* exec =
       app.add_subcommand("exec", "log in, type each LINE at the router, print replies");
@@ -217,12 +314,38 @@ int Main(int argc, char** argv) {
       "configuration is saved. With --dry-run the commands are printed and none is sent.\n"
       "Exit: 0 ok, 1 login failed, 2 usage error, 3 a read or a change failed, or a page that\n"
       "differs is not restored (one line on standard error names it).");
+  CLI::App* monitor = app.add_subcommand(
+      "monitor", "log in and read the ADSL line again and again, one sample record per read");
+  monitor->add_option("--interval", options.interval,
+                      "seconds from the end of one read to the start of the next (fractions "
+                      "allowed)")
+      ->type_name("SECONDS")
+      ->capture_default_str();
+  monitor->add_option("--samples", options.samples, "stop after N samples (default: never)")
+      ->type_name("N")
+      ->check(CLI::PositiveNumber);
+  monitor->add_option("--history", options.history,
+                      "append every sample to FILE as CSV (a header when the file is new)")
+      ->type_name("FILE");
+  monitor->add_option("--metrics-listen", options.metricsListen,
+                      "serve the last sample for Prometheus at http://HOST:PORT/metrics")
+      ->type_name("HOST:PORT");
+  monitor->add_flag("--allow-remote", options.allowRemote,
+                    "with --metrics-listen: allow an address outside loopback");
+  monitor->footer(
+      "Reads the line as the DSL Monitoring page reads it (\"bsp mode\", \"bsp channel\", \"bsp\n"
+      "line\", \"bun list channels\") and sends nothing else. Prints one record per sample:\n"
+      "\"sample time=... link=up|down down_rate_kbps=... ...\". A failed read is told once on\n"
+      "standard error and the monitor logs in again by itself (after 1 s, backing off to a\n"
+      "minute). Runs until --samples are taken or SIGINT/SIGTERM; exit 0. Exit 2: usage error.");
   CLI::App* run = app.add_subcommand("run", "run the console driven by a script (- : stdin)");
   run->add_option("SCRIPT", options.script, "the script FILE, or - for standard input")
       ->type_name("FILE");
   run->footer(kRunFooter);
   app.footer(std::string("With no command on a terminal: the interactive prompt.\n") + kRunFooter);
-  for (CLI::App* sub : {exec, save, snapshot, diff, discard, restore, run}) sub->fallthrough();
+  for (CLI::App* sub : {exec, save, snapshot, diff, discard, restore, monitor, run}) {
+    sub->fallthrough();
+  }
 
   try {
     app.parse(argc, argv);
@@ -254,7 +377,7 @@ int Main(int argc, char** argv) {
     if (!pace) return UsageError(PaceUsage(options.pace));
   }
   const bool logsIn = exec->parsed() || save->parsed() || snapshot->parsed() || discard->parsed() ||
-                      restore->parsed();
+                      restore->parsed() || monitor->parsed();
   if (options.demo && (logsIn || diff->parsed())) {
     return UsageError("--demo is for run and the interactive prompt");
   }
@@ -263,12 +386,13 @@ int Main(int argc, char** argv) {
     if (options.dryRun) return UsageError("--dry-run is for run and the interactive prompt");
     if (options.preview) return UsageError("--preview is for run and the interactive prompt");
   }
+  if (monitor->parsed()) return Monitor(options, connectTo, pace);
   if (exec->parsed() || save->parsed()) return ExecOrSave(options, connectTo, pace, save->parsed());
   if (snapshot->parsed()) {
     MessageLog log;
     const SnapshotRequest request{options.withSecrets ? Secrets::kIncluded : Secrets::kMasked,
                                   options.snapshotFile};
-    return WithRouter(options, connectTo, pace, log, [&](CommandChannel& channel, Clock& clock) {
+    return WithRouter(options, connectTo, pace, log, [&](CommandChannel& channel, Clock& clock, auto&&...) {
       return RunSnapshot(channel, clock, log, request, std::cout, std::cerr);
     });
   }
@@ -276,14 +400,14 @@ int Main(int argc, char** argv) {
     if (options.preview) return UsageError("--preview is for run and the interactive prompt");
     MessageLog log;
     const RestoreRequest request{options.restoreFile, options.dryRun};
-    return WithRouter(options, connectTo, pace, log, [&](CommandChannel& channel, Clock& clock) {
+    return WithRouter(options, connectTo, pace, log, [&](CommandChannel& channel, Clock& clock, auto&&...) {
       return RunRestore(channel, clock, log, request, std::cout, std::cerr);
     });
   }
   if (discard->parsed()) {
     ExecReporter reporter(std::cout);
     return WithRouter(options, connectTo, pace, reporter,
-                      [&](CommandChannel& channel, Clock& clock) {
+                      [&](CommandChannel& channel, Clock& clock, auto&&...) {
                         return RunDiscard(channel, clock, reporter);
                       });
   }
