@@ -72,7 +72,8 @@ bool IsLoopbackIpv4(const std::string& host) {
 
 class HttpServer::Impl {
  public:
-  explicit Impl(Handler handler) : handler_(std::move(handler)) {}
+  Impl(Handler handler, std::uint32_t clientLimitMs)
+      : handler_(std::move(handler)), clientLimitMs_(clientLimitMs) {}
   ~Impl() {
     Stop();
     if (listenFd_ >= 0) ::close(listenFd_);
@@ -158,7 +159,7 @@ class HttpServer::Impl {
           if (fd < 0) break;
           Client c;
           c.fd = fd;
-          c.deadline = now + kClientLimitMs;
+          c.deadline = now + clientLimitMs_;
           clients.push_back(std::move(c));
         }
       }
@@ -240,6 +241,7 @@ class HttpServer::Impl {
   }
 
   Handler handler_;
+  std::uint32_t clientLimitMs_;
   int listenFd_ = -1;
   std::uint16_t port_ = 0;
   int wake_[2] = {-1, -1};
@@ -247,7 +249,8 @@ class HttpServer::Impl {
   std::thread thread_;
 };
 
-HttpServer::HttpServer(Handler handler) : impl_(std::make_unique<Impl>(std::move(handler))) {}
+HttpServer::HttpServer(Handler handler, std::uint32_t clientLimitMs)
+    : impl_(std::make_unique<Impl>(std::move(handler), clientLimitMs)) {}
 HttpServer::~HttpServer() = default;
 bool HttpServer::Listen(const std::string& host, std::uint16_t port, std::string& error) {
   return impl_->Listen(host, port, error);

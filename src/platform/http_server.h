@@ -37,7 +37,8 @@ class HttpServer {
   // 404. Called on the server's thread.
   using Handler = std::function<std::optional<HttpResponse>(const std::string& path)>;
 
-  explicit HttpServer(Handler handler);
+  // clientLimitMs: how long a client may take (tests shorten it).
+  explicit HttpServer(Handler handler, std::uint32_t clientLimitMs = kClientLimitMs);
   ~HttpServer();  // stops
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;
