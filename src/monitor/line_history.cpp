@@ -1,6 +1,8 @@
 #include "monitor/line_history.h"
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 #include <utility>
 
 namespace quorvik {
@@ -11,9 +13,61 @@ std::optional<double> RateOfTexts(const std::string& fast, const std::string& in
   return RateOf(ParseDecimal(fast), ParseDecimal(interleaved));
 }
 
+std::optional<std::filesystem::path>& ProgramFile() {
+  static std::optional<std::filesystem::path> file;
+  return file;
+}
+
+bool EarlierThan(const LineSample& s, std::int64_t ms) {
+  return s.unixMs < ms;
+}
+
 }  // namespace
 
 LineHistory::LineHistory(WallClock wallClock) : wallClock_(std::move(wallClock)) {}
+
+LineHistory::~LineHistory() = default;
+
+void LineHistory::KeepInFile(const std::filesystem::path& file) {
+  file_ = std::make_unique<HistoryFile>(file);
+  keepMs_ = kFileKeepMs;
+  maxSamples_ = kFileMaxSamples;
+  loaded_ = false;
+}
+
+void LineHistory::SetProgramFile(std::optional<std::filesystem::path> file) {
+  ProgramFile() = std::move(file);
+}
+
+void LineHistory::KeepInProgramFile() {
+  if (ProgramFile()) KeepInFile(*ProgramFile());
+}
+
+void LineHistory::Load() const {
+  if (loaded_) return;
+  loaded_ = true;
+  HistoryFile::Loaded loaded = HistoryFile::Load(file_->path());
+  skipped_ = loaded.skipped;
+  std::vector<Sample>& earlier = loaded.samples;
+  // The samples this session added are in the file already: only those
+  // before the first of them are taken.
+  if (!samples_.empty()) {
+    const std::int64_t first = samples_.front().unixMs;
+    std::erase_if(earlier, [first](const Sample& s) { return s.unixMs >= first; });
+  }
+  // A wall clock set back leaves rows out of order; the chart needs them in.
+  std::stable_sort(earlier.begin(), earlier.end(),
+                   [](const Sample& a, const Sample& b) { return a.unixMs < b.unixMs; });
+  samples_.insert(samples_.begin(), earlier.begin(), earlier.end());
+  if (samples_.empty()) return;
+  const std::int64_t newest = samples_.back().unixMs;
+  const auto keepFrom = std::lower_bound(samples_.begin(), samples_.end(), newest - keepMs_,
+                                         EarlierThan);
+  samples_.erase(samples_.begin(), keepFrom);
+  if (samples_.size() > maxSamples_) {
+    samples_.erase(samples_.begin(), samples_.end() - static_cast<std::ptrdiff_t>(maxSamples_));
+  }
+}
 
 void LineHistory::AddLineUp(const Reading& reading) {
   Sample sample;
@@ -35,10 +89,21 @@ void LineHistory::AddIdle() {
 }
 
 void LineHistory::Add(Sample sample) {
+  if (file_) {
+    if (file_->Append(sample, fileError_)) fileError_.clear();
+  }
   const std::int64_t newest = sample.unixMs;
-  samples_.push_back(std::move(sample));
-  while (samples_.size() > kMaxSamples) samples_.pop_front();
-  while (!samples_.empty() && newest - samples_.front().unixMs > kKeepMs) samples_.pop_front();
+  if (samples_.empty() || samples_.back().unixMs <= newest) {
+    samples_.push_back(std::move(sample));
+  } else {
+    // Kept in time order, for the chart's searches.
+    const auto at = std::upper_bound(
+        samples_.begin(), samples_.end(), newest,
+        [](std::int64_t ms, const Sample& s) { return ms < s.unixMs; });
+    samples_.insert(at, std::move(sample));
+  }
+  while (samples_.size() > maxSamples_) samples_.pop_front();
+  while (!samples_.empty() && newest - samples_.front().unixMs > keepMs_) samples_.pop_front();
 }
 
 std::string LineHistory::Title() const {
@@ -46,28 +111,110 @@ std::string LineHistory::Title() const {
 }
 
 std::vector<ChartSeries> LineHistory::Series() const {
+  Load();
+  return SeriesBetween(std::numeric_limits<std::int64_t>::min(),
+                       std::numeric_limits<std::int64_t>::max(),
+                       std::numeric_limits<std::size_t>::max());
+}
+
+std::optional<std::pair<std::int64_t, std::int64_t>> LineHistory::Extent() const {
+  Load();
+  if (samples_.empty()) return std::nullopt;
+  return std::make_pair(samples_.front().unixMs, samples_.back().unixMs);
+}
+
+std::vector<ChartSeries> LineHistory::SeriesBetween(std::int64_t fromMs, std::int64_t toMs,
+                                                    std::size_t maxPoints) const {
+  Load();
   std::vector<ChartSeries> series = {
       {"Downstream rate", "Kbps", {}},
       {"Upstream rate", "Kbps", {}},
       {"Downstream noise margin", "dB", {}},
       {"Upstream noise margin", "dB", {}},
   };
-  for (const Sample& s : samples_) {
-    const std::optional<double>* values[] = {&s.downRate, &s.upRate, &s.downNoiseMargin,
-                                             &s.upNoiseMargin};
+  const auto begin = std::lower_bound(samples_.begin(), samples_.end(), fromMs, EarlierThan);
+  const auto end = std::upper_bound(samples_.begin(), samples_.end(), toMs,
+                                    [](std::int64_t ms, const Sample& s) { return ms < s.unixMs; });
+  const auto count = static_cast<std::size_t>(end - begin);
+  constexpr std::optional<double> Sample::*kFields[] = {
+      &Sample::downRate, &Sample::upRate, &Sample::downNoiseMargin, &Sample::upNoiseMargin};
+  if (count <= maxPoints) {
     for (std::size_t i = 0; i < series.size(); ++i) {
       std::vector<ChartPoint>& points = series[i].points;
-      if (*values[i]) {
-        points.push_back({s.unixMs, **values[i], false});
-      } else if (!points.empty() && !points.back().gap) {
-        points.push_back({s.unixMs, 0, true});
+      for (auto it = begin; it != end; ++it) {
+        const std::optional<double>& value = (*it).*kFields[i];
+        if (value) {
+          points.push_back({it->unixMs, *value, false});
+        } else if (!points.empty() && !points.back().gap) {
+          points.push_back({it->unixMs, 0, true});
+        }
       }
     }
+    return series;
+  }
+  // Thinned: per stretch of time, its lowest and highest reading in time
+  // order; a stretch with a missing value ends the line there.
+  const std::size_t stretches = std::max<std::size_t>(1, maxPoints / 2);
+  const std::int64_t first = begin->unixMs;
+  const std::int64_t span = std::max<std::int64_t>(1, (end - 1)->unixMs - first + 1);
+  for (std::size_t i = 0; i < series.size(); ++i) {
+    std::vector<ChartPoint>& points = series[i].points;
+    points.reserve(maxPoints + 16);
+    std::size_t current = 0;
+    bool any = false;
+    ChartPoint low, high;
+    const auto flush = [&] {
+      if (!any) return;
+      if (low.unixMs <= high.unixMs) {
+        points.push_back(low);
+        if (high.unixMs != low.unixMs) points.push_back(high);
+      } else {
+        points.push_back(high);
+        points.push_back(low);
+      }
+      any = false;
+    };
+    for (auto it = begin; it != end; ++it) {
+      const auto stretch = static_cast<std::size_t>(
+          static_cast<long double>(it->unixMs - first) * stretches / span);
+      if (stretch != current) {
+        flush();
+        current = stretch;
+      }
+      const std::optional<double>& value = (*it).*kFields[i];
+      if (!value) {
+        flush();
+        if (!points.empty() && !points.back().gap) points.push_back({it->unixMs, 0, true});
+        continue;
+      }
+      if (!any) {
+        low = high = {it->unixMs, *value, false};
+        any = true;
+      } else if (*value < low.value) {
+        low = {it->unixMs, *value, false};
+      } else if (*value > high.value) {
+        high = {it->unixMs, *value, false};
+      }
+    }
+    flush();
   }
   return series;
 }
 
+std::vector<std::int64_t> LineHistory::DownMoments(std::int64_t fromMs, std::int64_t toMs) const {
+  Load();
+  std::vector<std::int64_t> moments;
+  auto it = std::lower_bound(samples_.begin(), samples_.end(), fromMs, EarlierThan);
+  bool wasUp = it != samples_.begin() && std::prev(it)->lineUp;
+  for (; it != samples_.end() && it->unixMs <= toMs; ++it) {
+    if (wasUp && !it->lineUp) moments.push_back(it->unixMs);
+    wasUp = it->lineUp;
+  }
+  return moments;
+}
+
 std::string LineHistory::Csv() const {
+  Load();
   std::string csv = kCsvHeader;
   csv += "\r\n";
   for (const Sample& s : samples_) {
