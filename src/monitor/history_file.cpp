@@ -160,7 +160,11 @@ HistoryFile::Loaded HistoryFile::Load(const std::filesystem::path& path) {
     return loaded;
   }
   // Read in large blocks and cut into lines here: a few million rows load
-  // in well under a second.
+  // in well under a second. A row is about 45 bytes.
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+    loaded.samples.reserve(static_cast<std::size_t>(st.st_size / 40) + 16);
+  }
   std::string pending;
   std::vector<char> block(1 << 20);
   bool first = true;

@@ -56,8 +56,10 @@ void LineHistory::Load() const {
     std::erase_if(earlier, [first](const Sample& s) { return s.unixMs >= first; });
   }
   // A wall clock set back leaves rows out of order; the chart needs them in.
-  std::stable_sort(earlier.begin(), earlier.end(),
-                   [](const Sample& a, const Sample& b) { return a.unixMs < b.unixMs; });
+  const auto byTime = [](const Sample& a, const Sample& b) { return a.unixMs < b.unixMs; };
+  if (!std::is_sorted(earlier.begin(), earlier.end(), byTime)) {
+    std::stable_sort(earlier.begin(), earlier.end(), byTime);
+  }
   samples_.insert(samples_.begin(), earlier.begin(), earlier.end());
   if (samples_.empty()) return;
   const std::int64_t newest = samples_.back().unixMs;
@@ -153,51 +155,55 @@ std::vector<ChartSeries> LineHistory::SeriesBetween(std::int64_t fromMs, std::in
     return series;
   }
   // Thinned: per stretch of time, its lowest and highest reading in time
-  // order; a stretch with a missing value ends the line there.
+  // order; a stretch with a missing value ends the line there. One pass
+  // over the samples for the four series.
   const std::size_t stretches = std::max<std::size_t>(1, maxPoints / 2);
   const std::int64_t first = begin->unixMs;
-  const std::int64_t span = std::max<std::int64_t>(1, (end - 1)->unixMs - first + 1);
-  for (std::size_t i = 0; i < series.size(); ++i) {
-    std::vector<ChartPoint>& points = series[i].points;
-    points.reserve(maxPoints + 16);
-    std::size_t current = 0;
+  const double perMs =
+      double(stretches) / double(std::max<std::int64_t>(1, (end - 1)->unixMs - first + 1));
+  struct Stretch {
     bool any = false;
     ChartPoint low, high;
-    const auto flush = [&] {
-      if (!any) return;
-      if (low.unixMs <= high.unixMs) {
-        points.push_back(low);
-        if (high.unixMs != low.unixMs) points.push_back(high);
-      } else {
-        points.push_back(high);
-        points.push_back(low);
-      }
-      any = false;
-    };
-    for (auto it = begin; it != end; ++it) {
-      const auto stretch = static_cast<std::size_t>(
-          static_cast<long double>(it->unixMs - first) * stretches / span);
-      if (stretch != current) {
-        flush();
-        current = stretch;
-      }
+  };
+  Stretch open[4];
+  for (ChartSeries& s : series) s.points.reserve(maxPoints + 16);
+  const auto flush = [&](std::size_t i) {
+    Stretch& st = open[i];
+    if (!st.any) return;
+    std::vector<ChartPoint>& points = series[i].points;
+    const ChartPoint& a = st.low.unixMs <= st.high.unixMs ? st.low : st.high;
+    const ChartPoint& b = st.low.unixMs <= st.high.unixMs ? st.high : st.low;
+    points.push_back(a);
+    if (b.unixMs != a.unixMs) points.push_back(b);
+    st.any = false;
+  };
+  std::size_t current = 0;
+  for (auto it = begin; it != end; ++it) {
+    const auto stretch = static_cast<std::size_t>(double(it->unixMs - first) * perMs);
+    if (stretch != current) {
+      for (std::size_t i = 0; i < 4; ++i) flush(i);
+      current = stretch;
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
       const std::optional<double>& value = (*it).*kFields[i];
+      Stretch& st = open[i];
       if (!value) {
-        flush();
+        flush(i);
+        std::vector<ChartPoint>& points = series[i].points;
         if (!points.empty() && !points.back().gap) points.push_back({it->unixMs, 0, true});
         continue;
       }
-      if (!any) {
-        low = high = {it->unixMs, *value, false};
-        any = true;
-      } else if (*value < low.value) {
-        low = {it->unixMs, *value, false};
-      } else if (*value > high.value) {
-        high = {it->unixMs, *value, false};
+      if (!st.any) {
+        st.low = st.high = {it->unixMs, *value, false};
+        st.any = true;
+      } else if (*value < st.low.value) {
+        st.low = {it->unixMs, *value, false};
+      } else if (*value > st.high.value) {
+        st.high = {it->unixMs, *value, false};
       }
     }
-    flush();
   }
+  for (std::size_t i = 0; i < 4; ++i) flush(i);
   return series;
 }
 
