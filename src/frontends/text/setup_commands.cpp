@@ -152,7 +152,7 @@ int RunRestore(CommandChannel& channel, Clock& clock, MessageLog& log,
         << (log.count() > 0 ? ": " + OneLine(log.messages().front()) : std::string()) << '\n';
     return kExitLoginFailed;
   }
-  RestoreDesktop desktop(log, out);
+  RestoreDesktop desktop(log, out, request.format);
   const RestoreResult result =
       RestoreRouter(channel, clock, log, desktop, *file, RestoreOptions{.dryRun = request.dryRun});
   channel.DropConnection();

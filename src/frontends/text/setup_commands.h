@@ -43,6 +43,7 @@
 #include <string>
 
 #include "app/snapshot_form.h"
+#include "ui/record.h"
 
 namespace quorvik {
 
@@ -68,6 +69,7 @@ int RunDiff(const std::string& a, const std::string& b, std::istream& in, std::o
 struct RestoreRequest {
   std::string file;
   bool dryRun = false;
+  RecordFormat format = RecordFormat::kText;
 };
 
 // The channel reports to `log`; it is not logged in yet.

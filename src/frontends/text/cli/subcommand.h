@@ -16,6 +16,7 @@
 
 #include "channel/pace.h"
 #include "platform/tcp_connection.h"
+#include "ui/record.h"
 
 namespace CLI {
 class App;
@@ -39,6 +40,7 @@ struct ProgramOptions {
   std::string demoSetUp = "pppoe";
   std::string pace;
   bool version = false;
+  bool json = false;
 };
 
 // What a subcommand runs with: the program options, and those of them
@@ -47,6 +49,7 @@ struct CliContext {
   const ProgramOptions& options;
   std::optional<HostPort> connectTo;  // --connect-to, when given
   std::optional<Pace> pace;           // --pace, when given
+  RecordFormat format;                // --json or not
   std::istream& in;
   std::ostream& out;
   std::ostream& err;
