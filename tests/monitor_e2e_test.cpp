@@ -291,11 +291,19 @@ TEST_F(MonitorE2eTest, HistoryFileLastsOverTwoRunsWithOneHeader) {
   const std::uint16_t routerPort = StartRouter(0);
   const std::string history = file("line.csv").string();
   for (int run = 0; run < 2; ++run) {
-    const ProcessResult r =
-        Cli({"--pace", "prompt", "--connect-to", "127.0.0.1:" + std::to_string(routerPort),
-             "--password-file", file("password").string(), "monitor", "--interval", "0.1",
-             "--samples", "2", "--history", history});
+    // The second run under the program's --json: records as JSON objects.
+    std::vector<std::string> args{"--pace", "prompt", "--connect-to",
+                                  "127.0.0.1:" + std::to_string(routerPort), "--password-file",
+                                  file("password").string()};
+    if (run == 1) args.push_back("--json");
+    for (const char* a : {"monitor", "--interval", "0.1", "--samples", "2", "--history"}) {
+      args.push_back(a);
+    }
+    args.push_back(history);
+    const ProcessResult r = Cli(args);
     ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_THAT(r.out, ::testing::MatchesRegex(run == 0 ? "(sample time=[^\n]+\n){2}"
+                                                        : "(\\{\"record\":\"sample\",\"time\":\"[^\n]+\\}\n){2}"));
   }
   const std::string csv = ReadFile(file("line.csv"));
   std::istringstream lines(csv);

@@ -66,8 +66,10 @@ void DeclareProgramOptions(CLI::App& app, ProgramOptions& options) {
                  "back) or fixed (the fixed pauses); default: the saved setting (the desktop "
                  "window's \"Fast Exchanges\"), else fixed")
       ->type_name("PACE");
+  app.add_flag("--json", options.json,
+               "print every record as one JSON object a line, {\"record\": KIND, ...}, instead "
+               "of its text line");
   app.add_flag("--version", options.version, "print the version and exit");
-  app.add_flag("--json", options.json, "print every record as one JSON object per line");
 }
 
 // The interactive prompt takes what `run` takes.
@@ -132,7 +134,9 @@ int Main(int argc, char** argv) {
     return 0;
   }
 
-  CliContext context{options, std::nullopt, std::nullopt, std::cin, std::cout, std::cerr};
+  CliContext context{options,   std::nullopt, std::nullopt,
+                     options.json ? RecordFormat::kJson : RecordFormat::kText,
+                     std::cin,  std::cout,    std::cerr};
   // Given at all, even as an empty word, it must name a HOST:PORT: an empty
   // value silently ignored would send the connection to the router address.
   if (app.count("--connect-to") > 0) {

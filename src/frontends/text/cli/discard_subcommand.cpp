@@ -18,7 +18,8 @@ class DiscardSubcommand : public Subcommand {
   }
 
   int Run(const CliContext& context) override {
-    ExecReporter reporter(context.out);
+    RecordWriter out(context.out, context.format);
+    ExecReporter reporter(out);
     return WithRouter(context, reporter, [&](CommandChannel& channel, Clock& clock) {
       return RunDiscard(channel, clock, reporter);
     });

@@ -31,9 +31,10 @@ class ExecSubcommand : public Subcommand {
       if (!line) return UsageError(error);
       lines.push_back(std::move(*line));
     }
-    ExecReporter reporter(context.out);
+    RecordWriter out(context.out, context.format);
+    ExecReporter reporter(out);
     return WithRouter(context, reporter, [&](CommandChannel& channel, Clock&) {
-      return RunExec(channel, lines, context.out);
+      return RunExec(channel, lines, out);
     });
   }
 

@@ -84,7 +84,7 @@ class MonitorSubcommand : public Subcommand {
     request.intervalMs =
         std::max<std::uint32_t>(1, static_cast<std::uint32_t>(std::lround(interval_ * 1000)));
     if (samples_ > 0) request.samples = samples_;
-    request.json = context.options.json;
+    request.json = context.format == RecordFormat::kJson;
     if (!history_.empty()) request.history = history_;
 
     LineMetrics metrics;

@@ -24,7 +24,7 @@ class RestoreSubcommand : public Subcommand {
 
   int Run(const CliContext& context) override {
     MessageLog log;
-    const RestoreRequest request{file_, context.options.dryRun};
+    const RestoreRequest request{file_, context.options.dryRun, context.format};
     return WithRouter(context, log, [&](CommandChannel& channel, Clock& clock) {
       return RunRestore(channel, clock, log, request, context.out, context.err);
     });

@@ -27,6 +27,7 @@ int RunConsoleWith(const CliContext& context, std::optional<std::string> script)
   request.dryRun = options.dryRun;
   request.demoMultiplePvc = options.demoSetUp == "multi-pvc";
   request.pace = context.pace;
+  request.format = context.format;
   if (!options.transcript.empty()) request.transcript = options.transcript;
   request.script = std::move(script);
   return RunConsole(request, context.out, context.err);

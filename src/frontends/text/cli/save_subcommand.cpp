@@ -13,7 +13,8 @@ class SaveSubcommand : public Subcommand {
   void Declare(CLI::App&) override {}
 
   int Run(const CliContext& context) override {
-    ExecReporter reporter(context.out);
+    RecordWriter out(context.out, context.format);
+    ExecReporter reporter(out);
     return WithRouter(context, reporter,
                       [](CommandChannel& channel, Clock&) { return RunSave(channel); });
   }

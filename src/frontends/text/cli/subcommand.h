@@ -16,6 +16,7 @@
 
 #include "channel/pace.h"
 #include "platform/tcp_connection.h"
+#include "ui/record.h"
 
 namespace CLI {
 class App;
@@ -49,6 +50,7 @@ struct CliContext {
   const ProgramOptions& options;
   std::optional<HostPort> connectTo;  // --connect-to, when given
   std::optional<Pace> pace;           // --pace, when given
+  RecordFormat format;                // --json or not
   std::istream& in;
   std::ostream& out;
   std::ostream& err;
