@@ -5,16 +5,17 @@
 // history holds. Goal: open and paint under 1 s. --quick: 3 days.
 //
 //   build/default/bin/quorvik_history_window_bench [--quick]
+#include <unistd.h>
+
 #include <QApplication>
 #include <QImage>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 
 #include "frontends/qt/chart_view.h"
 #include "frontends/qt/chart_window.h"
@@ -74,8 +75,12 @@ int main(int argc, char** argv) {
     std::uint64_t n = 0;
     for (std::int64_t t = start; t <= end; t += 3000, ++n) {
       const bool down = (t / 1000) % 86400 < 60;
-      LineSample s{t, !down, down ? 0.0 : 7488 + double(n % 5) * 32, down ? 0.0 : 832,
-                   std::nullopt, std::nullopt};
+      LineSample s{t,
+                   !down,
+                   down ? 0.0 : 7488 + double(n % 5) * 32,
+                   down ? 0.0 : 832,
+                   std::nullopt,
+                   std::nullopt};
       if (!down) {
         s.downNoiseMargin = 12 + double(n % 9) / 10;
         s.upNoiseMargin = 15.5;
@@ -117,7 +122,7 @@ int main(int argc, char** argv) {
               history.skippedLines(), double(bytes) / 1e6);
   std::printf("open_ms=%.0f (goal < 1000): load_ms=%.0f first_paint_ms=%.0f\n", openMs, loadMs,
               paintMs);
-  std::printf("repaint_all_ms=%.0f repaint_last_day_ms=%.0f history_rss_kb=%ld\n", repaintMs,
-              dayMs, rssAfter - rssBefore);
+  std::printf("repaint_all_ms=%.0f repaint_last_day_ms=%.0f history_rss_kb=%ld\n", repaintMs, dayMs,
+              rssAfter - rssBefore);
   return first.isNull() || second.isNull() || day.isNull() ? 1 : 0;
 }

@@ -4,13 +4,12 @@
 // over two runs, and SIGTERM.
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <gmock/gmock.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gmock/gmock.h>
 
 #include <chrono>
 #include <map>
@@ -207,9 +206,8 @@ TEST_F(MonitorE2eTest, MetricsReadByPrometheusParserAndTheRouterComingBackByItse
   WriteFile(file("metrics.txt"), Body(answer));
   WriteFile(file("parse.py"), kParser);
   ProcessSetup setup;
-  const ProcessResult parsed =
-      RunProcess("/usr/bin/python3", {file("parse.py").string(), file("metrics.txt").string()},
-                 setup);
+  const ProcessResult parsed = RunProcess(
+      "/usr/bin/python3", {file("parse.py").string(), file("metrics.txt").string()}, setup);
   ASSERT_EQ(parsed.exitCode, 0) << parsed.err;
   EXPECT_EQ(parsed.out,
             "HELP quorvik_atm_packets True\n"
@@ -292,9 +290,9 @@ TEST_F(MonitorE2eTest, HistoryFileLastsOverTwoRunsWithOneHeader) {
   const std::string history = file("line.csv").string();
   for (int run = 0; run < 2; ++run) {
     // The second run under the program's --json: records as JSON objects.
-    std::vector<std::string> args{"--pace", "prompt", "--connect-to",
-                                  "127.0.0.1:" + std::to_string(routerPort), "--password-file",
-                                  file("password").string()};
+    std::vector<std::string> args{"--pace",          "prompt",
+                                  "--connect-to",    "127.0.0.1:" + std::to_string(routerPort),
+                                  "--password-file", file("password").string()};
     if (run == 1) args.push_back("--json");
     for (const char* a : {"monitor", "--interval", "0.1", "--samples", "2", "--history"}) {
       args.push_back(a);
@@ -302,16 +300,18 @@ TEST_F(MonitorE2eTest, HistoryFileLastsOverTwoRunsWithOneHeader) {
     args.push_back(history);
     const ProcessResult r = Cli(args);
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_THAT(r.out, ::testing::MatchesRegex(run == 0 ? "(sample time=[^\n]+\n){2}"
-                                                        : "(\\{\"record\":\"sample\",\"time\":\"[^\n]+\\}\n){2}"));
+    EXPECT_THAT(r.out, ::testing::MatchesRegex(
+                           run == 0 ? "(sample time=[^\n]+\n){2}"
+                                    : "(\\{\"record\":\"sample\",\"time\":\"[^\n]+\\}\n){2}"));
   }
   const std::string csv = ReadFile(file("line.csv"));
   std::istringstream lines(csv);
   std::vector<std::string> rows;
   for (std::string line; std::getline(lines, line);) rows.push_back(line);
   ASSERT_EQ(rows.size(), 5u) << csv;
-  EXPECT_EQ(rows[0], "time,link,down_rate_kbps,up_rate_kbps,down_noise_margin_db,"
-                     "up_noise_margin_db\r");
+  EXPECT_EQ(rows[0],
+            "time,link,down_rate_kbps,up_rate_kbps,down_noise_margin_db,"
+            "up_noise_margin_db\r");
   for (std::size_t i = 1; i < rows.size(); ++i) {
     EXPECT_THAT(rows[i], ::testing::MatchesRegex("20[0-9-]+T[0-9:.]+Z,up,[0-9]+,[0-9]+,[0-9.]+,"
                                                  "[0-9.]+\r"));

@@ -54,7 +54,8 @@ bool CutOffUnfinishedLine(int fd, off_t size) {
   constexpr off_t kLookBack = 4096;
   const off_t from = size > kLookBack ? size - kLookBack : 0;
   std::string tail(static_cast<std::size_t>(size - from), '\0');
-  if (::pread(fd, tail.data(), tail.size(), from) != static_cast<ssize_t>(tail.size())) return false;
+  if (::pread(fd, tail.data(), tail.size(), from) != static_cast<ssize_t>(tail.size()))
+    return false;
   const std::size_t newline = tail.rfind('\n');
   const off_t keep = newline == std::string::npos ? from : from + static_cast<off_t>(newline) + 1;
   return ::ftruncate(fd, keep) == 0;

@@ -63,8 +63,9 @@ TEST(HistoryFileTest, DamagedLinesAreSkippedAndCounted) {
   testing::TempDir dir;
   const auto file = dir.Write(
       "line.csv", std::string(kLineCsvHeader) + "\r\n" + LineCsvRow(At(kStart)) + "\r\n" +
-                      std::string("garbage\xff\x00 line\r\n", 16) + "\r\n" + LineCsvRow(At(kStart + 3000)) + "\n" +
-                      "2027-01-03T15:09:56.969Z,up,80\n" + LineCsvRow(At(kStart + 6000)) + "\r\n");
+                      std::string("garbage\xff\x00 line\r\n", 16) + "\r\n" +
+                      LineCsvRow(At(kStart + 3000)) + "\n" + "2027-01-03T15:09:56.969Z,up,80\n" +
+                      LineCsvRow(At(kStart + 6000)) + "\r\n");
   const HistoryFile::Loaded loaded = HistoryFile::Load(file);
   EXPECT_EQ(loaded.skipped, 3u);
   ASSERT_EQ(loaded.samples.size(), 3u);
@@ -136,8 +137,8 @@ TEST(HistoryFileTest, DefaultPathIsInTheXdgDataDirectory) {
   EXPECT_EQ(HistoryFile::DefaultPath(), "/data/Velmar/Quorvik/line-history.csv");
   ::setenv("XDG_DATA_HOME", "", 1);
   const char* home = std::getenv("HOME");
-  EXPECT_EQ(HistoryFile::DefaultPath(),
-            std::filesystem::path(home ? home : ".") / ".local/share/Velmar/Quorvik/line-history.csv");
+  EXPECT_EQ(HistoryFile::DefaultPath(), std::filesystem::path(home ? home : ".") /
+                                            ".local/share/Velmar/Quorvik/line-history.csv");
   if (saved) {
     ::setenv("XDG_DATA_HOME", keep.c_str(), 1);
   } else {

@@ -63,8 +63,8 @@ void LineHistory::Load() const {
   samples_.insert(samples_.begin(), earlier.begin(), earlier.end());
   if (samples_.empty()) return;
   const std::int64_t newest = samples_.back().unixMs;
-  const auto keepFrom = std::lower_bound(samples_.begin(), samples_.end(), newest - keepMs_,
-                                         EarlierThan);
+  const auto keepFrom =
+      std::lower_bound(samples_.begin(), samples_.end(), newest - keepMs_, EarlierThan);
   samples_.erase(samples_.begin(), keepFrom);
   if (samples_.size() > maxSamples_) {
     samples_.erase(samples_.begin(), samples_.end() - static_cast<std::ptrdiff_t>(maxSamples_));
@@ -99,9 +99,9 @@ void LineHistory::Add(Sample sample) {
     samples_.push_back(std::move(sample));
   } else {
     // Kept in time order, for the chart's searches.
-    const auto at = std::upper_bound(
-        samples_.begin(), samples_.end(), newest,
-        [](std::int64_t ms, const Sample& s) { return ms < s.unixMs; });
+    const auto at =
+        std::upper_bound(samples_.begin(), samples_.end(), newest,
+                         [](std::int64_t ms, const Sample& s) { return ms < s.unixMs; });
     samples_.insert(at, std::move(sample));
   }
   while (samples_.size() > maxSamples_) samples_.pop_front();

@@ -73,7 +73,7 @@ std::string LineMetrics::Text() const {
   std::string out;
   out.reserve(4096);
   const MonitorSample* s = last_ ? &*last_ : nullptr;
-  const auto of = [s](std::optional<double> MonitorSample::* field) {
+  const auto of = [s](std::optional<double> MonitorSample::*field) {
     return s ? s->*field : std::nullopt;
   };
 

@@ -10,8 +10,8 @@ bool ExchangeLineReplies(CommandChannel& channel, MonitorReplies& replies) {
   const auto exchange = [&channel](const char* line, std::string& reply) {
     return channel.TrySendAndCollect(line, reply, kLineReadTimeoutMs);
   };
-  bool ok = exchange(kLineModeCommand, replies.mode) &&
-            exchange(kLineChannelCommand, replies.channel);
+  bool ok =
+      exchange(kLineModeCommand, replies.mode) && exchange(kLineChannelCommand, replies.channel);
   replies.channelRead = ok;
   if (ok && !LineIsIdle(replies.channel)) {
     ok = exchange(kLineStatusCommand, replies.line) &&

@@ -84,8 +84,8 @@ std::optional<std::uint64_t> ParseCount(const std::string& text) {
 std::string LineCsvRow(const LineSample& s) {
   std::string row = IsoUtcMs(s.unixMs);
   row += s.lineUp ? ",up," : ",idle,";
-  row += NumberText(s.downRate) + ',' + NumberText(s.upRate) + ',' +
-         NumberText(s.downNoiseMargin) + ',' + NumberText(s.upNoiseMargin);
+  row += NumberText(s.downRate) + ',' + NumberText(s.upRate) + ',' + NumberText(s.downNoiseMargin) +
+         ',' + NumberText(s.upNoiseMargin);
   return row;
 }
 

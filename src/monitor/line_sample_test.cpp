@@ -23,16 +23,16 @@ TEST(LineSampleTest, DamagedRowsAreNoRows) {
   for (const char* row : {
            "",
            kLineCsvHeader,
-           "2027-01-03T15:09:56.969Z,up,7520,864,12.1",            // a field short
-           "2027-01-03T15:09:56.969Z,up,7520,864,12.1,15.8,1",     // a field more
-           "2027-01-03T15:09:56.969Z,down,7520,864,12.1,15.8",     // no such link
-           "2027-01-03T15:09:56.969Z,up,75x0,864,12.1,15.8",       // no number
-           "2027-01-03T15:09:56.969Z,up,1e5,864,12.1,15.8",        // not the router's form
-           "2027-02-30T15:09:56.969Z,up,7520,864,12.1,15.8",       // no such day
-           "2027-01-03T25:09:56.969Z,up,7520,864,12.1,15.8",       // no such hour
-           "2027-01-03 15:09:56.969Z,up,7520,864,12.1,15.8",       // not ISO 8601
-           "2027-01-03T15:09:56Z,up,7520,864,12.1,15.8",           // no milliseconds
-           "2027-01-03T15:09:56.969Z,up,7520,864,12.1,15.8\r\r",   // stray bytes
+           "2027-01-03T15:09:56.969Z,up,7520,864,12.1",           // a field short
+           "2027-01-03T15:09:56.969Z,up,7520,864,12.1,15.8,1",    // a field more
+           "2027-01-03T15:09:56.969Z,down,7520,864,12.1,15.8",    // no such link
+           "2027-01-03T15:09:56.969Z,up,75x0,864,12.1,15.8",      // no number
+           "2027-01-03T15:09:56.969Z,up,1e5,864,12.1,15.8",       // not the router's form
+           "2027-02-30T15:09:56.969Z,up,7520,864,12.1,15.8",      // no such day
+           "2027-01-03T25:09:56.969Z,up,7520,864,12.1,15.8",      // no such hour
+           "2027-01-03 15:09:56.969Z,up,7520,864,12.1,15.8",      // not ISO 8601
+           "2027-01-03T15:09:56Z,up,7520,864,12.1,15.8",          // no milliseconds
+           "2027-01-03T15:09:56.969Z,up,7520,864,12.1,15.8\r\r",  // stray bytes
            "\x01\xff,up,,,,",
        }) {
     EXPECT_FALSE(ParseLineCsvRow(row)) << row;
@@ -40,9 +40,9 @@ TEST(LineSampleTest, DamagedRowsAreNoRows) {
 }
 
 TEST(LineSampleTest, TimesReadBackAcrossYearsAndLeapDays) {
-  for (std::int64_t ms : {std::int64_t{0}, std::int64_t{951782400000} /* 2000-02-29 */,
-                          std::int64_t{1798988996969}, std::int64_t{-86400001},
-                          std::int64_t{253402300799999} /* 9999-12-31 */}) {
+  for (std::int64_t ms :
+       {std::int64_t{0}, std::int64_t{951782400000} /* 2000-02-29 */, std::int64_t{1798988996969},
+        std::int64_t{-86400001}, std::int64_t{253402300799999} /* 9999-12-31 */}) {
     EXPECT_EQ(ParseIsoUtcMs(IsoUtcMs(ms)), ms) << IsoUtcMs(ms);
   }
   EXPECT_EQ(IsoUtcMs(951782400000), "2000-02-29T00:00:00.000Z");

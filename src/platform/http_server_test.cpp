@@ -57,9 +57,10 @@ class HttpServerTest : public ::testing::Test {
     server.Start();
   }
   HttpServer server{[](const std::string& path) -> std::optional<HttpResponse> {
-    if (path != "/metrics") return std::nullopt;
-    return HttpResponse{200, "text/plain; version=0.0.4; charset=utf-8", "a 1\n"};
-  }, 300};
+                      if (path != "/metrics") return std::nullopt;
+                      return HttpResponse{200, "text/plain; version=0.0.4; charset=utf-8", "a 1\n"};
+                    },
+                    300};
 };
 
 TEST_F(HttpServerTest, AnswersItsPathAndNoOther) {

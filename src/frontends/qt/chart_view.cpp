@@ -57,10 +57,26 @@ AxisScale NiceScale(double min, double max, int targetTicks) {
 }
 
 std::int64_t TimeStepMs(std::int64_t spanMs, int targetTicks) {
-  static constexpr std::int64_t kSteps[] = {
-      1'000,   2'000,   5'000,     10'000,    30'000,    60'000,     120'000,    300'000,
-      600'000, 900'000, 1'800'000, 3'600'000, 7'200'000, 21'600'000, 43'200'000, 86'400'000,
-      2 * 86'400'000LL, 7 * 86'400'000LL, 14 * 86'400'000LL, 28 * 86'400'000LL};
+  static constexpr std::int64_t kSteps[] = {1'000,
+                                            2'000,
+                                            5'000,
+                                            10'000,
+                                            30'000,
+                                            60'000,
+                                            120'000,
+                                            300'000,
+                                            600'000,
+                                            900'000,
+                                            1'800'000,
+                                            3'600'000,
+                                            7'200'000,
+                                            21'600'000,
+                                            43'200'000,
+                                            86'400'000,
+                                            2 * 86'400'000LL,
+                                            7 * 86'400'000LL,
+                                            14 * 86'400'000LL,
+                                            28 * 86'400'000LL};
   for (std::int64_t step : kSteps) {
     if (spanMs / step <= targetTicks) return step;
   }
@@ -226,7 +242,7 @@ void ChartView::paintEvent(QPaintEvent*) {
 
   // Time axis and vertical grid.
   const std::int64_t step = TimeStepMs(end - start);
-  const QString timeFormat = step >= 86'400'000       ? QStringLiteral("d MMM")
+  const QString timeFormat = step >= 86'400'000         ? QStringLiteral("d MMM")
                              : end - start > 86'400'000 ? QStringLiteral("d MMM HH:mm")
                              : step < 60'000            ? QStringLiteral("HH:mm:ss")
                                                         : QStringLiteral("HH:mm");

@@ -4,14 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 #include "frontends/qt/chart_view.h"
 #include "frontends/qt/qt_desktop.h"
@@ -171,7 +170,8 @@ TEST(ChartWindowTest, ZoomsInAndOutUpToEverything) {
   source.series = {rate};
   ChartWindow window(source, nullptr);
   std::vector<QString> spans;
-  for (int i = 0; i < window.spanBox()->count(); ++i) spans.push_back(window.spanBox()->itemText(i));
+  for (int i = 0; i < window.spanBox()->count(); ++i)
+    spans.push_back(window.spanBox()->itemText(i));
   for (const char* text : {"Last 6 hours", "Last day", "Last week", "Last 30 days", "Everything"}) {
     EXPECT_NE(std::find(spans.begin(), spans.end(), QString(text)), spans.end()) << text;
   }

@@ -84,8 +84,8 @@ std::string SampleRecord(const MonitorSample& sample, bool json) {
     }
     return record.dump();
   }
-  std::string line = "sample time=" + IsoUtcMs(sample.unixMs) +
-                     " link=" + (sample.linkUp ? "up" : "down");
+  std::string line =
+      "sample time=" + IsoUtcMs(sample.unixMs) + " link=" + (sample.linkUp ? "up" : "down");
   for (const Field& f : fields) {
     line += ' ';
     line += f.key;
@@ -112,7 +112,7 @@ int RunMonitor(CommandChannel& channel, Clock& clock, MessageLog& log,
 
   MonitorValues values;
   bool loggedIn = false;
-  bool failing = false;          // since the last failure, no read has worked
+  bool failing = false;           // since the last failure, no read has worked
   std::uint64_t failedReads = 0;  // in this run of failures
   std::uint32_t retryMs = kMonitorFirstRetryMs;
   std::uint64_t taken = 0;

@@ -90,13 +90,14 @@ TEST_F(MonitorCommandTest, EachSampleOfTheDriftingLineIsOneRecordAndOnlyReadsGoO
   std::int64_t lastTx = -1;
   for (const std::string& r : records) {
     SCOPED_TRACE(r);
-    EXPECT_THAT(r, ::testing::MatchesRegex(
-                       "sample time=20[0-9][0-9]-[0-9][0-9]-[0-9][0-9]T[0-9][0-9]:[0-9][0-9]:"
-                       "[0-9][0-9]\\.[0-9][0-9][0-9]Z link=up down_rate_kbps=[0-9]+ "
-                       "up_rate_kbps=[0-9]+ down_noise_margin_db=[0-9.]+ up_noise_margin_db=[0-9.]+ "
-                       "down_attenuation_db=[0-9.]+ up_attenuation_db=[0-9.]+ "
-                       "down_output_power_dbm=[0-9.]+ up_output_power_dbm=[0-9.]+ "
-                       "atm_tx_packets=[0-9]+ atm_rx_good_packets=[0-9]+ atm_rx_bad_packets=[0-9]+"));
+    EXPECT_THAT(r,
+                ::testing::MatchesRegex(
+                    "sample time=20[0-9][0-9]-[0-9][0-9]-[0-9][0-9]T[0-9][0-9]:[0-9][0-9]:"
+                    "[0-9][0-9]\\.[0-9][0-9][0-9]Z link=up down_rate_kbps=[0-9]+ "
+                    "up_rate_kbps=[0-9]+ down_noise_margin_db=[0-9.]+ up_noise_margin_db=[0-9.]+ "
+                    "down_attenuation_db=[0-9.]+ up_attenuation_db=[0-9.]+ "
+                    "down_output_power_dbm=[0-9.]+ up_output_power_dbm=[0-9.]+ "
+                    "atm_tx_packets=[0-9]+ atm_rx_good_packets=[0-9]+ atm_rx_bad_packets=[0-9]+"));
     margins.insert(Field(r, "down_noise_margin_db"));
     const std::int64_t tx = std::stoll(Field(r, "atm_tx_packets"));
     EXPECT_GE(tx, lastTx);
@@ -112,8 +113,8 @@ TEST_F(MonitorCommandTest, EachSampleOfTheDriftingLineIsOneRecordAndOnlyReadsGoO
     EXPECT_GE(*after - *before, 3000);
   }
   EXPECT_EQ(err.str(), "");
-  EXPECT_EQ(LinesSent(), (std::set<std::string>{"bsp mode", "bsp channel", "bsp line",
-                                                "bun list channels"}));
+  EXPECT_EQ(LinesSent(),
+            (std::set<std::string>{"bsp mode", "bsp channel", "bsp line", "bun list channels"}));
   EXPECT_EQ(metrics.reads(), 6u);
   EXPECT_EQ(metrics.readErrors(), 0u);
 }

@@ -4,8 +4,8 @@ namespace quorvik {
 
 const std::vector<const SubcommandRow*>& SubcommandTable() {
   static const std::vector<const SubcommandRow*> table = {
-      &kExecRow, &kSaveRow, &kSnapshotRow, &kDiffRow, &kDiscardRow, &kRestoreRow, &kMonitorRow,
-      &kRunRow,
+      &kExecRow,    &kSaveRow,    &kSnapshotRow, &kDiffRow,
+      &kDiscardRow, &kRestoreRow, &kMonitorRow,  &kRunRow,
   };
   return table;
 }
