@@ -154,6 +154,23 @@ bool HistoryFile::DropOldDays(std::int64_t newestMs, std::string& error) {
 }
 
 HistoryFile::Loaded HistoryFile::Load(const std::filesystem::path& path) {
+  std::vector<LineSample> samples;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    // A row is about 45 bytes.
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+      samples.reserve(static_cast<std::size_t>(st.st_size / 40) + 16);
+    }
+    ::close(fd);
+  }
+  Loaded loaded = Read(path, [&samples](const LineSample& s) { samples.push_back(s); });
+  loaded.samples = std::move(samples);
+  return loaded;
+}
+
+HistoryFile::Loaded HistoryFile::Read(const std::filesystem::path& path,
+                                      const std::function<void(const LineSample&)>& row) {
   Loaded loaded;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -161,11 +178,7 @@ HistoryFile::Loaded HistoryFile::Load(const std::filesystem::path& path) {
     return loaded;
   }
   // Read in large blocks and cut into lines here: a few million rows load
-  // in well under a second. A row is about 45 bytes.
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) {
-    loaded.samples.reserve(static_cast<std::size_t>(st.st_size / 40) + 16);
-  }
+  // in well under a second.
   std::string pending;
   std::vector<char> block(1 << 20);
   bool first = true;
@@ -176,8 +189,8 @@ HistoryFile::Loaded HistoryFile::Load(const std::filesystem::path& path) {
       if (!bare.empty() && bare.back() == '\r') bare.remove_suffix(1);
       if (bare == kLineCsvHeader) return;
     }
-    if (std::optional<LineSample> row = ParseLineCsvRow(line)) {
-      loaded.samples.push_back(*row);
+    if (const std::optional<LineSample> sample = ParseLineCsvRow(line)) {
+      row(*sample);
     } else {
       ++loaded.skipped;
     }

@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +53,11 @@ class HistoryFile {
   };
   // Every row of the file; a missing file is an empty history.
   static Loaded Load(const std::filesystem::path& path);
+  // The same, each row handed to `row` in file order instead of kept
+  // (Loaded::samples stays empty): a long history is read without a second
+  // copy of it.
+  static Loaded Read(const std::filesystem::path& path,
+                     const std::function<void(const LineSample&)>& row);
 
   // $XDG_DATA_HOME/Velmar/Quorvik/line-history.csv, with ~/.local/share
   // for an unset or empty XDG_DATA_HOME.

@@ -46,21 +46,30 @@ void LineHistory::KeepInProgramFile() {
 void LineHistory::Load() const {
   if (loaded_) return;
   loaded_ = true;
-  HistoryFile::Loaded loaded = HistoryFile::Load(file_->path());
-  skipped_ = loaded.skipped;
-  std::vector<Sample>& earlier = loaded.samples;
-  // The samples this session added are in the file already: only those
-  // before the first of them are taken.
-  if (!samples_.empty()) {
-    const std::int64_t first = samples_.front().unixMs;
-    std::erase_if(earlier, [first](const Sample& s) { return s.unixMs >= first; });
-  }
-  // A wall clock set back leaves rows out of order; the chart needs them in.
+  // The samples this session added before the load are the file's last
+  // rows already: they are dropped from what is read, and the session's own
+  // (which also hold any the file did not take) join after the rest.
+  std::deque<Sample> earlier;
+  const HistoryFile::Loaded read =
+      HistoryFile::Read(file_->path(), [&](const Sample& s) { earlier.push_back(s); });
+  earlier.erase(
+      earlier.end() - static_cast<std::ptrdiff_t>(std::min(appendedBeforeLoad_, earlier.size())),
+      earlier.end());
   const auto byTime = [](const Sample& a, const Sample& b) { return a.unixMs < b.unixMs; };
-  if (!std::is_sorted(earlier.begin(), earlier.end(), byTime)) {
-    std::stable_sort(earlier.begin(), earlier.end(), byTime);
+  const bool inOrder = std::is_sorted(earlier.begin(), earlier.end(), byTime);
+  skipped_ = read.skipped;
+  // A wall clock set back leaves rows out of order; the chart needs them in.
+  if (!inOrder) std::stable_sort(earlier.begin(), earlier.end(), byTime);
+  // The session's samples are later than the file's: a row from a clock
+  // set back goes where its time puts it.
+  for (Sample& s : samples_) {
+    if (earlier.empty() || earlier.back().unixMs <= s.unixMs) {
+      earlier.push_back(std::move(s));
+    } else {
+      earlier.insert(std::upper_bound(earlier.begin(), earlier.end(), s, byTime), std::move(s));
+    }
   }
-  samples_.insert(samples_.begin(), earlier.begin(), earlier.end());
+  samples_.swap(earlier);
   if (samples_.empty()) return;
   const std::int64_t newest = samples_.back().unixMs;
   const auto keepFrom =
@@ -92,7 +101,10 @@ void LineHistory::AddIdle() {
 
 void LineHistory::Add(Sample sample) {
   if (file_) {
-    if (file_->Append(sample, fileError_)) fileError_.clear();
+    if (file_->Append(sample, fileError_)) {
+      fileError_.clear();
+      if (!loaded_) ++appendedBeforeLoad_;
+    }
   }
   const std::int64_t newest = sample.unixMs;
   if (samples_.empty() || samples_.back().unixMs <= newest) {

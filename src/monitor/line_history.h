@@ -112,6 +112,7 @@ class LineHistory : public ChartSource {
   std::size_t maxSamples_ = kMaxSamples;
   std::unique_ptr<HistoryFile> file_;
   mutable bool loaded_ = true;
+  std::size_t appendedBeforeLoad_ = 0;  // rows this history wrote to the file before Load
   mutable std::size_t skipped_ = 0;
   std::string fileError_;
 };
