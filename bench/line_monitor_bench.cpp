@@ -17,7 +17,6 @@
 #include <streambuf>
 #include <string>
 
-#include "app/quiet_desktop.h"
 #include "bench/bench_support.h"
 #include "channel/command_channel.h"
 #include "frontends/text/monitor_command.h"
@@ -71,7 +70,7 @@ int main(int argc, char** argv) {
   tcp.loopbackOnly = true;
   TcpNetwork network(tcp);
   SystemClock clock;
-  MessageLog log;
+  MonitorReporter log;
   CommandChannel channel(network, clock, log);
   channel.SetRouterAddress("192.168.1.1");
   channel.SetRouterPassword(kPassword);

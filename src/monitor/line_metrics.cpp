@@ -76,6 +76,10 @@ std::string LineMetrics::Text() const {
   const auto of = [s](std::optional<double> MonitorSample::*field) {
     return s ? s->*field : std::nullopt;
   };
+  // With the line down its rates are 0, as the sample records say.
+  const auto rate = [s, &of](std::optional<double> MonitorSample::*field) {
+    return s && !s->linkUp ? std::optional<double>(0) : of(field);
+  };
 
   Family(out, "quorvik_dsl_link_up", "gauge",
          "1 when the ADSL line was in showtime at the last sample, else 0.");
@@ -86,13 +90,13 @@ std::string LineMetrics::Text() const {
   Family(out, "quorvik_dsl_rate_kbps", "gauge",
          "Line rate of the last sample in Kbps, by direction and channel path.");
   Value(out, "quorvik_dsl_rate_kbps", "direction=\"down\",path=\"fast\"",
-        of(&MonitorSample::downRateFast));
+        rate(&MonitorSample::downRateFast));
   Value(out, "quorvik_dsl_rate_kbps", "direction=\"down\",path=\"interleaved\"",
-        of(&MonitorSample::downRateInterleaved));
+        rate(&MonitorSample::downRateInterleaved));
   Value(out, "quorvik_dsl_rate_kbps", "direction=\"up\",path=\"fast\"",
-        of(&MonitorSample::upRateFast));
+        rate(&MonitorSample::upRateFast));
   Value(out, "quorvik_dsl_rate_kbps", "direction=\"up\",path=\"interleaved\"",
-        of(&MonitorSample::upRateInterleaved));
+        rate(&MonitorSample::upRateInterleaved));
   struct Pair {
     const char* name;
     const char* help;

@@ -80,5 +80,20 @@ TEST(LineMetricsTest, AFailedReadTakesTheRouterDownAndAnAbsentValueIsNoLine) {
   EXPECT_EQ(metrics.retrains(), 0u);
 }
 
+TEST(LineMetricsTest, ALineDownHasRatesOfZeroAndNoLineValues) {
+  LineMetrics metrics;
+  MonitorSample down;
+  down.unixMs = 2000;
+  metrics.RecordSample(down);
+  const std::string text = metrics.Text();
+  EXPECT_THAT(text, HasSubstr("\nquorvik_dsl_link_up 0\n"));
+  EXPECT_THAT(text, HasSubstr("quorvik_dsl_rate_kbps{direction=\"down\",path=\"fast\"} 0\n"
+                              "quorvik_dsl_rate_kbps{direction=\"down\",path=\"interleaved\"} 0\n"
+                              "quorvik_dsl_rate_kbps{direction=\"up\",path=\"fast\"} 0\n"
+                              "quorvik_dsl_rate_kbps{direction=\"up\",path=\"interleaved\"} 0\n"));
+  EXPECT_THAT(text, Not(HasSubstr("\nquorvik_dsl_noise_margin_db{")));
+  EXPECT_THAT(text, Not(HasSubstr("\nquorvik_atm_packets_total{")));
+}
+
 }  // namespace
 }  // namespace quorvik

@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
-#include "app/quiet_desktop.h"
 #include "channel/command_channel.h"
 #include "monitor/history_file.h"
 #include "monitor/line_history.h"
@@ -95,7 +94,7 @@ std::string SampleRecord(const MonitorSample& sample, bool json) {
   return line;
 }
 
-int RunMonitor(CommandChannel& channel, Clock& clock, MessageLog& log,
+int RunMonitor(CommandChannel& channel, Clock& clock, MonitorReporter& log,
                const MonitorRequest& request, const MonitorHooks& hooks, std::ostream& out,
                std::ostream& err) {
   std::optional<HistoryFile> history;
@@ -120,12 +119,14 @@ int RunMonitor(CommandChannel& channel, Clock& clock, MessageLog& log,
 
   // A failed read: told once for a run of failures, then a pause before
   // the next login, cut short by a router that takes connections again.
+  // Messages the channel reported since the attempt began.
+  std::size_t messagesBefore = 0;
   const auto failed = [&](const std::string& what) {
     if (hooks.metrics) hooks.metrics->RecordFailure();
     ++failedReads;
     if (!failing) {
       std::string reason = what;
-      if (log.count() > 0) reason += " (" + log.messages().back() + ")";
+      if (log.count() > messagesBefore) reason += " (" + log.last() + ")";
       err << kPrefix << EscapeBytes(reason) << "; logging in again by itself" << std::endl;
       failing = true;
     }
@@ -152,11 +153,11 @@ int RunMonitor(CommandChannel& channel, Clock& clock, MessageLog& log,
   };
 
   while (!hooks.stopRequested() && (!request.samples || taken < *request.samples)) {
+    messagesBefore = log.count();
     if (!loggedIn) {
-      const std::size_t before = log.count();
       if (!channel.ReconnectRouter(0)) {
         if (hooks.stopRequested()) break;
-        failed(log.count() > before ? "cannot log in to the router" : "the login failed");
+        failed("cannot log in to the router");
         continue;
       }
       loggedIn = true;

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "channel/channel_reporter.h"
 #include "monitor/line_sample.h"
 
 namespace quorvik {
@@ -25,7 +26,27 @@ namespace quorvik {
 class Clock;
 class CommandChannel;
 class LineMetrics;
-class MessageLog;
+
+// What the channel reports while the monitor runs: only the last message
+// is kept (for the one line a failure is told in), so that a router away
+// for weeks costs no memory.
+class MonitorReporter : public ChannelReporter {
+ public:
+  void ShowMessage(const std::string& text, const std::string& caption) override {
+    last_ = caption + ": " + text;
+    ++count_;
+  }
+  void ShowPossibleErrors() override {
+    last_ = "Possible Errors: the router could not be reached";
+    ++count_;
+  }
+  std::size_t count() const { return count_; }
+  const std::string& last() const { return last_; }
+
+ private:
+  std::string last_;
+  std::size_t count_ = 0;
+};
 
 struct MonitorRequest {
   std::uint32_t intervalMs = 3000;
@@ -55,7 +76,7 @@ std::string SampleRecord(const MonitorSample& sample, bool json);
 // Runs the monitor on a channel whose address and password are set. The
 // exit status: 0 (done or stopped), 2 when the history file cannot be
 // opened at the start.
-int RunMonitor(CommandChannel& channel, Clock& clock, MessageLog& log,
+int RunMonitor(CommandChannel& channel, Clock& clock, MonitorReporter& log,
                const MonitorRequest& request, const MonitorHooks& hooks, std::ostream& out,
                std::ostream& err);
 

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "app/quiet_desktop.h"
 #include "channel/command_channel.h"
 #include "monitor/history_file.h"
 #include "monitor/line_metrics.h"
@@ -71,7 +70,7 @@ class MonitorCommandTest : public ::testing::Test {
   sim::SimRouter router{sim::SimOptions{}, clock};
   sim::SimNetwork simNetwork{router, clock};
   testing::FaultyNetwork network{simNetwork};
-  MessageLog log;
+  MonitorReporter log;
   CommandChannel channel{network, clock, log};
   LineMetrics metrics;
   MonitorHooks hooks;

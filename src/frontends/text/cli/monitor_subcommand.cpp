@@ -8,7 +8,6 @@
 #include <cmath>
 #include <iostream>
 
-#include "app/quiet_desktop.h"
 #include "channel/command_channel.h"
 #include "frontends/text/cli/subcommand.h"
 #include "frontends/text/monitor_command.h"
@@ -118,7 +117,7 @@ class MonitorSubcommand : public Subcommand {
     ::sigaction(SIGINT, &action, nullptr);
     ::sigaction(SIGTERM, &action, nullptr);
     StopHook hook;
-    MessageLog log;
+    MonitorReporter log;
     const std::optional<HostPort> connectTo = context.connectTo;
     return WithRouter(
         context, log,
