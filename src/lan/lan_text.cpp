@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "channel/reply_text.h"
+#include "reply/reply_text.h"
 
 namespace quorvik {
 

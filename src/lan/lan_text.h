@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "channel/reply_text.h"
+#include "reply/reply_text.h"
 
 namespace quorvik {
 
