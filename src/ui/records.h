@@ -63,6 +63,10 @@ std::string ReplyText(std::string_view line, std::string_view raw, std::string_v
 // chart: title, rows (the CSV's rows, each an array of cells). Text form
 // "chart <title>", then "\t<escaped row>" per row.
 Record Chart(const std::string& title, const std::string& csv);
+// added: page, row (column -> cell): a row the router took, as its list
+// shows it. Text form "added <page>: <cell> | <cell> | ...".
+Record Added(const std::string& page, const std::vector<std::string>& columns,
+             const std::vector<std::string>& cells);
 // restored: changed, saved, pages (the pages whose changes the router
 // took, in order). Text form "restored changed=yes|no saved=yes|no
 // pages=CAPTION|CAPTION" (empty after "pages=" when none).

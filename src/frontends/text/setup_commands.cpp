@@ -94,7 +94,7 @@ int RunSnapshot(CommandChannel& channel, Clock& clock, MessageLog& log,
   if (!channel.RouterLogin()) {
     err << kSnapshot << "the login failed"
         << (log.count() > 0 ? ": " + OneLine(log.messages().front()) : std::string()) << '\n';
-    return kExitLoginFailed;
+    return LoginFailedStatus(channel);
   }
   const SnapshotReading reading = ReadRouterSnapshot(channel, clock, log, request.secrets);
   channel.DropConnection();
@@ -159,7 +159,7 @@ int RunRestore(CommandChannel& channel, Clock& clock, MessageLog& log,
   if (!channel.RouterLogin()) {
     err << kRestore << "the login failed"
         << (log.count() > 0 ? ": " + OneLine(log.messages().front()) : std::string()) << '\n';
-    return kExitLoginFailed;
+    return LoginFailedStatus(channel);
   }
   RestoreDesktop desktop(log, out, request.format);
   const RestoreResult result =
@@ -176,7 +176,7 @@ int RunRestore(CommandChannel& channel, Clock& clock, MessageLog& log,
 }
 
 int RunDiscard(CommandChannel& channel, Clock& clock, ChannelReporter& shown) {
-  if (!channel.RouterLogin()) return kExitLoginFailed;
+  if (!channel.RouterLogin()) return LoginFailedStatus(channel);
   QuietDesktop desktop(shown);
   WaitWindow wait(desktop, clock);
   const ScriptOutcome outcome =

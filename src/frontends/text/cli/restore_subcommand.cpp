@@ -18,8 +18,9 @@ class RestoreSubcommand : public Subcommand {
         "rows, the DHCP form, the Line Configuration last); each change's commands are printed "
         "before they are sent; then the\n"
         "configuration is saved. With --dry-run the commands are printed and none is sent.\n"
-        "Exit: 0 ok, 1 login failed, 2 usage error, 3 a read or a change failed, or a page that\n"
-        "differs is not restored (one line on standard error names it).");
+        "Exit: 0 ok, 1 the password was refused, 2 usage error, 3 a read or a change failed\n"
+        "(a refused one too), or a page that differs is not restored (one line on standard\n"
+        "error names it), 6 the router could not be reached.");
   }
 
   int Run(const CliContext& context) override {
