@@ -117,8 +117,8 @@ TEST_F(ExecRunTest, ExecPrintsEachReplyAndStopsAtTheFirstFailedExchange) {
 TEST(ExecFileTest, EachLineOfTheFileIsOneCommandLineWithTheArgumentsEscapes) {
   std::string error;
   EXPECT_EQ(
-      CommandLinesOfFile("version\r\nip route\nbatch add x\\ty\nlast", error),
-      (std::vector<std::string>{"version\r\n", "ip route\r\n", "batch add x\ty\r\n", "last\r\n"}))
+      CommandLinesOfFile("version\r\nip route\nbatch add x\\x41y\nlast", error),
+      (std::vector<std::string>{"version\r\n", "ip route\r\n", "batch add xAy\r\n", "last\r\n"}))
       << error;
   EXPECT_EQ(CommandLinesOfFile("", error), std::vector<std::string>{});
   EXPECT_EQ(CommandLinesOfFile("\n", error), std::vector<std::string>{"\r\n"});
