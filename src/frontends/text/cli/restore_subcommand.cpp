@@ -37,7 +37,8 @@ class RestoreSubcommand : public Subcommand {
 
 }  // namespace
 
-const SubcommandRow kRestoreRow{
+// Named in the table (subcommand_table.cpp).
+extern const SubcommandRow kRestoreRow{
     .name = "restore",
     .summary = "log in and bring the router back to the set-up in a snapshot FILE",
     .logsIn = true,
