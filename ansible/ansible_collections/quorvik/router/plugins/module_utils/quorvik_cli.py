@@ -228,11 +228,15 @@ def _mask_text_line(section, line):
     if section in SECRET_CELLS:
         column, when, cell = SECRET_CELLS[section]
         columns = key.split(' | ')
-        cells = value.split(' | ')
+        # Cells are joined by ' | '; an empty last cell leaves the line
+        # ending in ' |'.
+        parts = value.split(' |')
+        cells = [parts[0]] + [p[1:] if p.startswith(' ') else p for p in parts[1:]]
         if column in columns and cell in columns and len(cells) == len(columns):
-            if cells[columns.index(column)] == when and cells[columns.index(cell)]:
-                cells[columns.index(cell)] = SECRET_MASK
-                return key + sep + ' | '.join(cells)
+            at = columns.index(cell)
+            if cells[columns.index(column)] == when and cells[at]:
+                parts[at] = (' ' if at else '') + SECRET_MASK
+                return key + sep + ' |'.join(parts)
     return line
 
 
