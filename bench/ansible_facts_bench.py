@@ -4,8 +4,9 @@
 For 1, 10 and 50 quorvik-router-sim routers on loopback ports (prompt pace,
 forks equal to the routers), the wall time of an ansible-playbook run of one
 quorvik.router.facts task over all of them, beside the same run of a task
-that does nothing on the control node (ansible.builtin.meta: noop; what
-Ansible itself costs for that many hosts), and one quorvik-cli snapshot
+that runs `true` through ansible.builtin.command on the control node (what
+Ansible itself costs to run one module for that many hosts: "noop"), and
+one quorvik-cli snapshot
 --format json of one router on its own. Mean of the runs (3; 1 with
 --quick, over 1 and 2 routers only, a check that it still runs to its end).
 """

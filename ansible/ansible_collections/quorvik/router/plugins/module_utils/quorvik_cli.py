@@ -156,8 +156,8 @@ class QuorvikCli(object):
                               stderr=result.stderr, **extra)
 
     def snapshot(self, fmt='text', with_secrets=False, directory=None):
-        """Reads the router's whole set-up; returns (result, file text or
-        None when the read failed). quorvik-cli writes it into a private
+        """Reads the router's whole set-up; returns (result, the file's bytes
+        or None when the read failed). quorvik-cli writes it into a private
         scratch directory (in `directory`, so that the caller can move it
         into place), which is removed again unless the caller takes the
         file: the path is result.snapshot_path while it exists."""
@@ -169,11 +169,11 @@ class QuorvikCli(object):
         result = self.run(args + [path])
         result.snapshot_path = path
         result.scratch = scratch
-        text = None
+        data = None
         if result.rc == 0 and os.path.isfile(path):
             with open(path, 'rb') as handle:
-                text = handle.read().decode('utf-8', errors='surrogateescape')
-        return result, text
+                data = handle.read()
+        return result, data
 
 
 def remove_scratch(result):
@@ -189,6 +189,12 @@ def _run_process(argv, env):
     return (process.returncode,
             process.stdout.decode('utf-8', errors='replace'),
             process.stderr.decode('utf-8', errors='replace'))
+
+
+def as_text(data):
+    """A snapshot's bytes as text for a result (a byte that is not UTF-8
+    becomes U+FFFD: results are JSON)."""
+    return data.decode('utf-8', errors='replace')
 
 
 def is_json_snapshot(text):

@@ -66,18 +66,18 @@ import json
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.quorvik.router.plugins.module_utils.quorvik_cli import (
-    MODULE_KWARGS, QuorvikCli, argument_spec, mask_snapshot_json, remove_scratch)
+    MODULE_KWARGS, QuorvikCli, argument_spec, as_text, mask_snapshot_json, remove_scratch)
 
 
 def run_module(runner=None):
     module = AnsibleModule(argument_spec=argument_spec(), supports_check_mode=True, **MODULE_KWARGS)
     cli = QuorvikCli(module, runner)
-    result, text = cli.snapshot(fmt='json')
+    result, data = cli.snapshot(fmt='json')
     remove_scratch(result)
-    if text is None:
+    if data is None:
         cli.fail(result, 'reading the router failed')
     try:
-        snapshot = json.loads(text)
+        snapshot = json.loads(as_text(data))
     except ValueError as error:
         module.fail_json(msg='quorvik-cli wrote a snapshot that is not JSON: %s' % error)
     if not isinstance(snapshot, dict):

@@ -88,7 +88,7 @@ import os
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.quorvik.router.plugins.module_utils.quorvik_cli import (
-    MODULE_KWARGS, QuorvikCli, argument_spec, is_json_snapshot, mask_snapshot, remove_scratch,
+    MODULE_KWARGS, QuorvikCli, argument_spec, as_text, is_json_snapshot, mask_snapshot, remove_scratch,
     without_comments)
 
 
@@ -102,7 +102,7 @@ def _line_without_end(line):
 
 def _read_text(path):
     with open(path, 'rb') as handle:
-        return handle.read().decode('utf-8', errors='surrogateescape')
+        return as_text(handle.read())
 
 
 def run_module(runner=None):
@@ -121,10 +121,11 @@ def run_module(runner=None):
     out = {}
     if module._diff:
         fmt = 'json' if is_json_snapshot(src_text) else 'text'
-        reading, before = cli.snapshot(fmt=fmt)
+        reading, data = cli.snapshot(fmt=fmt)
         remove_scratch(reading)
-        if before is None:
+        if data is None:
             cli.fail(reading, 'reading the router failed')
+        before = as_text(data)
         out['diff'] = dict(before_header='router', after_header=src,
                            before=without_comments(mask_snapshot(before)),
                            after=without_comments(mask_snapshot(src_text)))

@@ -83,12 +83,12 @@ import stat
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.quorvik.router.plugins.module_utils.quorvik_cli import (
-    MODULE_KWARGS, QuorvikCli, argument_spec, mask_snapshot, remove_scratch)
+    MODULE_KWARGS, QuorvikCli, argument_spec, as_text, mask_snapshot, remove_scratch)
 
 
 def _read_file(path):
     with open(path, 'rb') as handle:
-        return handle.read().decode('utf-8', errors='surrogateescape')
+        return handle.read()
 
 
 def _wanted_mode(dest, with_secrets, old_mode):
@@ -117,22 +117,22 @@ def run_module(runner=None):
     if os.path.isdir(dest):
         module.fail_json(msg='dest is a directory: %s' % dest, dest=dest)
 
-    old_text = None
+    old_data = None
     old_mode = None
     if os.path.exists(dest):
-        old_text = _read_file(dest)
+        old_data = _read_file(dest)
         old_mode = stat.S_IMODE(os.stat(dest).st_mode)
 
     cli = QuorvikCli(module, runner)
     # Written first into a private directory beside dest, so that the file
     # is moved into place whole, with its mode already set.
-    result, new_text = cli.snapshot(fmt=params['format'], with_secrets=params['with_secrets'],
+    result, new_data = cli.snapshot(fmt=params['format'], with_secrets=params['with_secrets'],
                                     directory=directory)
     try:
-        if new_text is None:
+        if new_data is None:
             cli.fail(result, 'reading the router failed', dest=dest)
         mode = _wanted_mode(dest, params['with_secrets'], old_mode)
-        changed = new_text != old_text or mode != old_mode
+        changed = new_data != old_data or mode != old_mode
         if changed and not module.check_mode:
             os.chmod(result.snapshot_path, mode)
             os.replace(result.snapshot_path, dest)
@@ -144,8 +144,8 @@ def run_module(runner=None):
         # Masked in both texts even when the file holds the secrets: a diff
         # is printed.
         out['diff'] = dict(before_header=dest, after_header=dest,
-                           before=mask_snapshot(old_text) if old_text is not None else '',
-                           after=mask_snapshot(new_text))
+                           before=mask_snapshot(as_text(old_data)) if old_data is not None else '',
+                           after=mask_snapshot(as_text(new_data)))
     module.exit_json(**out)
 
 
