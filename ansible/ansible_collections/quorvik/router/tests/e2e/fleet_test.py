@@ -101,6 +101,10 @@ class Harness(object):
             'ANSIBLE_DEPRECATION_WARNINGS': '0',
             'ANSIBLE_LOCALHOST_WARNING': '0',
         }
+        # A sanitizer build's programs take their options from these.
+        for name in ('ASAN_OPTIONS', 'LSAN_OPTIONS', 'UBSAN_OPTIONS'):
+            if name in os.environ:
+                self.env[name] = os.environ[name]
         self.outputs = []
 
     def run(self, argv, what, expect=0):
