@@ -10,6 +10,7 @@
 #include "app/quiet_desktop.h"
 #include "app/restore_router.h"
 #include "app/snapshot_diff.h"
+#include "app/snapshot_json.h"
 #include "app/snapshot_reader.h"
 #include "channel/command_channel.h"
 #include "dialogs/script_run.h"
@@ -70,7 +71,8 @@ std::optional<Snapshot> LoadSnapshot(const std::string& name, std::istream& in, 
     line = EscapeBytes(error);
     return std::nullopt;
   }
-  std::optional<Snapshot> snapshot = ParseSnapshot(*text, error);
+  std::optional<Snapshot> snapshot =
+      LooksLikeJsonSnapshot(*text) ? ParseSnapshotJson(*text, error) : ParseSnapshot(*text, error);
   if (!snapshot) {
     line = EscapeBytes(name == "-" ? std::string("standard input") : name) +
            " is not a snapshot: " + EscapeBytes(error);
@@ -102,7 +104,9 @@ int RunSnapshot(CommandChannel& channel, Clock& clock, MessageLog& log,
         << (toOutput ? "" : "; " + EscapeBytes(request.file) + " is left as it was") << '\n';
     return kExitExchangeFailed;
   }
-  const std::string text = FormatSnapshot(*reading.snapshot);
+  const std::string text = request.format == SnapshotFormat::kJson
+                               ? FormatSnapshotJson(*reading.snapshot)
+                               : FormatSnapshot(*reading.snapshot);
   if (toOutput) {
     out << text << std::flush;
     return kExitOk;
@@ -116,7 +120,7 @@ int RunSnapshot(CommandChannel& channel, Clock& clock, MessageLog& log,
 }
 
 int RunDiff(const std::string& a, const std::string& b, std::istream& in, std::ostream& out,
-            std::ostream& err) {
+            std::ostream& err, SnapshotFormat format) {
   if (a == "-" && b == "-") {
     err << kDiff << "only one of the two snapshots can come from standard input\n";
     return kExitUsage;
@@ -131,6 +135,11 @@ int RunDiff(const std::string& a, const std::string& b, std::istream& in, std::o
   if (!second) {
     err << kDiff << line << '\n';
     return kExitUsage;
+  }
+  if (format == SnapshotFormat::kJson) {
+    const std::string diff = DiffSnapshotsJson(*first, *second);
+    out << diff << '\n' << std::flush;
+    return diff == "{}" ? kExitOk : kExitSnapshotsDiffer;
   }
   const std::string diff = DiffSnapshots(*first, *second);
   if (diff.empty()) return kExitOk;
@@ -152,7 +161,7 @@ int RunRestore(CommandChannel& channel, Clock& clock, MessageLog& log,
         << (log.count() > 0 ? ": " + OneLine(log.messages().front()) : std::string()) << '\n';
     return kExitLoginFailed;
   }
-  RestoreDesktop desktop(log, out);
+  RestoreDesktop desktop(log, out, request.format);
   const RestoreResult result =
       RestoreRouter(channel, clock, log, desktop, *file, RestoreOptions{.dryRun = request.dryRun});
   channel.DropConnection();
