@@ -5,6 +5,19 @@
 
 namespace quorvik {
 
+std::string NoteRecord(const std::string& text) {
+  return "note " + EscapeBytes(text);
+}
+
+std::string RestoredRecord(bool changed, bool saved, const std::vector<std::string>& pages) {
+  std::string record = std::string("restored changed=") + (changed ? "yes" : "no") +
+                       " saved=" + (saved ? "yes" : "no") + " pages=";
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    record += (i > 0 ? "|" : "") + EscapeBytes(pages[i]);
+  }
+  return record;
+}
+
 std::vector<std::string> PreviewRecords(const CommandPreview& preview) {
   std::vector<std::string> records = {std::string("dialog ") + CommandPreview::kCaption};
   for (const CommandPreview::Item& item : preview.items) {

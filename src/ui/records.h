@@ -29,6 +29,12 @@ std::string AskRecord(const std::string& caption, const std::string& text,
 // then "command <line>" (escaped, its line end included) per command line
 // and "note <text>" per other step, in order.
 std::vector<std::string> PreviewRecords(const struct CommandPreview& preview);
+// "note <text>": a note for the person that is no part of a preview.
+std::string NoteRecord(const std::string& text);
+// "restored changed=yes|no saved=yes|no pages=<caption>|<caption>": how a
+// restore ended, the pages whose changes the router took in order (empty
+// after "pages=" when none).
+std::string RestoredRecord(bool changed, bool saved, const std::vector<std::string>& pages);
 // "file <caption>: <suggested> -> <path>": a file dialog for saving and the
 // file chosen, without " -> ..." when none was (the dialog cancelled).
 std::string FileRecord(const std::string& caption, const std::string& suggested,

@@ -274,10 +274,14 @@ int Main(int argc, char** argv) {
   }
   if (restore->parsed()) {
     if (options.preview) return UsageError("--preview is for run and the interactive prompt");
+    // The whole file is checked before the password is asked for and the
+    // router reached.
+    const std::optional<Snapshot> file = LoadRestoreFile(options.restoreFile, std::cerr);
+    if (!file) return kExitUsage;
     MessageLog log;
     const RestoreRequest request{options.restoreFile, options.dryRun};
     return WithRouter(options, connectTo, pace, log, [&](CommandChannel& channel, Clock& clock) {
-      return RunRestore(channel, clock, log, request, std::cout, std::cerr);
+      return RunRestore(channel, clock, log, *file, request, std::cout, std::cerr);
     });
   }
   if (discard->parsed()) {
