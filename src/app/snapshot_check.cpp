@@ -8,6 +8,7 @@
 #include "app/snapshot_form.h"
 #include "app/snapshot_reader.h"
 #include "channel/reply_text.h"
+#include "lan/dhcp_script.h"
 #include "lan/inbound_listing.h"
 #include "lan/lan_text.h"
 #include "lan/route_script.h"
@@ -294,6 +295,10 @@ class Checker {
         break;
       default:
         if (section.name == kLineSection) problem = CheckLineValue(entry.key, value);
+        if (section.name == kDhcpSection && entry.key == "Lease Live" && !value.empty() &&
+            (!IsPlainNumber(value) || !LeaseSecondsFromDays(value))) {
+          problem = "Error in Lease line.";
+        }
         break;
     }
     if (!problem.empty()) Fault(s, e, shown + problem);

@@ -13,6 +13,7 @@
 //   Line page         VPI 0..255, VCI 0..65535, digits only; a Channel of
 //                     digits; User Name and Password words the router takes
 //                     (no spaces, no '>', at most 63 characters);
+//   DHCP page         a Lease Live of days the page can send;
 //   Route Table rows  as the page's Add checks them (RouteAddLine: a label
 //                     of one word, addresses, a colon-hex mask);
 //   SNMP rows         Read or Write, a community of one word (unless

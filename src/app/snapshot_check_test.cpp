@@ -133,6 +133,8 @@ TEST(SnapshotCheck, EachKindOfBadFileIsFoundOnItsLine) {
        "it is one of"},
       {"an SNMP right neither Read nor Write", Replaced("Read | public", "Peek | public"), 42,
        "Read or Write"},
+      {"a lease that is no number", Replaced("Lease Live = 1.000000", "Lease Live = soon"), 33,
+       "Error in Lease line."},
       {"a row with a cell too many", Replaced("ff:ff:0:0\n", "ff:ff:0:0 | 1\n"), 39,
        "a row has 4 cells, not 5"},
   };
