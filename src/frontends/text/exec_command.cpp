@@ -2,6 +2,7 @@
 
 #include "channel/command_channel.h"
 #include "platform/escape.h"
+#include "ui/records.h"
 
 namespace quorvik {
 namespace {
@@ -37,7 +38,7 @@ std::optional<std::string> PrepareCommandLine(std::string_view argument, std::st
   return line;
 }
 
-int RunExec(CommandChannel& channel, const std::vector<std::string>& lines, std::ostream& out) {
+int RunExec(CommandChannel& channel, const std::vector<std::string>& lines, RecordWriter& out) {
   if (!channel.RouterLogin()) return kExitLoginFailed;
   int status = kExitOk;
   for (const std::string& line : lines) {
@@ -46,7 +47,7 @@ int RunExec(CommandChannel& channel, const std::vector<std::string>& lines, std:
       status = kExitExchangeFailed;
       break;
     }
-    out << "reply " << EscapeBytes(reply) << '\n' << std::flush;
+    out.Write(records::Reply(line, reply, channel.prompt()));
   }
   channel.DropConnection();
   return status;

@@ -14,6 +14,7 @@
 namespace quorvik {
 
 class CommandChannel;
+class RecordWriter;
 
 // Exit statuses of quorvik-cli.
 inline constexpr int kExitOk = 0;
@@ -32,7 +33,7 @@ std::optional<std::string> PrepareCommandLine(std::string_view argument, std::st
 // Logs in with the channel's address and password, then sends each line
 // with SendAndCollect (5000 ms) and prints its reply. Stops at the first
 // exchange that fails. kExitOk, kExitLoginFailed or kExitExchangeFailed.
-int RunExec(CommandChannel& channel, const std::vector<std::string>& lines, std::ostream& out);
+int RunExec(CommandChannel& channel, const std::vector<std::string>& lines, RecordWriter& out);
 
 // Logs in and saves the router's configuration ("config save").
 // kExitOk, kExitLoginFailed, or kExitExchangeFailed when it was not saved.

@@ -90,6 +90,7 @@ int RunConsole(const RunRequest& request, std::ostream& out, std::ostream& err) 
   };
   TextDesktop desktop(reader, out, err, exitNow);
   if (interactive) desktop.SetHiddenInput(ReadHiddenLine);
+  desktop.SetRecordFormat(request.format);
   // The demo's Log In dialog starts with its password, so that a script's
   // "click OK" logs in.
   const std::string loginPassword = demo ? demo->password() : std::string();

@@ -19,6 +19,7 @@
 
 #include "channel/pace.h"
 #include "platform/tcp_connection.h"
+#include "ui/record.h"
 
 namespace quorvik {
 
@@ -33,6 +34,7 @@ struct RunRequest {
   bool dryRun = false;   // show each change's commands and send none
   // The exchanges' pace for the run; nullopt: the saved one (pace_setting.h).
   std::optional<Pace> pace;
+  RecordFormat format = RecordFormat::kText;  // how records are printed
 };
 
 // The program's exit status: 0 when the script ran to its end or the

@@ -18,6 +18,7 @@
 #include "frontends/text/exec_command.h"
 #include "platform/escape.h"
 #include "platform/whole_file.h"
+#include "ui/record.h"
 #include "ui/records.h"
 
 namespace quorvik {
@@ -168,17 +169,17 @@ int RunRestore(CommandChannel& channel, Clock& clock, MessageLog& log, const Sna
         << (log.count() > 0 ? ": " + OneLine(log.messages().front()) : std::string()) << '\n';
     return kExitLoginFailed;
   }
-  RestoreDesktop desktop(log, out);
+  RestoreDesktop desktop(log, out, request.format);
+  RecordWriter records(out, request.format);
   RestoreOptions options;
   options.dryRun = request.dryRun;
-  options.onNote = [&out](const std::string& text) { out << NoteRecord(text) << '\n'; };
+  options.onNote = [&records](const std::string& text) { records.Write(records::Note(text)); };
   const RestoreResult result = RestoreRouter(channel, clock, log, desktop, file, options);
   channel.DropConnection();
   // Once the router was read and compared, the one record of how it ended.
   if (!result.readFailed) {
-    out << RestoredRecord(!request.dryRun && !result.changed.empty(), result.saved,
-                          request.dryRun ? std::vector<std::string>{} : result.changed)
-        << '\n';
+    records.Write(records::Restored(!request.dryRun && !result.changed.empty(), result.saved,
+                                    request.dryRun ? std::vector<std::string>{} : result.changed));
   }
   out << std::flush;
   for (const std::string& note : result.notes) err << kRestore << note << '\n';

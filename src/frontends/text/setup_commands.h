@@ -34,7 +34,7 @@
 // Cancel" on a dry run, which sends nothing that writes), the questions it
 // answers Yes, the boxes the pages show and its notes ("note ..."), and
 // once the router was read, "restored changed=yes|no saved=yes|no
-// pages=..." (RestoredRecord; a dry run changes nothing). What is not
+// pages=..." (records::Restored; a dry run changes nothing). What is not
 // restored (a row whose secret FILE masks, a section it does not cover) is
 // named in one line each on the error stream ("quorvik-cli: restore:
 // ..."). A failure prints one line on the error stream naming the page and
@@ -52,6 +52,7 @@
 
 #include "app/snapshot_form.h"
 #include "app/snapshot_text.h"
+#include "ui/record.h"
 
 namespace quorvik {
 
@@ -77,6 +78,7 @@ int RunDiff(const std::string& a, const std::string& b, std::istream& in, std::o
 struct RestoreRequest {
   std::string file;
   bool dryRun = false;
+  RecordFormat format = RecordFormat::kText;
 };
 
 // The snapshot in FILE, checked whole (CheckSnapshotFile) before the
