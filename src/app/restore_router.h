@@ -76,10 +76,13 @@ struct RestoreResult {
   // first read), and the first message it showed, "CAPTION: TEXT".
   std::string failedPage;
   std::string message;
-  // The sections whose change went out (on a dry run: was shown), in order.
+  // The sections whose changes the router took (on a dry run: whose change
+  // was shown), in order; a failed page whose change the router took in
+  // part is the last.
   std::vector<std::string> changed;
   // What is left to do, each as one line (a LAN address that moved leaves
-  // the other pages to a restore from the new address).
+  // the other pages to a restore from the new address; a row or a PPP
+  // password FILE masks and the router lacks is left out).
   std::vector<std::string> notRestored;
   // Lines to tell that leave the restore whole ("[About] differs: ...").
   std::vector<std::string> notes;
@@ -100,13 +103,26 @@ struct RestoreOptions {
   std::function<void(const std::string&)> onSection = {};
   // Told as the first read goes, section by section (ReadRouterSnapshot).
   ReadProgress onRead = {};
+  // Before the first line that changes the router is sent, every page's
+  // change is worked out as a dry run shown to no one (a pass that stops at
+  // the first change that sets up the WAN side afresh); only when all of
+  // them pass the pages' checks does the restore send anything. Off for a
+  // restore whose dry run has just been made.
+  bool checkFirst = true;
+  // Told each note for the person, as it comes: a secret FILE masks that is
+  // kept as the router has it ("kept the router's Password: the file holds
+  // ********"), and on a dry run, after a Line Configuration or Multiple PVC
+  // change, that the pages after it are compared as the router has them now.
+  std::function<void(const std::string&)> onNote = {};
 };
 
 RestoreResult RestoreRouter(CommandChannel& channel, Clock& clock, MessageLog& log,
                             Desktop& desktop, const Snapshot& file, RestoreOptions options);
 
 // The one line that tells of a failed restore: 'reading "PAGE" failed: ...'
-// or 'restoring "PAGE" failed: ...', then what had already been changed.
+// or 'restoring "PAGE" failed: ...', then "nothing had been changed" when
+// the router took no change, or the pages whose changes it took, which are
+// applied but not saved.
 std::string RestoreFailureText(const RestoreResult& result);
 
 }  // namespace quorvik

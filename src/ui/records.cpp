@@ -286,6 +286,10 @@ Record Chart(const std::string& title, const std::string& csv) {
   return Record("chart", Joined(lines)).SetText("title", title).Set("rows", rows);
 }
 
+Record Note(const std::string& text) {
+  return Record("note", "note " + EscapeBytes(text)).SetText("text", text);
+}
+
 Record Restored(bool changed, bool saved, const std::vector<std::string>& pages) {
   std::string text = std::string("restored changed=") + (changed ? "yes" : "no") +
                      " saved=" + (saved ? "yes" : "no") + " pages=";

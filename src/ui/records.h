@@ -63,6 +63,9 @@ std::string ReplyText(std::string_view line, std::string_view raw, std::string_v
 // chart: title, rows (the CSV's rows, each an array of cells). Text form
 // "chart <title>", then "\t<escaped row>" per row.
 Record Chart(const std::string& title, const std::string& csv);
+// note: text. Text form "note <escaped text>": a note for the person that
+// is no part of a preview (a restore's).
+Record Note(const std::string& text);
 // restored: changed, saved, pages (the pages whose changes the router
 // took, in order). Text form "restored changed=yes|no saved=yes|no
 // pages=CAPTION|CAPTION" (empty after "pages=" when none).

@@ -4,6 +4,7 @@
 
 #include "app/quiet_desktop.h"
 #include "frontends/text/cli/subcommand.h"
+#include "frontends/text/exec_command.h"
 #include "frontends/text/setup_commands.h"
 
 namespace quorvik {
@@ -23,10 +24,14 @@ class RestoreSubcommand : public Subcommand {
   }
 
   int Run(const CliContext& context) override {
+    // The whole file is checked before the password is asked for and the
+    // router reached.
+    const std::optional<Snapshot> file = LoadRestoreFile(file_, context.err);
+    if (!file) return kExitUsage;
     MessageLog log;
     const RestoreRequest request{file_, context.options.dryRun, context.format};
     return WithRouter(context, log, [&](CommandChannel& channel, Clock& clock) {
-      return RunRestore(channel, clock, log, request, context.out, context.err);
+      return RunRestore(channel, clock, log, *file, request, context.out, context.err);
     });
   }
 
