@@ -98,12 +98,44 @@ def parse_records(text):
     return records, other
 
 
+def record_text(value):
+    """A text field of a record as a string. A router text that is not
+    UTF-8 comes as {"escaped": TEXT}, TEXT in quorvik-cli's escapes
+    (\\ \\r \\n \\t \\xHH): that TEXT is kept, so that no byte is lost."""
+    if isinstance(value, dict) and 'escaped' in value:
+        return str(value['escaped'])
+    if value is None:
+        return ''
+    return value if isinstance(value, str) else str(value)
+
+
+def plain_texts(value):
+    """A JSON value with every {"escaped": TEXT} in it as its TEXT."""
+    if isinstance(value, dict):
+        if set(value) == {'escaped'}:
+            return record_text(value)
+        return dict((key, plain_texts(item)) for key, item in value.items())
+    if isinstance(value, list):
+        return [plain_texts(item) for item in value]
+    return value
+
+
 def failure_message(result, what):
-    """quorvik-cli's own message for a failed run, else what its exit status
-    means."""
+    """quorvik-cli's own message for a failed run: what it wrote on standard
+    error and the boxes it showed (a refused login's "Error" box, a page's
+    message), else the notice it showed, else what its exit status means."""
     lines = [line.strip() for line in result.stderr.splitlines() if line.strip()]
+    for record in result.records:
+        kind = record.get('record')
+        if kind in ('box', 'error'):
+            text = record_text(record.get('text', record.get('message')))
+            caption = record_text(record.get('caption'))
+            shown = '%s: %s' % (caption, text) if caption else text
+            if text and shown not in lines:
+                lines.append(shown)
     if not lines:
-        lines = [str(r.get('message')) for r in result.of_kind('error') if r.get('message')]
+        for record in result.of_kind('notice'):
+            lines += [record_text(line) for line in record.get('lines') or []]
     if lines:
         return '%s: %s' % (what, ' / '.join(lines))
     meaning = EXIT_MEANINGS.get(result.rc, 'quorvik-cli ended with exit status %s' % result.rc)

@@ -65,7 +65,9 @@ EXAMPLES = r'''
 
 RETURN = r'''
 stdout:
-  description: Each line's reply, without its echo and the prompt, one entry a line.
+  description:
+    - Each line's reply, without its echo and the prompt, one entry a line.
+    - A reply that is not UTF-8 is given in quorvik-cli's escapes (C(\\ \r \n \t \xHH)).
   returned: always
   type: list
   elements: str
@@ -80,7 +82,7 @@ stdout_lines:
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.quorvik.router.plugins.module_utils.quorvik_cli import (
-    MODULE_KWARGS, QuorvikCli, argument_spec)
+    MODULE_KWARGS, QuorvikCli, argument_spec, record_text)
 
 
 def run_module(runner=None):
@@ -99,7 +101,7 @@ def run_module(runner=None):
     # '--' so that a line starting with '-' is a line, not an option.
     cli = QuorvikCli(module, runner)
     result = cli.run(args + ['--'] + list(lines))
-    stdout = [r.get('text', '') for r in result.of_kind('reply')]
+    stdout = [record_text(r.get('text')) for r in result.of_kind('reply')]
     out = dict(changed=False, stdout=stdout, stdout_lines=[text.splitlines() for text in stdout])
     if result.rc != 0:
         cli.fail(result, 'the command lines failed', **out)

@@ -54,6 +54,7 @@ ansible_facts:
         - Page caption (C(Line Configuration), C(Inbound), C(Multiple PVC), C(DHCP), C(Route Table), C(SNMP),
           C(DSL Monitoring), C(About)) to an object of label to value, or for a list page a list of rows,
           each an object of column to cell. Secrets read C(********).
+        - A value that is not UTF-8 is given in quorvik-cli's escapes (C(\\ \r \n \t \xHH)).
       returned: success
       type: dict
       sample:
@@ -66,7 +67,7 @@ import json
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.quorvik.router.plugins.module_utils.quorvik_cli import (
-    MODULE_KWARGS, QuorvikCli, argument_spec, as_text, mask_snapshot_json, remove_scratch)
+    MODULE_KWARGS, QuorvikCli, argument_spec, as_text, mask_snapshot_json, plain_texts, remove_scratch)
 
 
 def run_module(runner=None):
@@ -84,7 +85,7 @@ def run_module(runner=None):
         module.fail_json(msg='quorvik-cli wrote a snapshot that is not a JSON object')
     # quorvik-cli masks the secrets already; masked again in case a page
     # ever held one in the clear.
-    module.exit_json(changed=False, ansible_facts=dict(quorvik=mask_snapshot_json(snapshot)))
+    module.exit_json(changed=False, ansible_facts=dict(quorvik=mask_snapshot_json(plain_texts(snapshot))))
 
 
 def main():

@@ -77,6 +77,12 @@ pages:
   type: list
   elements: str
   sample: ["Route Table"]
+notes:
+  description: What quorvik-cli noted on the way, such as a secret the file masks that was kept as the router has it.
+  returned: always
+  type: list
+  elements: str
+  sample: ["kept the router's Password: the file holds ********"]
 saved:
   description: Whether the router's configuration was saved.
   returned: when quorvik-cli reported it
@@ -88,8 +94,8 @@ import os
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.quorvik.router.plugins.module_utils.quorvik_cli import (
-    MODULE_KWARGS, QuorvikCli, argument_spec, as_text, is_json_snapshot, mask_snapshot, remove_scratch,
-    without_comments)
+    MODULE_KWARGS, QuorvikCli, argument_spec, as_text, is_json_snapshot, mask_snapshot, record_text,
+    remove_scratch, without_comments)
 
 
 def _line_without_end(line):
@@ -134,11 +140,12 @@ def run_module(runner=None):
     if module.check_mode:
         args.append('--dry-run')
     result = cli.run(args + [src])
-    commands = [_line_without_end(r.get('line', '')) for r in result.of_kind('command')]
+    commands = [_line_without_end(record_text(r.get('line'))) for r in result.of_kind('command')]
     out['commands'] = commands
+    out['notes'] = [record_text(r.get('text')) for r in result.of_kind('note')]
     restored = result.last('restored')
     if restored is not None:
-        out['pages'] = list(restored.get('pages') or [])
+        out['pages'] = [record_text(page) for page in restored.get('pages') or []]
         out['saved'] = bool(restored.get('saved'))
     if result.rc != 0:
         if restored is not None:

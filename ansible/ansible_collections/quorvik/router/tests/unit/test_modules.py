@@ -67,6 +67,18 @@ class SharedOptionsTest(ModuleTestCase):
                 self.assertIn(message, exited.result['msg'])
         self.assertEqual(self.calls(), [])
 
+    def test_the_boxes_quorvik_cli_showed_are_the_failures_message(self):
+        self.scenario({'snapshot': {'rc': 1, 'stdout': records(
+            {'record': 'box', 'caption': 'Error', 'text': 'Unable to send password\n'})}})
+        exited = self.run_module(facts)
+        self.assertTrue(exited.failed)
+        self.assertEqual(exited.result['msg'], 'reading the router failed: Error: Unable to send password\n')
+        self.scenario({'exec': {'rc': 6, 'stdout': records(
+            {'record': 'notice', 'caption': 'Possible Errors',
+             'lines': ['1. Please check that the DSL Router is On.', '2. Check the cable.']})}})
+        exited = self.run_module(command, lines=['version'])
+        self.assertIn('1. Please check that the DSL Router is On. / 2. Check the cable.', exited.result['msg'])
+
     def test_every_exit_status_fails_the_task_with_quorvik_clis_message(self):
         cases = [
             (1, 'Unable to send password\n', 'Unable to send password'),
@@ -111,6 +123,14 @@ class FactsTest(ModuleTestCase):
         self.assertEqual(got['Line Configuration'], {'Password': '********'})
         self.assertEqual(got['SNMP'], [{'Access Right': 'Write', 'Community': '********'},
                                        {'Access Right': 'Read', 'Community': 'public'}])
+
+    def test_a_value_that_is_not_utf8_keeps_its_escapes(self):
+        self.scenario({'snapshot': {'write': json.dumps(
+            {'About': {'Firmware version': {'escaped': '4.1\\x80'}},
+             'SNMP': [{'Access Right': 'Write', 'Community': {'escaped': 'w\\xff'}}]})}})
+        got = self.run_module(facts).result['ansible_facts']['quorvik']
+        self.assertEqual(got['About'], {'Firmware version': '4.1\\x80'})
+        self.assertEqual(got['SNMP'], [{'Access Right': 'Write', 'Community': '********'}])
 
     def test_a_snapshot_that_is_not_json_fails(self):
         self.scenario({'snapshot': {'write': '[About]\nFirmware version = 4.1.7\n'}})
@@ -205,12 +225,14 @@ class RestoreTest(ModuleTestCase):
 
     def test_check_mode_is_a_dry_run_and_reports_its_commands(self):
         self.scenario({'restore': {'stdout': records(
+            {'record': 'note', 'text': "kept the router's Password: the file holds ********"},
             {'record': 'command', 'line': 'ip route delete lab\r\n'},
             {'record': 'command', 'line': 'config save\r\n'},
             {'record': 'restored', 'changed': False, 'saved': False, 'pages': []})}})
         exited = self.run_module(restore, check_mode=True, src=self.src)
         self.assertFalse(exited.failed, exited.result)
         self.assertTrue(exited.result['changed'])
+        self.assertEqual(exited.result['notes'], ["kept the router's Password: the file holds ********"])
         self.assertEqual(exited.result['commands'], ['ip route delete lab', 'config save'])
         (call,) = self.calls()
         self.assertEqual(call['argv'][5:], ['restore', '--dry-run', self.src])
@@ -302,6 +324,12 @@ class CommandTest(ModuleTestCase):
                                                    'office 10.1.0.0\nlab 10.2.0.0'])
         self.assertEqual(exited.result['stdout_lines'], [['Quorvik Router Version 4.1.7'],
                                                          ['office 10.1.0.0', 'lab 10.2.0.0']])
+
+    def test_a_reply_that_is_not_utf8_keeps_its_escapes(self):
+        self.scenario({'exec': {'stdout': records(
+            {'record': 'reply', 'line': 'version', 'text': {'escaped': 'caf\\xe9'}, 'raw': {'escaped': 'x'}})}})
+        exited = self.run_module(command, lines=['version'])
+        self.assertEqual(exited.result['stdout'], ['caf\\xe9'])
 
     def test_lines_follow_a_double_dash_and_refusals_fail_unless_told(self):
         cases = [(True, ['exec', '--fail-on-refusal', '--', '-x', 'version']),
