@@ -2,11 +2,11 @@
 """Wall time of quorvik.router.facts over a fleet of simulated routers.
 
 For 1, 10 and 50 quorvik-router-sim routers on loopback ports (prompt pace,
-forks equal to the routers), the wall time of an ansible-playbook run of one
-quorvik.router.facts task over all of them, beside the same run of a task
-that runs `true` through ansible.builtin.command on the control node (what
-Ansible itself costs to run one module for that many hosts: "noop"), and
-one quorvik-cli snapshot
+or --pace fixed; forks equal to the routers), the wall time of an
+ansible-playbook run of one quorvik.router.facts task over all of them,
+beside the same run of a task that runs `true` through
+ansible.builtin.command on the control node (what Ansible itself costs to
+run one module for that many hosts: "noop"), and one quorvik-cli snapshot
 --format json of one router on its own. Mean of the runs (3; 1 with
 --quick, over 1 and 2 routers only, a check that it still runs to its end).
 """
@@ -30,6 +30,7 @@ def main():
     parser.add_argument('--quick', action='store_true', help='one short run, no figures to judge')
     parser.add_argument('--runs', type=int, default=3)
     parser.add_argument('--routers', type=int, nargs='*', default=[1, 10, 50])
+    parser.add_argument('--pace', choices=['prompt', 'fixed'], default='prompt')
     args = parser.parse_args()
     if not args.ansible_playbook:
         print('skipped: ansible-playbook is not installed (Debian package ansible-core; scripts/deps.sh)')
@@ -42,8 +43,8 @@ def main():
         args.runs, args.routers = 1, [1, 2]
     args.source_dir = os.path.abspath(args.source_dir)
     args.bin_dir = os.path.abspath(args.bin_dir)
-    print('quorvik.router.facts, prompt pace, forks = routers, mean of %d run%s (s)'
-          % (args.runs, '' if args.runs == 1 else 's'))
+    print('quorvik.router.facts, %s pace, forks = routers, mean of %d run%s (s)'
+          % (args.pace, args.runs, '' if args.runs == 1 else 's'))
     print('| routers | facts playbook | noop playbook | facts minus noop | one quorvik-cli snapshot |')
     print('|---:|---:|---:|---:|---:|')
     for count in args.routers:
@@ -64,7 +65,7 @@ def main():
                     out.write('- hosts: routers\n  gather_facts: false\n  tasks:\n'
                               '    - quorvik.router.facts:\n'
                               '        connect_to: "{{ quorvik_connect_to }}"\n'
-                              '        pace: prompt\n')
+                              '        pace: %s\n' % args.pace)
                 with open(os.path.join(workdir, 'noop.yml'), 'w') as out:
                     out.write('- hosts: routers\n  gather_facts: false\n  tasks:\n'
                               '    - ansible.builtin.command: "true"\n')
@@ -80,7 +81,7 @@ def main():
                 times = []
                 for _ in range(args.runs):
                     started = time.monotonic()
-                    harness.run([os.path.join(args.bin_dir, 'quorvik-cli'), '--pace', 'prompt',
+                    harness.run([os.path.join(args.bin_dir, 'quorvik-cli'), '--pace', args.pace,
                                  '--connect-to', '127.0.0.1:' + sims.ports[0], 'snapshot', '--format', 'json',
                                  os.devnull], 'quorvik-cli snapshot')
                     times.append(time.monotonic() - started)
