@@ -72,6 +72,11 @@ stdout:
   type: list
   elements: str
   sample: ["Quorvik Router Version 4.1.7 build 2611"]
+refused:
+  description: The line the router refused, when it refused one (the task then fails, with the router's answer).
+  returned: failure, when the router refused a line
+  type: str
+  sample: ip route add lab 10.2.0.0
 stdout_lines:
   description: Each reply split into its lines.
   returned: always
@@ -103,6 +108,11 @@ def run_module(runner=None):
     result = cli.run(args + ['--'] + list(lines))
     stdout = [record_text(r.get('text')) for r in result.of_kind('reply')]
     out = dict(changed=False, stdout=stdout, stdout_lines=[text.splitlines() for text in stdout])
+    if result.rc == 5 and result.of_kind('reply'):
+        # The refused line and the router's answer to it, in the message.
+        refused = result.of_kind('reply')[-1]
+        out['refused'] = record_text(refused.get('line'))
+        cli.fail(result, 'the router refused %r: %s' % (out['refused'], stdout[-1].strip()), **out)
     if result.rc != 0:
         cli.fail(result, 'the command lines failed', **out)
     module.exit_json(**out)

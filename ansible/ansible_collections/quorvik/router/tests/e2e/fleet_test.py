@@ -208,6 +208,29 @@ def changed_hosts(output, hosts):
     return sorted(h for h, row in counts.items() if row.get('changed', 0) > 0)
 
 
+# The command module over the fleet (not in the README): replies of every
+# router, and a refused line that fails its task with the router's answer.
+COMMAND_PLAYBOOK = '''- name: Lines typed at every router
+  hosts: routers
+  gather_facts: false
+  module_defaults:
+    group/quorvik.router.all:
+      connect_to: "{{ quorvik_connect_to }}"
+      password: "{{ quorvik_password }}"
+      pace: prompt
+  tasks:
+    - name: Version and routes
+      quorvik.router.command:
+        lines: [version, ip route]
+
+    - name: A line the router refuses
+      quorvik.router.command:
+        lines: [no such command, version]
+      when: inventory_hostname == 'r01'
+      ignore_errors: true
+'''
+
+
 # Three changes made behind Ansible's back, and the lines a restore sends
 # to undo each (before the save).
 CHANGES = {
@@ -256,6 +279,21 @@ def fleet(harness, count):
         again = harness.playbook('snapshot.yml', 'snapshot.yml again', *forks)
         check(changed_hosts(again, hosts) == [], 'a second snapshot of unchanged routers changed files')
 
+        with open(os.path.join(harness.workdir, 'command.yml'), 'w') as out:
+            out.write(COMMAND_PLAYBOOK)
+        output = harness.playbook('command.yml', 'command.yml', *forks)
+        check(changed_hosts(output, hosts) == [], 'the command module reported a change')
+        results = task_results(output)
+        for host in hosts:
+            status, result = results['Version and routes'][host]
+            check(status == 'ok' and 'Version 4.1.7' in result['stdout'][0], '%s: %s' % (host, result))
+            check(any(' office ' in line for line in result['stdout_lines'][1]),
+                  '%s: the routes read %s' % (host, result['stdout_lines']))
+        status, result = results['A line the router refuses']['r01']
+        check(status == 'fatal' and result.get('rc') == 5 and 'ERROR' in result.get('msg', '')
+              and len(result.get('stdout', [])) == 1,
+              'a refused line: %s %s' % (status, result))
+
         for host, (line, _) in CHANGES.items():
             replies = harness.quorvik_cli(port[host], 'exec', line)
             check('ERROR' not in replies, '%s refused %r: %s' % (host, line, replies))
@@ -290,7 +328,8 @@ def fleet(harness, count):
         harness.check_password_never_shown()
     finally:
         sims.stop()
-    print('ok: %d routers, %d forks: facts, snapshots, check, restore, second restore' % (count, count))
+    print('ok: %d routers, %d forks: facts, snapshots, command lines, check, restore, second restore'
+          % (count, count))
 
 
 def readme(harness):

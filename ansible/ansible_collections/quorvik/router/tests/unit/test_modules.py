@@ -349,6 +349,7 @@ class CommandTest(ModuleTestCase):
         self.assertTrue(exited.failed)
         self.assertEqual(exited.result['rc'], 5)
         self.assertIn("ERROR: unknown command 'bogus'", exited.result['msg'])
+        self.assertEqual(exited.result['refused'], 'bogus')
         self.assertEqual(len(exited.result['stdout']), 2)
 
     def test_an_empty_list_of_lines_fails(self):
