@@ -3,8 +3,9 @@
 
 fleet mode (the default): ten quorvik-router-sim routers on loopback ports
 of their own and ten forks, the README's playbooks run over them: facts of
-every router, a snapshot of each into a file; then three routers changed
-behind Ansible's back with quorvik-cli exec; a restore in check mode changes
+every router, a snapshot of each into a file, command lines typed at every
+router (and one the router refuses); then three routers changed behind
+Ansible's back with quorvik-cli exec; a restore in check mode changes
 nothing and reports exactly those three; the restore changes exactly those
 three; a second restore changes nothing. The routers' password is in a
 vault, and appears in no output of any run (all at -v).
