@@ -267,7 +267,6 @@ TEST(RestoreRouter, TheLanAddressMovesWithTheLinePagesEndingAndTheRestWaits) {
   EXPECT_EQ(rig.Snapshot(), file);
 }
 
-
 // A restore that the router stopped part way (it refused the SNMP page's
 // delete after the Route Table and Inbound took theirs) runs again once the
 // router takes it: it changes what still differs, then saves, and the
@@ -327,11 +326,10 @@ TEST(RestoreRouter, ADryRunSaysTheLaterPagesAreComparedAsTheyAreNow) {
   ASSERT_FALSE(result.changed.empty());
   EXPECT_EQ(result.changed.front(), "Line Configuration");
   // One after each change that sets up the WAN side afresh.
-  const auto rewrites = std::count_if(result.changed.begin(), result.changed.end(),
-                                      [](const std::string& page) {
-                                        return page == "Line Configuration" ||
-                                               page == "Multiple PVC";
-                                      });
+  const auto rewrites =
+      std::count_if(result.changed.begin(), result.changed.end(), [](const std::string& page) {
+        return page == "Line Configuration" || page == "Multiple PVC";
+      });
   EXPECT_EQ(std::count(rig.notes.begin(), rig.notes.end(), kNote), rewrites);
   rig.notes.clear();
   result = rig.Restore(bridged, false);
