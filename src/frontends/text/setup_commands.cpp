@@ -11,6 +11,7 @@
 #include "app/restore_router.h"
 #include "app/snapshot_check.h"
 #include "app/snapshot_diff.h"
+#include "app/snapshot_json.h"
 #include "app/snapshot_reader.h"
 #include "channel/command_channel.h"
 #include "dialogs/script_run.h"
@@ -73,7 +74,8 @@ std::optional<Snapshot> LoadSnapshot(const std::string& name, std::istream& in, 
     line = EscapeBytes(error);
     return std::nullopt;
   }
-  std::optional<Snapshot> snapshot = ParseSnapshot(*text, error);
+  std::optional<Snapshot> snapshot =
+      LooksLikeJsonSnapshot(*text) ? ParseSnapshotJson(*text, error) : ParseSnapshot(*text, error);
   if (!snapshot) {
     line = EscapeBytes(name == "-" ? std::string("standard input") : name) +
            " is not a snapshot: " + EscapeBytes(error);
@@ -105,7 +107,9 @@ int RunSnapshot(CommandChannel& channel, Clock& clock, MessageLog& log,
         << (toOutput ? "" : "; " + EscapeBytes(request.file) + " is left as it was") << '\n';
     return kExitExchangeFailed;
   }
-  const std::string text = FormatSnapshot(*reading.snapshot);
+  const std::string text = request.format == SnapshotFormat::kJson
+                               ? FormatSnapshotJson(*reading.snapshot)
+                               : FormatSnapshot(*reading.snapshot);
   if (toOutput) {
     out << text << std::flush;
     return kExitOk;
@@ -119,7 +123,7 @@ int RunSnapshot(CommandChannel& channel, Clock& clock, MessageLog& log,
 }
 
 int RunDiff(const std::string& a, const std::string& b, std::istream& in, std::ostream& out,
-            std::ostream& err) {
+            std::ostream& err, SnapshotFormat format) {
   if (a == "-" && b == "-") {
     err << kDiff << "only one of the two snapshots can come from standard input\n";
     return kExitUsage;
@@ -135,6 +139,11 @@ int RunDiff(const std::string& a, const std::string& b, std::istream& in, std::o
     err << kDiff << line << '\n';
     return kExitUsage;
   }
+  if (format == SnapshotFormat::kJson) {
+    const std::string diff = DiffSnapshotsJson(*first, *second);
+    out << diff << '\n' << std::flush;
+    return diff == "{}" ? kExitOk : kExitSnapshotsDiffer;
+  }
   const std::string diff = DiffSnapshots(*first, *second);
   if (diff.empty()) return kExitOk;
   out << diff << std::flush;
@@ -148,15 +157,20 @@ std::optional<Snapshot> LoadRestoreFile(const std::string& name, std::ostream& e
     err << kRestore << EscapeBytes(error) << '\n';
     return std::nullopt;
   }
+  // A JSON snapshot has no lines to name: its faults name their section
+  // and key instead.
   SnapshotPlaces places;
-  std::optional<Snapshot> file = ParseSnapshot(*text, error, &places);
+  const bool json = LooksLikeJsonSnapshot(*text);
+  std::optional<Snapshot> file =
+      json ? ParseSnapshotJson(*text, error) : ParseSnapshot(*text, error, &places);
   if (!file) {
     err << kRestore << EscapeBytes(name) << " is not a snapshot: " << EscapeBytes(error) << '\n';
     return std::nullopt;
   }
-  const std::vector<SnapshotFault> faults = CheckSnapshotFile(*file, &places);
+  const std::vector<SnapshotFault> faults = CheckSnapshotFile(*file, json ? nullptr : &places);
   for (const SnapshotFault& fault : faults) {
-    err << EscapeBytes(name) << ':' << fault.line << ": " << EscapeBytes(fault.text) << '\n';
+    err << EscapeBytes(name) << ':' << (fault.line > 0 ? std::to_string(fault.line) + ":" : "")
+        << ' ' << EscapeBytes(fault.text) << '\n';
   }
   if (!faults.empty()) return std::nullopt;
   return file;

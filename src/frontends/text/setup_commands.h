@@ -63,9 +63,15 @@ class MessageLog;
 
 inline constexpr int kExitSnapshotsDiffer = 1;
 
+// How snapshot writes the snapshot and diff the difference: as text
+// (app/snapshot_text.h, app/snapshot_diff.h) or as JSON
+// (app/snapshot_json.h). Both read either form.
+enum class SnapshotFormat { kText, kJson };
+
 struct SnapshotRequest {
   Secrets secrets = Secrets::kMasked;
   std::string file;  // empty or "-": standard output
+  SnapshotFormat format = SnapshotFormat::kText;
 };
 
 // The channel reports to `log`; it is not logged in yet.
@@ -73,7 +79,7 @@ int RunSnapshot(CommandChannel& channel, Clock& clock, MessageLog& log,
                 const SnapshotRequest& request, std::ostream& out, std::ostream& err);
 
 int RunDiff(const std::string& a, const std::string& b, std::istream& in, std::ostream& out,
-            std::ostream& err);
+            std::ostream& err, SnapshotFormat format = SnapshotFormat::kText);
 
 struct RestoreRequest {
   std::string file;

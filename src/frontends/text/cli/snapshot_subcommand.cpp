@@ -15,6 +15,9 @@ class SnapshotSubcommand : public Subcommand {
     command.add_flag("--with-secrets", withSecrets_,
                      "put the PPP password and the write communities in (FILE is then readable "
                      "by its owner only)");
+    command.add_option("--format", format_, "text (the default) or json: one JSON object")
+        ->type_name("FORMAT")
+        ->check(CLI::IsMember({"text", "json"}));
     command.add_option("FILE", file_, "the file to write, or - for standard output")
         ->type_name("FILE");
     command.footer(
@@ -25,7 +28,8 @@ class SnapshotSubcommand : public Subcommand {
 
   int Run(const CliContext& context) override {
     MessageLog log;
-    const SnapshotRequest request{withSecrets_ ? Secrets::kIncluded : Secrets::kMasked, file_};
+    const SnapshotRequest request{withSecrets_ ? Secrets::kIncluded : Secrets::kMasked, file_,
+                                  format_ == "json" ? SnapshotFormat::kJson : SnapshotFormat::kText};
     return WithRouter(context, log, [&](CommandChannel& channel, Clock& clock) {
       return RunSnapshot(channel, clock, log, request, context.out, context.err);
     });
@@ -34,6 +38,7 @@ class SnapshotSubcommand : public Subcommand {
  private:
   bool withSecrets_ = false;
   std::string file_;
+  std::string format_ = "text";
 };
 
 }  // namespace
