@@ -190,6 +190,8 @@ TEST_F(RestoreTest, EachKindOfBadFileIsRefusedBeforeAnyConnection) {
        pvcKey + "RFC 1483 Bridged | 8/35 | Disable | LLC SNAP | 10.0.0.2 INJ |  |\n", 0,
        "Error in the IP"},
       {"nine PVC rows", pvcRow, nine, 8, "holds 9 rows: the table takes at most 8"},
+      {"a section no page has", "[DSL Monitoring]\n", "[DSL Mode]\n", 0,
+       "the line ([DSL Mode]) is not a section of a snapshot"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
