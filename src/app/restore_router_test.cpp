@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/snapshot_check.h"
 #include "app/snapshot_reader.h"
 #include "channel/command_channel.h"
 #include "sim/router_setups.h"
@@ -44,6 +45,10 @@ struct Rig {
     std::string error;
     const std::optional<quorvik::Snapshot> snapshot = ParseSnapshot(file, error);
     EXPECT_TRUE(snapshot) << error;
+    // Every file restored here is one the check before the login passes.
+    if (snapshot) {
+      for (const SnapshotFault& fault : CheckSnapshotFile(*snapshot)) ADD_FAILURE() << fault.text;
+    }
     EXPECT_TRUE(channel.RouterLogin());
     const std::size_t sentBefore = router.ReceivedLines().size();
     RestoreDesktop desktop(log, out);
