@@ -16,8 +16,9 @@ class RestoreTest : public CliTest {
   void SetUp() override { WriteFile(file("password"), std::string(kPassword) + "\n"); }
   // In the prompt pace, which changes no line the router gets.
   ProcessResult Run(std::vector<std::string> tail, const std::string& input = {}) {
-    std::vector<std::string> args{"--connect-to", simConnectTo(), "--password-file",
-                                  file("password").string(), "--pace", "prompt"};
+    std::vector<std::string> args{"--connect-to",    simConnectTo(),
+                                  "--password-file", file("password").string(),
+                                  "--pace",          "prompt"};
     args.insert(args.end(), tail.begin(), tail.end());
     return Cli(args, input);
   }
@@ -29,8 +30,7 @@ class RestoreTest : public CliTest {
   }
   // The router's snapshot now, compared with FILE by diff: its output.
   std::string DiffWith(const std::string& path, bool withSecrets = false) {
-    const ProcessResult now =
-        withSecrets ? Run({"snapshot", "--with-secrets"}) : Run({"snapshot"});
+    const ProcessResult now = withSecrets ? Run({"snapshot", "--with-secrets"}) : Run({"snapshot"});
     EXPECT_EQ(now.exitCode, 0) << now.err;
     const ProcessResult r = Cli({"diff", path, "-"}, now.out);
     return r.out + r.err;
@@ -60,8 +60,9 @@ TEST_F(RestoreTest, AMiddleRouteDeletedComesBackAndIsSaved) {
   EXPECT_NE(r.out.find("\nrestored changed=yes saved=yes pages=Route Table\n"), std::string::npos)
       << r.out;
   const ProcessResult listed = Run({"snapshot"});
-  EXPECT_NE(listed.out.find(std::string(kRoutes) + " = lab2 | 10.3.0.0 | 192.168.1.254 | "
-                                                   "ff:ff:0:0\n" +
+  EXPECT_NE(listed.out.find(std::string(kRoutes) +
+                            " = lab2 | 10.3.0.0 | 192.168.1.254 | "
+                            "ff:ff:0:0\n" +
                             kRoutes + " = lab | "),
             std::string::npos)
       << listed.out;
@@ -166,7 +167,8 @@ TEST_F(RestoreTest, EachKindOfBadFileIsRefusedBeforeAnyConnection) {
   const std::string pvcRow = pvcKey + "RFC 2516 (PPPoE) | 8/35 | Enable | VC MUX |  |  |\n";
   std::string nine;
   for (int i = 0; i < 9; ++i) {
-    nine += pvcKey + "RFC 1483 Bridged | 8/" + std::to_string(40 + i) + " | Disable | LLC SNAP |  |  |\n";
+    nine += pvcKey + "RFC 1483 Bridged | 8/" + std::to_string(40 + i) +
+            " | Disable | LLC SNAP |  |  |\n";
   }
   struct Case {
     const char* name;
@@ -188,6 +190,8 @@ TEST_F(RestoreTest, EachKindOfBadFileIsRefusedBeforeAnyConnection) {
        pvcKey + "RFC 1483 Bridged | 8/35 | Disable | LLC SNAP | 10.0.0.2 INJ |  |\n", 0,
        "Error in the IP"},
       {"nine PVC rows", pvcRow, nine, 8, "holds 9 rows: the table takes at most 8"},
+      {"a section no page has", "[DSL Monitoring]\n", "[DSL Mode]\n", 0,
+       "the line ([DSL Mode]) is not a section of a snapshot"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -208,7 +208,8 @@ TEST_F(SetUpFileTest, RestoreOfAFileThatIsNoSnapshotIsAUsageError) {
   const ProcessResult r = Run({"restore", file("notes.txt").string()});
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_EQ(r.out, "");
-  EXPECT_NE(r.err.find("quorvik-cli: restore: "), std::string::npos) << r.err;
+  EXPECT_EQ(r.err, file("notes.txt").string() +
+                       ":1: the line is neither a [section], a # comment nor KEY = VALUE\n");
 }
 
 // A read that fails on the way: one line says which, and the file that

@@ -615,9 +615,9 @@ std::string RestoreFailureText(const RestoreResult& result) {
   for (const std::string& page : result.changed) done += (done.empty() ? "" : ", ") + page;
   return (result.readFailed ? "reading \"" : "restoring \"") + result.failedPage + "\" failed" +
          (message.empty() ? "" : ": " + message) + "; " +
-         (done.empty() ? std::string("nothing had been changed")
-                       : "the router took the changes of " + done +
-                             ": they are applied but not saved");
+         (done.empty()
+              ? std::string("nothing had been changed")
+              : "the router took the changes of " + done + ": they are applied but not saved");
 }
 
 }  // namespace quorvik

@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/snapshot_check.h"
 #include "app/snapshot_reader.h"
 #include "channel/command_channel.h"
 #include "sim/router_setups.h"
@@ -44,6 +45,10 @@ struct Rig {
     std::string error;
     const std::optional<quorvik::Snapshot> snapshot = ParseSnapshot(file, error);
     EXPECT_TRUE(snapshot) << error;
+    // Every file restored here is one the check before the login passes.
+    if (snapshot) {
+      for (const SnapshotFault& fault : CheckSnapshotFile(*snapshot)) ADD_FAILURE() << fault.text;
+    }
     EXPECT_TRUE(channel.RouterLogin());
     const std::size_t sentBefore = router.ReceivedLines().size();
     RestoreDesktop desktop(log, out);
@@ -267,7 +272,6 @@ TEST(RestoreRouter, TheLanAddressMovesWithTheLinePagesEndingAndTheRestWaits) {
   EXPECT_EQ(rig.Snapshot(), file);
 }
 
-
 // A restore that the router stopped part way (it refused the SNMP page's
 // delete after the Route Table and Inbound took theirs) runs again once the
 // router takes it: it changes what still differs, then saves, and the
@@ -327,11 +331,10 @@ TEST(RestoreRouter, ADryRunSaysTheLaterPagesAreComparedAsTheyAreNow) {
   ASSERT_FALSE(result.changed.empty());
   EXPECT_EQ(result.changed.front(), "Line Configuration");
   // One after each change that sets up the WAN side afresh.
-  const auto rewrites = std::count_if(result.changed.begin(), result.changed.end(),
-                                      [](const std::string& page) {
-                                        return page == "Line Configuration" ||
-                                               page == "Multiple PVC";
-                                      });
+  const auto rewrites =
+      std::count_if(result.changed.begin(), result.changed.end(), [](const std::string& page) {
+        return page == "Line Configuration" || page == "Multiple PVC";
+      });
   EXPECT_EQ(std::count(rig.notes.begin(), rig.notes.end(), kNote), rewrites);
   rig.notes.clear();
   result = rig.Restore(bridged, false);

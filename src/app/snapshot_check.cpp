@@ -25,10 +25,13 @@ namespace {
 // The form each section is made from.
 const char* FormOf(std::string_view section) {
   static const std::map<std::string_view, const char*> forms = {
-      {kLineSection, "LinePage"},   {kInboundSection, "InboundDialog"},
+      {kLineSection, "LinePage"},
+      {kInboundSection, "InboundDialog"},
       {kMultiplePvcSection, "MultiPvcDialog"},
-      {kDhcpSection, "DhcpPage"},   {kRouteSection, "RoutePage"},
-      {kSnmpSection, "SnmpPage"},   {kMonitorSection, "MonitorPage"},
+      {kDhcpSection, "DhcpPage"},
+      {kRouteSection, "RoutePage"},
+      {kSnmpSection, "SnmpPage"},
+      {kMonitorSection, "MonitorPage"},
       {kAboutSection, "AboutBox"}};
   const auto it = forms.find(section);
   return it == forms.end() ? nullptr : it->second;
@@ -177,8 +180,8 @@ class Checker {
     const int line = LineOf(section, entry);
     if (line == 0) {
       const SnapshotSection& s = file_.sections[section];
-      text = "[" + s.name + "]" + (entry ? " " + s.entries[*entry].key : std::string()) + ": " +
-             text;
+      text =
+          "[" + s.name + "]" + (entry ? " " + s.entries[*entry].key : std::string()) + ": " + text;
     }
     faults_.push_back({line, std::move(text)});
   }
@@ -237,15 +240,13 @@ class Checker {
     const Row row = DecodeCells(entry.text);
     // A secret is never shown, not even a wrong one.
     Row masked = row;
-    for (const SectionSpec::SecretCell& secret :
-         SnapshotSpec(file_.sections[s].name).secretCells) {
-      if (static_cast<std::size_t>(secret.column) < row.size() && row[secret.column] == secret.when &&
-          static_cast<std::size_t>(secret.cell) < row.size()) {
+    for (const SectionSpec::SecretCell& secret : SnapshotSpec(file_.sections[s].name).secretCells) {
+      if (static_cast<std::size_t>(secret.column) < row.size() &&
+          row[secret.column] == secret.when && static_cast<std::size_t>(secret.cell) < row.size()) {
         masked[secret.cell] = kSecretMask;
       }
     }
-    const std::string shown =
-        "\"" + SnapshotEntry{entry.key, EncodeCells(masked)}.Line() + "\": ";
+    const std::string shown = "\"" + SnapshotEntry{entry.key, EncodeCells(masked)}.Line() + "\": ";
     if (row.size() != control.columns.size()) {
       Fault(s, e,
             shown + "a row has " + std::to_string(control.columns.size()) + " cells, not " +

@@ -11,55 +11,55 @@ using ::testing::HasSubstr;
 // The demo router's snapshot, secrets masked, and a write community.
 constexpr char kGood[] =
     "# a snapshot\n"
-    "[Line Configuration]\n"                                                     // 2
-    "Protocol = RFC2516 (PPPoE)\n"                                               // 3
-    "VPI = 8\n"                                                                  // 4
-    "VCI = 35\n"                                                                 // 5
-    "Enable NAT = on\n"                                                          // 6
-    "Enable PPTP = off\n"                                                        // 7
-    "Framing Mode = VC MUX\n"                                                    // 8
-    "LAN IP Configuration = 192.168.1.1\n"                                       // 9
-    "LAN Subnet Mask = 255.255.255.0\n"                                          // 10
-    "Obtain Wan Setting Automatically = off\n"                                   // 11
-    "WAN IP Configuration =\n"                                                   // 12
-    "WAN Subnet Mask =\n"                                                        // 13
-    "Remote Gateway =\n"                                                         // 14
-    "User Name = demo@isp\n"                                                     // 15
-    "Password = ********\n"                                                      // 16
-    "DNS Server Discovery = on\n"                                                // 17
-    "Channel = 1\n"                                                              // 18
-    "\n"                                                                         // 19
-    "[Inbound]\n"                                                                // 20
+    "[Line Configuration]\n"                                                            // 2
+    "Protocol = RFC2516 (PPPoE)\n"                                                      // 3
+    "VPI = 8\n"                                                                         // 4
+    "VCI = 35\n"                                                                        // 5
+    "Enable NAT = on\n"                                                                 // 6
+    "Enable PPTP = off\n"                                                               // 7
+    "Framing Mode = VC MUX\n"                                                           // 8
+    "LAN IP Configuration = 192.168.1.1\n"                                              // 9
+    "LAN Subnet Mask = 255.255.255.0\n"                                                 // 10
+    "Obtain Wan Setting Automatically = off\n"                                          // 11
+    "WAN IP Configuration =\n"                                                          // 12
+    "WAN Subnet Mask =\n"                                                               // 13
+    "Remote Gateway =\n"                                                                // 14
+    "User Name = demo@isp\n"                                                            // 15
+    "Password = ********\n"                                                             // 16
+    "DNS Server Discovery = on\n"                                                       // 17
+    "Channel = 1\n"                                                                     // 18
+    "\n"                                                                                // 19
+    "[Inbound]\n"                                                                       // 20
     "Interface | Port/Proto | New IP Addr = ppp_device | 80/TCP | \\x20192.168.1.10\n"  // 21
-    "\n"                                                                         // 22
-    "[Multiple PVC]\n"                                                           // 23
+    "\n"                                                                                // 22
+    "[Multiple PVC]\n"                                                                  // 23
     "Protocol | PVC | NAT | Framing Mode | IP | Subnet | RemoteIp = RFC 2516 (PPPoE) | 8/35 | "
-    "Enable | VC MUX |  |  |\n"                                                  // 24
-    "\n"                                                                         // 25
-    "[DHCP]\n"                                                                   // 26
-    "Enable DHCP = on\n"                                                         // 27
-    "Network ID = 192.168.1.0\n"                                                 // 28
-    "Subnet Mask = 255.255.255.0\n"                                              // 29
-    "IP Range Start = 192.168.1.100\n"                                           // 30
-    "IP Range End = 192.168.1.199\n"                                             // 31
-    "Gateway IP = 192.168.1.1\n"                                                 // 32
-    "Lease Live = 1.000000\n"                                                    // 33
-    "Enable DNS Relay = off\n"                                                   // 34
-    "Primary = 192.168.1.1\n"                                                    // 35
-    "Secondary =\n"                                                              // 36
-    "\n"                                                                         // 37
-    "[Route Table]\n"                                                            // 38
+    "Enable | VC MUX |  |  |\n"                                                            // 24
+    "\n"                                                                                   // 25
+    "[DHCP]\n"                                                                             // 26
+    "Enable DHCP = on\n"                                                                   // 27
+    "Network ID = 192.168.1.0\n"                                                           // 28
+    "Subnet Mask = 255.255.255.0\n"                                                        // 29
+    "IP Range Start = 192.168.1.100\n"                                                     // 30
+    "IP Range End = 192.168.1.199\n"                                                       // 31
+    "Gateway IP = 192.168.1.1\n"                                                           // 32
+    "Lease Live = 1.000000\n"                                                              // 33
+    "Enable DNS Relay = off\n"                                                             // 34
+    "Primary = 192.168.1.1\n"                                                              // 35
+    "Secondary =\n"                                                                        // 36
+    "\n"                                                                                   // 37
+    "[Route Table]\n"                                                                      // 38
     "Label | Dest IP | Next Hop | Mask = office | 10.1.0.0 | 192.168.1.254 | ff:ff:0:0\n"  // 39
-    "\n"                                                                         // 40
-    "[SNMP]\n"                                                                   // 41
-    "Access Right | Community | IP Address = Read | public |\n"                  // 42
-    "Access Right | Community | IP Address = Write | ******** | 192.168.1.10\n"  // 43
-    "\n"                                                                         // 44
-    "[DSL Monitoring]\n"                                                         // 45
-    "ADSL Mode = Multi\n"                                                        // 46
-    "\n"                                                                         // 47
-    "[About]\n"                                                                  // 48
-    "Firmware version = 4.1.7\n";                                                // 49
+    "\n"                                                                                   // 40
+    "[SNMP]\n"                                                                             // 41
+    "Access Right | Community | IP Address = Read | public |\n"                            // 42
+    "Access Right | Community | IP Address = Write | ******** | 192.168.1.10\n"            // 43
+    "\n"                                                                                   // 44
+    "[DSL Monitoring]\n"                                                                   // 45
+    "ADSL Mode = Multi\n"                                                                  // 46
+    "\n"                                                                                   // 47
+    "[About]\n"                                                                            // 48
+    "Firmware version = 4.1.7\n";                                                          // 49
 
 std::vector<SnapshotFault> Check(const std::string& text) {
   std::string error;
@@ -106,8 +106,8 @@ TEST(SnapshotCheck, EachKindOfBadFileIsFoundOnItsLine) {
        "[Line Configuration] has no key \"Colour\""},
       {"a field left out", Replaced("Channel = 1\n", ""), 2,
        "[Line Configuration] has no \"Channel\""},
-      {"a route label of two words", Replaced(route, "Label | Dest IP | Next Hop | Mask = a b"),
-       39, "Error in Label: it cannot hold spaces"},
+      {"a route label of two words", Replaced(route, "Label | Dest IP | Next Hop | Mask = a b"), 39,
+       "Error in Label: it cannot hold spaces"},
       {"an inbound port with another word", Replaced("80/TCP", "80 x/TCP"), 21,
        "Error in Port value."},
       {"a host holding a line end", Replaced("192.168.1.10\n", "192.168.1.10\\r\\n\n"), 21,
@@ -119,7 +119,8 @@ TEST(SnapshotCheck, EachKindOfBadFileIsFoundOnItsLine) {
       {"a PVC cell with another word", Replaced("8/35 | Enable", "8/36 INJ | Enable"), 24,
        "Error in VCI"},
       {"a bridged IP with another word",
-       Replaced(pvc, "RemoteIp = RFC 1483 Bridged | 8/35 | Disable | LLC SNAP | 10.0.0.2 INJ |  |\n"),
+       Replaced(pvc,
+                "RemoteIp = RFC 1483 Bridged | 8/35 | Disable | LLC SNAP | 10.0.0.2 INJ |  |\n"),
        24, "Error in the IP"},
       {"nine PVC rows",
        Replaced("Protocol | PVC | NAT | Framing Mode | IP | Subnet | " + pvc, nine), 32,
@@ -162,8 +163,7 @@ TEST(SnapshotCheck, AFaultNeverShowsASecret) {
 // and key.
 TEST(SnapshotCheck, WithoutLinesAFaultNamesItsSectionAndKey) {
   std::string error;
-  const std::optional<Snapshot> file =
-      ParseSnapshot(Replaced("VPI = 8\n", "VPI = x\n"), error);
+  const std::optional<Snapshot> file = ParseSnapshot(Replaced("VPI = 8\n", "VPI = x\n"), error);
   ASSERT_TRUE(file) << error;
   const std::vector<SnapshotFault> faults = CheckSnapshotFile(*file);
   ASSERT_EQ(faults.size(), 1u);

@@ -72,14 +72,11 @@ TEST(SnapshotDiff, ListsCompareAsMultisetsExceptTheMultiplePvcTable) {
     std::string a, b, diff;
   };
   const Case cases[] = {
-      {"inbound rules in another order",
-       "[Inbound]\nI | P = a | 1\nI | P = a | 1\nI | P = b | 2\n",
+      {"inbound rules in another order", "[Inbound]\nI | P = a | 1\nI | P = a | 1\nI | P = b | 2\n",
        "[Inbound]\nI | P = a | 1\nI | P = b | 2\nI | P = a | 1\n", ""},
-      {"the middle route now last",
-       "[Route Table]\nL | D = a | 1\nL | D = b | 2\nL | D = c | 3\n",
+      {"the middle route now last", "[Route Table]\nL | D = a | 1\nL | D = b | 2\nL | D = c | 3\n",
        "[Route Table]\nL | D = a | 1\nL | D = c | 3\nL | D = b | 2\n", ""},
-      {"a community changed and listed last",
-       "[SNMP]\nA | C = Write | x\nA | C = Read | public\n",
+      {"a community changed and listed last", "[SNMP]\nA | C = Write | x\nA | C = Read | public\n",
        "[SNMP]\nA | C = Read | public\nA | C = Write | y\n",
        "[SNMP]\n- A | C = Write | x\n+ A | C = Write | y\n"},
       {"a row twice against once", "[Inbound]\nI | P = a | 1\nI | P = b | 2\nI | P = a | 1\n",

@@ -157,15 +157,29 @@ std::optional<Snapshot> LoadRestoreFile(const std::string& name, std::ostream& e
     err << kRestore << EscapeBytes(error) << '\n';
     return std::nullopt;
   }
+  // A JSON snapshot has no lines to name: its faults name their section
+  // and key instead.
   SnapshotPlaces places;
-  std::optional<Snapshot> file = ParseSnapshot(*text, error, &places);
+  const bool json = LooksLikeJsonSnapshot(*text);
+  std::optional<Snapshot> file =
+      json ? ParseSnapshotJson(*text, error) : ParseSnapshot(*text, error, &places);
   if (!file) {
-    err << kRestore << EscapeBytes(name) << " is not a snapshot: " << EscapeBytes(error) << '\n';
+    // "line N ..." from the text's reading: said where it stands, as the
+    // check's faults are.
+    const std::size_t digits = error.find_first_not_of("0123456789", 5);
+    if (!json && error.rfind("line ", 0) == 0 && digits != std::string::npos && digits > 5) {
+      err << EscapeBytes(name) << ':' << error.substr(5, digits - 5) << ": the line"
+          << EscapeBytes(error.substr(digits)) << '\n';
+    } else {
+      err << kRestore << EscapeBytes(name) << " is not a snapshot: " << EscapeBytes(error)
+          << '\n';
+    }
     return std::nullopt;
   }
-  const std::vector<SnapshotFault> faults = CheckSnapshotFile(*file, &places);
+  const std::vector<SnapshotFault> faults = CheckSnapshotFile(*file, json ? nullptr : &places);
   for (const SnapshotFault& fault : faults) {
-    err << EscapeBytes(name) << ':' << fault.line << ": " << EscapeBytes(fault.text) << '\n';
+    err << EscapeBytes(name) << ':' << (fault.line > 0 ? std::to_string(fault.line) + ":" : "")
+        << ' ' << EscapeBytes(fault.text) << '\n';
   }
   if (!faults.empty()) return std::nullopt;
   return file;

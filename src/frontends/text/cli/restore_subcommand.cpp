@@ -15,12 +15,19 @@ class RestoreSubcommand : public Subcommand {
   void Declare(CLI::App& command) override {
     command.add_option("FILE", file_, "the snapshot file")->type_name("FILE")->required();
     command.footer(
-        "Each page that differs from FILE makes its own change (Route Table, SNMP and Inbound\n"
-        "rows, the DHCP form, the Line Configuration last); each change's commands are printed "
-        "before they are sent; then the\n"
-        "configuration is saved. With --dry-run the commands are printed and none is sent.\n"
-        "Exit: 0 ok, 1 login failed, 2 usage error, 3 a read or a change failed, or a page that\n"
-        "differs is not restored (one line on standard error names it).");
+        "FILE is checked whole first (FILE:LINE: per fault, exit 2, nothing sent). Each page\n"
+        "that differs from FILE then makes its own change, in this order: the Line\n"
+        "Configuration (first: its Apply sets up the WAN side afresh), the Multiple PVC table,\n"
+        "the Inbound, Route Table and SNMP rows (as sets: wherever the router lists them), the\n"
+        "DHCP form, the ADSL mode; each change's commands are printed before they are sent, and\n"
+        "every change is worked out before the first is sent; then the configuration is saved.\n"
+        "A secret FILE holds as ******** is kept as the router has it (a note says so). Ends\n"
+        "with \"restored changed=yes|no saved=yes|no pages=...\". With --dry-run the commands\n"
+        "are printed and none is sent.\n"
+        "Exit: 0 ok, 1 login failed, 2 usage error or a fault in FILE, 3 a read or a change\n"
+        "failed (the line says which pages the router took, applied but not saved: save keeps\n"
+        "them, discard drops them), or something that differs is not restored (one line on\n"
+        "standard error names it: a secret FILE masks and the router lacks).");
   }
 
   int Run(const CliContext& context) override {
