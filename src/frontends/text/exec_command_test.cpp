@@ -154,8 +154,9 @@ TEST_F(ExecRunTest, SaveNeedsTheRoutersConfirmation) {
 
 TEST_F(ExecRunTest, FailedLoginSendsNoLine) {
   network.failCreate = true;
-  EXPECT_EQ(RunExec(channel, {"version\r\n"}, writer), kExitLoginFailed);
-  EXPECT_EQ(RunSave(channel), kExitLoginFailed);
+  // No connection could be made: the router was not reached.
+  EXPECT_EQ(RunExec(channel, {"version\r\n"}, writer), kExitUnreachable);
+  EXPECT_EQ(RunSave(channel), kExitUnreachable);
   EXPECT_EQ(network.Sent(), "");
   EXPECT_EQ(out.str(),
             "box Error: Unable to create a winsock connection\\n\n"
