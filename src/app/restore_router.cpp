@@ -84,8 +84,11 @@ class PassDesktop : public ForwardingDesktop {
     return checking || ForwardingDesktop::AskYesNo(text, caption);
   }
   bool ConfirmCommands(const CommandPreview& preview) override {
-    return !checking && ForwardingDesktop::ConfirmCommands(preview);
+    const bool send = !checking && ForwardingDesktop::ConfirmCommands(preview);
+    sent = sent || (send && !preview.dryRun);
+    return send;
   }
+  bool sent = false;  // a change was let go out
   int RunModal(Dialog& dialog) override {
     return checking ? quiet_.RunModal(dialog) : ForwardingDesktop::RunModal(dialog);
   }
@@ -154,7 +157,9 @@ class Restorer {
         result_.notes.push_back("[About] differs: the firmware version is not restored");
       }
     }
-    if (!Pass(file, router)) return result_;
+    const bool passed = Pass(file, router);
+    result_.sent = desktop_.sent;
+    if (!passed) return result_;
     if (sheet_.ended()) {
       result_.ok = true;
       return result_;
@@ -165,6 +170,7 @@ class Restorer {
       if (onSection_) onSection_(kSaveStep);
       GeneralPage general(context_);
       const std::optional<ScriptOutcome> saved = general.Save();
+      result_.sent = desktop_.sent;
       if (!saved || !saved->ok || log_.count() != atSave) {
         Fail(kSaveStep, atSave);
         if (!saved) result_.message = "the save was not sent";
@@ -615,9 +621,10 @@ std::string RestoreFailureText(const RestoreResult& result) {
   for (const std::string& page : result.changed) done += (done.empty() ? "" : ", ") + page;
   return (result.readFailed ? "reading \"" : "restoring \"") + result.failedPage + "\" failed" +
          (message.empty() ? "" : ": " + message) + "; " +
-         (done.empty()
-              ? std::string("nothing had been changed")
-              : "the router took the changes of " + done + ": they are applied but not saved");
+         (!done.empty()
+              ? "the router took the changes of " + done + ": they are applied but not saved"
+          : result.sent ? std::string("the router took none of the changes sent")
+                        : std::string("nothing had been changed"));
 }
 
 }  // namespace quorvik

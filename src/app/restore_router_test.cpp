@@ -298,6 +298,23 @@ TEST(RestoreRouter, ARestoreThatStoppedPartWayRunsAgainToTheEnd) {
   EXPECT_EQ(rig.Snapshot(), file);
 }
 
+// The router refuses the very first change: a line that changes it went
+// out, so the restore does not say "nothing had been changed", but that the
+// router took none of them.
+TEST(RestoreRouter, AFirstChangeRefusedIsNotNothingChanged) {
+  sim::SimOptions options = testing::RouterOptions();
+  options.faults.insert(sim::Fault::kRefuse);
+  options.refusedPrefixes = {"nat inbound delete"};
+  Rig rig(ChangedDemoRouter(), options);
+  const RestoreResult result = rig.Restore(DemoFileWithOtherDhcpRange(), false);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.failedPage, "Inbound");
+  EXPECT_THAT(result.changed, IsEmpty());
+  EXPECT_TRUE(result.sent);
+  EXPECT_THAT(RestoreFailureText(result), HasSubstr("; the router took none of the changes sent"));
+  EXPECT_EQ(rig.router.running(), ChangedDemoRouter());
+}
+
 // The pages' own checks refuse a later page (the DNS relay on with no
 // primary server, which only the DHCP page's Apply checks): nothing is
 // sent, not even the Route Table's change that comes before it.
