@@ -12,7 +12,6 @@
 namespace quorvik {
 
 namespace {
-using collect::Contains;
 using collect::Ended;
 using collect::FindKey;
 using collect::kErrorCaption;
