@@ -362,8 +362,8 @@ TEST(RestoreRouter, ADryRunSaysTheLaterPagesAreComparedAsTheyAreNow) {
 // A PPP password that the file masks and the router lacks (its line is
 // bridged now): the Line page is left as it is, with one line that says to
 // take the snapshot with the secrets, and so are the table and the rules
-// that need its line; the other pages are restored and saved. Where the router has the password, a
-// note says it was kept.
+// that need its line; the other pages are restored and saved. Where the
+// router has the password, a note says it was kept.
 TEST(RestoreRouter, APppPasswordTheRouterLacksLeavesTheLinePageAndRestoresTheRest) {
   Rig demo(sim::DemoRouterState());
   const std::string file = demo.Snapshot();
