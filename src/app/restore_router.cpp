@@ -84,8 +84,11 @@ class PassDesktop : public ForwardingDesktop {
     return checking || ForwardingDesktop::AskYesNo(text, caption);
   }
   bool ConfirmCommands(const CommandPreview& preview) override {
-    return !checking && ForwardingDesktop::ConfirmCommands(preview);
+    const bool send = !checking && ForwardingDesktop::ConfirmCommands(preview);
+    sent = sent || (send && !preview.dryRun);
+    return send;
   }
+  bool sent = false;  // a change was let go out
   int RunModal(Dialog& dialog) override {
     return checking ? quiet_.RunModal(dialog) : ForwardingDesktop::RunModal(dialog);
   }
@@ -102,6 +105,9 @@ enum class Outcome {
   kFailed,   // result_ names the page and why
 };
 
+constexpr char kOtherInterfaceText[] =
+    ": the Inbound dialog adds rules on the WAN interface of the line's encapsulation only; "
+    "restore the Line Configuration page first";
 constexpr char kMaskedRowText[] =
     ": the router lacks this row and the file holds its secret as ********; take the snapshot "
     "--with-secrets to restore it";
@@ -154,7 +160,9 @@ class Restorer {
         result_.notes.push_back("[About] differs: the firmware version is not restored");
       }
     }
-    if (!Pass(file, router)) return result_;
+    const bool passed = Pass(file, router);
+    result_.sent = desktop_.sent;
+    if (!passed) return result_;
     if (sheet_.ended()) {
       result_.ok = true;
       return result_;
@@ -165,6 +173,7 @@ class Restorer {
       if (onSection_) onSection_(kSaveStep);
       GeneralPage general(context_);
       const std::optional<ScriptOutcome> saved = general.Save();
+      result_.sent = desktop_.sent;
       if (!saved || !saved->ok || log_.count() != atSave) {
         Fail(kSaveStep, atSave);
         if (!saved) result_.message = "the save was not sent";
@@ -193,12 +202,23 @@ class Restorer {
     // Until a change sets up the WAN side afresh, the first read tells
     // which sections differ; after one, each page opened afresh does.
     bool readAfresh = false;
+    lineLeftOut_ = false;
     for (const char* name : kRestoreOrder) {
       const SnapshotSection* want = file.Find(name);
       const SnapshotSection* have = router.Find(name);
       if (want == nullptr || have == nullptr) continue;
       if (!readAfresh && MatchesRouter(*want, *have)) continue;
       if (checking_ && readAfresh) break;
+      if (name == std::string(kMultiplePvcSection) && lineLeftOut_) {
+        // The table is applied with the Line page's PPP fields, which the
+        // router lacks as the Line page does.
+        if (!checking_) {
+          result_.notRestored.push_back(
+              "[Multiple PVC]: left as the router has it, since the Line Configuration page is "
+              "not restored");
+        }
+        continue;
+      }
       if (onSection_ && !checking_) onSection_(name);
       // Whether the router took any of this page's changes, whatever the
       // page came to.
@@ -211,6 +231,7 @@ class Restorer {
         if (took) result_.changed.push_back(name);
         return false;
       }
+      if (outcome == Outcome::kSkipped && name == std::string(kLineSection)) lineLeftOut_ = true;
       if (outcome == Outcome::kChanged) {
         result_.changed.push_back(name);
         if (RewritesTheWanSide(name)) {
@@ -349,26 +370,32 @@ class Restorer {
     const std::string key = FieldKey(page.form(), list);
     RowPlan plan = PlanRows(want.Rows(key), list.rows);
     // A row whose secret FILE masks and the router lacks cannot be typed
-    // in: it is left out (one line names it), and the rest restored.
-    SnapshotSection kept{want.name, {}};
-    for (const SnapshotEntry& entry : want.entries) {
-      const Row row = DecodeCells(entry.text);
-      if (entry.key == key && HoldsMask(row) &&
-          std::find(plan.add.begin(), plan.add.end(), row) != plan.add.end()) {
-        continue;
-      }
-      kept.entries.push_back(entry);
-    }
+    // in, nor can an inbound rule on another WAN interface than the line's
+    // (the Line page was left out): each is left out (one line names it),
+    // and the rest restored.
+    std::vector<Row> skipped;
     for (auto row = plan.add.begin(); row != plan.add.end();) {
-      if (!HoldsMask(*row)) {
+      const char* why = HoldsMask(*row)                          ? kMaskedRowText
+                        : name == kInboundSection && !fill(*row) ? kOtherInterfaceText
+                                                                 : nullptr;
+      if (why == nullptr) {
         ++row;
         continue;
       }
       if (!checking_) {
-        result_.notRestored.push_back("[" + name + "] " + key + " = " + EncodeCells(*row) +
-                                      kMaskedRowText);
+        result_.notRestored.push_back("[" + name + "] " + key + " = " + EncodeCells(*row) + why);
       }
+      skipped.push_back(*row);
       row = plan.add.erase(row);
+    }
+    SnapshotSection kept{want.name, {}};
+    for (const SnapshotEntry& entry : want.entries) {
+      const auto at = std::find(skipped.begin(), skipped.end(), DecodeCells(entry.text));
+      if (entry.key == key && at != skipped.end()) {
+        skipped.erase(at);
+        continue;
+      }
+      kept.entries.push_back(entry);
     }
     if (plan.add.empty() && plan.remove.empty()) return false;
     // From the bottom up, so that the rows still to go keep their places
@@ -582,8 +609,9 @@ class Restorer {
   MessageLog& log_;
   ChangeSettings settings_;
   bool checkFirst_;
-  bool checking_ = false;  // the dry pass before the first line is sent
-  bool skipped_ = false;   // the section's restore left it alone (a secret FILE lacks)
+  bool checking_ = false;     // the dry pass before the first line is sent
+  bool skipped_ = false;      // the section's restore left it alone (a secret FILE lacks)
+  bool lineLeftOut_ = false;  // the Line page was skipped: the table is left too
   std::function<void(const std::string&)> onSection_;
   ReadProgress onRead_;
   std::function<void(const std::string&)> onNote_;
@@ -615,9 +643,10 @@ std::string RestoreFailureText(const RestoreResult& result) {
   for (const std::string& page : result.changed) done += (done.empty() ? "" : ", ") + page;
   return (result.readFailed ? "reading \"" : "restoring \"") + result.failedPage + "\" failed" +
          (message.empty() ? "" : ": " + message) + "; " +
-         (done.empty()
-              ? std::string("nothing had been changed")
-              : "the router took the changes of " + done + ": they are applied but not saved");
+         (!done.empty()
+              ? "the router took the changes of " + done + ": they are applied but not saved"
+          : result.sent ? std::string("the router took none of the changes sent")
+                        : std::string("nothing had been changed"));
 }
 
 }  // namespace quorvik

@@ -98,6 +98,8 @@ struct RestoreResult {
   std::vector<std::string> notRestored;
   // Lines to tell that leave the restore whole ("[About] differs: ...").
   std::vector<std::string> notes;
+  // Whether any line that changes the router went out (the save included).
+  bool sent = false;
   std::string movedTo;  // the LAN address the router moved to, or ""
   bool saved = false;   // "config save" went out
 };
@@ -133,8 +135,9 @@ RestoreResult RestoreRouter(CommandChannel& channel, Clock& clock, MessageLog& l
 
 // The one line that tells of a failed restore: 'reading "PAGE" failed: ...'
 // or 'restoring "PAGE" failed: ...', then "nothing had been changed" when
-// the router took no change, or the pages whose changes it took, which are
-// applied but not saved.
+// no line that changes the router was sent, the pages whose changes it
+// took, which are applied but not saved, or that it took none of those sent
+// (a refused first line).
 std::string RestoreFailureText(const RestoreResult& result);
 
 }  // namespace quorvik

@@ -298,6 +298,23 @@ TEST(RestoreRouter, ARestoreThatStoppedPartWayRunsAgainToTheEnd) {
   EXPECT_EQ(rig.Snapshot(), file);
 }
 
+// The router refuses the very first change: a line that changes it went
+// out, so the restore does not say "nothing had been changed", but that the
+// router took none of them.
+TEST(RestoreRouter, AFirstChangeRefusedIsNotNothingChanged) {
+  sim::SimOptions options = testing::RouterOptions();
+  options.faults.insert(sim::Fault::kRefuse);
+  options.refusedPrefixes = {"nat inbound delete"};
+  Rig rig(ChangedDemoRouter(), options);
+  const RestoreResult result = rig.Restore(DemoFileWithOtherDhcpRange(), false);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.failedPage, "Inbound");
+  EXPECT_THAT(result.changed, IsEmpty());
+  EXPECT_TRUE(result.sent);
+  EXPECT_THAT(RestoreFailureText(result), HasSubstr("; the router took none of the changes sent"));
+  EXPECT_EQ(rig.router.running(), ChangedDemoRouter());
+}
+
 // The pages' own checks refuse a later page (the DNS relay on with no
 // primary server, which only the DHCP page's Apply checks): nothing is
 // sent, not even the Route Table's change that comes before it.
@@ -344,25 +361,25 @@ TEST(RestoreRouter, ADryRunSaysTheLaterPagesAreComparedAsTheyAreNow) {
 
 // A PPP password that the file masks and the router lacks (its line is
 // bridged now): the Line page is left as it is, with one line that says to
-// take the snapshot with the secrets; the other pages are restored and
-// saved. Where the router has the password, a note says it was kept.
+// take the snapshot with the secrets, and so are the table and the rules
+// that need its line; the other pages are restored and saved. Where the
+// router has the password, a note says it was kept.
 TEST(RestoreRouter, APppPasswordTheRouterLacksLeavesTheLinePageAndRestoresTheRest) {
   Rig demo(sim::DemoRouterState());
-  std::string file = demo.Snapshot();
-  // The rules and the table need the PPPoE line: only the pages that stand
-  // alone are asked for.
-  for (const char* section : {"[Inbound]\n", "[Multiple PVC]\n"}) {
-    const std::size_t at = file.find(section);
-    ASSERT_NE(at, std::string::npos);
-    file.erase(at, file.find("\n\n", at) + 2 - at);
-  }
+  const std::string file = demo.Snapshot();
   Rig rig(sim::DefaultRouterState());
   const RestoreResult result = rig.Restore(file, false);
   ASSERT_TRUE(result.ok) << result.failedPage << ": " << result.message;
-  ASSERT_EQ(result.notRestored.size(), 1u);
+  // The line, then what needs the PPPoE line: the table (applied with the
+  // Line page's PPP fields) and the two rules on its interface.
+  ASSERT_EQ(result.notRestored.size(), 4u);
   EXPECT_THAT(result.notRestored[0],
               HasSubstr("[Line Configuration] Password: the router has none and the file holds "
                         "it as ********; take the snapshot --with-secrets"));
+  EXPECT_THAT(result.notRestored[1], HasSubstr("[Multiple PVC]: left as the router has it"));
+  EXPECT_THAT(result.notRestored[2],
+              HasSubstr("ppp_device | 80/TCP | \\x20192.168.1.10: the Inbound dialog adds rules on "
+                        "the WAN interface of the line's encapsulation only"));
   EXPECT_THAT(result.changed, Not(::testing::Contains("Line Configuration")));
   EXPECT_THAT(result.changed, ::testing::Contains("Route Table"));
   EXPECT_TRUE(result.saved);

@@ -7,7 +7,7 @@
 #include "app/restore_rows.h"
 #include "app/snapshot_form.h"
 #include "app/snapshot_reader.h"
-#include "channel/reply_text.h"
+#include "reply/reply_text.h"
 #include "lan/dhcp_script.h"
 #include "lan/inbound_listing.h"
 #include "lan/lan_text.h"
