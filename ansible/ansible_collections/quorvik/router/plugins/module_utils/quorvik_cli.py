@@ -181,9 +181,10 @@ class QuorvikCli(object):
         rc, stdout, stderr = self._runner(argv, self.environment())
         return CliResult(argv, rc, stdout, stderr)
 
-    def fail(self, result, what, **extra):
-        """Fails the task with quorvik-cli's message and exit status."""
-        self.module.fail_json(msg=failure_message(result, what), rc=result.rc,
+    def fail(self, result, what, message=None, **extra):
+        """Fails the task with quorvik-cli's message (or `message`) and exit
+        status."""
+        self.module.fail_json(msg=message or failure_message(result, what), rc=result.rc,
                               reason=EXIT_MEANINGS.get(result.rc, ''),
                               stderr=result.stderr, **extra)
 

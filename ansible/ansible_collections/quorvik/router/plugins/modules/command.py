@@ -26,6 +26,10 @@ options:
     type: list
     elements: str
     required: true
+  timeout:
+    description:
+      - The limit of each line's reply, in seconds (quorvik-cli's own default, 5 s, when not given).
+    type: int
   fail_on_refusal:
     description:
       - Fail the task when the router refuses a line (answers it with C(ERROR:)); the lines after it are not sent.
@@ -61,6 +65,13 @@ EXAMPLES = r'''
     password: "{{ quorvik_password }}"
     lines:
       - ip route add lab 10.2.0.0 192.168.1.254 ff:ff:0:0
+
+- name: A listing that takes its time
+  quorvik.router.command:
+    connect_to: "{{ quorvik_connect_to }}"
+    password: "{{ quorvik_password }}"
+    lines: [ip route]
+    timeout: 30
 '''
 
 RETURN = r'''
@@ -95,6 +106,7 @@ def run_module(runner=None):
         argument_spec=argument_spec(
             lines=dict(type='list', elements='str', required=True),
             fail_on_refusal=dict(type='bool', default=True),
+            timeout=dict(type='int'),
         ),
         supports_check_mode=False, **MODULE_KWARGS)
     lines = module.params['lines']
@@ -103,6 +115,10 @@ def run_module(runner=None):
     args = ['exec']
     if module.params['fail_on_refusal']:
         args.append('--fail-on-refusal')
+    if module.params['timeout'] is not None:
+        if module.params['timeout'] <= 0:
+            module.fail_json(msg='timeout must be at least 1 second')
+        args += ['--timeout', str(module.params['timeout'])]
     # '--' so that a line starting with '-' is a line, not an option.
     cli = QuorvikCli(module, runner)
     result = cli.run(args + ['--'] + list(lines))
@@ -112,7 +128,7 @@ def run_module(runner=None):
         # The refused line and the router's answer to it, in the message.
         refused = result.of_kind('reply')[-1]
         out['refused'] = record_text(refused.get('line'))
-        cli.fail(result, 'the router refused %r: %s' % (out['refused'], stdout[-1].strip()), **out)
+        cli.fail(result, '', message='the router refused %r: %s' % (out['refused'], stdout[-1].strip()), **out)
     if result.rc != 0:
         cli.fail(result, 'the command lines failed', **out)
     module.exit_json(**out)

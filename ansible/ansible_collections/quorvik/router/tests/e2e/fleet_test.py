@@ -7,8 +7,10 @@ every router, a snapshot of each into a file, command lines typed at every
 router (and one the router refuses); then three routers changed behind
 Ansible's back with quorvik-cli exec; a restore in check mode changes
 nothing and reports exactly those three; the restore changes exactly those
-three; a second restore changes nothing. The routers' password is in a
-vault, and appears in no output of any run (all at -v).
+three; a second restore changes nothing; a JSON snapshot with the secrets
+(a write community) restores the one router changed since. The routers'
+password is in a vault, and neither it nor the community appears in any
+output of any run (all at -v, the JSON ones with --diff).
 
 readme mode: the README's inventory, playbooks and ansible command lines
 as they stand, against three simulated routers on the test's own ports.
@@ -107,6 +109,7 @@ class Harness(object):
             if name in os.environ:
                 self.env[name] = os.environ[name]
         self.outputs = []
+        self.secrets = [self.password]  # texts no output may hold
 
     def run(self, argv, what, expect=0):
         process = subprocess.run(argv, cwd=self.workdir, env=self.env, stdin=subprocess.DEVNULL,
@@ -146,7 +149,8 @@ class Harness(object):
         with open(os.path.join(self.workdir, 'group_vars', 'routers', 'vault.yml')) as handle:
             check(self.password not in handle.read(), 'the vault holds the password in the clear')
         for what, output in self.outputs:
-            check(self.password not in output, '%s printed the password:\n%s' % (what, output))
+            for secret in self.secrets:
+                check(secret not in output, '%s printed a secret:\n%s' % (what, output))
 
 
 def readme_parts(source_dir):
@@ -241,6 +245,65 @@ CHANGES = {
 }
 
 
+# Snapshots as JSON with the secrets in (not in the README).
+JSON_PLAYBOOKS = {
+    'json_snapshot.yml': '''- name: Keep every router's set-up as JSON, secrets and all
+  hosts: routers
+  gather_facts: false
+  module_defaults:
+    group/quorvik.router.all:
+      connect_to: "{{ quorvik_connect_to }}"
+      password: "{{ quorvik_password }}"
+      pace: prompt
+  tasks:
+    - name: Keep a JSON snapshot with the secrets
+      quorvik.router.snapshot:
+        dest: "{{ playbook_dir }}/snapshots/{{ inventory_hostname }}.json"
+        format: json
+        with_secrets: true
+''',
+    'json_restore.yml': '''- name: Put every router back from its JSON snapshot
+  hosts: routers
+  gather_facts: false
+  module_defaults:
+    group/quorvik.router.all:
+      connect_to: "{{ quorvik_connect_to }}"
+      password: "{{ quorvik_password }}"
+      pace: prompt
+  tasks:
+    - name: Restore from the JSON snapshot
+      quorvik.router.restore:
+        src: "{{ playbook_dir }}/snapshots/{{ inventory_hostname }}.json"
+''',
+}
+
+
+def json_round(harness, hosts, port, forks):
+    """A write community (a secret) on r02 kept in a JSON snapshot with the
+    secrets; r02 then loses it and gains a route behind Ansible's back; the
+    restore from JSON puts r02 alone back, community and all. Diff mode
+    throughout: the community is in no output."""
+    community = 'Wc-' + secrets.token_hex(6)
+    harness.secrets.append(community)
+    harness.quorvik_cli(port['r02'], 'exec', 'ip snmp access write ' + community)
+    for name, text in JSON_PLAYBOOKS.items():
+        with open(os.path.join(harness.workdir, name), 'w') as out:
+            out.write(text)
+    output = harness.playbook('json_snapshot.yml', 'json_snapshot.yml --diff', *(forks + ['--diff']))
+    check(changed_hosts(output, hosts) == hosts, 'not every JSON snapshot was written')
+    kept = os.path.join(harness.workdir, 'snapshots', 'r02.json')
+    check(os.stat(kept).st_mode & 0o777 == 0o600, 'a snapshot with the secrets is readable by others')
+    with open(kept) as handle:
+        check(community in handle.read(), 'the JSON snapshot does not hold the write community')
+    harness.quorvik_cli(port['r02'], 'exec', 'ip snmp access delete ' + community,
+                        'ip route add lab 10.2.0.0 192.168.1.254 ff:ff:0:0')
+    output = harness.playbook('json_restore.yml', 'json_restore.yml --diff', *(forks + ['--diff']))
+    check(changed_hosts(output, hosts) == ['r02'], 'the JSON restore changed %s, not r02'
+          % changed_hosts(output, hosts))
+    after = harness.quorvik_cli(port['r02'], 'snapshot', '--with-secrets', '-')
+    check(community in after and 'lab' not in after, 'r02 is not back to its JSON snapshot:\n' + after)
+
+
 def fleet(harness, count):
     hosts = ['r%02d' % (n + 1) for n in range(count)]
     sims = Sims(os.path.join(harness.args.bin_dir, 'quorvik-router-sim'), count, harness.password,
@@ -291,9 +354,10 @@ def fleet(harness, count):
             check(any(' office ' in line for line in result['stdout_lines'][1]),
                   '%s: the routes read %s' % (host, result['stdout_lines']))
         status, result = results['A line the router refuses']['r01']
-        check(status == 'fatal' and result.get('rc') == 5 and 'ERROR' in result.get('msg', '')
-              and len(result.get('stdout', [])) == 1,
-              'a refused line: %s %s' % (status, result))
+        check(status == 'fatal' and result.get('rc') == 5 and result.get('stdout') == [
+            "ERROR: unknown command 'no such command'"] and result.get('msg') ==
+            "the router refused 'no such command': ERROR: unknown command 'no such command'",
+            'a refused line: %s %s' % (status, result))
 
         for host, (line, _) in CHANGES.items():
             replies = harness.quorvik_cli(port[host], 'exec', line)
@@ -326,10 +390,11 @@ def fleet(harness, count):
 
         output = harness.playbook('restore.yml', 'restore.yml again', *forks)
         check(changed_hosts(output, hosts) == [], 'a second restore changed %s' % changed_hosts(output, hosts))
+        json_round(harness, hosts, port, forks)
         harness.check_password_never_shown()
     finally:
         sims.stop()
-    print('ok: %d routers, %d forks: facts, snapshots, command lines, check, restore, second restore'
+    print('ok: %d routers, %d forks: facts, snapshots, command lines, check, restore, second restore, JSON'
           % (count, count))
 
 

@@ -340,6 +340,15 @@ class CommandTest(ModuleTestCase):
                 self.run_module(command, lines=['-x', 'version'], fail_on_refusal=fail_on_refusal)
                 self.assertEqual(self.calls()[-1]['argv'][5:], argv)
 
+    def test_the_timeout_of_each_reply(self):
+        self.scenario({'exec': {}})
+        self.run_module(command, lines=['ip route'], timeout=30)
+        self.assertEqual(self.calls()[-1]['argv'][5:], ['exec', '--fail-on-refusal', '--timeout', '30', '--',
+                                                        'ip route'])
+        exited = self.run_module(command, lines=['ip route'], timeout=0)
+        self.assertTrue(exited.failed)
+        self.assertEqual(len(self.calls()), 1)
+
     def test_a_refused_line_fails_the_task_with_the_replies_so_far(self):
         self.scenario({'exec': {'rc': 5, 'stderr': "bogus: ERROR: unknown command 'bogus'\n",
                                 'stdout': records({'record': 'reply', 'line': 'version', 'text': 'v'},
