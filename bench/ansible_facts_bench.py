@@ -14,7 +14,6 @@ run one module for that many hosts: "noop"), and one quorvik-cli snapshot
 import argparse
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 import time
