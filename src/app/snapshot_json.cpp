@@ -78,8 +78,8 @@ class LineIndex {
 
  private:
   void SkipSpace() {
-    while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\r' ||
-                                  text_[at_] == '\n')) {
+    while (at_ < text_.size() &&
+           (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\r' || text_[at_] == '\n')) {
       if (text_[at_] == '\n') ++line_;
       ++at_;
     }
@@ -144,8 +144,8 @@ class LineIndex {
     } else if (c == '"') {
       String();
     } else {
-      while (at_ < text_.size() && std::string_view(",]} \t\r\n").find(text_[at_]) ==
-                                       std::string_view::npos) {
+      while (at_ < text_.size() &&
+             std::string_view(",]} \t\r\n").find(text_[at_]) == std::string_view::npos) {
         ++at_;
       }
     }
@@ -265,8 +265,7 @@ std::optional<Snapshot> ParseSnapshotJson(std::string_view text, std::string& er
       for (const auto& [key, value] : body.items()) {
         std::optional<std::string> raw = TextFromJson(value);
         if (!raw) {
-          return fail(at + "/" + key,
-                      "[" + name + "] \"" + EscapeBytes(key) + "\" is no text");
+          return fail(at + "/" + key, "[" + name + "] \"" + EscapeBytes(key) + "\" is no text");
         }
         if (key.empty()) return fail(at, "[" + name + "] holds an empty label");
         section.AddValue(key, *raw);

@@ -7,7 +7,8 @@
 //       "Password": "********"
 //     },
 //     "Route Table": [
-//       {"Label": "office", "Dest IP": "10.1.0.0", "Next Hop": "192.168.1.254", "Mask": "ff:ff:0:0"}
+//       {"Label": "office", "Dest IP": "10.1.0.0", "Next Hop": "192.168.1.254", "Mask":
+//       "ff:ff:0:0"}
 //     ]
 //   }
 //

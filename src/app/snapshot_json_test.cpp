@@ -70,7 +70,8 @@ TEST(SnapshotJsonTest, BadInputNamesItsLine) {
       {"{\n  \"About\": {\n    \"Firmware version\": 4\n  }\n}\n",
        "line 3 [About] \"Firmware version\" is no text"},
       {"{\n  \"About\": {\n    \"Firmware version\": \"4\",\n  }\n}\n",
-       "line 4 is not JSON: syntax error while parsing object key - unexpected '}'; expected string literal"},
+       "line 4 is not JSON: syntax error while parsing object key - unexpected '}'; expected "
+       "string literal"},
       {"{\n  \"Routes\": []\n}\n", "line 2 (\"Routes\") is not a section of a snapshot"},
       {"{\n  \"Route Table\": {}\n}\n",
        "line 2 [Route Table] is a list: an array of rows, each {column: cell}"},

@@ -143,7 +143,8 @@ std::vector<Record> Preview(const CommandPreview& preview) {
                      .SetText("caption", CommandPreview::kCaption));
   for (const CommandPreview::Item& item : preview.items) {
     if (item.kind == CommandPreview::Item::Kind::kCommand) {
-      list.push_back(Record("command", "command " + EscapeBytes(item.text)).SetText("line", item.text));
+      list.push_back(
+          Record("command", "command " + EscapeBytes(item.text)).SetText("line", item.text));
     } else {
       list.push_back(Record("note", "note " + EscapeBytes(item.text)).SetText("text", item.text));
     }
@@ -288,6 +289,18 @@ Record Chart(const std::string& title, const std::string& csv) {
 
 Record Note(const std::string& text) {
   return Record("note", "note " + EscapeBytes(text)).SetText("text", text);
+}
+
+Record Added(const std::string& page, const std::vector<std::string>& columns,
+             const std::vector<std::string>& cells) {
+  Json row = Json::object();
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const std::string column = i < columns.size() ? columns[i] : std::to_string(i + 1);
+    row[column] = JsonText(cells[i]);
+  }
+  return Record("added", "added " + page + ": " + JoinCells(cells))
+      .SetText("page", page)
+      .Set("row", std::move(row));
 }
 
 Record Restored(bool changed, bool saved, const std::vector<std::string>& pages) {

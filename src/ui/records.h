@@ -66,6 +66,10 @@ Record Chart(const std::string& title, const std::string& csv);
 // note: text. Text form "note <escaped text>": a note for the person that
 // is no part of a preview (a restore's).
 Record Note(const std::string& text);
+// added: page, row (column -> cell): a row the router took, as its list
+// shows it. Text form "added <page>: <cell> | <cell> | ...".
+Record Added(const std::string& page, const std::vector<std::string>& columns,
+             const std::vector<std::string>& cells);
 // restored: changed, saved, pages (the pages whose changes the router
 // took, in order). Text form "restored changed=yes|no saved=yes|no
 // pages=CAPTION|CAPTION" (empty after "pages=" when none).

@@ -13,6 +13,7 @@
 
 #include "app/pace_setting.h"
 #include "frontends/text/cli/subcommand.h"
+#include "frontends/text/exec_command.h"
 
 namespace quorvik {
 namespace {
@@ -120,7 +121,7 @@ int Main(int argc, char** argv) {
     declared.push_back({row, command, std::move(subcommand)});
   }
   app.footer(std::string("With no command on a terminal: the interactive prompt.\n") +
-             kConsoleFooter);
+             kConsoleFooter + "\n\n" + kExitStatusTable);
 
   try {
     app.parse(argc, argv);
@@ -136,9 +137,10 @@ int Main(int argc, char** argv) {
     return 0;
   }
 
-  CliContext context{options,   std::nullopt, std::nullopt,
-                     options.json ? RecordFormat::kJson : RecordFormat::kText,
-                     std::cin,  std::cout,    std::cerr};
+  CliContext context{options,      std::nullopt,
+                     std::nullopt, options.json ? RecordFormat::kJson : RecordFormat::kText,
+                     std::cin,     std::cout,
+                     std::cerr};
   // Given at all, even as an empty word, it must name a HOST:PORT: an empty
   // value silently ignored would send the connection to the router address.
   if (app.count("--connect-to") > 0) {

@@ -97,7 +97,7 @@ int RunSnapshot(CommandChannel& channel, Clock& clock, MessageLog& log,
   if (!channel.RouterLogin()) {
     err << kSnapshot << "the login failed"
         << (log.count() > 0 ? ": " + OneLine(log.messages().front()) : std::string()) << '\n';
-    return kExitLoginFailed;
+    return LoginFailedStatus(channel);
   }
   const SnapshotReading reading = ReadRouterSnapshot(channel, clock, log, request.secrets);
   channel.DropConnection();
@@ -190,7 +190,7 @@ int RunRestore(CommandChannel& channel, Clock& clock, MessageLog& log, const Sna
   if (!channel.RouterLogin()) {
     err << kRestore << "the login failed"
         << (log.count() > 0 ? ": " + OneLine(log.messages().front()) : std::string()) << '\n';
-    return kExitLoginFailed;
+    return LoginFailedStatus(channel);
   }
   RestoreDesktop desktop(log, out, request.format);
   RecordWriter records(out, request.format);
@@ -221,7 +221,7 @@ int RunRestore(CommandChannel& channel, Clock& clock, MessageLog& log, const Sna
 }
 
 int RunDiscard(CommandChannel& channel, Clock& clock, ChannelReporter& shown) {
-  if (!channel.RouterLogin()) return kExitLoginFailed;
+  if (!channel.RouterLogin()) return LoginFailedStatus(channel);
   QuietDesktop desktop(shown);
   WaitWindow wait(desktop, clock);
   const ScriptOutcome outcome =

@@ -19,6 +19,28 @@ std::optional<Number> ParseNumber(const std::string& word) {
   return value;
 }
 
+// An entry's text as the menu shows it: without the '&' that marks its key.
+std::string MenuText(const MenuEntry& entry) {
+  std::string text;
+  for (std::size_t i = 0; i < entry.text.size(); ++i) {
+    if (entry.text[i] == '&' && i + 1 < entry.text.size()) ++i;
+    text += entry.text[i];
+  }
+  return text;
+}
+
+// The sheet's menu entries, as help lists them: "menu N" and "menu TEXT".
+std::string MenuHelp(const Sheet& sheet) {
+  std::string text = "The sheet's menu entries (menu N or menu \"TEXT\"):\n";
+  for (const MenuEntry& entry : sheet.menu()) {
+    if (entry.text.empty()) continue;
+    std::string number = std::to_string(entry.command);
+    text += "  " + number + std::string(number.size() < 5 ? 5 - number.size() : 1, ' ') + "\"" +
+            MenuText(entry) + "\"\n";
+  }
+  return text;
+}
+
 std::optional<bool> ParseAnswer(const std::string& word) {
   if (word == "yes") return true;
   if (word == "no") return false;
@@ -53,6 +75,8 @@ const char* TextDesktop::HelpText() {
          "  menu N                  send window-menu command N to the sheet (16 About, 32 "
          "defaults,\n"
          "                          48 Save Snapshot, 80 Discard Unsaved Changes)\n"
+         "  menu TEXT               the same for the entry of that text (menu \"About...\");\n"
+         "                          help in the sheet lists every entry with both\n"
          "  close                   close the active dialog (its close box) or the sheet (Close)\n"
          "  show                    print the active dialog or page\n"
          "  help                    print this list\n"
@@ -201,6 +225,11 @@ void TextDesktop::ShowChart(ChartSource& source) {
   Print(records::Chart(source.Title(), source.Csv()));
 }
 
+void TextDesktop::RowAdded(const std::string& page, const std::vector<std::string>& columns,
+                           const std::vector<std::string>& cells) {
+  Print(records::Added(page, columns, cells));
+}
+
 template <class Done>
 void TextDesktop::RunCommands(Target target, Done done) {
   while (!done() && !finished_) {
@@ -259,7 +288,9 @@ void TextDesktop::Execute(const ScriptLine& line, Target target) {
     }
     ExecuteSheetCommand(line, *target.sheet);
   } else if (command == "help") {
-    out_ << HelpText() << std::flush;
+    out_ << HelpText();
+    if (target.sheet) out_ << MenuHelp(*target.sheet);
+    out_ << std::flush;
   } else if (command == "quit") {
     RequireWords(line, 1, 1, "quit");
     finished_ = true;
@@ -337,9 +368,26 @@ void TextDesktop::ExecuteSheetCommand(const ScriptLine& line, Sheet& sheet) {
     page->OnTimer();
     return;
   }
-  RequireWords(line, 2, 2, "menu N");
+  RequireWords(line, 2, 2, "menu N or menu TEXT");
   std::optional<unsigned> value = ParseNumber<unsigned>(line.words[1]);
-  if (!value) throw ScriptError("menu command \"" + line.words[1] + "\" is not a number");
+  if (!value) {
+    for (const MenuEntry& entry : sheet.menu()) {
+      if (!entry.text.empty() &&
+          (entry.text == line.words[1] || MenuText(entry) == line.words[1])) {
+        value = entry.command;
+        break;
+      }
+    }
+  }
+  if (!value) {
+    std::string entries;
+    for (const MenuEntry& entry : sheet.menu()) {
+      if (entry.text.empty()) continue;
+      entries += (entries.empty() ? "\"" : ", \"") + MenuText(entry) + "\"";
+    }
+    throw ScriptError("menu \"" + line.words[1] + "\" is neither a number nor an entry (the " +
+                      "entries are " + entries + ")");
+  }
   sheet.OnSysCommand(*value);
 }
 

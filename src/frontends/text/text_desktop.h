@@ -71,6 +71,9 @@ class TextDesktop : public Desktop {
   void KillTimer(Page& page) override;
   void RunSheet(Sheet& sheet) override;
   void ShowChart(ChartSource& source) override;
+  // Prints an "added" record.
+  void RowAdded(const std::string& page, const std::vector<std::string>& columns,
+                const std::vector<std::string>& cells) override;
   // Takes the path queued by `answer file PATH`; the interactive prompt
   // asks for one instead (the end of the input cancels); a script without
   // one cancels (the record says so by its missing " -> PATH").

@@ -22,14 +22,16 @@ class SnapshotSubcommand : public Subcommand {
         ->type_name("FILE");
     command.footer(
         "Reads every page as the console's pages read it and sends nothing else. FILE is written\n"
-        "whole or not at all. Exit: 0 ok, 1 login failed, 2 usage error, 3 a read failed (one\n"
-        "line on standard error says which; an existing FILE is left as it was).");
+        "whole or not at all. Exit: 0 ok, 1 the password was refused, 2 usage error, 3 a read\n"
+        "failed (one line on standard error says which; an existing FILE is left as it was),\n"
+        "6 the router could not be reached.");
   }
 
   int Run(const CliContext& context) override {
     MessageLog log;
-    const SnapshotRequest request{withSecrets_ ? Secrets::kIncluded : Secrets::kMasked, file_,
-                                  format_ == "json" ? SnapshotFormat::kJson : SnapshotFormat::kText};
+    const SnapshotRequest request{
+        withSecrets_ ? Secrets::kIncluded : Secrets::kMasked, file_,
+        format_ == "json" ? SnapshotFormat::kJson : SnapshotFormat::kText};
     return WithRouter(context, log, [&](CommandChannel& channel, Clock& clock) {
       return RunSnapshot(channel, clock, log, request, context.out, context.err);
     });
@@ -43,7 +45,8 @@ class SnapshotSubcommand : public Subcommand {
 
 }  // namespace
 
-const SubcommandRow kSnapshotRow{
+// Named in the table (subcommand_table.cpp).
+extern const SubcommandRow kSnapshotRow{
     .name = "snapshot",
     .summary = "log in and write the router's whole set-up, page by page, as text",
     .logsIn = true,
