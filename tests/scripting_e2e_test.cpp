@@ -128,6 +128,16 @@ TEST_F(ScriptingTest, EachExitStatusMeansOneThing) {
   }
 }
 
+TEST_F(ScriptingTest, HelpGivesTheTableOfExitStatuses) {
+  const ProcessResult r = Cli({"--help"});
+  ASSERT_EQ(r.exitCode, 0);
+  for (const char* line :
+       {"  1  the router refused the password\n", "  5  the router refused a change",
+        "  6  the router could not be reached"}) {
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  }
+}
+
 // A restore stops at a change the router refuses: that is its status 3.
 TEST_F(ScriptingTest, ARestoreStoppedByARefusalIsStatusThree) {
   StartSim({"--setup", "demo", "--fault", "refuse=ip route delete"});

@@ -64,6 +64,7 @@ class PassDesktop : public ForwardingDesktop {
  public:
   PassDesktop(Desktop& inner, MessageLog& log) : ForwardingDesktop(inner), quiet_(log) {}
   bool checking = false;
+  bool sent = false;  // a change was let go out (not on the checking pass)
 
   void MessageBox(const std::string& text, const std::string& caption) override {
     if (checking) {
@@ -88,7 +89,6 @@ class PassDesktop : public ForwardingDesktop {
     sent = sent || (send && !preview.dryRun);
     return send;
   }
-  bool sent = false;  // a change was let go out
   int RunModal(Dialog& dialog) override {
     return checking ? quiet_.RunModal(dialog) : ForwardingDesktop::RunModal(dialog);
   }

@@ -7,7 +7,6 @@
 #include "app/restore_rows.h"
 #include "app/snapshot_form.h"
 #include "app/snapshot_reader.h"
-#include "reply/reply_text.h"
 #include "lan/dhcp_script.h"
 #include "lan/inbound_listing.h"
 #include "lan/lan_text.h"
@@ -15,6 +14,7 @@
 #include "lan/snmp_script.h"
 #include "multipvc/pvc_listing.h"
 #include "platform/escape.h"
+#include "reply/reply_text.h"
 #include "ui/form.h"
 #include "wan/wan_listing.h"
 #include "wan/wan_records.h"
@@ -228,7 +228,9 @@ class Checker {
             "[Multiple PVC] holds " + std::to_string(rows) + " rows: the table takes at most " +
                 std::to_string(kMaxPvcRows));
     }
-    for (const auto& [key, control] : controls) {
+    // The fields left out, in the form's order.
+    for (const Control* control : SpecControls(form, spec)) {
+      const std::string key = FieldKey(form, *control);
       if (control->kind != ControlKind::kList && seen.find(key) == seen.end()) {
         Fault(s, std::nullopt, "[" + section.name + "] has no \"" + key + "\"");
       }

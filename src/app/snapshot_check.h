@@ -42,7 +42,8 @@ struct SnapshotFault {
   std::string text;
 };
 
-// Every fault, in the file's order. `places` gives the lines (from
+// Every fault, section by section in the file's order (a section's
+// missing fields after its entries' faults). `places` gives the lines (from
 // ParseSnapshot); without them each fault names its section and key.
 std::vector<SnapshotFault> CheckSnapshotFile(const Snapshot& file,
                                              const SnapshotPlaces* places = nullptr);

@@ -114,6 +114,20 @@ TEST_F(ExecRunTest, ExecPrintsEachReplyAndStopsAtTheFirstFailedExchange) {
   }
 }
 
+TEST(ExecFileTest, EachLineOfTheFileIsOneCommandLineWithTheArgumentsEscapes) {
+  std::string error;
+  EXPECT_EQ(
+      CommandLinesOfFile("version\r\nip route\nbatch add x\\x41y\nlast", error),
+      (std::vector<std::string>{"version\r\n", "ip route\r\n", "batch add xAy\r\n", "last\r\n"}))
+      << error;
+  EXPECT_EQ(CommandLinesOfFile("", error), std::vector<std::string>{});
+  EXPECT_EQ(CommandLinesOfFile("\n", error), std::vector<std::string>{"\r\n"});
+  // A line the router must not get stops it all, named by its number.
+  EXPECT_EQ(CommandLinesOfFile("version\nip\x01route\n", error), std::nullopt);
+  EXPECT_EQ(error.rfind("line 2: the line \"ip\x01route\" holds a control character", 0), 0u)
+      << error;
+}
+
 TEST_F(ExecRunTest, ExecUnderJsonPrintsTheLineTheTextAndTheWholeReply) {
   replies = {{"version\r\n", "Version 4.1.7"}, {"ip route\r\n", std::nullopt}};
   RecordWriter json{out, RecordFormat::kJson};

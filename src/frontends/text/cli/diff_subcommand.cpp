@@ -34,7 +34,8 @@ class DiffSubcommand : public Subcommand {
 
 }  // namespace
 
-const SubcommandRow kDiffRow{
+// Named in the table (subcommand_table.cpp).
+extern const SubcommandRow kDiffRow{
     .name = "diff",
     .summary = "what differs between two snapshots",
     .logsIn = false,

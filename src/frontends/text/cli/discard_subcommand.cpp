@@ -29,7 +29,8 @@ class DiscardSubcommand : public Subcommand {
 
 }  // namespace
 
-const SubcommandRow kDiscardRow{
+// Named in the table (subcommand_table.cpp).
+extern const SubcommandRow kDiscardRow{
     .name = "discard",
     .summary = "log in and restart the router without saving, back to its saved set-up",
     .logsIn = true,

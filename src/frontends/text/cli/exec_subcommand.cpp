@@ -96,7 +96,8 @@ class ExecSubcommand : public Subcommand {
 
 }  // namespace
 
-const SubcommandRow kExecRow{
+// Named in the table (subcommand_table.cpp).
+extern const SubcommandRow kExecRow{
     .name = "exec",
     .summary = "log in, type each LINE at the router, print replies",
     .logsIn = true,

@@ -25,7 +25,7 @@ class RestoreSubcommand : public Subcommand {
         "with \"restored changed=yes|no saved=yes|no pages=...\". With --dry-run the commands\n"
         "are printed and none is sent.\n"
         "Exit: 0 ok, 1 the password was refused, 2 usage error or a fault in FILE, 3 a read or\n"
-        "a change failed (a refused one too; the line says which pages the router took,\n"
+        "a change failed, a refused one too (the line says which pages the router took,\n"
         "applied but not saved: save keeps them, discard drops them), or something that\n"
         "differs is not restored (one line on standard error names it: a secret FILE masks and\n"
         "the router lacks), 6 the router could not be reached.");
@@ -49,7 +49,8 @@ class RestoreSubcommand : public Subcommand {
 
 }  // namespace
 
-const SubcommandRow kRestoreRow{
+// Named in the table (subcommand_table.cpp).
+extern const SubcommandRow kRestoreRow{
     .name = "restore",
     .summary = "log in and bring the router back to the set-up in a snapshot FILE",
     .logsIn = true,

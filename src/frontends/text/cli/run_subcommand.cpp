@@ -56,7 +56,8 @@ class RunSubcommand : public Subcommand {
 
 }  // namespace
 
-const SubcommandRow kRunRow{
+// Named in the table (subcommand_table.cpp).
+extern const SubcommandRow kRunRow{
     .name = "run",
     .summary = "run the console driven by a script (- : stdin)",
     .logsIn = false,

@@ -27,7 +27,8 @@ class SaveSubcommand : public Subcommand {
 
 }  // namespace
 
-const SubcommandRow kSaveRow{
+// Named in the table (subcommand_table.cpp).
+extern const SubcommandRow kSaveRow{
     .name = "save",
     .summary = "log in and save the router's configuration",
     .logsIn = true,

@@ -45,7 +45,8 @@ class SnapshotSubcommand : public Subcommand {
 
 }  // namespace
 
-const SubcommandRow kSnapshotRow{
+// Named in the table (subcommand_table.cpp).
+extern const SubcommandRow kSnapshotRow{
     .name = "snapshot",
     .summary = "log in and write the router's whole set-up, page by page, as text",
     .logsIn = true,

@@ -4,7 +4,7 @@
 //
 // A new subcommand is a file defining its row (a SubcommandRow: its name,
 // its line in --help, which program options it takes, and the function
-// that makes it) and the row's name in the table.
+// that makes it) and the row's name in the table's file.
 #pragma once
 
 #include <functional>
@@ -76,10 +76,6 @@ struct SubcommandRow {
 
 // Every subcommand, in the order --help lists them.
 const std::vector<const SubcommandRow*>& SubcommandTable();
-
-// The rows, each defined in its subcommand's file.
-extern const SubcommandRow kExecRow, kSaveRow, kSnapshotRow, kDiffRow, kDiscardRow, kRestoreRow,
-    kRunRow;
 
 // "quorvik-cli: MESSAGE" on standard error, the message escaped as the
 // records are (it may hold what the user typed); returns kExitUsage.
