@@ -224,7 +224,9 @@ TEST_F(RunTest, PreviewAndDryRunShowTheCommandsBeforeAnythingIsSent) {
     if (std::string(command) == "exec") args.push_back("version");
     const ProcessResult r = Cli(args);
     EXPECT_EQ(r.exitCode, 2) << command;
-    EXPECT_NE(r.err.find("--dry-run is for run"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--dry-run is for restore, run and the interactive prompt"),
+              std::string::npos)
+        << r.err;
   }
 }
 

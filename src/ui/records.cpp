@@ -289,6 +289,10 @@ Record Chart(const std::string& title, const std::string& csv) {
   return Record("chart", Joined(lines)).SetText("title", title).Set("rows", rows);
 }
 
+Record Note(const std::string& text) {
+  return Record("note", "note " + EscapeBytes(text)).SetText("text", text);
+}
+
 Record Added(const std::string& page, const std::vector<std::string>& columns,
              const std::vector<std::string>& cells) {
   Json row = Json::object();

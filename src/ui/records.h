@@ -64,6 +64,9 @@ std::string ReplyText(std::string_view line, std::string_view raw, std::string_v
 // chart: title, rows (the CSV's rows, each an array of cells). Text form
 // "chart <title>", then "\t<escaped row>" per row.
 Record Chart(const std::string& title, const std::string& csv);
+// note: text. Text form "note <escaped text>": a note for the person that
+// is no part of a preview (a restore's).
+Record Note(const std::string& text);
 // added: page, row (column -> cell): a row the router took, as its list
 // shows it. Text form "added <page>: <cell> | <cell> | ...".
 Record Added(const std::string& page, const std::vector<std::string>& columns,

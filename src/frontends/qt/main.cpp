@@ -46,7 +46,7 @@ struct Options {
   std::string transcript;
   std::string screenshots;
   bool demo = false;
-  std::string demoSetUp = "pppoe";
+  std::string demoSetUp = "demo";
   std::string pace;
   bool version = false;
 };
@@ -65,10 +65,11 @@ int Main(int argc, char** argv) {
                "run against a simulated router on 127.0.0.1 with a random password (shown on "
                "the Log In dialog); the saved router address is neither read nor changed");
   cli.add_option("--demo-setup", options.demoSetUp,
-                 "with --demo: the demo router's set-up, pppoe (PPPoE with NAT, two inbound "
-                 "rules, a DHCP server, a static route) or multi-pvc (eight PVCs)")
+                 "with --demo: the demo router's set-up, demo (PPPoE over 8/35 with NAT, two "
+                 "inbound rules, a DHCP server, a static route and two SNMP communities) or "
+                 "multi-pvc (eight PVCs); pppoe is another name for demo")
       ->type_name("SETUP")
-      ->check(CLI::IsMember({"pppoe", "multi-pvc"}));
+      ->check(CLI::IsMember({"demo", "pppoe", "multi-pvc"}));
   cli.add_option("--pace", options.pace,
                  "for this run: prompt (an exchange ends as soon as the router's prompt is "
                  "back) or fixed (the fixed pauses); default: the menu's \"Fast Exchanges\" "

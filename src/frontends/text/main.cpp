@@ -53,10 +53,11 @@ void DeclareProgramOptions(CLI::App& app, ProgramOptions& options) {
   app.add_flag("--demo", options.demo,
                "run, prompt: use a simulated router served on 127.0.0.1 with a random password");
   app.add_option("--demo-setup", options.demoSetUp,
-                 "with --demo: the demo router's set-up, pppoe (PPPoE with NAT, two inbound "
-                 "rules, a DHCP server, a static route) or multi-pvc (eight PVCs)")
+                 "with --demo: the demo router's set-up, demo (PPPoE over 8/35 with NAT, two "
+                 "inbound rules, a DHCP server, a static route and two SNMP communities) or "
+                 "multi-pvc (eight PVCs); pppoe is another name for demo")
       ->type_name("SETUP")
-      ->check(CLI::IsMember({"pppoe", "multi-pvc"}));
+      ->check(CLI::IsMember({"demo", "pppoe", "multi-pvc"}));
   app.add_flag("--preview", options.preview,
                "run: show the commands of each change (dialog Commands to Send) before it is "
                "sent; click Send or click Cancel");
@@ -87,7 +88,8 @@ std::string Misfit(const ProgramOptions& options, const SubcommandRow& row) {
   if (options.demo && !row.takesDemo) return "--demo is for run and the interactive prompt";
   // These send what the user asked for, or nothing: no change to preview.
   if (options.dryRun && !row.takesDryRun) {
-    return "--dry-run is for run and the interactive prompt";
+    return "--dry-run is for " + Names([](const SubcommandRow& r) { return r.takesDryRun; }, ", ") +
+           " and the interactive prompt";
   }
   if (options.preview && !row.takesPreview) {
     return "--preview is for run and the interactive prompt";

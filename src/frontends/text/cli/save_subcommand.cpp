@@ -10,7 +10,12 @@ namespace {
 
 class SaveSubcommand : public Subcommand {
  public:
-  void Declare(CLI::App&) override {}
+  void Declare(CLI::App& command) override {
+    command.footer(
+        "Logs in and sends \"config save\", so that the router comes back after a restart with\n"
+        "the set-up it runs now (what restore left applied but not saved, for one). Exit: 0\n"
+        "saved, 1 login failed, 2 usage error, 3 the save failed.");
+  }
 
   int Run(const CliContext& context) override {
     RecordWriter out(context.out, context.format);

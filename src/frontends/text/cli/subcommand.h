@@ -38,7 +38,7 @@ struct ProgramOptions {
   bool demo = false;
   bool preview = false;
   bool dryRun = false;
-  std::string demoSetUp = "pppoe";
+  std::string demoSetUp = "demo";
   std::string pace;
   bool version = false;
   bool json = false;
