@@ -370,8 +370,10 @@ TEST_F(ConsoleAppTest, WindowMenuLooksAtTheCommandWithoutItsLowFourBits) {
 }
 
 // The PPP account's line cut short on its way out: the box that says which
-// line could not be sent shows the PPP password as the mask; so does any
-// box holding the login password.
+// line could not be sent shows the PPP password as the mask; a box quoting
+// a line with the login password as a write community masks it there and
+// keeps the quotation around it, while the password's characters anywhere
+// else (a caption, a plain sentence) stay as they are.
 TEST_F(ConsoleAppTest, NoBoxShowsASecret) {
   for (sim::IpDevice& device : rig.router.running().devices) {
     if (device.name == "lan") device.address = "127.0.0.1";
@@ -388,7 +390,9 @@ TEST_F(ConsoleAppTest, NoBoxShowsASecret) {
     line.form()["userName"].text = "someone";
     line.form()["password"].text = "pppsecret";
     line.Click("apply");
-    sheet.desktop().MessageBox("the password is admin", "admin");
+    sheet.desktop().MessageBox(
+        "the password is admin: the line \"ip snmp access write admin\" answering \"ERROR\"",
+        "admin");
   };
   Run();
   const auto shows = [&](const std::string& text) {
@@ -398,7 +402,9 @@ TEST_F(ConsoleAppTest, NoBoxShowsASecret) {
   };
   EXPECT_TRUE(shows("welogin someone ********")) << ::testing::PrintToString(desktop.log);
   EXPECT_FALSE(shows("pppsecret"));
-  EXPECT_TRUE(shows("box ********: the password is ********"));
+  EXPECT_TRUE(shows("box admin: the password is admin: the line \"ip snmp access write ********\" "
+                    "answering \"ERROR\""))
+      << ::testing::PrintToString(desktop.log);
 }
 
 }  // namespace

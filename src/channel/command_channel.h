@@ -72,11 +72,11 @@ class CommandChannel {
   CommandChannel(const CommandChannel&) = delete;
   CommandChannel& operator=(const CommandChannel&) = delete;
 
-  // Every secret (the password and each AddSecret one) and every word a
-  // secret marker points at is masked as "********" in the transcript
-  // wherever it stands in the byte stream of either direction, however
-  // sends and reads cut it (the login line, an echo of it a byte at a time,
-  // a listing that prints it over two reads). Bytes that may start a secret
+  // The password typed at the login prompt and its echo, and every word a
+  // secret marker points at, are masked as "********" in the transcript in
+  // the byte stream of either direction, however sends and reads cut it
+  // (the login line, an echo of it a byte at a time, a listing that prints
+  // a write community over two reads). Bytes that may start a secret
   // or a marker are held back until later bytes show what they are; the end
   // of the connection gives them out (as the mask). See secret_mask.h.
   void SetTranscript(Transcript* transcript);
@@ -190,16 +190,21 @@ class CommandChannel {
   ListStatus CollectAnswers(std::string_view lastLine, std::string& text, std::uint32_t limitMs);
 
   // Secrets other than the login password (a PPP password, a write
-  // community) that the transcript masks as the password is masked.
+  // community): an onlyKnown marker's field is masked when it holds one.
+  // A secret is masked only where a marker says it stands (secret_mask.h),
+  // never wherever its characters happen to appear.
   void AddSecret(std::string secret);
   // A word that follows `marker` and its wordsBefore words (after any
-  // spaces) is masked in every record too, known or not: with "access
-  // write " a write community is masked in the line that adds it and in the
-  // listing that shows it, the first time as well. The channel always knows
+  // spaces) is masked in every record, known or not (onlyKnown: only when
+  // it is the password or an AddSecret secret): with "access write " a
+  // write community is masked in the line that adds it and in the listing
+  // that shows it, the first time as well. The channel always knows
   // "welogin " with one word before: the PPP password in "ppp 1 welogin
   // USER PASSWORD" and in the set-up listings ("1 welogin USER PASSWORD"),
-  // even before a page has read it.
-  void AddSecretMarker(std::string marker, int wordsBefore = 0);
+  // even before a page has read it, and "access write " and (onlyKnown)
+  // "ip snmp access delete " likewise. The router's echo of the password
+  // typed at its login prompt is masked.
+  void AddSecretMarker(std::string marker, int wordsBefore = 0, bool onlyKnown = false);
   // The login password (when set) and every AddSecret secret.
   std::vector<std::string> Secrets() const;
   const std::vector<SecretMarker>& SecretMarkers() const { return secretMarkers_; }
@@ -307,7 +312,10 @@ class CommandChannel {
   std::string routerAddress_;
   std::string routerPassword_;
   std::vector<std::string> secrets_;
-  std::vector<SecretMarker> secretMarkers_{{"welogin ", 1}};
+  // Where the router's lines and listings hold a secret: the PPP password,
+  // a write community, and the community a delete line names.
+  std::vector<SecretMarker> secretMarkers_{
+      {"welogin ", 1}, {"access write ", 0}, {"ip snmp access delete ", 0, true}};
   Pace pace_ = Pace::kFixed;
   std::string prompt_;
   bool learningPrompt_ = false;  // during a login: loginTail_ takes what is read

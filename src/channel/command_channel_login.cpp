@@ -144,6 +144,12 @@ bool CommandChannel::RouterLogin() {
   const long sent = connection_->Send(line);
   // The mask whole, however much was sent: not even a part of it shows.
   if (transcript_ && sent > 0) transcript_->Sent(std::string(SecretMask::kMask) + "\r\n");
+  // A router that echoes what is typed at its password prompt echoes the
+  // password.
+  if (sent > 0) {
+    const std::string before = receivedMask_.MaskEcho(routerPassword_, Secrets(), secretMarkers_);
+    if (transcript_ && !before.empty()) transcript_->Received(before);
+  }
   if (sent <= 0) {
     reporter_.ShowMessage(std::string(messages::kPasswordNotSentText), std::string(kErrorCaption));
     DropConnection();
