@@ -29,6 +29,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -119,7 +120,12 @@ class CommandChannel {
   // awaited (15000 ms at most: a router that goes down without closing
   // costs the fixed pace's wait), then logins as ReconnectRouter's below,
   // counted from the "restart".
-  bool RestartRouter(bool relogin);
+  // With a ticker, the wait is told how long it has lasted (from the
+  // "restart"), about every kRestartTickMs and once more when it ends, so
+  // that a bar can move while the router restarts.
+  using RestartTicker = std::function<void(std::uint32_t waitedMs)>;
+  static constexpr std::uint32_t kRestartTickMs = 500;
+  bool RestartRouter(bool relogin, const RestartTicker& ticker = {});
   // Fixed pace: the connection dropped, delayMs, one login. Prompt pace,
   // with a delay: a batch the router was handed ("batch execute" sent after
   // "batch delay N") runs once its delay has passed and a login before it
@@ -294,8 +300,8 @@ class CommandChannel {
   ListStatus ReplyToPrompt(std::string_view line, std::string& reply, std::uint32_t limitMs,
                            std::size_t readSize);
   // Logins every kLoginRetryMs from `start` on, as ReconnectRouter tells.
-  bool LoginAgain(std::uint32_t start, std::uint32_t waitMs);
-  bool RestartToPrompt(bool relogin);
+  bool LoginAgain(std::uint32_t start, std::uint32_t waitMs, const RestartTicker& ticker = {});
+  bool RestartToPrompt(bool relogin, const RestartTicker& ticker);
   // Notes "batch delay N", "batch execute" and "restart" as they go out.
   void NoteBatchLine(std::string_view line);
   // How long until the batch the router was handed runs (0: none waits).

@@ -1,6 +1,7 @@
 // The command channel's login and the ends of its connection: the
 // password and command prompt waits, the restart and the reconnect. The
 // exchanges are in command_channel.cpp, the prompt pace's in prompt_pace.cpp.
+#include <algorithm>
 #include <string>
 
 #include "channel/channel_messages.h"
@@ -166,10 +167,19 @@ bool CommandChannel::RouterLogin() {
   return true;
 }
 
-bool CommandChannel::RestartRouter(bool relogin) {
-  if (pace_ == Pace::kPrompt) return RestartToPrompt(relogin);
+bool CommandChannel::RestartRouter(bool relogin, const RestartTicker& ticker) {
+  if (pace_ == Pace::kPrompt) return RestartToPrompt(relogin, ticker);
   SendCommand("restart\r\n");
-  clock_.SleepMs(kRestartPauseMs);
+  if (!ticker) {
+    clock_.SleepMs(kRestartPauseMs);
+  } else {
+    for (std::uint32_t waited = 0; waited < kRestartPauseMs;) {
+      const std::uint32_t step = std::min(kRestartTickMs, kRestartPauseMs - waited);
+      clock_.SleepMs(step);
+      waited += step;
+      ticker(waited);
+    }
+  }
   DropConnection();
   return relogin ? RouterLogin() : false;
 }
