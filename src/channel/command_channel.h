@@ -230,6 +230,21 @@ class CommandChannel {
 
   Clock& clock() { return clock_; }
   ChannelReporter& reporter() { return reporter_.shown(); }
+  // While one lives, the channel shows no box of its own (a login that
+  // fails, a save the router did not confirm): for an action that says
+  // itself what a failure means, in one question (the save at Close).
+  class MutedReports {
+   public:
+    explicit MutedReports(CommandChannel& channel) : channel_(channel) {
+      channel_.reporter_.Mute(true);
+    }
+    ~MutedReports() { channel_.reporter_.Mute(false); }
+    MutedReports(const MutedReports&) = delete;
+    MutedReports& operator=(const MutedReports&) = delete;
+
+   private:
+    CommandChannel& channel_;
+  };
 
   // --- Waits cut short. The front end's wait hook (none: nothing is cut
   // short) may ask for the operation under way to end: the person acted
@@ -280,6 +295,8 @@ class CommandChannel {
     void Hold();
     // Messages are passed on again; with show, the kept ones first.
     void Release(bool show);
+    // While muted (counted), every message is dropped, held or not.
+    void Mute(bool on) { muted_ += on ? 1 : -1; }
     ChannelReporter& shown() { return shown_; }
 
    private:
@@ -289,6 +306,7 @@ class CommandChannel {
     };
     ChannelReporter& shown_;
     bool holding_ = false;
+    int muted_ = 0;
     std::vector<Kept> kept_;
   };
 

@@ -26,6 +26,7 @@ constexpr std::uint32_t kMaxBatchDelayS = 3600;
 
 void CommandChannel::HoldingReporter::ShowMessage(const std::string& text,
                                                   const std::string& caption) {
+  if (muted_ > 0) return;
   if (holding_) {
     kept_.push_back({false, text, caption});
   } else {
@@ -34,6 +35,7 @@ void CommandChannel::HoldingReporter::ShowMessage(const std::string& text,
 }
 
 void CommandChannel::HoldingReporter::ShowPossibleErrors() {
+  if (muted_ > 0) return;
   if (holding_) {
     kept_.push_back({true, {}, {}});
   } else {

@@ -127,6 +127,9 @@ class Sheet {
   // again (OnSetActive) and the sheet stays open.
   void Close();
   void KeepOpen() { keepOpen_ = true; }
+  // The page that was active becomes active again after an OK step kept
+  // the sheet open (a sheet may wrap it, to keep that activation quiet).
+  virtual void ActivateAfterKeptOpen();
   // The Cancel button (when enabled): the sheet ends without OK steps.
   void Cancel();
 
