@@ -53,20 +53,21 @@ TEST_F(LanTest, EachPageReadsChangesAndReadsBack) {
   }
 }
 
-
 // The Route Table's boxes after a Restore and a Discard read again what the
 // page shows: the netmask stays as typed (decimal), and the next Add sends
 // it in the router's colon-hex as the first one did.
 TEST_F(LanTest, RouteBoxesStayDecimalThroughRestoreAndDiscard) {
   StartSim({"--setup", "demo", "--restart-down-ms", "300"});
   const std::string snapshot = file("before.txt").string();
-  const std::string script =
-      kLogin + "page \"Route Table\"\nanswer file " + snapshot + "\nmenu 48\n" +
-      "set Label: lab\nset \"Dest IP:\" 10.3.0.0\nset Netmask: 255.255.0.0\n"
-      "set \"Next Hop:\" 192.168.1.250\nclick Add\n"
-      "answer file " + snapshot + "\nmenu 64\nclick Send\nshow\n"
-      "answer yes\nmenu 80\nshow\n"
-      "set Label: lab2\nset \"Dest IP:\" 10.4.0.0\nclick Add\nshow\nclose\n";
+  const std::string script = kLogin + "page \"Route Table\"\nanswer file " + snapshot +
+                             "\nmenu 48\n" +
+                             "set Label: lab\nset \"Dest IP:\" 10.3.0.0\nset Netmask: 255.255.0.0\n"
+                             "set \"Next Hop:\" 192.168.1.250\nclick Add\n"
+                             "answer file " +
+                             snapshot +
+                             "\nmenu 64\nclick Send\nshow\n"
+                             "answer yes\nmenu 80\nshow\n"
+                             "set Label: lab2\nset \"Dest IP:\" 10.4.0.0\nclick Add\nshow\nclose\n";
   const ProcessResult r = Cli({"--pace", "prompt", "--connect-to", simConnectTo(), "--transcript",
                                transcript().string(), "run", "-"},
                               script);
@@ -86,11 +87,12 @@ TEST_F(LanTest, RouteBoxesStayDecimalThroughRestoreAndDiscard) {
   EXPECT_EQ(shown, 3u) << r.out;
   EXPECT_EQ(r.out.find("box Error"), std::string::npos) << r.out;
   const std::vector<std::string> sent = SentRecords(transcript());
-  for (const char* line : {"ip route add lab 10.3.0.0 192.168.1.250 ff:ff:0:0 1 0 \\r\\n",
-                           "ip route delete lab\\r\\n", "restart\\r\\n",
-                           "ip route add lab2 10.4.0.0 192.168.1.250 ff:ff:0:0 1 0 \\r\\n"}) {
+  for (const char* line :
+       {"ip route add lab 10.3.0.0 192.168.1.250 ff:ff:0:0 1 0 \\r\\n", "ip route delete lab\\r\\n",
+        "restart\\r\\n", "ip route add lab2 10.4.0.0 192.168.1.250 ff:ff:0:0 1 0 \\r\\n"}) {
     EXPECT_NE(std::find(sent.begin(), sent.end(), line), sent.end())
-        << line << "\n" << ::testing::PrintToString(sent);
+        << line << "\n"
+        << ::testing::PrintToString(sent);
   }
   EXPECT_TRUE(Has(r.out, "\trow 1\tlab2 | 10.4.0.0 | 192.168.1.250 | ff:ff:0:0")) << r.out;
 }
@@ -107,8 +109,8 @@ TEST_F(LanTest, OneCharacterSecretsLeaveThePreviewAndBoxesReadable) {
       "page SNMP\nset Community: w1\nclick Write\nclick Add\nclick Send\n"
       "page \"Route Table\"\nset Label: bad\nset Netmask: 255.255.256.0\nclick Add\n"
       "page \"Line Configuration\"\nclose\nclick Send\n";
-  const ProcessResult r = Cli({"--preview", "--pace", "prompt", "--connect-to", simConnectTo(), "--transcript",
-                               transcript().string(), "run", "-"},
+  const ProcessResult r = Cli({"--preview", "--pace", "prompt", "--connect-to", simConnectTo(),
+                               "--transcript", transcript().string(), "run", "-"},
                               script);
   ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
   EXPECT_NE(r.out.find("command ip route add lab1 10.1.0.0 192.168.1.1 ff:ff:0:0 1 0 \\r\\n\n"),

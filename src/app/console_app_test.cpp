@@ -401,8 +401,9 @@ TEST_F(ConsoleAppTest, NoBoxShowsASecret) {
   };
   EXPECT_TRUE(shows("welogin someone ********")) << ::testing::PrintToString(desktop.log);
   EXPECT_FALSE(shows("pppsecret"));
-  EXPECT_TRUE(shows("box admin: the password is admin: the line \"ip snmp access write ********\" "
-                    "answering \"ERROR\""))
+  EXPECT_TRUE(
+      shows("box admin: the password is admin: the line \"ip snmp access write ********\" "
+            "answering \"ERROR\""))
       << ::testing::PrintToString(desktop.log);
 }
 

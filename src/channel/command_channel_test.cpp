@@ -457,8 +457,8 @@ TEST_F(ChannelTest, TranscriptMasksThePasswordWhereItStandsAsASecret) {
     link.ArriveAfterConnect(0, "password: ");
     AnswerNextSend(link, {{5, "s3cret\r\n> "}});
     ASSERT_TRUE(channel_.RouterLogin());
-    AnswerNextSend(link, {{0,
-                           "snmp access list\r\naccess read s3cret\r\naccess write s3cret\r\n> "}});
+    AnswerNextSend(link,
+                   {{0, "snmp access list\r\naccess read s3cret\r\naccess write s3cret\r\n> "}});
     std::string reply;
     ASSERT_TRUE(channel_.SendAndCollect("snmp access list\r\n", reply, 5000));
     EXPECT_NE(reply.find("write s3cret"), std::string::npos);  // the page still sees it

@@ -19,8 +19,7 @@ bool ClosesQuote(std::string_view text, std::size_t at) {
   if (at >= text.size() || text[at] != '"') return false;
   if (at + 1 == text.size()) return true;
   const char next = text[at + 1];
-  return EndsWord(next) || next == ',' || next == '.' || next == ';' || next == ':' ||
-         next == ')';
+  return EndsWord(next) || next == ',' || next == '.' || next == ';' || next == ':' || next == ')';
 }
 
 // Where a masked word that starts `rest` ends at `at`: a word end, or in a

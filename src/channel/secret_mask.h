@@ -37,8 +37,8 @@
 namespace quorvik {
 
 struct SecretMarker {
-  std::string text;       // "access write "
-  int wordsBefore = 0;    // words after the text that stay as they are
+  std::string text;        // "access write "
+  int wordsBefore = 0;     // words after the text that stay as they are
   bool onlyKnown = false;  // the word is masked only when it is a known secret
 
   bool operator==(const SecretMarker&) const = default;

@@ -178,11 +178,10 @@ BoxLook LookOfBox(const std::string& text, const std::string& caption, bool ques
                        " as four numbers from 0 to 255, one in each box (for example " +
                        Example(*what) + ").";
   } else if (const auto field = FieldLine(text)) {
-    look.explanation = std::string("Box ") + field->second + " of the " + field->first +
-                       " must hold a number from 0 to 255" +
-                       (IsMaskName(field->first) ? ", in decimal (for example 255.255.255.0)"
-                                                 : "") +
-                       ".";
+    look.explanation =
+        std::string("Box ") + field->second + " of the " + field->first +
+        " must hold a number from 0 to 255" +
+        (IsMaskName(field->first) ? ", in decimal (for example 255.255.255.0)" : "") + ".";
   } else if (caption == "Error" && (IsCommandLine(text) || IsCommandLine(text + "\n"))) {
     // A command line as the box's whole text, with its line end or not.
     look.explanation = kTimedOut;

@@ -88,7 +88,8 @@ TEST(BoxExplanationTest, WindowsEraAndRawTextsGetTheirLine) {
       {"snmp access list Timeout",
        "The router did not send its list of SNMP communities within the time limit."},
       {"ip route Timeout", "The router did not send its route table within the time limit."},
-      {"dnsrelay status Timeout", "The router did not answer \"dnsrelay status\" within its time limit."},
+      {"dnsrelay status Timeout",
+       "The router did not answer \"dnsrelay status\" within its time limit."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -135,8 +136,10 @@ TEST(BoxExplanationTest, EveryKeptWindowsEraOrRawTextGetsItsLine) {
   const std::string literal = R"#("((?:[^"\\\n]|\\.)*)")#";
   // A box's whole text (or one with a box number after it), given where a
   // box is shown or a check's message is returned.
-  const std::regex shown("(?:MessageBox|MessageBoxWithDetail|ShowError|ShowMessage|AskYesNo)"
-                         "\\(\\s*" + literal + "\\s*([,)+])(\\s*std::to_string)?");
+  const std::regex shown(
+      "(?:MessageBox|MessageBoxWithDetail|ShowError|ShowMessage|AskYesNo)"
+      "\\(\\s*" +
+      literal + "\\s*([,)+])(\\s*std::to_string)?");
   const std::regex returned("return \\{\\{\\},\\s*" + literal + "\\s*([}+])(\\s*std::to_string)?");
   const std::regex constant("constexpr (?:char|std::string_view) k\\w+(?:\\[\\])?\\s*=\\s*" +
                             literal + "\\s*;");

@@ -1,9 +1,9 @@
 #include "frontends/qt/commands_dialog.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QClipboard>
 #include <QDialogButtonBox>
+#include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeySequence>
@@ -13,7 +13,6 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
-
 #include <algorithm>
 #include <cmath>
 

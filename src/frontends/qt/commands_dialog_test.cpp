@@ -31,7 +31,8 @@ TEST(CommandsDialogTest, NotesStandApartByStyleAndKeepTheirContrast) {
   const Theme themes[] = {
       // The grey that notes once had on white: 1.86:1.
       {"light", Themed(Qt::white, Qt::black, QColor(0xbe, 0xbe, 0xbe))},
-      {"dark", Themed(QColor(0x1e, 0x1e, 0x1e), QColor(0xe6, 0xe6, 0xe6), QColor(0x50, 0x50, 0x50))},
+      {"dark",
+       Themed(QColor(0x1e, 0x1e, 0x1e), QColor(0xe6, 0xe6, 0xe6), QColor(0x50, 0x50, 0x50))},
   };
   for (const Theme& theme : themes) {
     SCOPED_TRACE(theme.name);

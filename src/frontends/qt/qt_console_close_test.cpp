@@ -54,8 +54,7 @@ class QtCloseTest : public ::testing::Test {
   static void LogIn(const QtDesktop::Shown& shown) {
     auto* window = static_cast<FormWindow*>(shown.window);
     QTimer::singleShot(0, window, [window] {
-      QTest::keyClicks(qobject_cast<QLineEdit*>(window->renderer().WidgetOf("password")),
-                       "s3cret");
+      QTest::keyClicks(qobject_cast<QLineEdit*>(window->renderer().WidgetOf("password")), "s3cret");
       qobject_cast<QPushButton*>(window->renderer().WidgetOf("ok"))->click();
     });
   }
@@ -202,10 +201,10 @@ TEST_F(QtCloseTest, CloseWithTheRouterGoneAsksOneQuestionAndNoShowsNoBoxFromTheP
   ConsoleApp app(desktop, AppServices{network, clock, settings, nullptr, "default.dat", ""});
   running = &app;
   EXPECT_EQ(app.Run(), 0);
-  EXPECT_EQ(seen, (std::vector<std::string>{
-                      "dialog LoginDialog",
-                      "Warning: The router's configuration was not saved. Close anyway?",
-                      "still open"}));
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{
+                "dialog LoginDialog",
+                "Warning: The router's configuration was not saved. Close anyway?", "still open"}));
   EXPECT_TRUE(readAgainShown);
   const std::vector<std::string> lines = router.ReceivedLines();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "config save\r\n"), 1);

@@ -5,12 +5,12 @@
 #include <QCursor>
 #include <QEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
-#include <QGuiApplication>
-#include <QPointer>
 #include <QtGlobal>
 #include <algorithm>
 #include <exception>
