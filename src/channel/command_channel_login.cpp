@@ -13,7 +13,6 @@
 namespace quorvik {
 
 namespace {
-using collect::Contains;
 using collect::Ended;
 using collect::FindKey;
 using collect::kErrorCaption;
