@@ -177,7 +177,7 @@ void Tour::OnShown(const QtDesktop::Shown& shown) {
         Box(*shown.window, "question_close_anyway", QMessageBox::No);
       } else if (text == QString::fromLatin1(MultiPvcDialog::kDiscardQuestion)) {
         Box(*shown.window, "question_discard_pvcs", QMessageBox::No);
-      } else if (text == QString::fromLatin1(kDiscardQuestion)) {
+      } else if (text == QString::fromUtf8(kDiscardQuestion)) {
         Box(*shown.window, "question_discard", QMessageBox::No);
       } else if (text.startsWith(QStringLiteral("The router will save its configuration"))) {
         Box(*shown.window, "question_retrain", QMessageBox::Yes);
