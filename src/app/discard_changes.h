@@ -1,6 +1,4 @@
 // DiscardUnsavedChanges: the window menu's "Discard Unsaved Changes...".
-// (The question keeps "20" and "s" together with a no-break space, so a
-// narrow box never wraps between them.)
 //
 // The router runs the changes the pages apply at once but keeps them only
 // in its running set-up until "config save" (which the sheet's Close
@@ -31,7 +29,7 @@ struct UnsavedChanges;
 
 inline constexpr char kDiscardQuestion[] =
     "Discard the unsaved changes?\n"
-    "The router restarts without saving, back to its saved set-up (about 20\u00a0s).";
+    "The router restarts without saving, back to its saved set-up (about 20 s).";
 
 // The restart without a save, on a channel that is logged in: "restart",
 // the 15 s wait and the login again.

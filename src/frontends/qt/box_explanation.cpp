@@ -193,4 +193,28 @@ BoxLook LookOfBox(const std::string& text, const std::string& caption, bool ques
   return look;
 }
 
+std::string KeepNumbersWithUnits(const std::string& text) {
+  static constexpr std::string_view kUnits[] = {"ms", "s",  "min",  "h",    "days", "KB",
+                                                "MB", "GB", "kbps", "Kbps", "dB"};
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool afterDigit = i > 0 && std::isdigit(static_cast<unsigned char>(text[i - 1])) != 0;
+    if (text[i] == ' ' && afterDigit) {
+      const std::string_view rest = std::string_view(text).substr(i + 1);
+      const bool unit = std::any_of(std::begin(kUnits), std::end(kUnits), [&](std::string_view u) {
+        if (rest.substr(0, u.size()) != u) return false;
+        return rest.size() == u.size() ||
+               std::isalpha(static_cast<unsigned char>(rest[u.size()])) == 0;
+      });
+      if (unit) {
+        out += "\xc2\xa0";
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
 }  // namespace quorvik

@@ -38,4 +38,9 @@ struct BoxLook {
 BoxLook LookOfBox(const std::string& text, const std::string& caption, bool question,
                   const std::string& detail = {});
 
+// The text as the window shows it: a number keeps its unit on its line
+// ("about 20 s" never wraps as "about 20 / s"), the space between them a
+// no-break space. Units: s, ms, min, h, days, KB, MB, GB, kbps, Kbps, dB.
+std::string KeepNumbersWithUnits(const std::string& text);
+
 }  // namespace quorvik

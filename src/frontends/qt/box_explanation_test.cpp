@@ -59,6 +59,18 @@ TEST(BoxExplanationTest, IconAndExplanationOfEachKindOfBox) {
   }
 }
 
+// A number and its unit stay on one line in the window; the text itself is
+// kept (the text front end prints it as it is).
+TEST(BoxExplanationTest, ANumberKeepsItsUnit) {
+  const std::string nbsp = "\xc2\xa0";
+  EXPECT_EQ(KeepNumbersWithUnits("back to its saved set-up (about 20 s)."),
+            "back to its saved set-up (about 20" + nbsp + "s).");
+  EXPECT_EQ(
+      KeepNumbersWithUnits("wait 5 s, log in again; 300 ms; 8 Mbps; 2 sites; 12 days"),
+      "wait 5" + nbsp + "s, log in again; 300" + nbsp + "ms; 8 Mbps; 2 sites; 12" + nbsp + "days");
+  EXPECT_EQ(KeepNumbersWithUnits("a s 1"), "a s 1");
+}
+
 // The kept Windows-era and raw texts the issue names, and their kin.
 TEST(BoxExplanationTest, WindowsEraAndRawTextsGetTheirLine) {
   struct Case {

@@ -139,7 +139,7 @@ int QtDesktop::ShowBox(const std::string& text, const std::string& caption, bool
   const UiGate::PersonWait person(gate_);
   SyncAll();
   const BoxLook look = LookOfBox(text, caption, question, detail);
-  QMessageBox box(IconOf(look.icon), Q(caption), Q(text),
+  QMessageBox box(IconOf(look.icon), Q(caption), Q(KeepNumbersWithUnits(text)),
                   question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, TopWindow());
   box.setTextFormat(Qt::PlainText);
   box.setWindowIcon(ProgramIcon());
