@@ -108,6 +108,7 @@ TEST_F(LanTest, OneCharacterSecretsLeaveThePreviewAndBoxesReadable) {
       "set \"Next Hop:\" 192.168.1.1\nclick Add\nclick Send\n"
       "page SNMP\nset Community: w1\nclick Write\nclick Add\nclick Send\n"
       "page \"Route Table\"\nset Label: bad\nset Netmask: 255.255.256.0\nclick Add\n"
+      "set Netmask: 255.255.0.0\nset \"Dest IP:\" 300.1.0.0\nclick Add\n"
       "page \"Line Configuration\"\nclose\nclick Send\n";
   const ProcessResult r = Cli({"--preview", "--pace", "prompt", "--connect-to", simConnectTo(),
                                "--transcript", transcript().string(), "run", "-"},
@@ -119,6 +120,7 @@ TEST_F(LanTest, OneCharacterSecretsLeaveThePreviewAndBoxesReadable) {
   EXPECT_NE(r.out.find("command ip snmp access write ********\\r\\n\n"), std::string::npos)
       << r.out;
   EXPECT_TRUE(Has(r.out, "box Error: Error in NetMask field3")) << r.out;
+  EXPECT_TRUE(Has(r.out, "box Error: Error in Destination IP1 address")) << r.out;
   const std::vector<std::string> sent = SentRecords(transcript());
   EXPECT_EQ(sent.front(), "********\\r\\n");
   EXPECT_NE(std::find(sent.begin(), sent.end(),
