@@ -57,6 +57,11 @@ ConsoleSheet::ConsoleSheet(Desktop& desktop, SheetServices services)
 
 ConsoleSheet::~ConsoleSheet() = default;
 
+void ConsoleSheet::ActivateAfterKeptOpen() {
+  RouterSession::MutedReports quiet(services_.router);
+  Sheet::ActivateAfterKeptOpen();
+}
+
 void ConsoleSheet::OnSysCommand(unsigned command) {
   switch (command & ~0xFu) {
     case kAboutCommand: {

@@ -1,5 +1,6 @@
 #include "app/general_page.h"
 
+#include "dialogs/router_session.h"
 #include "dialogs/change_runner.h"
 #include "dialogs/script_run.h"
 #include "dialogs/unsaved_changes.h"
@@ -20,7 +21,13 @@ void GeneralPage::OnInitDialog() {
 
 void GeneralPage::OnOK() {
   if (!unsavedChanges_.value) return;
-  const std::optional<ScriptOutcome> outcome = Save();
+  std::optional<ScriptOutcome> outcome;
+  {
+    // The question below says what a failed save means: the login's or the
+    // save's own boxes would only ask the person the same thing twice.
+    RouterSession::MutedReports quiet(context_.router);
+    outcome = Save();
+  }
   // A preview the person cancelled is their choice not to save.
   if (!outcome || outcome->ok) return;
   if (!desktop().AskYesNo(kNotSavedQuestion, "Warning")) sheet_.KeepOpen();

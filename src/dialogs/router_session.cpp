@@ -133,6 +133,16 @@ void RouterSession::MoveTo(std::string address) {
   channel_.SetRouterAddress(std::move(address));
 }
 
+struct RouterSession::MutedReports::Muted {
+  explicit Muted(CommandChannel& channel) : reports(channel) {}
+  CommandChannel::MutedReports reports;
+};
+
+RouterSession::MutedReports::MutedReports(RouterSession& session)
+    : muted_(std::make_unique<Muted>(session.channel())) {}
+
+RouterSession::MutedReports::~MutedReports() = default;
+
 void RouterSession::DropConnection() {
   channel_.DropConnection();
 }

@@ -89,6 +89,9 @@ class RouterRead {
 
 class RouterSession {
  public:
+  // What stands for a secret wherever one is masked.
+  static constexpr std::string_view kMask = "********";
+
   // A session over a channel owned elsewhere (the tests' rigs, a snapshot's
   // read).
   explicit RouterSession(CommandChannel& channel);
@@ -144,6 +147,20 @@ class RouterSession {
   // Where the router is reached from now on (its LAN address changed).
   void MoveTo(std::string address);
   void DropConnection();
+  // While one lives, the channel shows no box of its own (a login that
+  // fails, a save the router did not confirm): for an action that says
+  // itself what a failure means (the save at Close).
+  class MutedReports {
+   public:
+    explicit MutedReports(RouterSession& session);
+    ~MutedReports();
+    MutedReports(const MutedReports&) = delete;
+    MutedReports& operator=(const MutedReports&) = delete;
+
+   private:
+    struct Muted;
+    std::unique_ptr<Muted> muted_;
+  };
   Pace pace() const;
   void SetPace(Pace pace);
   Clock& clock();

@@ -119,8 +119,16 @@ void SnmpPage::OnAdd() {
   ReadAccessList();
   if (change.result != PageChangeResult::kTaken) return;
   const Control& list = form()["access"];
-  if (const auto row = AddedRow(before, list.rows))
+  if (auto row = AddedRow(before, list.rows)) {
+    // A write community is a password of the router's: the record names
+    // the row, never the secret.
+    if (values_.accessRight != 1) {
+      for (std::size_t i = 0; i < list.columns.size() && i < row->size(); ++i) {
+        if (list.columns[i] == "Community") (*row)[i] = std::string(RouterSession::kMask);
+      }
+    }
     desktop().RowAdded(form().caption(), list.columns, *row);
+  }
 }
 
 void SnmpPage::OnRemove() {
