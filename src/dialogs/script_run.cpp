@@ -191,7 +191,11 @@ class ScriptRun {
 
   // What the answers in `text` say of `lines` (sent in this order): false
   // when one of them was refused. The lines taken count as taken.
-  bool Examine(std::string_view text, const std::vector<Pending>& lines) {
+  bool Examine(std::string_view text, const std::vector<Pending>& given) {
+    // Text that comes when no line awaits its answer belongs to the last
+    // line sent; before any line went out it answers nothing of this run.
+    if (given.empty() && !lastSent_) return true;
+    const std::vector<Pending>& lines = given.empty() ? lastSentOnly_ : given;
     std::vector<std::string> sent;
     for (const Pending& p : lines) sent.push_back(p.line);
     const std::optional<Refusal> refusal = FindRefusal(text, sent);
@@ -247,6 +251,7 @@ class ScriptRun {
         outcome_.anySent = true;
         if (IsBatchExecute(s.text)) outcome_.batchUnknown = true;
         if (!ClosesAfter(s.text)) pending_.push_back({s.text, i});
+        Sent(s.text, i);
         return true;
       }
       case ScriptStep::Kind::kStep:
@@ -279,6 +284,7 @@ class ScriptRun {
         const std::vector<Pending> earlier = std::move(pending_);
         pending_.clear();
         if (!Examine(backlog, earlier)) return false;
+        Sent(s.text, i);
         if (!answered) {
           if (IsBatchExecute(s.text)) outcome_.batchUnknown = true;
           Fail(i);
@@ -301,6 +307,7 @@ class ScriptRun {
         std::vector<Pending> lines = std::move(pending_);
         pending_.clear();
         lines.push_back({s.text, i});
+        Sent(s.text, i);
         return Examine(reply, lines);
       }
       case ScriptStep::Kind::kReconnect:
@@ -330,12 +337,20 @@ class ScriptRun {
     return true;
   }
 
+  // Notes a line that went out (its answer may still be unread).
+  void Sent(const std::string& line, std::size_t step) {
+    lastSent_ = true;
+    lastSentOnly_ = {{line, step}};
+  }
+
   const std::vector<ScriptStep>& steps_;
   CommandChannel& channel_;
   WaitWindow& wait_;
   const bool stop_;
   ScriptOutcome outcome_;
   std::vector<Pending> pending_;
+  bool lastSent_ = false;
+  std::vector<Pending> lastSentOnly_;  // the last line sent, as Examine takes it
 };
 
 }  // namespace

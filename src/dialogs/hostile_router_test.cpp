@@ -1,0 +1,116 @@
+// Changes run through the change runner against the simulated router behind
+// a hostile proxy that makes it answer as other routers do: late, after
+// its prompt, in other words, in pieces. In both paces, on the virtual
+// clock.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "channel/command_channel.h"
+#include "channel/testing/recording_reporter.h"
+#include "dialogs/change_runner.h"
+#include "dialogs/unsaved_changes.h"
+#include "platform/testing/hostile_network.h"
+#include "sim/testing/sim_rig.h"
+#include "ui/testing/recording_desktop.h"
+
+namespace quorvik {
+namespace {
+
+using testing::HostileNetwork;
+
+class HostileRouterTest : public ::testing::TestWithParam<Pace> {
+ protected:
+  HostileRouterTest() {
+    channel_.SetRouterAddress("127.0.0.1");
+    channel_.SetRouterPassword("admin");
+    channel_.SetPace(GetParam());
+  }
+
+  void LogIn() {
+    ASSERT_TRUE(channel_.RouterLogin());
+    rig_.router.ClearReceived();
+  }
+  std::optional<ScriptOutcome> Run(const Script& script, ChangeOptions options = {}) {
+    ChangeAction action(desktop_, channel_, rig_.clock, unsaved_, nullptr, options);
+    if (!action.Confirm(script)) return std::nullopt;
+    action.Run(script);
+    return action.Finish();
+  }
+  std::vector<std::string> Received() const {
+    std::vector<std::string> lines;
+    for (const std::string& l : rig_.router.ReceivedLines()) {
+      if (l != "admin\r\n") lines.push_back(l);
+    }
+    return lines;
+  }
+  std::vector<std::string> Boxes() const {
+    std::vector<std::string> boxes;
+    for (const std::string& r : desktop_.log) {
+      if (r.starts_with("box ")) boxes.push_back(r);
+    }
+    return boxes;
+  }
+
+  testing::SimRig rig_;
+  HostileNetwork proxy_{rig_.network, rig_.clock};
+  RecordingReporter reporter_{&rig_.clock};
+  CommandChannel channel_{proxy_, rig_.clock, reporter_};
+  RecordingDesktop desktop_;
+  UnsavedChanges unsaved_;
+};
+
+INSTANTIATE_TEST_SUITE_P(BothPaces, HostileRouterTest,
+                         ::testing::Values(Pace::kFixed, Pace::kPrompt),
+                         [](const auto& info) { return std::string(PaceName(info.param)); });
+
+// The end of a Line Apply: the ping queued, the batch's delay and its run.
+Script BatchEnd() {
+  Script s;
+  s.Send("batch add ip ping 192.168.1.1\r\n")
+      .Await("batch delay 5\r\n", 5000)
+      .Await("batch execute\r\n", 5000)
+      .Reconnect(5000);
+  return s;
+}
+
+// Text that comes when no line is waiting for its answer belongs to the
+// last line sent: a refusal there is that line's, never a crash.
+TEST_P(HostileRouterTest, LateTextAfterAnAnsweredLineBelongsToIt) {
+  for (const std::uint32_t afterMs : {50u, 300u, 700u}) {
+    for (const char* late : {"% note\r\n", "ERROR: late\r\n"}) {
+      SCOPED_TRACE(std::string(late) + " after " + std::to_string(afterMs) + " ms");
+      proxy_.ClearRules();
+      proxy_.LateText("batch delay 5", late, afterMs);
+      LogIn();
+      const auto outcome = Run(BatchEnd());
+      ASSERT_TRUE(outcome);
+      EXPECT_FALSE(outcome->ok);
+      EXPECT_EQ(outcome->refusedLine, "batch delay 5\r\n");
+      EXPECT_FALSE(unsaved_.value);
+      channel_.DropConnection();
+      desktop_.log.clear();
+    }
+  }
+}
+
+// The DHCP page's relay reset as it opens, after a late word of the relay.
+TEST_P(HostileRouterTest, LateTextBeforeAnAwaitedLineIsNoCrash) {
+  proxy_.LateText("dnsrelay status", "% relay: discovery failed\r\n", 300);
+  LogIn();
+  std::string relay;
+  ASSERT_TRUE(channel_.SendAndCollect("dnsrelay status\r\n", relay, 5000));
+  ChangeOptions options;
+  options.marksUnsaved = false;
+  const auto outcome = Run(Script().Await("dnsrelay config reset\r\n", 5000), options);
+  ASSERT_TRUE(outcome);
+  // Nothing the run sent was refused: the late word is not its own.
+  EXPECT_TRUE(outcome->ok);
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(Received(),
+            (std::vector<std::string>{"dnsrelay status\r\n", "dnsrelay config reset\r\n"}));
+}
+
+}  // namespace
+}  // namespace quorvik
