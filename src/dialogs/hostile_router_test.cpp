@@ -112,5 +112,32 @@ TEST_P(HostileRouterTest, LateTextBeforeAnAwaitedLineIsNoCrash) {
             (std::vector<std::string>{"dnsrelay status\r\n", "dnsrelay config reset\r\n"}));
 }
 
+// Lines that act at once go out one by one, each after the answer to the
+// line before it: a refused one is the last the router gets, and the box
+// says so.
+TEST_P(HostileRouterTest, ARefusedLineThatActsAtOnceIsTheLastSent) {
+  rig_.router.options().Refuse("dhcpserver config confirm");
+  LogIn();
+  Script s;
+  s.Send("dhcpserver config flush\r\n")
+      .Send("dhcpserver config add option routers 192.168.1.1;\r\n")
+      .Send("dhcpserver config confirm\r\n")
+      .Send("dhcpserver reset\r\n")
+      .Send("dnsrelay server 10.0.0.1\r\n");
+  const auto outcome = Run(s);
+  ASSERT_TRUE(outcome);
+  EXPECT_FALSE(outcome->ok);
+  EXPECT_EQ(Received(), (std::vector<std::string>{
+                            "dhcpserver config flush\r\n",
+                            "dhcpserver config add option routers 192.168.1.1;\r\n",
+                            "dhcpserver config confirm\r\n"}));
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{
+                         "box Error: The router refused the line \"dhcpserver config confirm\", "
+                         "answering \"ERROR: refused\". The lines after it were not sent. The "
+                         "router may hold part of the new set-up; check it and apply again."}));
+  // The lines before it were taken.
+  EXPECT_TRUE(unsaved_.value);
+}
+
 }  // namespace
 }  // namespace quorvik

@@ -143,6 +143,12 @@ bool ClosesAfter(std::string_view line) {
   return line == "@close\r\n" || line == "restart\r\n";
 }
 
+// Every line but a queued batch line ("batch add ...") acts on the router
+// when it arrives; after "@close" and "restart" no answer comes.
+bool ActsAtOnce(std::string_view line) {
+  return !line.starts_with("batch add ") && !ClosesAfter(line);
+}
+
 // One run of a script: the outcome so far and the lines sent whose answers
 // are not read yet.
 class ScriptRun {
@@ -252,6 +258,11 @@ class ScriptRun {
         if (IsBatchExecute(s.text)) outcome_.batchUnknown = true;
         if (!ClosesAfter(s.text)) pending_.push_back({s.text, i});
         Sent(s.text, i);
+        // A line that acts at once is answered before the next one goes
+        // out, so that a refusal stops the change; queued batch lines only
+        // queue, and their answers are read before "batch execute".
+        // A going-on run stops for nothing: its lines go out as they come.
+        if (stop_ && ActsAtOnce(s.text)) return Settle();
         return true;
       }
       case ScriptStep::Kind::kStep:
