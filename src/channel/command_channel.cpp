@@ -104,6 +104,20 @@ CommandChannel::ListStatus CommandChannel::CollectAnswers(std::string_view lastL
   return status;
 }
 
+CommandChannel::ListStatus CommandChannel::ReadArrived(std::string& text, std::uint32_t waitMs) {
+  text.clear();
+  if (!connection_) return ListStatus::kNoConnection;
+  const std::uint32_t start = clock_.NowMs();
+  char buffer[kCollectReadSize];
+  for (;;) {
+    const ReceiveResult r =
+        ReceiveRaw(buffer, sizeof buffer, RemainingMs(start, clock_.NowMs(), waitMs));
+    if (r.status != IoStatus::kOk) return ListStatus::kOk;
+    text.append(buffer, r.count);
+    if (text.size() > kMaxCollectBytes) return ListStatus::kTimeout;
+  }
+}
+
 CommandChannel::ListStatus CommandChannel::StatusOf(CollectOutcome outcome) {
   switch (outcome) {
     case CollectOutcome::kOk:
@@ -340,13 +354,9 @@ CommandChannel::ListStatus CommandChannel::SendThenReply(std::string_view line,
   reply.clear();
   if (!connection_) return ListStatus::kNoConnection;
   if (SendRaw(line) != static_cast<long>(line.size())) return ListStatus::kSendFailed;
-  if (PromptPaced()) return ReplyToPrompt(line, reply, limitMs, readSize);
-  clock_.SleepMs(pauseMs);
-  std::vector<char> buffer(std::max<std::size_t>(readSize, 1));
-  const ReceiveResult r = ReceiveRaw(buffer.data(), buffer.size(), limitMs);
-  if (r.status != IoStatus::kOk) return ListStatus::kTimeout;
-  reply.assign(buffer.data(), r.count);
-  return ListStatus::kOk;
+  // The fixed pace keeps its pause; then both read to the prompt.
+  if (!PromptPaced()) clock_.SleepMs(pauseMs);
+  return ReplyToPrompt(line, reply, limitMs, readSize);
 }
 
 }  // namespace quorvik

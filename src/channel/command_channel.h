@@ -64,6 +64,8 @@ class CommandChannel {
       kConnectTimeoutMs + kPasswordWaitMs + kPromptWaitMs;
   // The fixed pace's wait after "restart" before the login.
   static constexpr std::uint32_t kRestartPauseMs = 15000;
+  // The prompt a reply ends with when the login showed none of its own.
+  static constexpr std::string_view kLinePrompt = "> ";
   // In prompt pace, how often a login after a batch or a restart is tried.
   static constexpr std::uint32_t kLoginRetryMs = 250;
 
@@ -166,12 +168,10 @@ class CommandChannel {
   // left in the limit; a router that closes ends the read at once as kTimeout. Work is linear in
   // the size of the text: each key is looked for only in what came since it was last looked for.
   ListStatus ReadList(const ListRead& request, std::string& text);
-  // Sends the line whole, pauses, then one receive of up to readSize bytes
-  // that waits at most limitMs. kTimeout when nothing came (reply empty).
-  // In prompt pace: no pause; reads (in reads of up to readSize bytes) until
-  // the text after the echo of the line ends with the prompt, within
-  // limitMs; reply is all the text read, and kTimeout again only when none
-  // came.
+  // Sends the line whole, pauses (in prompt pace: no pause), then reads (in
+  // reads of up to readSize bytes) until the text after the echo of the
+  // line ends with the prompt at the start of a line (EndPrompt), within
+  // limitMs; reply is all the text read, and kTimeout only when none came.
   ListStatus SendThenReply(std::string_view line, std::uint32_t pauseMs, std::string& reply,
                            std::uint32_t limitMs = 5000, std::size_t readSize = 1024);
   // SendAndCollect without its message boxes: false when absent, not sent
@@ -188,6 +188,16 @@ class CommandChannel {
   // to the echo of `lastLine` (the last of them) and the prompt after its
   // answer, as an exchange collects its reply. `text` holds all of it.
   ListStatus CollectAnswers(std::string_view lastLine, std::string& text, std::uint32_t limitMs);
+
+  // Sends nothing: reads what the router prints within waitMs (with 0, what
+  // has come already), in both paces: text it printed after the prompt of a
+  // line already answered (a late report), which is that line's answer.
+  // kTimeout only when the text passed kMaxCollectBytes; a router that
+  // closes ends the read at once with what it printed.
+  ListStatus ReadArrived(std::string& text, std::uint32_t waitMs);
+  // How long until a batch handed to the router ("batch execute" after
+  // "batch delay N") runs; 0 when none waits.
+  std::uint32_t BatchRunsInMs() { return BatchDueInMs(); }
 
   // Secrets other than the login password (a PPP password, a write
   // community) that the transcript masks as the password is masked.
@@ -283,6 +293,11 @@ class CommandChannel {
 
   // The prompt pace (prompt_pace.cpp).
   bool PromptPaced() const { return pace_ == Pace::kPrompt && !prompt_.empty(); }
+  // The prompt that ends a reply read to its end in either pace: the one
+  // learnt at login, or a ">" of its own at the start of a line.
+  std::string_view EndPrompt() const {
+    return prompt_.empty() ? kLinePrompt : std::string_view(prompt_);
+  }
   CollectOutcome CollectToPrompt(std::string_view text, std::string& reply, std::uint32_t timeoutMs,
                                  std::string* backlog);
   ListStatus ReadListToPrompt(const ListRead& request, std::string& text);

@@ -122,8 +122,9 @@ CommandChannel::ListStatus CommandChannel::ReplyToPrompt(std::string_view line, 
   // All of the text is the reply, what came before the echo too.
   std::string before, collected;
   collect::EchoCut echo(line, &before);
+  const std::string_view prompt = EndPrompt();
   const auto complete = [&] {
-    return echo.seen() && EndsWithPrompt(collected, line.size(), prompt_);
+    return echo.seen() && EndsWithPrompt(collected, line.size(), prompt);
   };
   const auto whole = [&] {
     reply = before + collected;

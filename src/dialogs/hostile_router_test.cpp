@@ -11,6 +11,7 @@
 #include "channel/testing/recording_reporter.h"
 #include "dialogs/change_runner.h"
 #include "dialogs/unsaved_changes.h"
+#include "dialogs/wait_window.h"
 #include "platform/testing/hostile_network.h"
 #include "sim/testing/sim_rig.h"
 #include "ui/testing/recording_desktop.h"
@@ -137,6 +138,92 @@ TEST_P(HostileRouterTest, ARefusedLineThatActsAtOnceIsTheLastSent) {
                          "router may hold part of the new set-up; check it and apply again."}));
   // The lines before it were taken.
   EXPECT_TRUE(unsaved_.value);
+}
+
+// A refusal the router prints after the prompt of a line is that line's
+// answer: no success is claimed and nothing is left for Close to save.
+TEST_P(HostileRouterTest, ARefusalAfterThePromptIsARefusal) {
+  struct Case {
+    const char* name;
+    Script script;
+    std::string line;  // the line whose answer comes late
+    std::uint32_t afterMs;
+  };
+  const Case cases[] = {
+      {"batch execute, at once", BatchEnd(), "batch execute", 100},
+      {"batch execute, as the batch runs", BatchEnd(), "batch execute", 5000},
+      {"dnsrelay config reset", Script().Step().Await("dnsrelay config reset\r\n", 5000).Step(3),
+       "dnsrelay config reset", 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    proxy_.ClearRules();
+    proxy_.LateText(c.line, "ERROR: failed to apply\r\n", c.afterMs);
+    LogIn();
+    unsaved_.Clear();
+    desktop_.log.clear();
+    const auto outcome = Run(c.script);
+    ASSERT_TRUE(outcome);
+    EXPECT_FALSE(outcome->ok);
+    EXPECT_EQ(outcome->refusedLine, c.line + "\r\n");
+    EXPECT_EQ(outcome->refusal, "ERROR: failed to apply");
+    EXPECT_FALSE(outcome->batchExecuted);
+    EXPECT_FALSE(unsaved_.value);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_TRUE(Boxes()[0].starts_with("box Error: The router refused the line \"" + c.line));
+    channel_.DropConnection();
+  }
+}
+
+// What comes before the next line goes out is the answer of the line
+// before: in the fixed pace, whose steps pause, a late refusal stops the
+// run before the next line; in the prompt pace the next line is already
+// out, and the box says so.
+TEST_P(HostileRouterTest, ALateRefusalStopsWhatIsNotSentYet) {
+  proxy_.LateText("dhcpserver config confirm", "ERROR: late\r\n", 100);
+  LogIn();
+  Script s;
+  s.Send("dhcpserver config confirm\r\n").Step().Send("dhcpserver reset\r\n").Step();
+  WaitWindow wait(desktop_, rig_.clock);
+  const ScriptOutcome outcome = RunScript(s, channel_, wait, ScriptPolicy::kStopAtFirstFailure);
+  EXPECT_FALSE(outcome.ok);
+  if (GetParam() == Pace::kFixed) {
+    EXPECT_EQ(Received(), (std::vector<std::string>{"dhcpserver config confirm\r\n"}));
+    EXPECT_EQ(outcome.refusedLine, "dhcpserver config confirm\r\n");
+  } else {
+    EXPECT_EQ(Received(), (std::vector<std::string>{"dhcpserver config confirm\r\n",
+                                                    "dhcpserver reset\r\n"}));
+    EXPECT_EQ(outcome.refusedLine, "dhcpserver reset\r\n");
+  }
+}
+
+// A one-line change's answer is read to the prompt in both paces: a
+// refusal that comes late or after a long listing is seen.
+TEST_P(HostileRouterTest, AOneLineChangeIsReadToItsPrompt) {
+  const std::string line = "ip route add 10.9.0.0 255.255.0.0 192.168.1.254 1\r\n";
+  struct Case {
+    const char* name;
+    std::uint32_t answerAfterMs;
+    bool bigListing;
+  };
+  const Case cases[] = {{"the refusal 400 ms after the echo", 400, false},
+                        {"the refusal after a long listing", 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    proxy_.ClearRules();
+    if (c.answerAfterMs != 0) proxy_.AnswerAfter("ip route add", c.answerAfterMs);
+    rig_.router.options().Refuse("ip route add");
+    LogIn();
+    if (c.bigListing) rig_.router.options().faults.insert(sim::Fault::kBigListing);
+    unsaved_.Clear();
+    const auto outcome = Run(Script().Reply(line, 300, 1024));
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->refusedLine, line);
+    EXPECT_EQ(outcome->refusal, "ERROR: refused");
+    EXPECT_FALSE(unsaved_.value);
+    rig_.router.options().faults.erase(sim::Fault::kBigListing);
+    channel_.DropConnection();
+  }
 }
 
 }  // namespace

@@ -143,6 +143,24 @@ bool ClosesAfter(std::string_view line) {
   return line == "@close\r\n" || line == "restart\r\n";
 }
 
+// How long after the prompt of a script's last line what the router prints
+// still counts as that line's answer (a report printed late).
+constexpr std::uint32_t kLateAnswerMs = 250;
+
+bool Sends(ScriptStep::Kind kind) {
+  switch (kind) {
+    case ScriptStep::Kind::kSend:
+    case ScriptStep::Kind::kAwait:
+    case ScriptStep::Kind::kReply:
+    case ScriptStep::Kind::kReconnect:
+    case ScriptStep::Kind::kSave:
+    case ScriptStep::Kind::kRestart:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Every line but a queued batch line ("batch add ...") acts on the router
 // when it arrives; after "@close" and "restart" no answer comes.
 bool ActsAtOnce(std::string_view line) {
@@ -164,8 +182,12 @@ class ScriptRun {
       if (!RunStep(i) && stop_) break;
     }
     // Also after a stop: what the router made of the lines it did get
-    // decides whether it holds a change.
-    Settle();
+    // decides whether it holds a change. A report the router prints a
+    // little after the prompt of the last line still counts as its answer.
+    // (A router that did not answer the last line at all is not waited for.)
+    if (Settle() && lastAnswered_) {
+      Late(RemainingMs(lastReadAt_, channel_.clock().NowMs(), kLateAnswerMs));
+    }
     return outcome_;
   }
 
@@ -186,7 +208,14 @@ class ScriptRun {
     if (outcome_.refusedLine.empty()) {
       outcome_.refusedLine = line;
       outcome_.refusal = answer;
+      // A line that acts at once may have gone out before the refusal came.
+      if (lastSent_ && lastSentOnly_.front().step > step &&
+          ActsAtOnce(lastSentOnly_.front().line)) {
+        outcome_.sentAfterRefusal = lastSentOnly_.front().line;
+      }
     }
+    // A batch the router reports failed has not run.
+    if (IsBatchExecute(line)) outcome_.batchExecuted = false;
     if (!stop_) {
       channel_.reporter().ShowMessage(
           MaskSecrets("The router refused \"" + ShownLine(line) + "\": " + answer, channel_),
@@ -205,19 +234,36 @@ class ScriptRun {
     std::vector<std::string> sent;
     for (const Pending& p : lines) sent.push_back(p.line);
     const std::optional<Refusal> refusal = FindRefusal(text, sent);
-    const std::size_t taken = refusal ? refusal->line : lines.size();
+    // The last line sent was counted when its answer was read; what comes
+    // later can only take that back.
+    const std::size_t taken = given.empty() ? 0 : refusal ? refusal->line : lines.size();
     for (std::size_t i = 0; i < taken; ++i) Took(lines[i].line);
     if (!refusal) return true;
+    // A line counted as taken that the router refuses after all is not.
+    if (given.empty() && lastTaken_ && --takenLines_ == 0) outcome_.changeTaken = false;
+    lastTaken_ = false;
     Refused(lines[refusal->line].step, lines[refusal->line].line, refusal->answer);
     return false;
   }
 
   void Took(std::string_view line) {
     outcome_.changeTaken = true;
+    ++takenLines_;
+    lastTaken_ = lastSent_ && line == lastSentOnly_.front().line;
     if (IsBatchExecute(line)) {
       outcome_.batchExecuted = true;
       outcome_.batchUnknown = false;
     }
+  }
+
+  // What the router printed after the prompt of the last line sent, up to
+  // now or for waitMs more, is that line's answer: false when it refuses.
+  bool Late(std::uint32_t waitMs) {
+    if (!pending_.empty() || !lastSent_ || !channel_.IsOpen()) return true;
+    if (ClosesAfter(lastSentOnly_.front().line)) return true;
+    std::string text;
+    channel_.ReadArrived(text, waitMs);
+    return Examine(text, {});
   }
 
   // Reads the answers to the lines sent without waiting, up to the last
@@ -229,6 +275,7 @@ class ScriptRun {
     std::string text;
     const CommandChannel::ListStatus status =
         channel_.CollectAnswers(lines.back().line, text, kAnswersLimitMs);
+    if (status == CommandChannel::ListStatus::kOk) Answered();
     if (!Examine(text, lines)) return false;
     if (status == CommandChannel::ListStatus::kOk) return true;
     // Sent, but the router has not answered them all.
@@ -241,6 +288,9 @@ class ScriptRun {
 
   bool RunStep(std::size_t i) {
     const ScriptStep& s = steps_[i];
+    // What came since the last answer was read is that line's: a refusal
+    // there stops the run before anything more goes out.
+    if (Sends(s.kind) && !Late(0) && stop_) return false;
     switch (s.kind) {
       case ScriptStep::Kind::kSend: {
         // Nothing after a refused "batch add" may run the batch, and a line
@@ -296,6 +346,7 @@ class ScriptRun {
         pending_.clear();
         if (!Examine(backlog, earlier)) return false;
         Sent(s.text, i);
+        if (answered) Answered();
         if (!answered) {
           if (IsBatchExecute(s.text)) outcome_.batchUnknown = true;
           Fail(i);
@@ -319,15 +370,29 @@ class ScriptRun {
         pending_.clear();
         lines.push_back({s.text, i});
         Sent(s.text, i);
+        if (status == CommandChannel::ListStatus::kOk) Answered();
         return Examine(reply, lines);
       }
-      case ScriptStep::Kind::kReconnect:
+      case ScriptStep::Kind::kReconnect: {
         if (!Settle() && stop_) return false;
-        if (!channel_.ReconnectRouter(s.ms)) {
+        // A router runs a batch when its delay has passed and may report a
+        // failure then, on the connection that handed it over: that is
+        // read before it is left.
+        std::uint32_t delayMs = s.ms;
+        if (lastSent_ && IsBatchExecute(lastSentOnly_.front().line) && outcome_.batchExecuted) {
+          const std::uint32_t start = channel_.clock().NowMs();
+          if (!Late(channel_.BatchRunsInMs() + kLateAnswerMs) && stop_) return false;
+          // The fixed pace's wait before the login was spent reading.
+          if (channel_.pace() == Pace::kFixed) {
+            delayMs = RemainingMs(start, channel_.clock().NowMs(), s.ms);
+          }
+        }
+        if (!channel_.ReconnectRouter(delayMs)) {
           Fail(i);
           return false;
         }
         return true;
+      }
       case ScriptStep::Kind::kSave:
         if (!Settle() && stop_) return false;
         outcome_.anySent = true;
@@ -351,7 +416,14 @@ class ScriptRun {
   // Notes a line that went out (its answer may still be unread).
   void Sent(const std::string& line, std::size_t step) {
     lastSent_ = true;
+    lastAnswered_ = false;
     lastSentOnly_ = {{line, step}};
+  }
+
+  // The answer to the last line sent has been read.
+  void Answered() {
+    lastAnswered_ = true;
+    lastReadAt_ = channel_.clock().NowMs();
   }
 
   const std::vector<ScriptStep>& steps_;
@@ -361,6 +433,10 @@ class ScriptRun {
   ScriptOutcome outcome_;
   std::vector<Pending> pending_;
   bool lastSent_ = false;
+  std::size_t takenLines_ = 0;  // lines the router answered without a refusal
+  bool lastTaken_ = false;      // the last line sent is one of them
+  bool lastAnswered_ = false;
+  std::uint32_t lastReadAt_ = 0;  // when that answer was read
   std::vector<Pending> lastSentOnly_;  // the last line sent, as Examine takes it
 };
 
@@ -383,6 +459,12 @@ std::string DescribeScriptFailure(const ScriptOutcome& outcome) {
                                 "\", answering \"" + outcome.refusal + "\".";
     if (outcome.batchExecuted) {
       return refused + " It had already run the new set-up before; check the router's set-up.";
+    }
+    if (!outcome.sentAfterRefusal.empty()) {
+      // The refusal came late: the router had the lines up to this one.
+      return refused + " The lines after it up to \"" + ShownLine(outcome.sentAfterRefusal) +
+             "\" had already been sent when it came. The router may hold part of the new "
+             "set-up; check it and apply again.";
     }
     if (outcome.refusedLine == kBatchExecute) {
       return refused + " The router may hold part of the new set-up; check it and apply again.";

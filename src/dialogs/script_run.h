@@ -109,6 +109,9 @@ struct ScriptOutcome {
   // of its answer that refuses; both empty when none was refused.
   std::string refusedLine;
   std::string refusal;
+  // A line that acts at once that had already gone out when the refusal of
+  // an earlier one came (the last such line); empty when none had.
+  std::string sentAfterRefusal;
   std::string lastReply;   // the reply of the last kAwait or kReply step
   bool runsBatch = false;  // the script holds "batch execute"
 
