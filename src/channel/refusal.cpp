@@ -6,20 +6,44 @@ namespace quorvik {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kRefusalStarts = {"ERROR", "Error", "error", "%"};
-constexpr std::array<std::string_view, 4> kRefusalWords = {"Invalid", "invalid", "Unknown command",
-                                                           "failed"};
+// Compared in lower case (refusal.h).
+constexpr std::array<std::string_view, 2> kRefusalStarts = {"error", "%"};
+constexpr std::array<std::string_view, 5> kRefusalWords = {"failed", "invalid", "unknown command",
+                                                           "syntax error", "bad command"};
 
-bool StartsWith(std::string_view text, std::string_view start) {
-  return text.substr(0, start.size()) == start;
+char LowerAscii(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The line as the marks are looked for in it: in lower case, without ANSI
+// escape sequences (ESC, then "[" and parameters up to a final letter, or
+// one more byte) and without its leading blanks.
+std::string Plain(std::string_view line) {
+  std::string plain;
+  plain.reserve(line.size());
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '\x1b') {
+      if (i + 1 < line.size() && line[i + 1] == '[') {
+        i += 2;
+        while (i < line.size() && !(line[i] >= '@' && line[i] <= '~')) ++i;
+      } else {
+        ++i;
+      }
+      continue;
+    }
+    if (plain.empty() && (line[i] == ' ' || line[i] == '\t')) continue;
+    plain.push_back(LowerAscii(line[i]));
+  }
+  return plain;
 }
 
 bool Refuses(std::string_view line) {
+  const std::string plain = Plain(line);
   for (std::string_view start : kRefusalStarts) {
-    if (StartsWith(line, start)) return true;
+    if (std::string_view(plain).substr(0, start.size()) == start) return true;
   }
   for (std::string_view word : kRefusalWords) {
-    if (line.find(word) != std::string_view::npos) return true;
+    if (plain.find(word) != std::string::npos) return true;
   }
   return false;
 }

@@ -2,10 +2,17 @@
 //
 // Routers of this class answer a line they cannot take with a line of text
 // and then the prompt, as they answer any other line; the console has to
-// read the words. A reply holds a refusal when one of its lines (after the
-// echo of the command) begins with "ERROR", "Error", "error" or "%", or
-// holds "Invalid", "invalid", "Unknown command" or "failed". This is the one
-// set of marks: every check of a change's reply uses it.
+// read the words, and routers word them differently. A reply holds a
+// refusal when one of its lines (after the echo of the command), with its
+// leading blanks and ANSI escape sequences (colours: ESC [ ... letter) set
+// aside,
+//   - begins with "error" or with "%", or
+//   - holds "failed", "invalid", "unknown command", "syntax error" or
+//     "bad command" anywhere,
+// in any letter case. This is the one set of marks: every check of a
+// change's reply uses it. The marks are looked for only in the answer to a
+// line that changes the router, never in a listing, whose values ("failed1",
+// "Invalid9", "%public", a line beginning "%") stay what they are.
 //
 // Lines sent without waiting for their reply are answered all the same; the
 // answers stand, in order, in the text read at the next exchange, each after

@@ -226,5 +226,24 @@ TEST_P(HostileRouterTest, AOneLineChangeIsReadToItsPrompt) {
   }
 }
 
+// Refusals in other routers' words are refusals.
+TEST_P(HostileRouterTest, RefusalsWordedOtherwiseAreRefusals) {
+  const std::string line = "ip route add 10.9.0.0 255.255.0.0 192.168.1.254 1\r\n";
+  rig_.router.options().Refuse("ip route add");
+  for (const char* words : {"Failed to add", "FAILED", " ERROR", "\tERROR",
+                            "\x1b[31mERROR\x1b[0m", "Syntax error", "Bad command"}) {
+    SCOPED_TRACE(words);
+    proxy_.ClearRules();
+    proxy_.Reword("ip route add", "ERROR: refused", words);
+    LogIn();
+    unsaved_.Clear();
+    const auto outcome = Run(Script().Reply(line, 300, 1024));
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->refusal, words);
+    EXPECT_FALSE(unsaved_.value);
+    channel_.DropConnection();
+  }
+}
+
 }  // namespace
 }  // namespace quorvik
