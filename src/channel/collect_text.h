@@ -55,13 +55,18 @@ std::string KeyCarry(std::string_view text, std::size_t keySize);
 // else is dropped.
 class EchoCut {
  public:
-  EchoCut(std::string_view line, std::string* backlog) : line_(line), backlog_(backlog) {}
+  EchoCut(std::string_view line, std::string* backlog)
+      : line_(line), size_(line.size()), backlog_(backlog) {}
   // Takes what the last read appended to `collected`.
   void Take(std::string& collected);
   bool seen() const { return seen_; }
+  // The bytes of the echo (the line, or the line with its trailing blanks
+  // trimmed: refusal.h, FindEcho); the line's size before it is seen.
+  std::size_t size() const { return size_; }
 
  private:
   std::string_view line_;
+  std::size_t size_;
   std::string* backlog_;
   bool seen_ = false;
   std::size_t searched_ = 0;

@@ -70,7 +70,7 @@ CommandChannel::CollectOutcome CommandChannel::CollectToPrompt(std::string_view 
   std::string collected;
   collect::EchoCut echo(text, backlog);
   const auto complete = [&] {
-    return echo.seen() && EndsWithPrompt(collected, text.size(), prompt_);
+    return echo.seen() && EndsWithPrompt(collected, echo.size(), prompt_);
   };
   const std::uint32_t start = clock_.NowMs();
   char buffer[collect::kCollectReadSize];
@@ -124,7 +124,7 @@ CommandChannel::ListStatus CommandChannel::ReplyToPrompt(std::string_view line, 
   collect::EchoCut echo(line, &before);
   const std::string_view prompt = EndPrompt();
   const auto complete = [&] {
-    return echo.seen() && EndsWithPrompt(collected, line.size(), prompt);
+    return echo.seen() && EndsWithPrompt(collected, echo.size(), prompt);
   };
   const auto whole = [&] {
     reply = before + collected;

@@ -50,6 +50,28 @@ bool Refuses(std::string_view line) {
 
 }  // namespace
 
+std::string TrimmedEcho(std::string_view line) {
+  const std::size_t lastByte = line.find_last_not_of("\r\n");
+  if (lastByte == std::string_view::npos) return std::string(line);
+  const std::size_t body = lastByte + 1;
+  std::size_t keep = body;
+  while (keep > 0 && (line[keep - 1] == ' ' || line[keep - 1] == '\t')) --keep;
+  return std::string(line.substr(0, keep)) + std::string(line.substr(body));
+}
+
+EchoAt FindEcho(std::string_view text, std::string_view line, std::size_t from) {
+  EchoAt echo;
+  if (line.empty()) return echo;
+  const std::size_t whole = text.find(line, from);
+  if (whole != std::string_view::npos) echo = {whole, line.size()};
+  const std::string trimmed = TrimmedEcho(line);
+  if (trimmed.size() != line.size() && !trimmed.empty()) {
+    const std::size_t cut = text.find(trimmed, from);
+    if (cut != std::string_view::npos && cut < echo.at) echo = {cut, trimmed.size()};
+  }
+  return echo;
+}
+
 std::optional<std::string> RefusalIn(std::string_view answer) {
   while (!answer.empty()) {
     const std::size_t end = answer.find_first_of("\r\n");
@@ -71,13 +93,13 @@ std::optional<Refusal> FindRefusal(std::string_view text, const std::vector<std:
   std::size_t from = 0;     // where that answer starts
   std::size_t search = 0;   // where the next echo is looked for
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::size_t echo = lines[i].empty() ? std::string_view::npos : text.find(lines[i], search);
-    if (echo == std::string_view::npos) continue;
-    if (const auto refused = RefusalIn(text.substr(from, echo - from))) {
+    const EchoAt echo = FindEcho(text, lines[i], search);
+    if (!echo.found()) continue;
+    if (const auto refused = RefusalIn(text.substr(from, echo.at - from))) {
       return Refusal{owner, *refused};
     }
     owner = i;
-    from = echo + lines[i].size();
+    from = echo.at + echo.size;
     search = from;
   }
   if (from <= text.size()) {

@@ -31,6 +31,19 @@ namespace quorvik {
 // is what the router printed after the echo of one command line.
 std::optional<std::string> RefusalIn(std::string_view answer);
 
+// Where the echo of `line` (complete with its line end) stands in `text`,
+// at or after `from`: the line byte for byte, or as a router that trims
+// the blanks before the line end echoes it ("ip x \r\n" as "ip x\r\n"),
+// whichever comes first. npos when neither is there.
+struct EchoAt {
+  std::size_t at = std::string_view::npos;
+  std::size_t size = 0;  // the bytes of the echo found
+  bool found() const { return at != std::string_view::npos; }
+};
+EchoAt FindEcho(std::string_view text, std::string_view line, std::size_t from = 0);
+// The line as a router that trims its trailing blanks echoes it.
+std::string TrimmedEcho(std::string_view line);
+
 struct Refusal {
   std::size_t line = 0;  // index into the lines given to FindRefusal
   std::string answer;    // the refusing line of the router's answer
@@ -41,7 +54,8 @@ struct Refusal {
 // in it), for the first refused line. Each line's answer is what stands
 // between its echo and the next line's echo; text before the first echo found
 // counts as the first line's. Where an echo is missing (a router that does not
-// echo), its answer counts with the line before it.
+// echo), its answer counts with the line before it. Echoes are found as
+// FindEcho finds them.
 std::optional<Refusal> FindRefusal(std::string_view text, const std::vector<std::string>& lines);
 
 }  // namespace quorvik

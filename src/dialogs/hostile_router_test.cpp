@@ -4,6 +4,8 @@
 // clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -243,6 +245,26 @@ TEST_P(HostileRouterTest, RefusalsWordedOtherwiseAreRefusals) {
     EXPECT_FALSE(unsaved_.value);
     channel_.DropConnection();
   }
+}
+
+// A router that trims the blanks before the line end of its echoes: the
+// echo is still found, and each answer is its own line's.
+TEST_P(HostileRouterTest, AnEchoWithoutItsTrailingBlankIsFound) {
+  proxy_.TrimEchoBlanks();
+  rig_.router.options().Refuse("batch add ppp 1 tunnel");
+  LogIn();
+  Script s;
+  s.Send("pptp 1 delete \r\n")
+      .Send("batch add ppp 1 interface 0 \r\n")
+      .Send("batch add ppp 1 tunnel 1 \r\n")
+      .Await("batch delay 5\r\n", 5000)
+      .Await("batch execute\r\n", 5000);
+  const auto outcome = Run(s);
+  ASSERT_TRUE(outcome);
+  EXPECT_EQ(outcome->refusedLine, "batch add ppp 1 tunnel 1 \r\n");
+  EXPECT_EQ(outcome->refusal, "ERROR: refused");
+  const std::vector<std::string> received = Received();
+  EXPECT_EQ(std::find(received.begin(), received.end(), "batch execute\r\n"), received.end());
 }
 
 }  // namespace
