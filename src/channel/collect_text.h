@@ -19,8 +19,7 @@ inline constexpr std::size_t kCollectReadSize = 2048;
 
 // The caption of every message box the channel shows.
 inline constexpr std::string_view kErrorCaption = "Error";
-// The fixed pace's prompt: a ">" anywhere in the text after the echo (and,
-// at login, after the password).
+// The login's prompt in the fixed pace: a ">" anywhere after the password.
 inline constexpr std::string_view kPrompt = ">";
 
 inline bool Contains(std::string_view text, std::string_view key) {
@@ -74,8 +73,11 @@ class EchoCut {
 
 // A list read's text: cut at the start key, then searched for the end keys
 // in what came since each was last looked for, so the work stays linear.
-// With a prompt given, the end key ">" is the prompt rule instead
-// (EndsWithPrompt, after the start key), looked at afresh each time.
+// With a prompt given (both paces give one), the end key ">" is the prompt
+// rule instead (EndsWithPrompt, after the start key), looked at afresh each
+// time: a ">" inside a listing line, or one that ends a read cut by the
+// network, does not end the list. (Another end key may be a prompt of its
+// own: a list that ends at any one key ends there.)
 class ListScan {
  public:
   ListScan(const CommandChannel::ListRead& request, std::string_view prompt);

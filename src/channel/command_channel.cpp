@@ -24,7 +24,6 @@ using collect::Contains;
 using collect::Ended;
 using collect::kCollectReadSize;
 using collect::kErrorCaption;
-using collect::kPrompt;
 using collect::ReadWaitMs;
 
 }  // namespace
@@ -144,15 +143,21 @@ CommandChannel::CollectOutcome CommandChannel::Collect(std::string_view text, st
   std::string collected;
   collect::EchoCut echo(text, backlog);
   bool promptSeen = false;
-  std::size_t promptSearched = 0;
   // Takes what the last read brought: drops what comes before the echo and
-  // looks for the prompt from the echo on.
+  // looks, after the echo, for the prompt at the start of the last line
+  // (prompt_rule.h): a ">" inside a listing line ends nothing.
+  std::size_t lineStart = std::string::npos;  // of the last line after the echo
+  std::size_t scanned = 0;                     // text before this was looked at for line breaks
   const auto look = [&] {
     echo.Take(collected);
-    if (echo.seen() && !promptSeen) {
-      promptSeen = collected.find(kPrompt, promptSearched) != std::string::npos;
-      promptSearched = collected.size();
-    }
+    if (!echo.seen()) return;
+    // Only what came since the last look: the work stays linear.
+    if (scanned < echo.size()) scanned = echo.size() - 1;
+    const std::size_t lineBreak = std::string_view(collected).substr(scanned).find_last_of("\r\n");
+    if (lineBreak != std::string_view::npos) lineStart = scanned + lineBreak + 1;
+    scanned = collected.size();
+    promptSeen = lineStart != std::string::npos &&
+                 LineBeginsWithPrompt(std::string_view(collected).substr(lineStart), EndPrompt());
   };
   // Answers to lines sent earlier are read as they stand: no first pause.
   if (send) clock_.SleepMs(kCollectFirstPauseMs);
@@ -332,7 +337,7 @@ CommandChannel::ListStatus CommandChannel::ReadList(const ListRead& request, std
   clock_.SleepMs(request.pauseMs);
   const std::uint32_t start = clock_.NowMs();
 
-  collect::ListScan scan(request, {});
+  collect::ListScan scan(request, EndPrompt());
   std::vector<char> buffer(std::max<std::size_t>(request.readSize, 1));
   while (!scan.Ended(text)) {
     const ReceiveResult r = ReceiveRaw(buffer.data(), buffer.size(),
@@ -350,13 +355,15 @@ CommandChannel::ListStatus CommandChannel::ReadList(const ListRead& request, std
 CommandChannel::ListStatus CommandChannel::SendThenReply(std::string_view line,
                                                          std::uint32_t pauseMs, std::string& reply,
                                                          std::uint32_t limitMs,
-                                                         std::size_t readSize) {
+                                                         std::size_t readSize,
+                                                         std::string* backlog) {
   reply.clear();
+  if (backlog) backlog->clear();
   if (!connection_) return ListStatus::kNoConnection;
   if (SendRaw(line) != static_cast<long>(line.size())) return ListStatus::kSendFailed;
   // The fixed pace keeps its pause; then both read to the prompt.
   if (!PromptPaced()) clock_.SleepMs(pauseMs);
-  return ReplyToPrompt(line, reply, limitMs, readSize);
+  return ReplyToPrompt(line, reply, limitMs, readSize, backlog);
 }
 
 }  // namespace quorvik

@@ -172,8 +172,11 @@ class CommandChannel {
   // reads of up to readSize bytes) until the text after the echo of the
   // line ends with the prompt at the start of a line (EndPrompt), within
   // limitMs; reply is all the text read, and kTimeout only when none came.
+  // With `backlog`, once the echo has come, the text before it (what was
+  // left of earlier answers) is kept there and the reply starts at the echo.
   ListStatus SendThenReply(std::string_view line, std::uint32_t pauseMs, std::string& reply,
-                           std::uint32_t limitMs = 5000, std::size_t readSize = 1024);
+                           std::uint32_t limitMs = 5000, std::size_t readSize = 1024,
+                           std::string* backlog = nullptr);
   // SendAndCollect without its message boxes: false when absent, not sent
   // whole or timed out (reply empty then). With `backlog`, what the router
   // printed before the echo of the line (the answers to lines sent earlier
@@ -302,7 +305,7 @@ class CommandChannel {
                                  std::string* backlog);
   ListStatus ReadListToPrompt(const ListRead& request, std::string& text);
   ListStatus ReplyToPrompt(std::string_view line, std::string& reply, std::uint32_t limitMs,
-                           std::size_t readSize);
+                           std::size_t readSize, std::string* backlog);
   // Logins every kLoginRetryMs from `start` on, as ReconnectRouter tells.
   bool LoginAgain(std::uint32_t start, std::uint32_t waitMs);
   bool RestartToPrompt(bool relogin);

@@ -267,5 +267,21 @@ TEST_P(HostileRouterTest, AnEchoWithoutItsTrailingBlankIsFound) {
   EXPECT_EQ(std::find(received.begin(), received.end(), "batch execute\r\n"), received.end());
 }
 
+// Text left over from an earlier read (here a listing's stray line, which
+// looks like a refusal) is no part of a change's answer: only what follows
+// the change's echo is.
+TEST_P(HostileRouterTest, AChangesAnswerIsWhatFollowsItsEcho) {
+  proxy_.LateText("ip route\r\n", "failed1 is the last\r\n", 50);
+  LogIn();
+  std::string listing;
+  ASSERT_TRUE(channel_.SendAndCollect("ip route\r\n", listing, 5000));
+  const auto outcome =
+      Run(Script().Reply("ip route add lab 10.77.0.0 192.168.1.253 ff:ff:0:0 1\r\n", 300, 1024));
+  ASSERT_TRUE(outcome);
+  EXPECT_TRUE(outcome->ok);
+  EXPECT_EQ(outcome->refusedLine, "");
+  EXPECT_TRUE(unsaved_.value);
+}
+
 }  // namespace
 }  // namespace quorvik

@@ -355,9 +355,9 @@ class ScriptRun {
         return Examine(reply, {{s.text, i}});
       }
       case ScriptStep::Kind::kReply: {
-        std::string reply;
+        std::string reply, backlog;
         const CommandChannel::ListStatus status =
-            channel_.SendThenReply(s.text, s.ms, reply, kAnswersLimitMs, s.readSize);
+            channel_.SendThenReply(s.text, s.ms, reply, kAnswersLimitMs, s.readSize, &backlog);
         if (status == CommandChannel::ListStatus::kNoConnection ||
             status == CommandChannel::ListStatus::kSendFailed) {
           Fail(i);
@@ -366,8 +366,13 @@ class ScriptRun {
         outcome_.anySent = true;
         outcome_.lastReply = reply;
         // A silent router (no reply within the limit) is taken as done.
+        // What came before the echo answers the lines sent before it; the
+        // change's answer is what follows its own echo (all of the text
+        // from a router that does not echo).
         std::vector<Pending> lines = std::move(pending_);
         pending_.clear();
+        if (!backlog.empty() && !Examine(backlog, lines)) return false;
+        if (!backlog.empty()) lines.clear();
         lines.push_back({s.text, i});
         Sent(s.text, i);
         if (status == CommandChannel::ListStatus::kOk) Answered();
