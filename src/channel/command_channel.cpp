@@ -64,7 +64,10 @@ long CommandChannel::SendCommand(std::string_view text, char* replyBuffer, std::
 
 bool CommandChannel::SendAndCollect(std::string_view text, std::string& reply,
                                     std::uint32_t timeoutMs, std::string* backlog) {
-  const CollectOutcome outcome = Collect(text, reply, timeoutMs, backlog);
+  return Told(text, Collect(text, reply, timeoutMs, backlog));
+}
+
+bool CommandChannel::Told(std::string_view text, CollectOutcome outcome) {
   // Cut short by the person's action: nothing went wrong to tell of.
   if (outcome != CollectOutcome::kOk && WaitCancelled()) return false;
   switch (outcome) {
@@ -133,7 +136,8 @@ CommandChannel::ListStatus CommandChannel::StatusOf(CollectOutcome outcome) {
 
 CommandChannel::CollectOutcome CommandChannel::Collect(std::string_view text, std::string& reply,
                                                        std::uint32_t timeoutMs,
-                                                       std::string* backlog, bool send) {
+                                                       std::string* backlog, bool send,
+                                                       bool paced) {
   if (!connection_) return CollectOutcome::kAbsent;
   if (send && SendRaw(text) != static_cast<long>(text.size())) return CollectOutcome::kSendFailed;
 
@@ -160,7 +164,8 @@ CommandChannel::CollectOutcome CommandChannel::Collect(std::string_view text, st
                  LineBeginsWithPrompt(std::string_view(collected).substr(lineStart), EndPrompt());
   };
   // Answers to lines sent earlier are read as they stand: no first pause.
-  if (send) clock_.SleepMs(kCollectFirstPauseMs);
+  paced = paced && send;
+  if (paced) clock_.SleepMs(kCollectFirstPauseMs);
   const std::uint32_t start = clock_.NowMs();
   char buffer[kCollectReadSize];
   for (;;) {
@@ -184,7 +189,7 @@ CommandChannel::CollectOutcome CommandChannel::Collect(std::string_view text, st
     if (Ended(r.status)) return CollectOutcome::kTimedOut;
     if (MoreThanElapsed(start, clock_.NowMs(), timeoutMs)) return CollectOutcome::kTimedOut;
     // Answers already due are read as they come, with no pause between reads.
-    if (send) clock_.SleepMs(kCollectPauseMs);
+    if (paced) clock_.SleepMs(kCollectPauseMs);
   }
   reply = std::move(collected);
   return CollectOutcome::kOk;
@@ -216,9 +221,10 @@ std::vector<std::string> CommandChannel::Secrets() const {
   return all;
 }
 
-bool CommandChannel::SaveRouterConfig() {
+bool CommandChannel::SaveRouterConfig(bool paced) {
+  constexpr std::string_view kSave = "config save\r\n";
   std::string reply;
-  SendAndCollect("config save\r\n", reply, kSaveTimeoutMs);
+  Told(kSave, Collect(kSave, reply, kSaveTimeoutMs, nullptr, true, paced));
   if (!Contains(reply, "Configuration saved")) {
     if (WaitCancelled()) return false;
     reporter_.ShowMessage(std::string(messages::kSaveErrorText), std::string(kErrorCaption));

@@ -113,8 +113,9 @@ class CommandChannel {
   bool SendAndCollect(std::string_view text, std::string& reply, std::uint32_t timeoutMs,
                       std::string* backlog = nullptr);
   // True when the reply held "Configuration saved" (the message box is
-  // shown otherwise, as before).
-  bool SaveRouterConfig();
+  // shown otherwise, as before). Without `paced`, the answer is read as it
+  // comes, without the fixed pace's pauses (a save a script runs).
+  bool SaveRouterConfig(bool paced = true);
   // The login's result with relogin; false (the channel absent) without.
   // Fixed pace: "restart", 15000 ms, the connection dropped, one login.
   // Prompt pace: "restart", then the router's close of the connection is
@@ -254,8 +255,12 @@ class CommandChannel {
   static ListStatus StatusOf(CollectOutcome outcome);
   // Sends `text` (unless !send), then collects from its echo up to the
   // prompt. With `backlog`, the text before the echo is kept there.
+  // Without `paced`, the fixed pace's pauses are left out (the answer is
+  // read as it comes, as in the prompt pace's reads).
   CollectOutcome Collect(std::string_view text, std::string& reply, std::uint32_t timeoutMs,
-                         std::string* backlog = nullptr, bool send = true);
+                         std::string* backlog = nullptr, bool send = true, bool paced = true);
+  // SendAndCollect's boxes for an outcome; true for kOk.
+  bool Told(std::string_view text, CollectOutcome outcome);
   bool WaitForPasswordPrompt(std::string& text);
   PromptOutcome WaitForCommandPrompt(const std::string& passwordRead);
   // The transcript's side of the stream: masked sent bytes, masked

@@ -1,5 +1,7 @@
 #include "dialogs/script_run.h"
 
+#include <utility>
+
 #include "channel/channel_reporter.h"
 #include "channel/command_channel.h"
 #include "channel/refusal.h"
@@ -10,6 +12,7 @@ namespace quorvik {
 namespace {
 
 constexpr std::string_view kBatchExecute = "batch execute\r\n";
+constexpr std::string_view kSaveLine = "config save\r\n";
 
 }  // namespace
 
@@ -216,6 +219,12 @@ class ScriptRun {
     }
     // A batch the router reports failed has not run.
     if (IsBatchExecute(line)) outcome_.batchExecuted = false;
+    // A save refused after all saved nothing.
+    if (line == kSaveLine && outcome_.saved) {
+      outcome_.saved = false;
+      takenLines_ += takenBeforeSave_;
+      outcome_.changeTaken = takenLines_ > 0;
+    }
     if (!stop_) {
       channel_.reporter().ShowMessage(
           MaskSecrets("The router refused \"" + ShownLine(line) + "\": " + answer, channel_),
@@ -401,10 +410,18 @@ class ScriptRun {
       case ScriptStep::Kind::kSave:
         if (!Settle() && stop_) return false;
         outcome_.anySent = true;
-        if (!channel_.SaveRouterConfig()) {
+        // Read as the script's other answers are, without a pause of its own.
+        Sent(std::string(kSaveLine), i);
+        lastTaken_ = false;
+        if (!channel_.SaveRouterConfig(/*paced=*/false)) {
           Fail(i);
           return false;
         }
+        Answered();
+        // What the router took before is saved: nothing is left unsaved.
+        outcome_.saved = true;
+        takenBeforeSave_ = std::exchange(takenLines_, 0);
+        outcome_.changeTaken = false;
         return true;
       case ScriptStep::Kind::kRestart:
         if (!Settle() && stop_) return false;
@@ -438,7 +455,8 @@ class ScriptRun {
   ScriptOutcome outcome_;
   std::vector<Pending> pending_;
   bool lastSent_ = false;
-  std::size_t takenLines_ = 0;  // lines the router answered without a refusal
+  std::size_t takenLines_ = 0;  // lines the router answered without a refusal (since a save)
+  std::size_t takenBeforeSave_ = 0;
   bool lastTaken_ = false;      // the last line sent is one of them
   bool lastAnswered_ = false;
   std::uint32_t lastReadAt_ = 0;  // when that answer was read

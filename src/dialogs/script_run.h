@@ -104,7 +104,10 @@ struct ScriptOutcome {
   // "batch execute" went out but no answer came (a time-out, a closed
   // connection): whether the router ran the batch is not known.
   bool batchUnknown = false;
-  bool changeTaken = false;  // a line that changes the router was taken (answered, not refused)
+  // A line that changes the router was taken (answered, not refused) and
+  // not saved since by a save step.
+  bool changeTaken = false;
+  bool saved = false;  // a save step the router confirmed
   // The line the router refused (complete with its line end) and the line
   // of its answer that refuses; both empty when none was refused.
   std::string refusedLine;
@@ -121,7 +124,9 @@ struct ScriptOutcome {
   void FollowOn(const ScriptOutcome& earlier) {
     anySent = anySent || earlier.anySent;
     batchExecuted = batchExecuted || earlier.batchExecuted;
-    changeTaken = changeTaken || earlier.changeTaken;
+    // A save in this part saved what the earlier parts changed.
+    changeTaken = changeTaken || (earlier.changeTaken && !saved);
+    saved = saved || earlier.saved;
     runsBatch = runsBatch || earlier.runsBatch;
   }
 };
