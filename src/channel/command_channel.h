@@ -2,10 +2,11 @@
 //
 // One Telnet connection to port 23 of RouterAddress. Command lines are
 // handed in complete with their line end and sent as they are. Replies are
-// collected up to the router's prompt: in the fixed pace (the default) a
-// ">" anywhere after the echo, read with the router console's fixed
-// pauses; in the prompt pace the prompt learnt at login ending the text,
-// with no pause (pace.h, SetPace). Every operation is synchronous; every
+// collected up to the router's prompt at the start of a line after the echo:
+// in the fixed pace (the default) read with the router console's fixed
+// pauses, the last line beginning with the prompt (prompt_rule.h); in the
+// prompt pace the prompt learnt at login ending the text, with no pause
+// (pace.h, SetPace). A ">" inside a line of the answer ends nothing. Every operation is synchronous; every
 // pause goes through the Clock, every failure is reported through the
 // ChannelReporter with the router console's own message texts, and every
 // receive is bounded by the time left in its wait, so a silent router cannot
@@ -164,8 +165,9 @@ class CommandChannel {
     std::size_t readSize = 1024;
   };
   // Sends request.line, pauses, then collects until the end keys are in the
-  // text. In prompt pace without the pause, and the end key ">" holds only
-  // when the text (after the start key) ends with the prompt. Every receive waits at most the time
+  // text. In prompt pace without the pause. In both paces the end key ">"
+  // holds only when the text (after the start key) ends with the prompt at
+  // the start of a line (EndPrompt), so a list is read to its true end. Every receive waits at most the time
   // left in the limit; a router that closes ends the read at once as kTimeout. Work is linear in
   // the size of the text: each key is looked for only in what came since it was last looked for.
   ListStatus ReadList(const ListRead& request, std::string& text);
