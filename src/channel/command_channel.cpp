@@ -151,7 +151,7 @@ CommandChannel::CollectOutcome CommandChannel::Collect(std::string_view text, st
   // looks, after the echo, for the prompt at the start of the last line
   // (prompt_rule.h): a ">" inside a listing line ends nothing.
   std::size_t lineStart = std::string::npos;  // of the last line after the echo
-  std::size_t scanned = 0;                     // text before this was looked at for line breaks
+  std::size_t scanned = 0;                    // text before this was looked at for line breaks
   const auto look = [&] {
     echo.Take(collected);
     if (!echo.seen()) return;

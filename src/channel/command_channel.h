@@ -6,8 +6,8 @@
 // in the fixed pace (the default) read with the router console's fixed
 // pauses, the last line beginning with the prompt (prompt_rule.h); in the
 // prompt pace the prompt learnt at login ending the text, with no pause
-// (pace.h, SetPace). A ">" inside a line of the answer ends nothing. Every operation is synchronous; every
-// pause goes through the Clock, every failure is reported through the
+// (pace.h, SetPace). A ">" inside a line of the answer ends nothing. Every operation is
+// synchronous; every pause goes through the Clock, every failure is reported through the
 // ChannelReporter with the router console's own message texts, and every
 // receive is bounded by the time left in its wait, so a silent router cannot
 // hang the console.
@@ -167,9 +167,10 @@ class CommandChannel {
   // Sends request.line, pauses, then collects until the end keys are in the
   // text. In prompt pace without the pause. In both paces the end key ">"
   // holds only when the text (after the start key) ends with the prompt at
-  // the start of a line (EndPrompt), so a list is read to its true end. Every receive waits at most the time
-  // left in the limit; a router that closes ends the read at once as kTimeout. Work is linear in
-  // the size of the text: each key is looked for only in what came since it was last looked for.
+  // the start of a line (EndPrompt), so a list is read to its true end. Every receive waits at most
+  // the time left in the limit; a router that closes ends the read at once as kTimeout. Work is
+  // linear in the size of the text: each key is looked for only in what came since it was last
+  // looked for.
   ListStatus ReadList(const ListRead& request, std::string& text);
   // Sends the line whole, pauses (in prompt pace: no pause), then reads (in
   // reads of up to readSize bytes) until the text after the echo of the

@@ -89,9 +89,9 @@ std::optional<std::string> RefusalIn(std::string_view answer) {
 }
 
 std::optional<Refusal> FindRefusal(std::string_view text, const std::vector<std::string>& lines) {
-  std::size_t owner = 0;    // the line the text from `from` on answers
-  std::size_t from = 0;     // where that answer starts
-  std::size_t search = 0;   // where the next echo is looked for
+  std::size_t owner = 0;   // the line the text from `from` on answers
+  std::size_t from = 0;    // where that answer starts
+  std::size_t search = 0;  // where the next echo is looked for
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const EchoAt echo = FindEcho(text, lines[i], search);
     if (!echo.found()) continue;

@@ -24,7 +24,9 @@ CommandPreview PreviewOf(const Script& script, const CommandChannel& channel) {
   const auto command = [&](const std::string& line) {
     preview.items.push_back({Kind::kCommand, MaskSecrets(line, channel)});
   };
-  const auto note = [&](std::string text) { preview.items.push_back({Kind::kNote, std::move(text)}); };
+  const auto note = [&](std::string text) {
+    preview.items.push_back({Kind::kNote, std::move(text)});
+  };
   for (const ScriptStep& s : script.steps()) {
     switch (s.kind) {
       case ScriptStep::Kind::kSend:
@@ -86,8 +88,7 @@ const ScriptOutcome& ChangeAction::Run(const Script& part) {
   return Run(part, options_.policy);
 }
 
-const ScriptOutcome& ChangeAction::Run(const Script& part, ScriptPolicy policy,
-                                       bool marksUnsaved) {
+const ScriptOutcome& ChangeAction::Run(const Script& part, ScriptPolicy policy, bool marksUnsaved) {
   // A going-on part runs whatever came before it; a stopping one does not.
   if (!outcome_.ok && policy == ScriptPolicy::kStopAtFirstFailure) return outcome_;
   if (!started_) {

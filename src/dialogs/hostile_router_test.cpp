@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <string>
 #include <vector>
 
@@ -130,10 +129,10 @@ TEST_P(HostileRouterTest, ARefusedLineThatActsAtOnceIsTheLastSent) {
   const auto outcome = Run(s);
   ASSERT_TRUE(outcome);
   EXPECT_FALSE(outcome->ok);
-  EXPECT_EQ(Received(), (std::vector<std::string>{
-                            "dhcpserver config flush\r\n",
-                            "dhcpserver config add option routers 192.168.1.1;\r\n",
-                            "dhcpserver config confirm\r\n"}));
+  EXPECT_EQ(Received(),
+            (std::vector<std::string>{"dhcpserver config flush\r\n",
+                                      "dhcpserver config add option routers 192.168.1.1;\r\n",
+                                      "dhcpserver config confirm\r\n"}));
   EXPECT_EQ(Boxes(), (std::vector<std::string>{
                          "box Error: The router refused the line \"dhcpserver config confirm\", "
                          "answering \"ERROR: refused\". The lines after it were not sent. The "
@@ -193,8 +192,8 @@ TEST_P(HostileRouterTest, ALateRefusalStopsWhatIsNotSentYet) {
     EXPECT_EQ(Received(), (std::vector<std::string>{"dhcpserver config confirm\r\n"}));
     EXPECT_EQ(outcome.refusedLine, "dhcpserver config confirm\r\n");
   } else {
-    EXPECT_EQ(Received(), (std::vector<std::string>{"dhcpserver config confirm\r\n",
-                                                    "dhcpserver reset\r\n"}));
+    EXPECT_EQ(Received(),
+              (std::vector<std::string>{"dhcpserver config confirm\r\n", "dhcpserver reset\r\n"}));
     EXPECT_EQ(outcome.refusedLine, "dhcpserver reset\r\n");
   }
 }
@@ -232,8 +231,8 @@ TEST_P(HostileRouterTest, AOneLineChangeIsReadToItsPrompt) {
 TEST_P(HostileRouterTest, RefusalsWordedOtherwiseAreRefusals) {
   const std::string line = "ip route add 10.9.0.0 255.255.0.0 192.168.1.254 1\r\n";
   rig_.router.options().Refuse("ip route add");
-  for (const char* words : {"Failed to add", "FAILED", " ERROR", "\tERROR",
-                            "\x1b[31mERROR\x1b[0m", "Syntax error", "Bad command"}) {
+  for (const char* words : {"Failed to add", "FAILED", " ERROR", "\tERROR", "\x1b[31mERROR\x1b[0m",
+                            "Syntax error", "Bad command"}) {
     SCOPED_TRACE(words);
     proxy_.ClearRules();
     proxy_.Reword("ip route add", "ERROR: refused", words);

@@ -457,9 +457,9 @@ class ScriptRun {
   bool lastSent_ = false;
   std::size_t takenLines_ = 0;  // lines the router answered without a refusal (since a save)
   std::size_t takenBeforeSave_ = 0;
-  bool lastTaken_ = false;      // the last line sent is one of them
+  bool lastTaken_ = false;  // the last line sent is one of them
   bool lastAnswered_ = false;
-  std::uint32_t lastReadAt_ = 0;  // when that answer was read
+  std::uint32_t lastReadAt_ = 0;       // when that answer was read
   std::vector<Pending> lastSentOnly_;  // the last line sent, as Examine takes it
 };
 

@@ -25,8 +25,9 @@ class RouteHostileTest : public ::testing::TestWithParam<Pace> {
   RouteHostileTest() {
     rig.channel.SetPace(GetParam());
     for (int n = 1; n <= 5; ++n) {
-      router.running().routes.push_back({"r" + std::to_string(n), "10." + std::to_string(n) +
-                                         ".0.0", "192.168.1.254", "ff:ff:0:0", 1, 0});
+      router.running().routes.push_back({"r" + std::to_string(n),
+                                         "10." + std::to_string(n) + ".0.0", "192.168.1.254",
+                                         "ff:ff:0:0", 1, 0});
     }
   }
   Rows Shown() {

@@ -266,7 +266,8 @@ class HostileNetwork : public Network {
     void Emit(std::string text, std::uint32_t afterMs) {
       if (text.empty()) return;
       const std::uint32_t now = net_.clock_.NowMs();
-      std::uint32_t at = out_.empty() || Later(now, out_.back().readyAt) ? now : out_.back().readyAt;
+      std::uint32_t at =
+          out_.empty() || Later(now, out_.back().readyAt) ? now : out_.back().readyAt;
       at += afterMs;
       while (!text.empty()) {
         std::size_t cutAt = text.size();
