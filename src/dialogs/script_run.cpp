@@ -187,8 +187,9 @@ class ScriptRun {
     // Also after a stop: what the router made of the lines it did get
     // decides whether it holds a change. A report the router prints a
     // little after the prompt of the last line still counts as its answer.
-    // (A router that did not answer the last line at all is not waited for.)
-    if (Settle() && lastAnswered_) {
+    // (A router that did not answer the last line at all is not waited for,
+    // nor is a going-on run held: it tells what it finds as it goes.)
+    if (Settle() && lastAnswered_ && stop_) {
       Late(RemainingMs(lastReadAt_, channel_.clock().NowMs(), kLateAnswerMs));
     }
     return outcome_;
