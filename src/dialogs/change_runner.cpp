@@ -127,6 +127,9 @@ const ScriptOutcome& ChangeAction::Finish() {
   if (finished_) return outcome_;
   finished_ = true;
   wait_.Destroy();
+  if (settings_ && settings_->refused && !outcome_.refusedLine.empty()) {
+    settings_->refused(outcome_);
+  }
   if (!outcome_.ok && options_.failureBox) {
     desktop_.MessageBox(MaskSecrets(DescribeScriptFailure(outcome_), channel_), "Error");
   }

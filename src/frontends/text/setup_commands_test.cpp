@@ -177,7 +177,8 @@ TEST_F(SetUpCommandsTest, DiscardBringsTheSavedSetUpBackAndNeverSaves) {
 
   router.ClearReceived();
   std::ostringstream shown;
-  ExecReporter reporter(shown);
+  RecordWriter writer(shown, RecordFormat::kText);
+  ExecReporter reporter(writer);
   CommandChannel channel(network, clock, reporter);
   channel.SetRouterAddress("192.168.1.1");
   channel.SetRouterPassword("admin");
