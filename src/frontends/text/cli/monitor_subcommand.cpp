@@ -153,7 +153,8 @@ class MonitorSubcommand : public Subcommand {
 
 }  // namespace
 
-const SubcommandRow kMonitorRow{
+// Named in the table (subcommand_table.cpp).
+extern const SubcommandRow kMonitorRow{
     .name = "monitor",
     .summary = "log in and read the ADSL line again and again, one sample record per read",
     .logsIn = true,
