@@ -1,7 +1,7 @@
 #include "app/general_page.h"
 
-#include "dialogs/router_session.h"
 #include "dialogs/change_runner.h"
+#include "dialogs/router_session.h"
 #include "dialogs/script_run.h"
 #include "dialogs/unsaved_changes.h"
 #include "dialogs/wait_window.h"
