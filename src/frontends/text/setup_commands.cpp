@@ -210,7 +210,8 @@ int RunRestore(CommandChannel& channel, Clock& clock, MessageLog& log, const Sna
   if (!request.dryRun) {
     if (result.saved && leftUnsaved) {
       settings.WriteValue(kRestoreLeftUnsavedKey, "");
-    } else if (!result.saved && !result.changed.empty()) {
+    } else if (!result.saved && !result.changed.empty() && result.movedTo.empty()) {
+      // (A router whose LAN address moved saved itself.)
       settings.WriteValue(kRestoreLeftUnsavedKey, channel.RouterAddress());
     }
   }
