@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang python3
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
+  python3-prometheus-client
   qt6-base-dev qt6-svg-dev
   xvfb xauth imagemagick x11-apps desktop-file-utils appstream
   inetutils-telnetd inetutils-telnet

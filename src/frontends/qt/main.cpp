@@ -21,6 +21,8 @@
 #include "frontends/qt/focus_style.h"
 #include "frontends/qt/qt_desktop.h"
 #include "frontends/qt/screenshots.h"
+#include "monitor/history_file.h"
+#include "monitor/line_history.h"
 #include "platform/clock.h"
 #include "platform/escape.h"
 #include "platform/settings_store.h"
@@ -165,6 +167,9 @@ int Main(int argc, char** argv) {
     loginHint = demo->LoginHint();
   } else {
     settings = std::make_unique<IniSettingsStore>(IniSettingsStore::DefaultPath());
+    // The DSL line's history lasts from one run to the next (not the demo
+    // router's: that is no one's line).
+    LineHistory::SetProgramFile(HistoryFile::DefaultPath());
   }
   // Where the connections really go, so nobody takes the address box for it.
   if (tcp.connectTo) {

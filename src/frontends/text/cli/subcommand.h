@@ -27,6 +27,7 @@ namespace quorvik {
 class ChannelReporter;
 class Clock;
 class CommandChannel;
+class WaitHook;
 
 // The options given before the subcommand, as CLI11 parsed them.
 struct ProgramOptions {
@@ -77,6 +78,10 @@ struct SubcommandRow {
 // Every subcommand, in the order --help lists them.
 const std::vector<const SubcommandRow*>& SubcommandTable();
 
+// The rows, each defined in its subcommand's file.
+extern const SubcommandRow kExecRow, kSaveRow, kSnapshotRow, kDiffRow, kDiscardRow, kRestoreRow,
+    kMonitorRow, kRunRow;
+
 // "quorvik-cli: MESSAGE" on standard error, the message escaped as the
 // records are (it may hold what the user typed); returns kExitUsage.
 int UsageError(const std::string& message);
@@ -85,8 +90,11 @@ int UsageError(const std::string& message);
 // the transcript as the options give them (the settings file read only for
 // what they leave open), then `run` on a channel that reports to
 // `reporter`. A usage error when there is no password or no transcript.
+// With a wait hook, the connection and the clock run it while they wait
+// (and end a wait it asks to end).
 int WithRouter(const CliContext& context, ChannelReporter& reporter,
-               const std::function<int(CommandChannel&, Clock&)>& run);
+               const std::function<int(CommandChannel&, Clock&)>& run,
+               WaitHook* waitHook = nullptr);
 
 // The console at the interactive prompt (no script) or driven by `script`.
 int RunConsoleWith(const CliContext& context, std::optional<std::string> script);

@@ -8,7 +8,8 @@ extern const SubcommandRow kExecRow, kSaveRow, kSnapshotRow, kDiffRow, kDiscardR
 
 const std::vector<const SubcommandRow*>& SubcommandTable() {
   static const std::vector<const SubcommandRow*> table = {
-      &kExecRow, &kSaveRow, &kSnapshotRow, &kDiffRow, &kDiscardRow, &kRestoreRow, &kRunRow,
+      &kExecRow,    &kSaveRow,    &kSnapshotRow, &kDiffRow,
+      &kDiscardRow, &kRestoreRow, &kMonitorRow,  &kRunRow,
   };
   return table;
 }
