@@ -188,8 +188,7 @@ TEST_F(RunTest, PreviewAndDryRunShowTheCommandsBeforeAnythingIsSent) {
   const std::string add = kLogin +
                           "page \"Route Table\"\nset label lab\nset destination 10.2.0.0\n"
                           "set nextHop 192.168.1.253\nset netmask 255.255.0.0\nclick add\n";
-  const std::string command =
-      "command ip route add lab 10.2.0.0 192.168.1.253 ff:ff:0:0 1 0 \\r\\n";
+  const std::string command = "command ip route add lab 10.2.0.0 192.168.1.253 ff:ff:0:0 1 0 \\r\\n";
   struct Case {
     const char* name;
     std::vector<std::string> flags;
@@ -208,11 +207,13 @@ TEST_F(RunTest, PreviewAndDryRunShowTheCommandsBeforeAnythingIsSent) {
     args[c.flags.size() + 1] = simConnectTo();
     args[c.flags.size() + 3] = transcript().string();
     // The sent case answers the save on close's preview too.
-    const ProcessResult r = Cli(args, add + c.answer + "close\n" + (c.sent ? "click Send\n" : ""));
+    const ProcessResult r =
+        Cli(args, add + c.answer + "close\n" + (c.sent ? "click Send\n" : ""));
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("dialog Commands to Send\n" + command + "\n"), std::string::npos) << r.out;
     const std::vector<std::string> sent = SentRecords(transcript());
-    const bool added = std::find(sent.begin(), sent.end(), command.substr(8)) != sent.end();
+    const bool added = std::find(sent.begin(), sent.end(),
+                                 command.substr(8)) != sent.end();
     EXPECT_EQ(added, c.sent) << r.out;
     // Nothing changed, nothing to save at Close.
     EXPECT_EQ(std::find(sent.begin(), sent.end(), "config save\\r\\n") != sent.end(), c.sent);

@@ -93,6 +93,8 @@ class LineIndex {
     // The key as JSON reads it, for the pointer.
     return Json::parse(text_.substr(start, at_ - start)).get<std::string>();
   }
+  // A key as a JSON pointer writes it.
+ public:
   static std::string Escape(const std::string& key) {
     std::string out;
     for (char c : key) {
@@ -106,6 +108,8 @@ class LineIndex {
     }
     return out;
   }
+
+ private:
   void Value(const std::string& pointer) {
     lines_.emplace(pointer, line_);
     if (at_ >= text_.size()) return;
@@ -228,7 +232,7 @@ std::optional<Snapshot> ParseSnapshotJson(std::string_view text, std::string& er
   if (!json.is_object()) return fail("", "holds no JSON object of sections");
   Snapshot snapshot;
   for (const auto& [name, body] : json.items()) {
-    const std::string at = "/" + name;
+    const std::string at = "/" + LineIndex::Escape(name);
     if (std::find(kSnapshotSections.begin(), kSnapshotSections.end(), name) ==
         kSnapshotSections.end()) {
       return fail(at, "(\"" + EscapeBytes(name) + "\") is not a section of a snapshot");
@@ -265,7 +269,8 @@ std::optional<Snapshot> ParseSnapshotJson(std::string_view text, std::string& er
       for (const auto& [key, value] : body.items()) {
         std::optional<std::string> raw = TextFromJson(value);
         if (!raw) {
-          return fail(at + "/" + key, "[" + name + "] \"" + EscapeBytes(key) + "\" is no text");
+          return fail(at + "/" + LineIndex::Escape(key),
+                      "[" + name + "] \"" + EscapeBytes(key) + "\" is no text");
         }
         if (key.empty()) return fail(at, "[" + name + "] holds an empty label");
         section.AddValue(key, *raw);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "app/snapshot_diff.h"
 #include "ui/record.h"
 
@@ -89,6 +91,44 @@ TEST(SnapshotJsonTest, BadInputNamesItsLine) {
     EXPECT_FALSE(ParseSnapshotJson(c.text, error));
     EXPECT_EQ(error, c.error);
   }
+}
+
+// Whatever a damaged file holds, the reading answers with a snapshot or an
+// error naming a line, and never throws.
+TEST(SnapshotJsonTest, DamagedFilesAreErrorsNeverExceptions) {
+  const std::string good = FormatSnapshotJson(Example());
+  std::mt19937 random(11);
+  for (int i = 0; i < 3000; ++i) {
+    std::string text = good;
+    const int edits = 1 + static_cast<int>(random() % 4);
+    for (int e = 0; e < edits; ++e) {
+      const std::size_t at = random() % text.size();
+      switch (random() % 3) {
+        case 0:
+          text[at] = static_cast<char>(random() % 256);
+          break;
+        case 1:
+          text.erase(at, 1 + random() % 8);
+          break;
+        default:
+          text.insert(at, 1, "{}[]\",:\\/"[random() % 10]);
+      }
+      if (text.empty()) text = "{";
+    }
+    std::string error;
+    std::optional<Snapshot> snapshot;
+    ASSERT_NO_THROW(snapshot = ParseSnapshotJson(text, error)) << text;
+    if (!snapshot) {
+      EXPECT_FALSE(error.empty()) << text;
+    }
+  }
+}
+
+TEST(SnapshotJsonTest, ALabelWithASlashIsNamedByItsOwnLine) {
+  std::string error;
+  EXPECT_FALSE(
+      ParseSnapshotJson("{\n \"DHCP\": {\n  \"a\": \"1\",\n  \"Port/Proto\": 2\n }\n}", error));
+  EXPECT_EQ(error, "line 4 [DHCP] \"Port/Proto\" is no text");
 }
 
 TEST(SnapshotJsonTest, DiffNamesRowsAddedAndRemovedAsMultisetsAndFieldsChanged) {

@@ -155,7 +155,7 @@ button ok "OK" row=7 col=0
   EXPECT_EQ(json["caption"], "Test");
   const Json expected = Json::parse(R"([
     {"id":"pw","path":"Password","kind":"edit","enabled":true,"value":"***"},
-    {"id":"ip","path":"WAN Side/IP Address","kind":"edit","enabled":true,"value":["192","168","1","1"]},
+    {"id":"ip","path":"WAN Side/IP Address","kind":"address","enabled":true,"value":["192","168","1","1"]},
     {"id":"nat","path":"WAN Side/NAT","kind":"check","enabled":false,"value":true},
     {"id":"pvcs","path":"PVCs","kind":"list","enabled":true,"value":[["0","35"],["8",{"escaped":"\\xff"}]],
      "columns":["VPI","VCI"],"selected":[1]},

@@ -201,7 +201,9 @@ Record Show(const Form& form) {
     Json control = Json::object();
     control["id"] = JsonText(c.id);
     control["path"] = JsonText(path);
-    control["kind"] = KindName(c.kind);
+    // The text form prints an address as four edits, one line per box; here
+    // it is one control whose value holds the four boxes.
+    control["kind"] = c.kind == ControlKind::kAddress ? "address" : KindName(c.kind);
     control["enabled"] = c.enabled;
     control["value"] = JsonValueOf(c);
     if (c.kind == ControlKind::kList) {

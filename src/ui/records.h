@@ -43,7 +43,8 @@ Record DialogEnded(const Form& form);
 // wait: message, closed false; as it closes: closed true, pos, max.
 Record Wait(const Form& form);
 Record WaitClosed(const Form& form);
-// form: caption, controls (each id, path, kind, enabled, value: the edit
+// form: caption, controls (each id, path, kind ("address" for an address,
+// which the text form prints as four edits), enabled, value: the edit
 // text (masked as '*'), true/false for check boxes and radio buttons,
 // {pos, max} for a progress bar, the text of a static text, the list's rows
 // as arrays of cells (with columns: the headers, and selected: the

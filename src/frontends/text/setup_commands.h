@@ -20,6 +20,10 @@
 // existing FILE as it was. Exit: 0, 1 the login failed, 2 usage (FILE
 // cannot be written), 3 a read failed.
 //
+// Everywhere here "the login failed" is 1 when the router refused the
+// password and 6 when it could not be reached (LoginFailedStatus). snapshot
+// and diff write text or JSON (SnapshotFormat); diff and restore read either.
+//
 // diff prints nothing and exits 0 when the two are the same, prints the
 // difference and exits 1 when they differ, and exits 2 with one line on the
 // error stream when a file cannot be read or is no snapshot.
