@@ -11,13 +11,16 @@ packages=(
   qt6-base-dev qt6-svg-dev
   xvfb xauth imagemagick x11-apps desktop-file-utils appstream
   inetutils-telnetd inetutils-telnet
+  ansible-core
 )
 
 # inetutils-telnetd is there for one end-to-end test, which starts it itself
 # on a loopback port. Its package adds a telnet line to the system's inetd
 # configuration; that line is switched off so that no system service ever
 # offers a Telnet login. inetutils-telnet, the client, is there for another:
-# it types at the simulated router on a pseudo-terminal.
+# it types at the simulated router on a pseudo-terminal. ansible-core is for
+# the Ansible collection (ansible/) and its tests, which run ansible-playbook
+# over simulated routers on loopback ports.
 disable_system_telnet() {
   if command -v update-inetd >/dev/null 2>&1; then
     update-inetd --disable telnet >/dev/null 2>&1 || true

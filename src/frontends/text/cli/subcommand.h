@@ -78,10 +78,6 @@ struct SubcommandRow {
 // Every subcommand, in the order --help lists them.
 const std::vector<const SubcommandRow*>& SubcommandTable();
 
-// The rows, each defined in its subcommand's file.
-extern const SubcommandRow kExecRow, kSaveRow, kSnapshotRow, kDiffRow, kDiscardRow, kRestoreRow,
-    kMonitorRow, kRunRow;
-
 // "quorvik-cli: MESSAGE" on standard error, the message escaped as the
 // records are (it may hold what the user typed); returns kExitUsage.
 int UsageError(const std::string& message);

@@ -4,7 +4,7 @@ namespace quorvik {
 
 // The rows, each defined in its subcommand's file.
 extern const SubcommandRow kExecRow, kSaveRow, kSnapshotRow, kDiffRow, kDiscardRow, kRestoreRow,
-    kRunRow;
+    kMonitorRow, kRunRow;
 
 const std::vector<const SubcommandRow*>& SubcommandTable() {
   static const std::vector<const SubcommandRow*> table = {
