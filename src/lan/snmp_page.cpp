@@ -4,6 +4,7 @@
 
 #include "channel/channel_messages.h"
 #include "channel/command_channel.h"
+#include "channel/secret_mask.h"
 #include "dialogs/page_list_read.h"
 #include "dialogs/unsaved_changes.h"
 #include "lan/snmp_listing.h"
@@ -106,8 +107,12 @@ void SnmpPage::OnAdd() {
   ReadAccessList();
   if (change.result != PageChangeResult::kTaken) return;
   const Control& list = form()["access"];
-  if (const auto row = AddedRow(before, list.rows))
+  if (auto row = AddedRow(before, list.rows)) {
+    // A write community is also a login password: the record never shows
+    // it (the channel's masking masks a secret only where a line holds it).
+    if (row->size() > 1 && (*row)[0] == "Write") (*row)[1] = std::string(SecretMask::kMask);
     desktop().RowAdded(form().caption(), list.columns, *row);
+  }
 }
 
 void SnmpPage::OnRemove() {
