@@ -108,9 +108,13 @@ void SnmpPage::OnAdd() {
   if (change.result != PageChangeResult::kTaken) return;
   const Control& list = form()["access"];
   if (auto row = AddedRow(before, list.rows)) {
-    // A write community is also a login password: the record never shows
-    // it (the channel's masking masks a secret only where a line holds it).
-    if (row->size() > 1 && (*row)[0] == "Write") (*row)[1] = std::string(SecretMask::kMask);
+    // A write community is a password of the router's: the record names
+    // the row, never the secret.
+    if (values_.accessRight != 1) {
+      for (std::size_t i = 0; i < list.columns.size() && i < row->size(); ++i) {
+        if (list.columns[i] == "Community") (*row)[i] = std::string(SecretMask::kMask);
+      }
+    }
     desktop().RowAdded(form().caption(), list.columns, *row);
   }
 }
