@@ -5,13 +5,15 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ clang python3
+  cmake ninja-build g++ clang libclang-rt-dev python3
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   qt6-base-dev qt6-svg-dev
   xvfb xauth imagemagick x11-apps desktop-file-utils appstream
   inetutils-telnetd inetutils-telnet
 )
 
+# libclang-rt-dev holds clang's libFuzzer and sanitizer runtimes, which the
+# fuzz targets (the "fuzz" preset, built and run by scripts/test.sh) link.
 # inetutils-telnetd is there for one end-to-end test, which starts it itself
 # on a loopback port. Its package adds a telnet line to the system's inetd
 # configuration; that line is switched off so that no system service ever
