@@ -59,6 +59,25 @@ TEST_F(SetUpFileTest, SnapshotChangeDiffDiscardSnapshot) {
   EXPECT_EQ(r.out + r.err, "");
 }
 
+// A router that refuses "restart" did not restart: discard fails (status
+// 3, one box captioned "Error") and the change is still there.
+TEST_F(SetUpFileTest, DiscardThatTheRouterRefusesFailsAndKeepsTheChange) {
+  StartSim({"--setup", "demo", "--fault", "refuse=restart"});
+  ProcessResult r =
+      Run({"--pace", "prompt", "exec", "ip route add lab 10.2.0.0 192.168.1.254 ff:ff:0:0"});
+  ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+  r = Run({"--pace", "prompt", "discard"});
+  EXPECT_EQ(r.exitCode, 3) << r.out << r.err;
+  EXPECT_EQ(r.out,
+            "box Error: The unsaved changes were not discarded: the router refused the line "
+            "\"restart\", answering \"ERROR: refused\". Its set-up is as it was, the changes "
+            "included.\n");
+  EXPECT_EQ(r.err, "");
+  r = Run({"--pace", "prompt", "snapshot"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("lab | 10.2.0.0 | 192.168.1.254 | ff:ff:0:0"), std::string::npos) << r.out;
+}
+
 // The lines of a transcript's sent records that change the route table or
 // save it.
 std::vector<std::string> RouteChanges(const std::vector<std::string>& sent) {

@@ -12,6 +12,12 @@ Script DiscardScript() {
   return Script().Restart();
 }
 
+std::string DiscardRefusedText(const ScriptOutcome& outcome) {
+  return "The unsaved changes were not discarded: the router refused the line \"" +
+         ShownLine(outcome.refusedLine) + "\", answering \"" + outcome.refusal +
+         "\". Its set-up is as it was, the changes included.";
+}
+
 void DiscardUnsavedChanges(Sheet& sheet, CommandChannel& channel, Clock& clock,
                            UnsavedChanges& unsavedChanges, const ChangeSettings* changes) {
   Desktop& desktop = sheet.desktop();
@@ -34,6 +40,10 @@ void DiscardUnsavedChanges(Sheet& sheet, CommandChannel& channel, Clock& clock,
         "The unsaved changes were not discarded: Quorvik could not log in to the router, so "
         "nothing was sent.",
         "Error");
+    return;
+  }
+  if (!outcome.refusedLine.empty()) {
+    desktop.MessageBox(DiscardRefusedText(outcome), "Error");
     return;
   }
   unsavedChanges.Clear();

@@ -119,7 +119,12 @@ class CommandChannel {
   // awaited (15000 ms at most: a router that goes down without closing
   // costs the fixed pace's wait), then logins as ReconnectRouter's below,
   // counted from the "restart".
-  bool RestartRouter(bool relogin);
+  // A router that answers "restart" with a refusal (channel/refusal.h) and
+  // keeps the connection open has not gone down: the fixed pace reads what
+  // came during its wait, the prompt pace stops at the prompt after the
+  // refusal. Then nothing more is done: the connection stays as it is, the
+  // result is false and `refusal` (when given) holds the refusing line.
+  bool RestartRouter(bool relogin, std::string* refusal = nullptr);
   // Fixed pace: the connection dropped, delayMs, one login. Prompt pace,
   // with a delay: a batch the router was handed ("batch execute" sent after
   // "batch delay N") runs once its delay has passed and a login before it
@@ -290,7 +295,11 @@ class CommandChannel {
                            std::size_t readSize);
   // Logins every kLoginRetryMs from `start` on, as ReconnectRouter tells.
   bool LoginAgain(std::uint32_t start, std::uint32_t waitMs);
-  bool RestartToPrompt(bool relogin);
+  bool RestartToPrompt(bool relogin, std::string* refusal);
+  // True when `answer`, what the router printed after "restart" on a
+  // connection it has not closed, refuses it (its refusing line then in
+  // `refusal`, when given).
+  static bool RestartRefused(std::string_view answer, std::string* refusal);
   // Notes "batch delay N", "batch execute" and "restart" as they go out.
   void NoteBatchLine(std::string_view line);
   // How long until the batch the router was handed runs (0: none waits).

@@ -1,12 +1,14 @@
 // The command channel's login and the ends of its connection: the
 // password and command prompt waits, the restart and the reconnect. The
 // exchanges are in command_channel.cpp, the prompt pace's in prompt_pace.cpp.
+#include <optional>
 #include <string>
 
 #include "channel/channel_messages.h"
 #include "channel/collect_text.h"
 #include "channel/command_channel.h"
 #include "channel/prompt_rule.h"
+#include "channel/refusal.h"
 #include "channel/transcript.h"
 
 namespace quorvik {
@@ -21,6 +23,7 @@ using collect::kPrompt;
 using collect::ReadWaitMs;
 
 constexpr std::string_view kPasswordKey = "password";
+constexpr std::string_view kRestartLine = "restart\r\n";
 constexpr std::uint32_t kLoginStepPauseMs = 200;
 constexpr std::size_t kLoginReadSize = 1024;
 
@@ -160,12 +163,29 @@ bool CommandChannel::RouterLogin() {
   return true;
 }
 
-bool CommandChannel::RestartRouter(bool relogin) {
-  if (pace_ == Pace::kPrompt) return RestartToPrompt(relogin);
-  SendCommand("restart\r\n");
+bool CommandChannel::RestartRouter(bool relogin, std::string* refusal) {
+  if (pace_ == Pace::kPrompt) return RestartToPrompt(relogin, refusal);
+  SendCommand(kRestartLine);
   clock_.SleepMs(kRestartPauseMs);
+  // What the router printed during the wait: a router still there that
+  // refused the line has not restarted.
+  std::string answer;
+  char buffer[collect::kCollectReadSize];
+  ReceiveResult r = ReceiveRaw(buffer, sizeof buffer, 0);
+  for (; r.status == IoStatus::kOk && answer.size() < kMaxCollectBytes;
+       r = ReceiveRaw(buffer, sizeof buffer, 0)) {
+    answer.append(buffer, r.count);
+  }
+  if (IsOpen() && !Ended(r.status) && RestartRefused(answer, refusal)) return false;
   DropConnection();
   return relogin ? RouterLogin() : false;
+}
+
+bool CommandChannel::RestartRefused(std::string_view answer, std::string* refusal) {
+  const std::optional<Refusal> found = FindRefusal(answer, {std::string(kRestartLine)});
+  if (!found) return false;
+  if (refusal) *refusal = found->answer;
+  return true;
 }
 
 bool CommandChannel::ReconnectRouter(std::uint32_t delayMs) {

@@ -318,14 +318,18 @@ class ScriptRun {
           return false;
         }
         return true;
-      case ScriptStep::Kind::kRestart:
+      case ScriptStep::Kind::kRestart: {
         if (!Settle() && stop_) return false;
         outcome_.anySent = true;
-        if (!channel_.RestartRouter(true)) {
+        // A refused restart leaves the router up with its running set-up.
+        std::string refusal;
+        if (!channel_.RestartRouter(true, &refusal)) {
+          if (!refusal.empty()) Refused(i, "restart\r\n", refusal);
           Fail(i);
           return false;
         }
         return true;
+      }
     }
     return true;
   }

@@ -173,6 +173,8 @@ int RunDiscard(CommandChannel& channel, Clock& clock, ChannelReporter& shown) {
   const ScriptOutcome outcome =
       RunScript(DiscardScript(), channel, wait, ScriptPolicy::kStopAtFirstFailure);
   channel.DropConnection();
+  // The channel has shown a failed login; a refusal is this command's to tell.
+  if (!outcome.refusedLine.empty()) shown.ShowMessage(DiscardRefusedText(outcome), "Error");
   return outcome.ok ? kExitOk : kExitExchangeFailed;
 }
 

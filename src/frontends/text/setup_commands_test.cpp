@@ -195,5 +195,27 @@ TEST_F(SetUpCommandsTest, DiscardBringsTheSavedSetUpBackAndNeverSaves) {
   EXPECT_FALSE(Sent(router, "config save\r\n"));
 }
 
+// A refused "restart" is a failure: one box says so, the status is 3, and
+// the router keeps its running set-up.
+TEST_F(SetUpCommandsTest, DiscardThatTheRouterRefusesFails) {
+  router.running().routes.clear();
+  const sim::RouterState changed = router.running();
+  router.options().Refuse("restart");
+  router.ClearReceived();
+  std::ostringstream shown;
+  ExecReporter reporter(shown);
+  CommandChannel channel(network, clock, reporter);
+  channel.SetRouterAddress("192.168.1.1");
+  channel.SetRouterPassword("admin");
+  EXPECT_EQ(RunDiscard(channel, clock, reporter), kExitExchangeFailed);
+  EXPECT_EQ(shown.str(),
+            "box Error: The unsaved changes were not discarded: the router refused the line "
+            "\"restart\", answering \"ERROR: refused\". Its set-up is as it was, the changes "
+            "included.\n");
+  EXPECT_EQ(router.Received(), "admin\r\nrestart\r\n");
+  EXPECT_EQ(router.running(), changed);
+  EXPECT_FALSE(channel.IsOpen());
+}
+
 }  // namespace
 }  // namespace quorvik
