@@ -101,7 +101,10 @@ bool IsPlainNumber(const std::string& text) {
 
 bool IsOctetText(std::string& box) {
   int value = 0;
-  return ReadOctet(box, value);
+  if (!ReadOctet(box, value)) return false;
+  // The number, as the router reads an address: "01" goes out as "1".
+  box = std::to_string(value);
+  return true;
 }
 
 bool IsOctetWord(std::string_view text) {

@@ -20,7 +20,9 @@ bool IsAllDigits(const std::string& text);
 bool IsNumberUpTo(std::string_view text, unsigned max);
 bool IsPlainNumber(const std::string& text);
 // An octet box: trimmed of white space in place, then one to three digits
-// with a value 0..255 and nothing else (not an empty box, not "1;x").
+// with a value 0..255 and nothing else (not an empty box, not "1;x"). A box
+// that passes becomes its number in place ("007" is "7"), which is what goes
+// into a command line.
 bool IsOctetText(std::string& box);
 // The same test; a box that passes becomes lower-case hexadecimal.
 bool OctetTextToHex(std::string& box);
