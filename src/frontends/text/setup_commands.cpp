@@ -1,7 +1,5 @@
 #include "frontends/text/setup_commands.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -34,17 +32,7 @@ std::string OneLine(std::string text) {
 // Why FILE cannot be written, before the router is read for it; empty
 // when it can be.
 std::string CannotWrite(const std::filesystem::path& file) {
-  std::error_code ec;
-  const std::filesystem::path dir = file.parent_path().empty() ? "." : file.parent_path();
-  const std::string name = EscapeBytes(file.string());
-  if (std::filesystem::is_directory(file, ec)) return "cannot write " + name + ": a directory";
-  if (!std::filesystem::is_directory(dir, ec)) {
-    return "cannot write " + name + ": no directory " + EscapeBytes(dir.string());
-  }
-  if (::access(dir.c_str(), W_OK) != 0) {
-    return "cannot write " + name + ": its directory is not writable";
-  }
-  return {};
+  return EscapeBytes(WholeFileUnwritable(file));
 }
 
 std::optional<std::string> ReadInput(std::istream& in, std::string& error) {
@@ -61,13 +49,19 @@ std::optional<std::string> ReadInput(std::istream& in, std::string& error) {
 }
 
 // The snapshot in FILE ("-": standard input); nullopt with the one line to
-// print when there is none.
-std::optional<Snapshot> LoadSnapshot(const std::string& name, std::istream& in, std::string& line) {
+// print when there is none. A snapshot to restore holds no NUL byte.
+std::optional<Snapshot> LoadSnapshot(const std::string& name, std::istream& in, std::string& line,
+                                     bool toRestore = false) {
   std::string error;
   const std::optional<std::string> text =
       name == "-" ? ReadInput(in, error) : ReadWholeFile(name, kMaxSnapshotBytes, error);
   if (!text) {
     line = EscapeBytes(error);
+    return std::nullopt;
+  }
+  if (const int nul = toRestore ? LineHoldingNul(*text) : 0; nul != 0) {
+    line = EscapeBytes(name == "-" ? std::string("standard input") : name) +
+           " is not a snapshot to restore: line " + std::to_string(nul) + " holds a NUL byte";
     return std::nullopt;
   }
   std::optional<Snapshot> snapshot = ParseSnapshot(*text, error);
@@ -142,7 +136,7 @@ int RunRestore(CommandChannel& channel, Clock& clock, MessageLog& log,
                const RestoreRequest& request, std::ostream& out, std::ostream& err) {
   std::string line;
   std::istringstream noInput;
-  const std::optional<Snapshot> file = LoadSnapshot(request.file, noInput, line);
+  const std::optional<Snapshot> file = LoadSnapshot(request.file, noInput, line, true);
   if (!file) {
     err << kRestore << line << '\n';
     return kExitUsage;
