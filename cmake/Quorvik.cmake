@@ -16,13 +16,19 @@ if(QUORVIK_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# quorvik_library(name SOURCES ... DEPS ...): one static library per layer.
+# quorvik_library(name SOURCES ... DEPS ... [PRIVATE_DEPS ...]): one static
+# library per layer. DEPS are lent to the library's users (its headers
+# include theirs); PRIVATE_DEPS only its own sources may include, so the
+# layer check refuses a user that reaches them.
 function(quorvik_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(${name} PRIVATE ${QUORVIK_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  if(ARG_PRIVATE_DEPS)
+    target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_DEPS})
+  endif()
 endfunction()
 
 # quorvik_test(name SOURCES ... DEPS ... [QT]): one GoogleTest executable run

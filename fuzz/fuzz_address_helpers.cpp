@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "channel/reply_text.h"
+#include "reply/reply_text.h"
 #include "wan/ipv4.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "channel/reply_text.h"
+#include "reply/reply_text.h"
 
 namespace {
 void Check(bool ok) {

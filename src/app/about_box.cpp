@@ -1,7 +1,7 @@
 #include "app/about_box.h"
 
 #include "channel/command_channel.h"
-#include "channel/reply_text.h"
+#include "reply/reply_text.h"
 
 namespace quorvik {
 

@@ -16,6 +16,7 @@
 #include "app/discard_changes.h"
 #include "platform/escape.h"
 #include "platform/settings_store.h"
+#include "platform/testing/temp_dir.h"
 #include "sim/router_state.h"
 #include "sim/testing/sim_rig.h"
 #include "ui/testing/recording_desktop.h"
@@ -101,8 +102,8 @@ TEST_F(ConsoleAppTest, LogInOffersTheSavedAddressWhenItFitsSixteenBytes) {
 // A settings file read as damaged is kept aside, and a box says so before
 // the Log In dialog; a sound one shows no box.
 TEST(ConsoleAppSettingsTest, ADamagedSettingsFileIsToldBeforeTheLogIn) {
-  char dir[] = "/tmp/quorvik_app_settings_XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
+  const quorvik::testing::TempDir temp;
+  const std::filesystem::path dir = temp.path();
   const std::filesystem::path file = std::filesystem::path(dir) / "Quorvik.conf";
   for (const bool damaged : {true, false}) {
     std::ofstream(file, std::ios::binary)
@@ -126,7 +127,6 @@ TEST(ConsoleAppSettingsTest, ADamagedSettingsFileIsToldBeforeTheLogIn) {
       EXPECT_TRUE(desktop.log.front().starts_with("dialog Log In")) << desktop.log.front();
     }
   }
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(ConsoleAppTest, LogInFormPutsTheMaskedPasswordFirstAndShowsAHintOnlyWhenGiven) {

@@ -12,6 +12,7 @@
 
 #include "channel/command_channel.h"
 #include "platform/connection.h"
+#include "reply/reply_text.h"
 
 namespace quorvik::collect {
 
@@ -22,10 +23,6 @@ inline constexpr std::string_view kErrorCaption = "Error";
 // The fixed pace's prompt: a ">" anywhere in the text after the echo (and,
 // at login, after the password).
 inline constexpr std::string_view kPrompt = ">";
-
-inline bool Contains(std::string_view text, std::string_view key) {
-  return text.find(key) != std::string_view::npos;
-}
 
 // How long a read may wait so that, when nothing comes, the time test that
 // follows it finds strictly more than limitMs passed since start.

@@ -20,7 +20,6 @@ constexpr std::uint32_t kCollectFirstPauseMs = 100;
 constexpr std::uint32_t kCollectPauseMs = 500;
 constexpr std::uint32_t kSaveTimeoutMs = 30000;
 
-using collect::Contains;
 using collect::Ended;
 using collect::kCollectReadSize;
 using collect::kErrorCaption;

@@ -14,7 +14,6 @@
 namespace quorvik {
 
 namespace {
-using collect::Contains;
 using collect::Ended;
 using collect::FindKey;
 using collect::kErrorCaption;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "channel/command_channel.h"
-#include "channel/reply_text.h"
+#include "reply/reply_text.h"
 #include "channel/testing/recording_reporter.h"
 #include "channel/transcript.h"
 #include "platform/clock.h"

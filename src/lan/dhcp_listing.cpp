@@ -4,15 +4,11 @@
 #include <cstdint>
 #include <limits>
 
-#include "channel/reply_text.h"
+#include "reply/reply_text.h"
 
 namespace quorvik {
 
 namespace {
-
-bool Contains(const std::string& text, const char* key) {
-  return text.find(key) != std::string::npos;
-}
 
 // Word k of the first line holding key, every ";" removed; empty when no
 // line holds key.

@@ -1,7 +1,7 @@
 #include "lan/dhcp_page.h"
 
 #include "channel/command_channel.h"
-#include "channel/reply_text.h"
+#include "reply/reply_text.h"
 #include "dialogs/change_runner.h"
 #include "dialogs/line_session_state.h"
 #include "dialogs/unsaved_changes.h"

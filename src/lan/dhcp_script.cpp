@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "channel/reply_text.h"
+#include "reply/reply_text.h"
 #include "dialogs/wait_window.h"
 
 namespace quorvik {

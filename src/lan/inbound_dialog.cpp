@@ -6,7 +6,7 @@
 
 #include "channel/channel_messages.h"
 #include "channel/command_channel.h"
-#include "channel/reply_text.h"
+#include "reply/reply_text.h"
 #include "dialogs/page_list_read.h"
 #include "dialogs/unsaved_changes.h"
 #include "lan/inbound_script.h"

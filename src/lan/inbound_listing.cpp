@@ -1,5 +1,7 @@
 #include "lan/inbound_listing.h"
 
+#include "reply/reply_text.h"
+
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -20,10 +22,6 @@ std::size_t FindDigit(std::string_view text, std::size_t from = 0) {
     if (IsDigit(text[i])) return i;
   }
   return kNone;
-}
-
-bool Contains(std::string_view text, std::string_view key) {
-  return text.find(key) != kNone;
 }
 
 // Letters only, so that bytes outside ASCII stay as they are whatever the

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "channel/reply_text.h"
+#include "reply/reply_text.h"
 
 namespace quorvik {
 

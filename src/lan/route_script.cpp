@@ -1,6 +1,6 @@
 #include "lan/route_script.h"
 
-#include "channel/reply_text.h"
+#include "reply/reply_text.h"
 
 namespace quorvik {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "channel/command_channel.h"
-#include "channel/reply_text.h"
+#include "reply/reply_text.h"
 #include "dialogs/change_runner.h"
 #include "dialogs/lan_change_notice.h"
 #include "dialogs/script_run.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "channel/reply_text.h"
+#include "reply/reply_text.h"
 #include "line/line_page.h"
 #include "ui/desktop.h"
 #include "wan/wan_listing.h"

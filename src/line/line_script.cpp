@@ -1,5 +1,7 @@
 #include "line/line_script.h"
 
+#include "wan/wan_lines.h"
+
 namespace quorvik {
 
 namespace {
@@ -16,26 +18,24 @@ std::string WanMaskWord(const LineSessionState& t) {
   return ColonHexWord(t.wanMask);
 }
 
-constexpr int kRoutedDevices = 8;  // "wan1" to "wan8"
-
 std::string LanDev(const LineSessionState& t) {
-  return "batch add ip device add lan ether //edd " + t.lanIpText + "\r\n";
+  return LanDeviceLine(t.lanIpText);
 }
 
 std::string LanNet(const LineSessionState& t) {
-  return "batch add ip subnet add lan.home . " + t.lanIpText + " " + LanMaskWord(t) + "\r\n";
+  return SubnetLine("lan", t.lanIpText, LanMaskWord(t));
 }
 
 void Rip(Script& s) {
-  s.Send("batch add ip rip accept all none\r\n").Send("batch add ip rip send all none\r\n");
+  s.Send(RipAcceptNoneLine()).Send(RipSendNoneLine());
 }
 
 void Relay(Script& s) {
-  s.Send("batch add ip relay all\r\n");
+  s.Send(RelayAllLine());
 }
 
 std::string Route(const LineSessionState& t) {
-  return "batch add ip route add default 0.0.0.0 " + t.gatewayText + " 0:0:0:0\r\n";
+  return DefaultRouteLine(t.gatewayText);
 }
 
 // Only "LLC SNAP" selects LLC; "VC MUX" and no choice at all both frame as
@@ -45,30 +45,27 @@ bool Llc(const LineSettings& s) {
 }
 
 std::string BridgePort(const LineSettings& s) {
-  const char* mode = Llc(s) ? "llcbridged" : "vcmuxbridged";
-  return std::string("batch add bridge device add //bun/port=atm/rfc1483=1/mode=") + mode +
-         "/vpci=" + s.vpi + "." + s.vci + "\r\n";
+  return BridgePortLine(Llc(s), s.vpi, s.vci);
 }
 
 std::string PppPvc(const LineSettings& s) {
-  return "batch add ppp " + s.channel + " pvc " + s.vpi + " " + s.vci + " ip\r\n";
+  return PppPvcLine(s.channel, s.vpi, s.vci);
 }
 
-// The space before the line end is part of the line.
 std::string PppPppoe(const LineSettings& s) {
-  return "batch add ppp " + s.channel + " pppoe " + s.vpi + " " + s.vci + " \r\n";
+  return PppPppoeLine(s.channel, s.vpi, s.vci);
 }
 
 std::string PppWelogin(const LineSettings& s) {
-  return "batch add ppp " + s.channel + " welogin " + s.userName + " " + s.password + "\r\n";
+  return PppWeloginLine(s.channel, s.userName, s.password);
 }
 
 std::string PppLlc(const LineSettings& s) {
-  return "batch add ppp " + s.channel + (Llc(s) ? " llc 1\r\n" : " llc 0\r\n");
+  return PppLlcLine(s.channel, Llc(s));
 }
 
 std::string PppEcho(const LineSettings& s) {
-  return "batch add ppp " + s.channel + " echo every 10\r\n";
+  return PppEchoLine(s.channel);
 }
 
 // DNS discovery, gateway, enable and NAT, shared by PPPoA and PPPoE. The
@@ -76,14 +73,14 @@ std::string PppEcho(const LineSettings& s) {
 // channel the page shows.
 void PppOptions(Script& s, const LineSettings& settings, LineScriptEffects& effects) {
   if (settings.dnsServerDiscovery) {
-    s.Send("batch add ppp 1 enableprimarydns relay\r\n");
+    s.Send(PppPrimaryDnsRelayLine());
     effects.dnsDiscoveryActive = true;
   } else {
     effects.dnsDiscoveryActive = false;
   }
-  s.Send("batch add ppp 1 gateway local\r\n");
-  s.Send("batch add ppp " + settings.channel + " enable\r\n");
-  if (settings.natEnabled) s.Send("batch add ip nat add ppp_device\r\n");
+  s.Send(PppLocalGatewayLine());
+  s.Send(PppEnableLine(settings.channel));
+  if (settings.natEnabled) s.Send(NatAddLine("ppp_device"));
 }
 
 Script Bridged(const LineSettings& settings, const LineSessionState& t,
@@ -93,11 +90,10 @@ Script Bridged(const LineSettings& settings, const LineSessionState& t,
   s.Send(BridgePort(settings)).Step();
   s.Send(LanDev(t)).Send(LanNet(t)).Step();
   if (obtain) {
-    s.Send("batch add ip device add wandevice bridge //bridge dhcp\r\n");
+    s.Send(WanBridgeDeviceLine("dhcp"));
   } else {
-    s.Send("batch add ip device add wandevice bridge //bridge " + t.wanIpText + "\r\n");
-    s.Send("batch add ip subnet add wandevice.home . " + t.wanIpText + " " + WanMaskWord(t) +
-           "\r\n");
+    s.Send(WanBridgeDeviceLine(t.wanIpText));
+    s.Send(SubnetLine("wandevice", t.wanIpText, WanMaskWord(t)));
   }
   s.Step();
   Rip(s);
@@ -106,7 +102,7 @@ Script Bridged(const LineSettings& settings, const LineSessionState& t,
   if (!obtain && !t.gatewayText.empty()) s.Send(Route(t));
   s.Step();
   Relay(s);
-  if (settings.natEnabled) s.Send("batch add ip nat add wandevice\r\n");
+  if (settings.natEnabled) s.Send(NatAddLine("wandevice"));
   s.Step();
   effects.dnsDiscoveryActive = true;
   effects.multiPvcNotTransparent = true;
@@ -114,18 +110,16 @@ Script Bridged(const LineSettings& settings, const LineSessionState& t,
 }
 
 Script Routed(const LineSettings& settings, const LineSessionState& t, LineScriptEffects& effects) {
-  const char* mode = Llc(settings) ? "llcrouted" : "vcmuxrouted";
   Script s;
   s.Send(LanDev(t)).Step().Send(LanNet(t)).Step();
   s.Step();
-  s.Send(std::string("batch add ip device add wan1 ptp //bun/port=atm/rfc1483=1/mode=") + mode +
-         "/vpci=" + settings.vpi + "." + settings.vci + " " + t.wanIpText + "\r\n");
-  s.Send("batch add ip subnet add wan1.home . " + t.wanIpText + " " + WanMaskWord(t) + "\r\n");
+  s.Send(RoutedDeviceLine(1, Llc(settings), settings.vpi, settings.vci, t.wanIpText));
+  s.Send(SubnetLine("wan1", t.wanIpText, WanMaskWord(t)));
   Relay(s);
   Rip(s);
   s.Step();
   if (!t.gatewayText.empty()) s.Send(Route(t)).Step();
-  if (settings.natEnabled) s.Send("batch add ip nat add wan1\r\n");
+  if (settings.natEnabled) s.Send(NatAddLine("wan1"));
   effects.dnsDiscoveryActive = true;
   effects.multiPvcNotTransparent = true;
   s.Step();
@@ -135,18 +129,15 @@ Script Routed(const LineSettings& settings, const LineSessionState& t, LineScrip
 Script IPoA(const LineSettings& settings, const LineSessionState& t, LineScriptEffects& effects) {
   Script s;
   s.Send(LanDev(t)).Step().Send(LanNet(t)).Step();
-  s.Send("batch add ip device add wanIPOA1 atm //atm " + t.wanIpText + "\r\n");
-  s.Send("batch add ip subnet add wanIPOA1.home . " + t.wanIpText + " " + WanMaskWord(t) + "\r\n")
-      .Step();
+  s.Send(IpoaDeviceLine("wanIPOA1", t.wanIpText));
+  s.Send(SubnetLine("wanIPOA1", t.wanIpText, WanMaskWord(t))).Step();
   Relay(s);
   Rip(s);
   s.Step();
   if (!t.gatewayText.empty()) s.Send(Route(t));
   s.Step();
-  std::string pvc = "batch add ip ipatm pvc add wanIPOA1 atm " + settings.vpi + "/" + settings.vci;
-  if (!t.gatewayText.empty()) pvc += " remoteip " + t.gatewayText;
-  s.Send(pvc + "\r\n").Step();
-  if (settings.natEnabled) s.Send("batch add ip nat add wanIPOA1\r\n");
+  s.Send(IpoaPvcLine("wanIPOA1", settings.vpi, settings.vci, t.gatewayText)).Step();
+  if (settings.natEnabled) s.Send(NatAddLine("wanIPOA1"));
   effects.dnsDiscoveryActive = true;
   effects.multiPvcNotTransparent = true;
   return s;
@@ -157,14 +148,12 @@ Script PPPoA(const LineSettings& settings, const LineSessionState& t, LineScript
   Script s;
   s.Send(LanDev(t)).Step().Send(LanNet(t));
   if (obtain) {
-    s.Send("batch add ip device add ppp_device ether //ppp/DEVICE=" + settings.channel + "\r\n");
+    s.Send(PppDeviceLine(settings.channel, ""));
   } else {
-    s.Send("batch add ip device add ppp_device ether //ppp/DEVICE=" + settings.channel + " " +
-           t.wanIpText + "\r\n");
-    s.Send("batch add ip subnet add ppp_device.home . " + t.wanIpText + " " + WanMaskWord(t) +
-           "\r\n");
+    s.Send(PppDeviceLine(settings.channel, " " + t.wanIpText));
+    s.Send(SubnetLine("ppp_device", t.wanIpText, WanMaskWord(t)));
     if (!t.gatewayText.empty()) s.Send(Route(t));
-    s.Send("batch add ppp interface " + settings.channel + " localip " + t.wanIpText + "\r\n");
+    s.Send(PppLocalIpLine(settings.channel, t.wanIpText, TrailingBlank::kNo));
   }
   s.Step().Send(PppPvc(settings)).Step(2);
   s.Send(PppWelogin(settings)).Step();
@@ -180,9 +169,7 @@ Script PPPoA(const LineSettings& settings, const LineSessionState& t, LineScript
 Script PPPoE(const LineSettings& settings, const LineSessionState& t, LineScriptEffects& effects) {
   Script s;
   s.Send(LanDev(t)).Step().Send(LanNet(t));
-  s.Send("batch add ip device add ppp_device ether //ppp/DEVICE=" + settings.channel +
-         " mtu 1492\r\n")
-      .Step();
+  s.Send(PppDeviceLine(settings.channel, " mtu 1492")).Step();
   s.Send(PppPppoe(settings)).Step(2);
   s.Send(PppWelogin(settings)).Step();
   PppOptions(s, settings, effects);
@@ -203,11 +190,11 @@ Script PptpTunnel(const LineSettings& settings, const LineSessionState& t,
   Script s;
   s.Send(LanDev(t)).Step().Send(LanNet(t));
   s.Send(pppoe ? PppPppoe(settings) : PppPvc(settings)).Step();
-  s.Send("batch add ppp " + settings.channel + " interface 0 \r\n").Step();
-  s.Send("batch add ppp " + settings.channel + " tunnel 1 \r\n").Step();
-  s.Send("batch add ppp " + settings.channel + " enable\r\n").Step();
-  s.Send("batch add pptp bind " + t.lanIpText + "\r\n");
-  s.Send("batch add pptp 1 create listen \r\n");
+  s.Send(PppTunnelInterfaceLine(settings.channel)).Step();
+  s.Send(PppTunnelLine(settings.channel)).Step();
+  s.Send(PppEnableLine(settings.channel)).Step();
+  s.Send(PptpBindLine(t.lanIpText));
+  s.Send(PptpListenLine());
   effects.dnsDiscoveryActive = true;
   Relay(s);
   Rip(s);
@@ -221,12 +208,10 @@ Script PptpTunnel(const LineSettings& settings, const LineSessionState& t,
 Script TransparentBridge(const LineSettings& settings, const LineSessionState& t,
                          LineScriptEffects& effects) {
   Script s;
-  s.Send("batch add bridge device add edd\r\n").Step();
+  s.Send(LanOnBridgeLine()).Step();
   s.Step().Send(BridgePort(settings)).Step();
-  s.Send("batch add ip device add bridge ether //bridge " + t.lanIpText + "\r\n").Step();
-  s.Step()
-      .Send("batch add ip subnet add bridge.home . " + t.lanIpText + " " + LanMaskWord(t) + "\r\n")
-      .Step();
+  s.Send(BridgeLanDeviceLine(t.lanIpText)).Step();
+  s.Step().Send(SubnetLine("bridge", t.lanIpText, LanMaskWord(t))).Step();
   effects.dnsDiscoveryActive = true;
   return s;
 }
@@ -240,20 +225,7 @@ void ApplyLineScriptEffects(const LineScriptEffects& effects, LineSessionState& 
 
 Script ClearLineScript() {
   Script s;
-  s.Send("ip ipatm pvc flush\r\n")
-      .Send("ip nat delete ppp_device\r\n")
-      .Send("ip nat delete pppoe_device\r\n")
-      .Send("pptp 1 delete\r\n")
-      .Send("pptp bind none\r\n")
-      .Send("batch add ip device flush\r\n")
-      .Send("batch add ip subnet flush\r\n")
-      .Send("ip route delete default\r\n")
-      .Send("batch add bridge device flush\r\n")
-      .Send("batch add config reset ppp \r\n")
-      .Send("ip nat delete wandevice\r\n");
-  for (int n = 1; n <= kRoutedDevices; ++n) {
-    s.Send("ip nat delete wan" + std::to_string(n) + "\r\n");
-  }
+  for (std::string& line : LineClearingLines()) s.Send(std::move(line));
   return s;
 }
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "channel/reply_text.h"
+#include "reply/reply_text.h"
 #include "wan/ipv4.h"
 #include "wan/wan_listing.h"
 #include "wan/wan_records.h"

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "channel/command_channel.h"
-#include "channel/reply_text.h"
+#include "reply/reply_text.h"
 #include "dialogs/change_runner.h"
 #include "dialogs/page_list_read.h"
 #include "ui/desktop.h"

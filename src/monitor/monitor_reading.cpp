@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "channel/reply_text.h"
+#include "reply/reply_text.h"
 
 namespace quorvik {
 
@@ -15,10 +15,6 @@ constexpr char kChannelLineKey[] = "TxPkts";
 // Only the first eight channel lines are looked at; the router lists its
 // management channels ("oam", "edd" in the third word) before the data ones.
 constexpr int kChannelLinesLooked = 8;
-
-bool Contains(const std::string& text, std::string_view key) {
-  return text.find(key) != std::string::npos;
-}
 
 // Splits at the first "/"; without one both parts keep their values.
 void SplitAtSlash(const std::string& word, std::string& before, std::string& after) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "channel/command_channel.h"
-#include "channel/reply_text.h"
+#include "reply/reply_text.h"
 #include "dialogs/change_runner.h"
 #include "dialogs/line_session_state.h"
 #include "dialogs/script_run.h"

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "channel/reply_text.h"
+#include "reply/reply_text.h"
 #include "wan/wan_listing.h"
 
 namespace quorvik {

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "channel/reply_text.h"
+#include "reply/reply_text.h"
+#include "wan/wan_lines.h"
 
 namespace quorvik {
 namespace {
@@ -120,50 +121,44 @@ class BlockBuilder {
     // The bridge interface's WAN address goes to the first bridged row with one.
     if (lanOwnDevice_ && !wanDeviceTaken_ && !v.ip.empty()) {
       wanDeviceTaken_ = true;
-      if (v.ip == "dhcp") {
-        Send("batch add ip device add wandevice bridge //bridge dhcp\r\n");
-      } else {
-        Send("batch add ip device add wandevice bridge //bridge " + v.ip + "\r\n");
-        Send("batch add ip subnet add wandevice.home . " + v.ip + " " + v.hexMask + "\r\n");
-      }
-      if (v.nat) Send("batch add ip nat add wandevice\r\n");
+      Send(WanBridgeDeviceLine(v.ip));
+      if (v.ip != "dhcp") Send(SubnetLine("wandevice", v.ip, v.hexMask));
+      if (v.nat) Send(NatAddLine("wandevice"));
     }
-    Send(std::string("batch add bridge device add //bun/port=atm/rfc1483=1/mode=") +
-         (v.llc ? "llcbridged" : "vcmuxbridged") + "/vpci=" + v.vpi + "." + v.vci + "\r\n");
+    Send(BridgePortLine(v.llc, v.vpi, v.vci));
   }
 
   void Routed(const RowValues& v) {
-    const std::string n = std::to_string(++routed_);
-    const bool dhcp = v.ip == "dhcp";
-    Send("batch add ip device add wan" + n +
-         " ptp //bun/port=atm/rfc1483=1/mode=" + (v.llc ? "llcrouted" : "vcmuxrouted") +
-         "/vpci=" + v.vpi + "." + v.vci + (dhcp ? " dhcp\r\n" : " " + v.ip + "\r\n"));
-    if (!dhcp)
-      Send("batch add ip subnet add wan" + n + ".home . " + v.ip + " " + v.hexMask + "\r\n");
-    if (v.nat) Send("batch add ip nat add wan" + n + "\r\n");
+    const int n = ++routed_;
+    const std::string device = "wan" + std::to_string(n);
+    // A routed row's address is dotted or "dhcp", and its device line
+    // carries either.
+    Send(RoutedDeviceLine(n, v.llc, v.vpi, v.vci, v.ip));
+    if (v.ip != "dhcp") Send(SubnetLine(device, v.ip, v.hexMask));
+    if (v.nat) Send(NatAddLine(device));
   }
 
   void DnsRelay() {
-    if (f_.primaryDnsRelay) Send("batch add ppp 1 enableprimarydns relay\r\n");
+    if (f_.primaryDnsRelay) Send(PppPrimaryDnsRelayLine());
     out_.dnsDiscoveryActive = f_.primaryDnsRelay;
   }
 
   void LlcAndEcho(const RowValues& v, const std::string& c) {
-    Send("batch add ppp " + c + " llc " + (v.llc ? "1" : "0") + "\r\n");
-    Send("batch add ppp " + c + " echo every 10\r\n");
+    Send(PppLlcLine(c, v.llc));
+    Send(PppEchoLine(c));
   }
 
   void TunnelTail(const std::string& c) {
-    Send("batch add ppp " + c + " interface 0 \r\n");
-    Send("batch add ppp " + c + " tunnel 1 \r\n");
-    Send("batch add ppp " + c + " enable\r\n");
-    Send("batch add pptp bind " + f_.lanIp + "\r\n");
-    Send("batch add pptp 1 create listen \r\n");
+    Send(PppTunnelInterfaceLine(c));
+    Send(PppTunnelLine(c));
+    Send(PppEnableLine(c));
+    Send(PptpBindLine(f_.lanIp));
+    Send(PptpListenLine());
   }
 
   void Pppoa(const RowValues& v) {
     const std::string& c = f_.pppChannel;
-    const std::string pvcLine = "batch add ppp " + c + " pvc " + v.vpi + " " + v.vci + " ip\r\n";
+    const std::string pvcLine = PppPvcLine(c, v.vpi, v.vci);
     if (f_.pptpTunnel) {
       Send(pvcLine);
       TunnelTail(c);
@@ -171,11 +166,11 @@ class BlockBuilder {
     }
     const bool dhcp = v.ip == "dhcp";
     if (dhcp) {
-      Send("batch add ip device add ppp_device ether //ppp/DEVICE=" + c + "\r\n");
+      Send(PppDeviceLine(c, ""));
     } else {
-      Send("batch add ip device add ppp_device ether //ppp/DEVICE=" + c + " " + v.ip + "\r\n");
-      Send("batch add ip subnet add ppp_device.home . " + v.ip + " " + v.hexMask + "\r\n");
-      Send("batch add ppp interface " + c + " localip " + v.ip + " \r\n");
+      Send(PppDeviceLine(c, " " + v.ip));
+      Send(SubnetLine("ppp_device", v.ip, v.hexMask));
+      Send(PppLocalIpLine(c, v.ip, TrailingBlank::kYes));
     }
     Send(pvcLine);
     PppAccount(v, c);
@@ -184,35 +179,34 @@ class BlockBuilder {
   // What PPPoA and PPPoE rows share after their PVC line: the log-in, DNS
   // relay, gateway, enable, NAT, framing and echo lines.
   void PppAccount(const RowValues& v, const std::string& c) {
-    Send("batch add ppp " + c + " welogin " + f_.pppUserName + " " + f_.pppPassword + "\r\n");
+    Send(PppWeloginLine(c, f_.pppUserName, f_.pppPassword));
     DnsRelay();
-    Send("batch add ppp 1 gateway local\r\n");
-    Send("batch add ppp " + c + " enable\r\n");
-    if (v.nat) Send("batch add ip nat add ppp_device\r\n");
+    Send(PppLocalGatewayLine());
+    Send(PppEnableLine(c));
+    if (v.nat) Send(NatAddLine("ppp_device"));
     LlcAndEcho(v, c);
   }
 
   void Pppoe(const RowValues& v) {
     const std::string& c = f_.pppChannel;
-    const std::string pppoeLine = "batch add ppp " + c + " pppoe " + v.vpi + " " + v.vci + " \r\n";
+    const std::string pppoeLine = PppPppoeLine(c, v.vpi, v.vci);
     if (f_.pptpTunnel) {
       Send(pppoeLine);
       TunnelTail(c);
       out_.dnsDiscoveryActive = true;
       return;
     }
-    Send("batch add ip device add ppp_device ether //ppp/DEVICE=" + c + " mtu 1492\r\n");
+    Send(PppDeviceLine(c, " mtu 1492"));
     Send(pppoeLine);
     PppAccount(v, c);
   }
 
   void Ipoa(const RowValues& v) {
     const std::string device = "wanIPOA" + std::to_string(++ipoa_);
-    Send("batch add ip device add " + device + " atm //atm " + v.ip + "\r\n");
-    Send("batch add ip subnet add " + device + ".home . " + v.ip + " " + v.hexMask + "\r\n");
-    Send("batch add ip ipatm pvc add " + device + " atm " + v.vpi + "/" + v.vci +
-         (v.remoteIp.empty() ? "" : " remoteip " + v.remoteIp) + "\r\n");
-    if (v.nat) Send("batch add ip nat add " + device + "\r\n");
+    Send(IpoaDeviceLine(device, v.ip));
+    Send(SubnetLine(device, v.ip, v.hexMask));
+    Send(IpoaPvcLine(device, v.vpi, v.vci, v.remoteIp));
+    if (v.nat) Send(NatAddLine(device));
   }
 
   const MultiPvcOpening& f_;
@@ -287,34 +281,22 @@ std::string CheckPvcTable(const std::vector<PvcRow>& rows, const MultiPvcOpening
 
 Script ClearPvcConfiguration() {
   Script s;
-  s.Send("ip nat delete wandevice\r\n")
-      .Send("ip ipatm pvc flush\r\n")
-      .Send("ip nat delete ppp_device\r\n")
-      .Send("batch add ip device flush\r\n")
-      .Send("batch add ip subnet flush\r\n")
-      .Send("ip route delete default\r\n")
-      .Send("batch add bridge device flush\r\n")
-      .Send("batch add config reset ppp\r\n")
-      .Send("pptp 1 delete \r\n")
-      .Send("pptp bind none\r\n");
-  for (int k = 1; k <= 8; ++k) s.Send("ip nat delete wan" + std::to_string(k) + "\r\n");
+  for (std::string& line : PvcClearingLines()) s.Send(std::move(line));
   return s;
 }
 
 Script PvcLanLines(const MultiPvcOpening& fields, bool lanOwnDevice) {
   Script s;
   if (lanOwnDevice) {
-    s.Send("batch add ip device add lan ether //edd " + fields.lanIp + "\r\n")
+    s.Send(LanDeviceLine(fields.lanIp))
         .Step()
-        .Send("batch add ip subnet add lan.home . " + fields.lanIp + " " +
-              fields.lanMask.ColonHex() + "\r\n")
+        .Send(SubnetLine("lan", fields.lanIp, fields.lanMask.ColonHex()))
         .Step();
   } else {
-    s.Send("batch add bridge device add edd\r\n")
-        .Send("batch add ip device add bridge ether //bridge " + fields.lanIp + "\r\n")
+    s.Send(LanOnBridgeLine())
+        .Send(BridgeLanDeviceLine(fields.lanIp))
         .Step()
-        .Send("batch add ip subnet add bridge.home . " + fields.lanIp + " " +
-              fields.lanMask.ColonHex() + "\r\n")
+        .Send(SubnetLine("bridge", fields.lanIp, fields.lanMask.ColonHex()))
         .Step();
   }
   return s;
@@ -330,10 +312,10 @@ MultiPvcScript PvcRowBlocks(const std::vector<PvcRow>& rows, const MultiPvcOpeni
 Script PvcTail(const MultiPvcOpening& fields) {
   Script s;
   if (!fields.defaultGateway.empty()) {
-    s.Send("batch add ip route add default 0.0.0.0 " + fields.defaultGateway + " 0:0:0:0\r\n");
+    s.Send(DefaultRouteLine(fields.defaultGateway));
   }
   s.Step(2)
-      .Send("batch add ip relay all\r\n")
+      .Send(RelayAllLine())
       .Send("batch add ip ping " + fields.lanIp + "\r\n")
       .Await("batch delay 5\r\n", kAwaitMs)
       .Await("batch execute\r\n", kAwaitMs)

@@ -11,20 +11,19 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/testing/temp_dir.h"
+
 namespace quorvik {
 namespace {
 
 // Every test works in its own temporary directory, which is also the
 // XDG config home, so the user's real settings are never touched.
-class IniSettingsStoreTest : public testing::Test {
+class IniSettingsStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char dir[] = "/tmp/quorvik_settings_XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    dir_ = dir;
     const char* old = std::getenv("XDG_CONFIG_HOME");
     if (old) oldXdg_ = old;
-    setenv("XDG_CONFIG_HOME", dir, 1);
+    setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
     file_ = IniSettingsStore::DefaultPath();
   }
   void TearDown() override {
@@ -33,7 +32,6 @@ class IniSettingsStoreTest : public testing::Test {
     } else {
       unsetenv("XDG_CONFIG_HOME");
     }
-    std::filesystem::remove_all(dir_);
   }
   void WriteFile(const std::string& text) {
     std::filesystem::create_directories(file_.parent_path());
@@ -44,7 +42,8 @@ class IniSettingsStoreTest : public testing::Test {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
-  std::filesystem::path dir_;
+  const quorvik::testing::TempDir temp_;
+  const std::filesystem::path dir_ = temp_.path();
   std::filesystem::path file_;
   std::optional<std::string> oldXdg_;
 };

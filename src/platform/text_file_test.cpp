@@ -6,6 +6,8 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/testing/temp_dir.h"
+
 namespace quorvik {
 namespace {
 
@@ -40,8 +42,8 @@ TEST(TextFile, ReadsPiecesAsATextStreamDoes) {
 }
 
 TEST(TextFile, OpensFilesAndRefusesWhatCannotBeRead) {
-  char dir[] = "/tmp/quorvik_text_file_XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
+  const quorvik::testing::TempDir temp;
+  const std::filesystem::path dir = temp.path();
   const std::filesystem::path file = std::filesystem::path(dir) / "default.dat";
   std::ofstream(file, std::ios::binary) << "batch add x\r\nconfig save\r\n";
 
@@ -51,7 +53,6 @@ TEST(TextFile, OpensFilesAndRefusesWhatCannotBeRead) {
 
   EXPECT_FALSE(TextFile::Open(std::filesystem::path(dir) / "missing.dat").has_value());
   EXPECT_FALSE(TextFile::Open(dir).has_value());
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -11,19 +11,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/testing/temp_dir.h"
+
 namespace quorvik {
 namespace {
 
 class WholeFileTest : public ::testing::Test {
  protected:
-  WholeFileTest() {
-    std::string pattern = (std::filesystem::path(::testing::TempDir()) / "quorvik_whole_XXXXXX");
-    if (::mkdtemp(pattern.data()) != nullptr) dir_ = pattern;
-  }
-  ~WholeFileTest() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
   std::filesystem::path Path(const char* name) const { return dir_ / name; }
   static std::string Read(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -45,7 +39,8 @@ class WholeFileTest : public ::testing::Test {
     return names;
   }
 
-  std::filesystem::path dir_;
+  const testing::TempDir temp_;
+  const std::filesystem::path dir_ = temp_.path();
 };
 
 TEST_F(WholeFileTest, ReplacesTheFileWholeWithTheModeAsked) {

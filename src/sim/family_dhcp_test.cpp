@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/testing/console_traces.h"
 #include "sim/testing/round_trip.h"
 #include "sim/testing/sim_fixture.h"
 
@@ -18,21 +19,11 @@ using testing::SimFixture;
 
 constexpr char kListing[] = "dhcpserver config\r\n";
 
-// The lines the DHCP page's Apply sends for the "full" fixture's values.
-const std::vector<std::string> kFullBlock = {
-    "dhcpserver config flush\r\n",
-    "dhcpserver config add allow unknown-clients;\r\n",
-    "dhcpserver config add subnet 192.168.1.0 netmask 255.255.255.0\r\n",
-    "dhcpserver config add {\r\n",
-    "dhcpserver config add range 192.168.1.10 192.168.1.100;\r\n",
-    "dhcpserver config add option subnet-mask 255.255.255.0;\r\n",
-    "dhcpserver config add option routers 192.168.1.1;\r\n",
-    "dhcpserver config add option domain-name-servers 10.0.0.1,10.0.0.2;\r\n",
-    "dhcpserver config add max-lease-time 43200;\r\n",
-    "dhcpserver config add }\r\n",
-    "dhcpserver config confirm\r\n",
-    "dhcpserver reset\r\n",
-};
+// The lines the DHCP page's Apply sends for the "full" fixture's values
+// (the DNS relay off).
+std::vector<std::string> FullBlock() {
+  return testing::PageActionLines("dhcp_apply_full");
+}
 
 struct DhcpFamilyTest : SimFixture {
   void SetUp() override { client = LoggedIn(); }
@@ -52,7 +43,7 @@ TEST_F(DhcpFamilyTest, TheFactoryRouterHasNoSubnetAndNoStaticRelay) {
 }
 
 TEST_F(DhcpFamilyTest, ThePagesLinesGiveTheFixtureListings) {
-  Send(kFullBlock);
+  Send(FullBlock());
   EXPECT_EQ(Ask(kListing), ListingFixture("dhcpserver_config", "full"));
 
   Send({"dhcpserver config flush\r\n", "dhcpserver config add allow unknown-clients;\r\n",
@@ -64,13 +55,13 @@ TEST_F(DhcpFamilyTest, ThePagesLinesGiveTheFixtureListings) {
   EXPECT_EQ(Ask(kListing), ListingFixture("dhcpserver_config", "one_dns_no_gateway"));
 
   // Remove DHCP's lines.
-  Send({"dhcpserver config flush\r\n", "dhcpserver config confirm\r\n", "dhcpserver reset\r\n"});
+  Send(testing::PageActionLines("dhcp_remove"));
   EXPECT_EQ(Ask(kListing), ListingFixture("dhcpserver_config", "no_subnet"));
   EXPECT_TRUE(router.running().dhcp.lines.empty());
 }
 
 TEST_F(DhcpFamilyTest, LinesCountOnlyOnceConfirmed) {
-  Send(kFullBlock);
+  Send(FullBlock());
   const std::vector<std::string> before = router.running().dhcp.lines;
   Send({"dhcpserver config flush\r\n", "dhcpserver config add allow unknown-clients;\r\n",
         "dhcpserver config add subnet 10.0.0.0 netmask 255.0.0.0\r\n"});
@@ -83,7 +74,7 @@ TEST_F(DhcpFamilyTest, LinesCountOnlyOnceConfirmed) {
 }
 
 TEST_F(DhcpFamilyTest, MalformedLinesGetAnErrorLineAndChangeNothing) {
-  Send(kFullBlock);
+  Send(FullBlock());
   const RouterState before = router.running();
   for (const char* line : {
            "dhcpserver config add\r\n",

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sim/router_setups.h"
+#include "sim/testing/console_traces.h"
 #include "sim/testing/sim_fixture.h"
 
 namespace quorvik::sim {
@@ -102,6 +103,22 @@ TEST_F(InboundTest, RulesParseAsTheInboundDialogReadsThem) {
   const std::string empty = client->Exchange("nat inbound list\r\n");
   EXPECT_EQ(empty, "nat inbound list\r\nNAT inbound list\r\nNo inbound rules\r\n> ");
   EXPECT_TRUE(ParseInbound(empty).empty());
+}
+
+// The Inbound dialog's own add, delete and flush lines (its golden traces)
+// on the demo router's PPPoE device.
+TEST_F(InboundTest, TheDialogsTracedLinesAddDeleteAndFlush) {
+  router.running() = MultiplePvcRouterState();
+  const auto client = LoggedIn();
+  client->Script(testing::PageActionLines("inbound_add"));
+  EXPECT_EQ(ParseInbound(client->Exchange("nat inbound list\r\n")),
+            (std::vector<Row>{{"ppp_device", "80/TCP", " 192.168.1.10"},
+                              {"ppp_device", "5060/UDP", " 192.168.1.20"}}));
+  client->Script(testing::PageActionLines("inbound_delete"));
+  EXPECT_EQ(ParseInbound(client->Exchange("nat inbound list\r\n")),
+            (std::vector<Row>{{"ppp_device", "5060/UDP", " 192.168.1.20"}}));
+  client->Script(testing::PageActionLines("inbound_flush"));
+  EXPECT_TRUE(ParseInbound(client->Exchange("nat inbound list\r\n")).empty());
 }
 
 TEST(InboundCommandTest, AddNeedsAnInterfaceTheRouterHas) {

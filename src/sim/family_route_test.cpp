@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/testing/console_traces.h"
 #include "sim/testing/sim_fixture.h"
 
 namespace quorvik::sim {
@@ -88,6 +89,23 @@ TEST_F(RouteTest, TableParsesAsTheRouteTablePageReadsIt) {
   EXPECT_EQ(ParseRoutes(client->Exchange("ip route\r\n")),
             (std::vector<Row>{{"net10", "10.0.0.0", "192.168.1.253", "ff:0:0:0"}}));
   EXPECT_EQ(client->Exchange("ip route flush\r\n"), "ip route flush\r\n> ");
+  EXPECT_TRUE(router.running().routes.empty());
+}
+
+// The Route Table page's own add, delete and flush lines (its golden
+// traces) change the table as the page then reads it.
+TEST_F(RouteTest, ThePagesTracedLinesAddDeleteAndFlush) {
+  const auto client = LoggedIn();
+  client->Script(testing::PageActionLines("route_add"));
+  EXPECT_EQ(ParseRoutes(client->Exchange("ip route\r\n")),
+            (std::vector<Row>{{"office", "10.1.0.0", "192.168.1.254", "ff:ff:0:0"},
+                              {"net10", "10.0.0.0", "192.168.1.253", "ff:0:0:0"}}));
+  EXPECT_EQ(router.running().routes.back(),
+            (Route{"net10", "10.0.0.0", "192.168.1.253", "ff:0:0:0", 5, 30}));
+  client->Script(testing::PageActionLines("route_delete"));
+  EXPECT_EQ(ParseRoutes(client->Exchange("ip route\r\n")),
+            (std::vector<Row>{{"net10", "10.0.0.0", "192.168.1.253", "ff:0:0:0"}}));
+  client->Script(testing::PageActionLines("route_flush"));
   EXPECT_TRUE(router.running().routes.empty());
 }
 

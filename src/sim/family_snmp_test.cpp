@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/testing/console_traces.h"
 #include "sim/testing/round_trip.h"
 #include "sim/testing/sim_fixture.h"
 
@@ -32,7 +33,7 @@ struct SnmpFamilyTest : SimFixture {
 
 TEST_F(SnmpFamilyTest, ThePagesLinesGiveTheFixtureListing) {
   EXPECT_EQ(Ask(kList), "snmp access list\r\naccess read public\r\n> ");
-  Send({"ip snmp access write private 192.168.1.5\r\n", "ip snmp access write tiger\r\n"});
+  Send(testing::PageActionLines("snmp_add"));
   EXPECT_EQ(Ask(kList), ListingFixture("snmp_access_list", "communities"));
 
   // The same name and address again changes its access; another address is
@@ -42,7 +43,7 @@ TEST_F(SnmpFamilyTest, ThePagesLinesGiveTheFixtureListing) {
                                                                {"private", true, "192.168.1.5"},
                                                                {"tiger", false, ""},
                                                                {"tiger", true, "10.0.0.1"}}));
-  Send({"ip snmp access delete tiger \r\n", "ip snmp access delete private 192.168.1.5\r\n"});
+  Send(testing::PageActionLines("snmp_delete"));
   EXPECT_EQ(Ask(kList),
             "snmp access list\r\naccess read public\r\naccess write tiger 10.0.0.1\r\n> ");
 }

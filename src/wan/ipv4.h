@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "channel/reply_text.h"
+#include "reply/reply_text.h"
 
 namespace quorvik {
 

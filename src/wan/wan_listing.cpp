@@ -1,12 +1,8 @@
 #include "wan/wan_listing.h"
 
-#include "channel/reply_text.h"
+#include "reply/reply_text.h"
 
 namespace quorvik {
-
-bool Contains(std::string_view text, std::string_view key) {
-  return text.find(key) != std::string_view::npos;
-}
 
 bool FindWord(const std::string& reply, const std::string& key, int k, std::string& out) {
   return FindLineWord(reply, key, 1, k, out);

@@ -25,11 +25,10 @@
 #include <string>
 #include <string_view>
 
+#include "reply/reply_text.h"
 #include "wan/wan_records.h"
 
 namespace quorvik {
-
-bool Contains(std::string_view text, std::string_view key);
 
 // Word k of the first line of reply that contains key; out is left as it
 // was, and false returned, when no line does.

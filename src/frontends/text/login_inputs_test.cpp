@@ -5,12 +5,14 @@
 
 #include <fstream>
 
+#include "platform/testing/temp_dir.h"
+
 namespace quorvik {
 namespace {
 
 TEST(ReadPasswordFileTest, TakesTheFirstLineUpToItsLimit) {
-  char dir[] = "/tmp/quorvik_password_XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
+  const quorvik::testing::TempDir temp;
+  const std::filesystem::path dir = temp.path();
   const std::filesystem::path file = std::filesystem::path(dir) / "password";
   const std::string longest(kMaxPasswordFileLine, 'p');
   struct Case {
@@ -43,7 +45,6 @@ TEST(ReadPasswordFileTest, TakesTheFirstLineUpToItsLimit) {
     EXPECT_EQ(r.password, std::nullopt);
     EXPECT_EQ(r.error, "cannot read the password file " + bad.string());
   }
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 // After a deliberate change of a script, rewrite the traces with
 //   QUORVIK_UPDATE_FIXTURES=1 build/default/bin/quorvik_line_script_tests --gtest_filter='*Trace*'
 //   QUORVIK_UPDATE_FIXTURES=1 build/default/bin/quorvik_pvc_script_tests --gtest_filter='*Trace*'
+//   QUORVIK_UPDATE_FIXTURES=1 build/default/bin/quorvik_lan_script_tests --gtest_filter='*Trace*'
 // (the same switch that rewrites the router's listing fixtures), review the
 // diff, then run the simulator's tests on the new traces. The test target defines QUORVIK_TESTDATA,
 // the testdata folder.

@@ -31,4 +31,11 @@ inline std::vector<std::string> EightPvcApplyLines() {
   return quorvik::testing::ReadTrace("multipvc_eight_pvcs");
 }
 
+// The lines of one action of the DHCP, Route Table, SNMP or Inbound page
+// (testdata/traces/<page>_<action>.txt, e.g. "route_add"), for the values
+// of the router's listing fixtures.
+inline std::vector<std::string> PageActionLines(std::string_view name) {
+  return quorvik::testing::ReadTrace(name);
+}
+
 }  // namespace quorvik::sim::testing

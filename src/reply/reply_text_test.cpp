@@ -1,4 +1,4 @@
-#include "channel/reply_text.h"
+#include "reply/reply_text.h"
 
 #include <gtest/gtest.h>
 

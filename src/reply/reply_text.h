@@ -63,4 +63,9 @@ void SplitDottedQuad(const std::string& text, std::string& a, std::string& b, st
 bool ParseVpciField(std::string& word, std::string& vpi, std::string& vci);
 bool FindLineWord(const std::string& reply, const std::string& key, int n, int k, std::string& out);
 
+// True when key stands anywhere in text (exact, case-sensitive).
+inline bool Contains(std::string_view text, std::string_view key) {
+  return text.find(key) != std::string_view::npos;
+}
+
 }  // namespace quorvik
