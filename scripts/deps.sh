@@ -6,10 +6,12 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ clang libclang-rt-dev python3
-  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
+  python3-prometheus-client
   qt6-base-dev qt6-svg-dev
   xvfb xauth imagemagick x11-apps desktop-file-utils appstream
   inetutils-telnetd inetutils-telnet
+  ansible-core
 )
 
 # libclang-rt-dev holds clang's libFuzzer and sanitizer runtimes, which the
@@ -18,7 +20,9 @@ packages=(
 # on a loopback port. Its package adds a telnet line to the system's inetd
 # configuration; that line is switched off so that no system service ever
 # offers a Telnet login. inetutils-telnet, the client, is there for another:
-# it types at the simulated router on a pseudo-terminal.
+# it types at the simulated router on a pseudo-terminal. ansible-core is for
+# the Ansible collection (ansible/) and its tests, which run ansible-playbook
+# over simulated routers on loopback ports.
 disable_system_telnet() {
   if command -v update-inetd >/dev/null 2>&1; then
     update-inetd --disable telnet >/dev/null 2>&1 || true

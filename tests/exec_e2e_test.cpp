@@ -69,7 +69,7 @@ TEST_F(ExecTest, UnreachableRouterShowsThePossibleErrorsNotice) {
   RefusingPort refusing;
   const ProcessResult r = Cli({"--connect-to", refusing.connectTo(), "--password-file",
                                file("password").string(), "exec", "version"});
-  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.exitCode, 6);  // the router could not be reached
   EXPECT_EQ(r.out, kNotice);
 }
 

@@ -55,7 +55,7 @@ TEST_F(RunTest, FailedLoginKeepsTheDialogAndItsFields) {
       Cli({"--connect-to", refusing.connectTo(), "run", "-"},
           "set Password: secret\nclick OK\nset \"Router IP Address:\" 127.0.0.2\nclick OK\n"
           "show\nclick Cancel\n");
-  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.exitCode, 6) << r.err;  // it never logged in: the router was not reached
   const std::string notice =
       "notice Possible Errors: 1. Please check that the DSL Router is On. | 2. Check that the "
       "Ethernet cable is connected properly between the Network Card and the DSL Router. | 3. "
@@ -224,7 +224,9 @@ TEST_F(RunTest, PreviewAndDryRunShowTheCommandsBeforeAnythingIsSent) {
     if (std::string(command) == "exec") args.push_back("version");
     const ProcessResult r = Cli(args);
     EXPECT_EQ(r.exitCode, 2) << command;
-    EXPECT_NE(r.err.find("--dry-run is for run"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--dry-run is for restore, run and the interactive prompt"),
+              std::string::npos)
+        << r.err;
   }
 }
 

@@ -131,6 +131,8 @@ TEST_F(SetUpFileTest, SnapshotChangeDiffRestoreDiff) {
             "- Label | Dest IP | Next Hop | Mask = office | 10.1.0.0 | 192.168.1.254 | ff:ff:0:0\n"
             "+ Label | Dest IP | Next Hop | Mask = lab | 10.2.0.0 | 192.168.1.253 | ff:ff:ff:0\n");
 
+  // The file masks the PPP password: the router's is kept, and a note says so.
+  const std::string kKept = "note kept the router's Password: the file holds ********\n";
   const std::string kRecords =
       "dialog Commands to Send\n"
       "command ip route delete lab\\r\\n\n"
@@ -149,15 +151,15 @@ TEST_F(SetUpFileTest, SnapshotChangeDiffRestoreDiff) {
   r = Run(
       {"--pace", "prompt", "--transcript", transcript().string(), "restore", "--dry-run", before});
   ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
-  EXPECT_EQ(r.out, records("Cancel"));
+  EXPECT_EQ(r.out, kKept + records("Cancel") + "restored changed=no saved=no pages=\n");
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(RouteChanges(SentRecords(transcript())), std::vector<std::string>{});
 
   r = Run({"--pace", "prompt", "--transcript", transcript().string(), "restore", before});
   ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
-  EXPECT_EQ(r.out, records("Send") +
+  EXPECT_EQ(r.out, kKept + records("Send") +
                        "dialog Commands to Send\nnote log in again\ncommand config save\\r\\n\n"
-                       "click Send\n");
+                       "click Send\nrestored changed=yes saved=yes pages=Route Table\n");
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(RouteChanges(SentRecords(transcript())),
             (std::vector<std::string>{"ip route delete lab\\r\\n",
@@ -168,10 +170,10 @@ TEST_F(SetUpFileTest, SnapshotChangeDiffRestoreDiff) {
   r = Cli({"diff", before, "-"}, r.out);
   EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
 
-  // Again, on the router now restored: reads only, nothing printed.
+  // Again, on the router now restored: reads only, nothing changed.
   r = Run({"--pace", "prompt", "--transcript", transcript().string(), "restore", before});
   ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
-  EXPECT_EQ(r.out + r.err, "");
+  EXPECT_EQ(r.out + r.err, kKept + "restored changed=no saved=no pages=\n");
   EXPECT_EQ(RouteChanges(SentRecords(transcript())), std::vector<std::string>{});
 }
 
@@ -248,7 +250,8 @@ TEST_F(SetUpFileTest, RestoreOfAFileThatIsNoSnapshotIsAUsageError) {
   const ProcessResult r = Run({"restore", file("notes.txt").string()});
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_EQ(r.out, "");
-  EXPECT_NE(r.err.find("quorvik-cli: restore: "), std::string::npos) << r.err;
+  EXPECT_EQ(r.err, file("notes.txt").string() +
+                       ":1: the line is neither a [section], a # comment nor KEY = VALUE\n");
 }
 
 // A read that fails on the way: one line says which, and the file that

@@ -14,6 +14,9 @@
 
 #include "app/console_sheet.h"
 #include "app/discard_changes.h"
+#include "monitor/history_file.h"
+#include "monitor/line_history.h"
+#include "monitor/monitor_page.h"
 #include "platform/escape.h"
 #include "platform/settings_store.h"
 #include "platform/testing/temp_dir.h"
@@ -219,6 +222,37 @@ TEST_F(ConsoleAppTest, PasswordWithAControlCharacterIsRefusedBeforeAnythingIsSen
   ASSERT_EQ(desktop.log.size(), 3u);
   EXPECT_THAT(desktop.log[1], ::testing::StartsWith("box Error: The password holds a control"));
   EXPECT_EQ(rig.network.created, 0);
+}
+
+// The desktop program keeps the line's history in a file: the sheet's DSL
+// Monitoring page appends each refresh to it, and a later run's page loads it.
+TEST_F(ConsoleAppTest, TheDslPageAppendsEachRefreshToTheProgramsHistoryFile) {
+  testing::TempDir dir;
+  const auto file = dir.path() / "line-history.csv";
+  LineHistory::SetProgramFile(file);
+  for (int run = 0; run < 2; ++run) {
+    LogInWith("127.0.0.1", "admin");
+    std::size_t shown = 0;
+    desktop.sheetScript = [&](Sheet& sheet) {
+      const int last = static_cast<int>(sheet.pages().size()) - 1;
+      ASSERT_EQ(sheet.pages()[last]->form().caption(), "DSL Monitoring");
+      sheet.SetActivePage(last);  // the first refresh
+      rig.clock.Advance(3000);
+      ASSERT_TRUE(desktop.FireTimer());  // the second
+      auto* monitor = dynamic_cast<MonitorPage*>(sheet.pages()[last]);
+      ASSERT_NE(monitor, nullptr);
+      shown = monitor->history().samples().size();
+      sheet.End();
+    };
+    Run();
+    // Each run's page shows what the runs before it left, and its own two.
+    EXPECT_EQ(shown, 2u * (run + 1));
+  }
+  LineHistory::SetProgramFile(std::nullopt);
+  const HistoryFile::Loaded loaded = HistoryFile::Load(file);
+  EXPECT_EQ(loaded.samples.size(), 4u);
+  EXPECT_EQ(loaded.skipped, 0u);
+  for (const LineSample& s : loaded.samples) EXPECT_TRUE(s.lineUp);
 }
 
 TEST_F(ConsoleAppTest, SheetShowsItsPagesAndMenuAndEndingItAnyWayDropsTheConnection) {

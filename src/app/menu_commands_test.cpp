@@ -343,8 +343,11 @@ TEST(RestoreSnapshot, OnePreviewOfEveryChangeThenSendOrCancel) {
 TEST(RestoreSnapshot, AFileThatIsNoSnapshotSendsNothing) {
   testing::TempDir dir;
   const std::filesystem::path notes = dir.Write("notes.txt", "shopping list\n");
+  // A snapshot with a fault the check finds: a key given twice.
+  const std::filesystem::path twice =
+      dir.Write("twice.txt", "[DSL Monitoring]\nADSL Mode = Multi\nADSL Mode = G.Lite\n");
   Console console;
-  for (const std::filesystem::path& file : {notes, dir.path() / "missing.txt"}) {
+  for (const std::filesystem::path& file : {notes, dir.path() / "missing.txt", twice}) {
     console.desktop.fileNames = {file.string()};
     console.Menu(ConsoleSheet::kRestoreSnapshotCommand);
     ASSERT_EQ(console.desktop.log.size(), 2u);
@@ -353,6 +356,8 @@ TEST(RestoreSnapshot, AFileThatIsNoSnapshotSendsNothing) {
     EXPECT_THAT(console.desktop.log.back(), ::testing::EndsWith(". Nothing was sent."));
     EXPECT_EQ(console.router.Received(), "");
   }
+  EXPECT_THAT(console.desktop.log.back(),
+              ::testing::HasSubstr("twice.txt:3: \"ADSL Mode\" is given twice (first on line 2)"));
 }
 
 }  // namespace

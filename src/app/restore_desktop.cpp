@@ -6,23 +6,23 @@
 namespace quorvik {
 
 void RestoreDesktop::MessageBox(const std::string& text, const std::string& caption) {
-  out_ << BoxRecord(caption, text) << '\n';
+  out_.Write(records::Box(caption, text));
   QuietDesktop::MessageBox(text, caption);
 }
 
 bool RestoreDesktop::AskYesNo(const std::string& text, const std::string& caption) {
-  out_ << AskRecord(caption, text, true) << '\n';
+  out_.Write(records::Ask(caption, text, true));
   return true;
 }
 
 bool RestoreDesktop::ConfirmCommands(const CommandPreview& preview) {
-  for (const std::string& record : PreviewRecords(preview)) out_ << record << '\n';
-  out_ << (preview.dryRun ? "click Cancel" : "click Send") << '\n';
+  for (const Record& record : records::Preview(preview)) out_.Write(record);
+  out_.Write(records::Click(preview.dryRun ? "Cancel" : "Send"));
   return !preview.dryRun;
 }
 
 int RestoreDesktop::RunModal(Dialog& dialog) {
-  if (dialog.form().notice()) out_ << NoticeRecord(dialog.form()) << '\n';
+  if (dialog.form().notice()) out_.Write(records::Notice(dialog.form()));
   return QuietDesktop::RunModal(dialog);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/quiet_desktop.h"
+#include "ui/record.h"
 
 namespace quorvik {
 
@@ -16,7 +17,8 @@ namespace quorvik {
 // to the log.
 class RestoreDesktop : public QuietDesktop {
  public:
-  RestoreDesktop(MessageLog& log, std::ostream& out) : QuietDesktop(log), out_(out) {}
+  RestoreDesktop(MessageLog& log, std::ostream& out, RecordFormat format = RecordFormat::kText)
+      : QuietDesktop(log), out_(out, format) {}
 
   void MessageBox(const std::string& text, const std::string& caption) override;
   bool AskYesNo(const std::string& text, const std::string& caption) override;
@@ -24,7 +26,7 @@ class RestoreDesktop : public QuietDesktop {
   int RunModal(Dialog& dialog) override;
 
  private:
-  std::ostream& out_;
+  RecordWriter out_;
 };
 
 }  // namespace quorvik

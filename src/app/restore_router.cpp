@@ -1,5 +1,6 @@
 #include "app/restore_router.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "app/general_page.h"
@@ -55,12 +56,61 @@ class TableDesktop : public ForwardingDesktop {
   }
 };
 
+// The desktop the pages of a restore are shown on. While `checking` (the
+// dry pass that works out every page's change before the first is sent),
+// nothing reaches the person's desktop: boxes go to the log, questions are
+// answered Yes as the restore answers them, and every preview is cancelled.
+class PassDesktop : public ForwardingDesktop {
+ public:
+  PassDesktop(Desktop& inner, MessageLog& log) : ForwardingDesktop(inner), quiet_(log) {}
+  bool checking = false;
+  bool sent = false;  // a change was let go out (not on the checking pass)
+
+  void MessageBox(const std::string& text, const std::string& caption) override {
+    if (checking) {
+      quiet_.MessageBox(text, caption);
+    } else {
+      ForwardingDesktop::MessageBox(text, caption);
+    }
+  }
+  void MessageBoxWithDetail(const std::string& text, const std::string& caption,
+                            const std::string& detail) override {
+    if (checking) {
+      quiet_.MessageBox(text, caption);
+    } else {
+      ForwardingDesktop::MessageBoxWithDetail(text, caption, detail);
+    }
+  }
+  bool AskYesNo(const std::string& text, const std::string& caption) override {
+    return checking || ForwardingDesktop::AskYesNo(text, caption);
+  }
+  bool ConfirmCommands(const CommandPreview& preview) override {
+    const bool send = !checking && ForwardingDesktop::ConfirmCommands(preview);
+    sent = sent || (send && !preview.dryRun);
+    return send;
+  }
+  int RunModal(Dialog& dialog) override {
+    return checking ? quiet_.RunModal(dialog) : ForwardingDesktop::RunModal(dialog);
+  }
+
+ private:
+  QuietDesktop quiet_;
+};
+
 // What a section's restore came to.
 enum class Outcome {
   kMatched,  // the page, opened afresh, already holds what FILE says: nothing sent
   kChanged,  // its change went out (on a dry run: was shown)
+  kSkipped,  // FILE holds a secret the router lacks: left alone, said in notRestored
   kFailed,   // result_ names the page and why
 };
+
+constexpr char kOtherInterfaceText[] =
+    ": the Inbound dialog adds rules on the WAN interface of the line's encapsulation only; "
+    "restore the Line Configuration page first";
+constexpr char kMaskedRowText[] =
+    ": the router lacks this row and the file holds its secret as ********; take the snapshot "
+    "--with-secrets to restore it";
 
 class Restorer {
  public:
@@ -68,11 +118,14 @@ class Restorer {
            const RestoreOptions& options)
       : log_(log),
         settings_{true, options.dryRun},
+        checkFirst_(options.checkFirst && !options.dryRun),
         onSection_(options.onSection),
         onRead_(options.onRead),
-        sheet_(desktop, "Quorvik"),
+        onNote_(options.onNote),
+        desktop_(desktop, log),
+        sheet_(desktop_, "Quorvik"),
         store_(options.settings != nullptr ? *options.settings : ownStore_),
-        context_{desktop, sheet_, channel, clock, store_, unsaved_, session_, &settings_} {
+        context_{desktop_, sheet_, channel, clock, store_, unsaved_, session_, &settings_} {
     // Every change is shown before it goes out (settings_.preview).
   }
 
@@ -86,39 +139,33 @@ class Restorer {
       return result_;
     }
     const Snapshot& router = *reading.snapshot;
-    if (!CheckSecrets(file, router)) return result_;
+    if (checkFirst_) {
+      // Every page's change worked out, shown to no one and cancelled:
+      // only when all of them pass the pages' checks is anything sent.
+      checking_ = desktop_.checking = settings_.dryRun = true;
+      const bool passed = Pass(file, router);
+      checking_ = desktop_.checking = settings_.dryRun = false;
+      if (!passed) {
+        result_.changed.clear();
+        result_.notRestored.clear();
+        return result_;
+      }
+      result_ = RestoreResult{};
+      unsaved_.Clear();
+    }
+    NoteKeptSecrets(file, router);
     if (const SnapshotSection* want = file.Find(kAboutSection)) {
       const SnapshotSection* have = router.Find(kAboutSection);
       if (have != nullptr && !MatchesRouter(*want, *have)) {
         result_.notes.push_back("[About] differs: the firmware version is not restored");
       }
     }
-    // Until a change sets up the WAN side afresh, the first read tells
-    // which sections differ; after one, each page opened afresh does.
-    bool readAfresh = false;
-    for (const char* name : kRestoreOrder) {
-      const SnapshotSection* want = file.Find(name);
-      const SnapshotSection* have = router.Find(name);
-      if (want == nullptr || have == nullptr) continue;
-      if (!readAfresh && MatchesRouter(*want, *have)) continue;
-      if (onSection_) onSection_(name);
-      const Outcome outcome = RestoreSection(name, *want);
-      if (outcome == Outcome::kFailed) return result_;
-      if (outcome == Outcome::kChanged) {
-        result_.changed.push_back(name);
-        readAfresh = readAfresh || RewritesTheWanSide(name);
-      }
-      if (sheet_.ended()) {
-        // The LAN address moved: the router saves, runs the batch on its
-        // own and is found at the new address from now on.
-        result_.movedTo = want->Value("LAN IP Configuration").value_or("");
-        result_.notRestored.push_back(
-            "the router's LAN address moves to " + result_.movedTo +
-            ": once it is there, log in at that address and restore the file again for the "
-            "other pages");
-        result_.ok = true;
-        return result_;
-      }
+    const bool passed = Pass(file, router);
+    result_.sent = desktop_.sent;
+    if (!passed) return result_;
+    if (sheet_.ended()) {
+      result_.ok = true;
+      return result_;
     }
     // The router saves what it took, as the sheet's Close saves it.
     if (unsaved_.value) {
@@ -126,6 +173,7 @@ class Restorer {
       if (onSection_) onSection_(kSaveStep);
       GeneralPage general(context_);
       const std::optional<ScriptOutcome> saved = general.Save();
+      result_.sent = desktop_.sent;
       if (!saved || !saved->ok || log_.count() != atSave) {
         Fail(kSaveStep, atSave);
         if (!saved) result_.message = "the save was not sent";
@@ -138,25 +186,104 @@ class Restorer {
   }
 
  private:
-  // A row or field that FILE holds as kSecretMask can only be kept as the
-  // router has it: a restore that would have to type it in stops before
-  // anything is sent.
-  // (The SNMP page's write communities: the Line page's password is
-  // checked as its form is filled, and the Line page goes first.)
-  bool CheckSecrets(const Snapshot& file, const Snapshot& router) {
-    const SnapshotSection* want = file.Find(kSnmpSection);
-    const SnapshotSection* have = router.Find(kSnmpSection);
-    if (want == nullptr || have == nullptr) return true;
-    for (const SnapshotEntry& entry : want->entries) {
-      for (const Row& row : PlanRows(want->Rows(entry.key), have->Rows(entry.key)).add) {
-        if (!HoldsMask(row)) continue;
-        result_.failedPage = kSnmpSection;
-        result_.message = "a row's secret is not in the file (" + entry.key + " = " +
-                          EncodeCells(row) + "): take the snapshot with --with-secrets";
+  static constexpr char kDryRunNote[] =
+      "the pages after this one are compared as the router has them after this change; the dry "
+      "run compares them as they are now";
+
+  void Note(const std::string& text) {
+    if (!checking_ && onNote_) onNote_(text);
+  }
+
+  // The sections in their order, each that differs by its own change; false
+  // when one failed (result_ says which). On the checking pass, the pages
+  // after a change that sets up the WAN side afresh are not worked out: they
+  // would be compared as the router has them now, not as it will have them.
+  bool Pass(const Snapshot& file, const Snapshot& router) {
+    // Until a change sets up the WAN side afresh, the first read tells
+    // which sections differ; after one, each page opened afresh does.
+    bool readAfresh = false;
+    lineLeftOut_ = false;
+    for (const char* name : kRestoreOrder) {
+      const SnapshotSection* want = file.Find(name);
+      const SnapshotSection* have = router.Find(name);
+      if (want == nullptr || have == nullptr) continue;
+      if (!readAfresh && MatchesRouter(*want, *have)) continue;
+      if (checking_ && readAfresh) break;
+      if (name == std::string(kMultiplePvcSection) && lineLeftOut_) {
+        // The table is applied with the Line page's PPP fields, which the
+        // router lacks as the Line page does.
+        if (!checking_) {
+          result_.notRestored.push_back(
+              "[Multiple PVC]: left as the router has it, since the Line Configuration page is "
+              "not restored");
+        }
+        continue;
+      }
+      if (onSection_ && !checking_) onSection_(name);
+      // Whether the router took any of this page's changes, whatever the
+      // page came to.
+      const bool tookBefore = unsaved_.value;
+      unsaved_.Clear();
+      const Outcome outcome = RestoreSection(name, *want);
+      const bool took = unsaved_.value;
+      unsaved_.value = tookBefore || took;
+      if (outcome == Outcome::kFailed) {
+        if (took) result_.changed.push_back(name);
         return false;
+      }
+      if (outcome == Outcome::kSkipped && name == std::string(kLineSection)) lineLeftOut_ = true;
+      if (outcome == Outcome::kChanged) {
+        result_.changed.push_back(name);
+        if (RewritesTheWanSide(name)) {
+          readAfresh = true;
+          if (settings_.dryRun) Note(kDryRunNote);
+        }
+      }
+      if (sheet_.ended()) {
+        // The LAN address moved: the router saves, runs the batch on its
+        // own and is found at the new address from now on.
+        result_.movedTo = want->Value("LAN IP Configuration").value_or("");
+        result_.notRestored.push_back(
+            "the router's LAN address moves to " + result_.movedTo +
+            ": once it is there, log in at that address and restore the file again for the "
+            "other pages");
+        return true;
       }
     }
     return true;
+  }
+
+  // One note for each secret FILE masks that the router has: it is kept as
+  // the router has it, so a restore never keeps a different one silently.
+  void NoteKeptSecrets(const Snapshot& file, const Snapshot& router) {
+    const SnapshotSection* wantLine = file.Find(kLineSection);
+    const SnapshotSection* haveLine = router.Find(kLineSection);
+    if (wantLine != nullptr && haveLine != nullptr) {
+      for (const SnapshotEntry& entry : wantLine->entries) {
+        if (entry.text != kSecretMask) continue;
+        const std::optional<std::string> had = haveLine->Value(entry.key);
+        if (had && !had->empty()) {
+          Note("kept the router's " + entry.key + ": the file holds " + kSecretMask);
+        }
+      }
+    }
+    const SnapshotSection* want = file.Find(kSnmpSection);
+    const SnapshotSection* have = router.Find(kSnmpSection);
+    if (want == nullptr || have == nullptr) return;
+    std::vector<Row> haveRows;
+    for (const SnapshotEntry& entry : have->entries) haveRows.push_back(DecodeCells(entry.text));
+    std::vector<Row> masked;
+    for (const SnapshotEntry& entry : want->entries) {
+      const Row row = DecodeCells(entry.text);
+      if (HoldsMask(row)) masked.push_back(row);
+    }
+    // The rows FILE masks that a router row matches are kept.
+    const RowPlan plan = PlanRows(masked, haveRows);
+    for (const Row& row : masked) {
+      if (std::find(plan.add.begin(), plan.add.end(), row) != plan.add.end()) continue;
+      Note("kept the router's Community of the row " + EncodeCells(row) + ": the file holds " +
+           kSecretMask);
+    }
   }
 
   Outcome RestoreSection(const std::string& name, const SnapshotSection& want) {
@@ -196,6 +323,10 @@ class Restorer {
       sent = RestoreMonitor(want, before);
     } else if (name == kLineSection) {
       sent = RestoreLine(want, before);
+    }
+    if (skipped_) {
+      skipped_ = false;
+      return Outcome::kSkipped;
     }
     if (!sent) {
       result_.failedPage = name;
@@ -237,14 +368,36 @@ class Restorer {
     if (!Quiet(before)) return false;
     Control& list = page.form()[listId];
     const std::string key = FieldKey(page.form(), list);
-    const RowPlan plan = PlanRows(want.Rows(key), list.rows);
-    if (plan.add.empty() && plan.remove.empty()) return false;
-    for (const Row& row : plan.add) {
-      if (HoldsMask(row)) {
-        return Problem("a row's secret is not in the file (" + key + " = " + EncodeCells(row) +
-                       "): take the snapshot with --with-secrets");
+    RowPlan plan = PlanRows(want.Rows(key), list.rows);
+    // A row whose secret FILE masks and the router lacks cannot be typed
+    // in, nor can an inbound rule on another WAN interface than the line's
+    // (the Line page was left out): each is left out (one line names it),
+    // and the rest restored.
+    std::vector<Row> skipped;
+    for (auto row = plan.add.begin(); row != plan.add.end();) {
+      const char* why = HoldsMask(*row)                          ? kMaskedRowText
+                        : name == kInboundSection && !fill(*row) ? kOtherInterfaceText
+                                                                 : nullptr;
+      if (why == nullptr) {
+        ++row;
+        continue;
       }
+      if (!checking_) {
+        result_.notRestored.push_back("[" + name + "] " + key + " = " + EncodeCells(*row) + why);
+      }
+      skipped.push_back(*row);
+      row = plan.add.erase(row);
     }
+    SnapshotSection kept{want.name, {}};
+    for (const SnapshotEntry& entry : want.entries) {
+      const auto at = std::find(skipped.begin(), skipped.end(), DecodeCells(entry.text));
+      if (entry.key == key && at != skipped.end()) {
+        skipped.erase(at);
+        continue;
+      }
+      kept.entries.push_back(entry);
+    }
+    if (plan.add.empty() && plan.remove.empty()) return false;
     // From the bottom up, so that the rows still to go keep their places
     // (a rule is removed by its place in the list), read again or not.
     const std::vector<Row> had = list.rows;
@@ -262,7 +415,7 @@ class Restorer {
         return Problem("a row the file holds cannot be typed in: " + EncodeCells(row));
       page.Click("add");
     }
-    if (Quiet(before) && !Holds(page.form(), name, want)) {
+    if (Quiet(before) && !Holds(page.form(), name, kept)) {
       return Problem("the router's list, read again, still differs from the file");
     }
     return true;
@@ -407,9 +560,15 @@ class Restorer {
       for (const Control* control : SpecControls(page.form(), spec)) {
         if (FieldKey(page.form(), *control) == entry.key && control->enabled &&
             control->text.empty()) {
-          return Problem("the " + entry.key +
-                         " is not in the file and the router has none now: take the snapshot "
-                         "with --with-secrets");
+          // Nothing of the page is sent: the line cannot be set up without it.
+          if (!checking_) {
+            result_.notRestored.push_back(
+                "[" + name + "] " + entry.key +
+                ": the router has none and the file holds it as ********; take the snapshot "
+                "--with-secrets to restore the page");
+          }
+          skipped_ = true;
+          return false;
         }
       }
     }
@@ -449,8 +608,14 @@ class Restorer {
 
   MessageLog& log_;
   ChangeSettings settings_;
+  bool checkFirst_;
+  bool checking_ = false;     // the dry pass before the first line is sent
+  bool skipped_ = false;      // the section's restore left it alone (a secret FILE lacks)
+  bool lineLeftOut_ = false;  // the Line page was skipped: the table is left too
   std::function<void(const std::string&)> onSection_;
   ReadProgress onRead_;
+  std::function<void(const std::string&)> onNote_;
+  PassDesktop desktop_;
   Sheet sheet_;
   MemorySettingsStore ownStore_;
   SettingsStore& store_;
@@ -478,7 +643,10 @@ std::string RestoreFailureText(const RestoreResult& result) {
   for (const std::string& page : result.changed) done += (done.empty() ? "" : ", ") + page;
   return (result.readFailed ? "reading \"" : "restoring \"") + result.failedPage + "\" failed" +
          (message.empty() ? "" : ": " + message) + "; " +
-         (done.empty() ? std::string("nothing had been changed") : "already changed: " + done);
+         (!done.empty()
+              ? "the router took the changes of " + done + ": they are applied but not saved"
+          : result.sent ? std::string("the router took none of the changes sent")
+                        : std::string("nothing had been changed"));
 }
 
 }  // namespace quorvik

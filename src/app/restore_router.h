@@ -14,7 +14,8 @@
 //                      (its rules), FILE's values again over what they
 //                      forced, then Apply. A PPP password FILE masks is kept
 //                      as the router has it; when the router has none the
-//                      restore stops before it sends anything. A LAN address
+//                      page is left out (one line in notRestored says to
+//                      take the snapshot --with-secrets). A LAN address
 //                      that moves takes the page's LAN-change ending (asked,
 //                      the notice, the router saves and moves): nothing is
 //                      sent after it, `movedTo` names the new address and
@@ -25,9 +26,11 @@
 //   Inbound, Route Table, SNMP  rows the router has and FILE lacks are
 //                      selected and removed (Remove), from the bottom up,
 //                      then the rows FILE has and the router lacks are typed
-//                      in and added (Add) (restore_rows.h); a row whose
-//                      secret FILE masks can only match, not be added (the
-//                      SNMP page's is checked before anything is sent); the
+//                      in and added (Add) (restore_rows.h), the lists
+//                      compared as multisets of rows; a row whose secret
+//                      FILE masks can only match, not be added: one the
+//                      router lacks is left out (a line in notRestored)
+//                      and the rest restored; the
 //                      Inbound dialog is opened for the encapsulation the
 //                      Line page reads, and adds rules on its WAN interface;
 //   DHCP               the form filled from FILE (FillForm), then Apply; a
@@ -38,11 +41,20 @@
 // version is never a change (a note says it differs).
 // Every change goes through the runner with the preview on, so the desktop
 // sees each "Commands to Send" before it goes out; on a dry run each is
-// cancelled, nothing that writes is sent, and the reads go on.
+// cancelled, nothing that writes is sent, and the reads go on. Before the
+// first change of a real run is sent, the same sections are worked out as a
+// dry run shown to no one (RestoreOptions::checkFirst), up to the first
+// change that sets up the WAN side afresh: a page whose own checks refuse
+// its change then stops the restore with nothing sent. (The file itself is
+// checked before the router is read: CheckSnapshotFile.) Each secret FILE
+// masks that the router has is told as a note ("kept the router's
+// Password: the file holds ********").
 //
 // A page fails when anything shows a message other than its success box
 // ("Complete", "Done", the LAN-change notice), or when the page, read
-// again, still differs from FILE: the restore stops there. After the
+// again, still differs from FILE: the restore stops there, and `changed`
+// names the pages whose changes the router took (the failed one too when it
+// took part of its change), which are applied but not saved. After the
 // changes, when the router took any, its configuration is saved as the
 // sheet's Close saves it (GeneralPage::Save: a fresh login, then "config
 // save"); a save that was not sent is a failure.
@@ -76,13 +88,18 @@ struct RestoreResult {
   // first read), and the first message it showed, "CAPTION: TEXT".
   std::string failedPage;
   std::string message;
-  // The sections whose change went out (on a dry run: was shown), in order.
+  // The sections whose changes the router took (on a dry run: whose change
+  // was shown), in order; a failed page whose change the router took in
+  // part is the last.
   std::vector<std::string> changed;
   // What is left to do, each as one line (a LAN address that moved leaves
-  // the other pages to a restore from the new address).
+  // the other pages to a restore from the new address; a row or a PPP
+  // password FILE masks and the router lacks is left out).
   std::vector<std::string> notRestored;
   // Lines to tell that leave the restore whole ("[About] differs: ...").
   std::vector<std::string> notes;
+  // Whether any line that changes the router went out (the save included).
+  bool sent = false;
   std::string movedTo;  // the LAN address the router moved to, or ""
   bool saved = false;   // "config save" went out
 };
@@ -100,13 +117,27 @@ struct RestoreOptions {
   std::function<void(const std::string&)> onSection = {};
   // Told as the first read goes, section by section (ReadRouterSnapshot).
   ReadProgress onRead = {};
+  // Before the first line that changes the router is sent, every page's
+  // change is worked out as a dry run shown to no one (a pass that stops at
+  // the first change that sets up the WAN side afresh); only when all of
+  // them pass the pages' checks does the restore send anything. Off for a
+  // restore whose dry run has just been made.
+  bool checkFirst = true;
+  // Told each note for the person, as it comes: a secret FILE masks that is
+  // kept as the router has it ("kept the router's Password: the file holds
+  // ********"), and on a dry run, after a Line Configuration or Multiple PVC
+  // change, that the pages after it are compared as the router has them now.
+  std::function<void(const std::string&)> onNote = {};
 };
 
 RestoreResult RestoreRouter(CommandChannel& channel, Clock& clock, MessageLog& log,
                             Desktop& desktop, const Snapshot& file, RestoreOptions options);
 
 // The one line that tells of a failed restore: 'reading "PAGE" failed: ...'
-// or 'restoring "PAGE" failed: ...', then what had already been changed.
+// or 'restoring "PAGE" failed: ...', then "nothing had been changed" when
+// no line that changes the router was sent, the pages whose changes it
+// took, which are applied but not saved, or that it took none of those sent
+// (a refused first line).
 std::string RestoreFailureText(const RestoreResult& result);
 
 }  // namespace quorvik

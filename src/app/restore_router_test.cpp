@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/snapshot_check.h"
 #include "app/snapshot_reader.h"
 #include "channel/command_channel.h"
 #include "sim/router_setups.h"
@@ -44,11 +45,16 @@ struct Rig {
     std::string error;
     const std::optional<quorvik::Snapshot> snapshot = ParseSnapshot(file, error);
     EXPECT_TRUE(snapshot) << error;
+    // Every file restored here is one the check before the login passes.
+    if (snapshot) {
+      for (const SnapshotFault& fault : CheckSnapshotFile(*snapshot)) ADD_FAILURE() << fault.text;
+    }
     EXPECT_TRUE(channel.RouterLogin());
     const std::size_t sentBefore = router.ReceivedLines().size();
     RestoreDesktop desktop(log, out);
-    RestoreResult result =
-        RestoreRouter(channel, clock, log, desktop, *snapshot, RestoreOptions{.dryRun = dryRun});
+    RestoreOptions options{.dryRun = dryRun};
+    options.onNote = [this](const std::string& note) { notes.push_back(note); };
+    RestoreResult result = RestoreRouter(channel, clock, log, desktop, *snapshot, options);
     channel.DropConnection();
     const std::vector<std::string> all = router.ReceivedLines();
     sent.assign(all.begin() + static_cast<std::ptrdiff_t>(sentBefore), all.end());
@@ -79,7 +85,15 @@ struct Rig {
   CommandChannel channel{network, clock, log};
   std::ostringstream out;
   std::vector<std::string> sent;
+  std::vector<std::string> notes;
 };
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, to.empty() && from.empty() ? 0 : from.size(), to);
+  return text;
+}
 
 // The demo router's snapshot with its DHCP range ending elsewhere, and the
 // demo router changed on three other pages: its static route replaced, a
@@ -256,6 +270,126 @@ TEST(RestoreRouter, TheLanAddressMovesWithTheLinePagesEndingAndTheRestWaits) {
   rig.router.Poll();
   EXPECT_EQ(rig.router.saved(), rig.router.running());
   EXPECT_EQ(rig.Snapshot(), file);
+}
+
+// A restore that the router stopped part way (it refused the SNMP page's
+// delete after the Route Table and Inbound took theirs) runs again once the
+// router takes it: it changes what still differs, then saves, and the
+// router ends where a whole run leaves it.
+TEST(RestoreRouter, ARestoreThatStoppedPartWayRunsAgainToTheEnd) {
+  const std::string file = DemoFileWithOtherDhcpRange();
+  sim::SimOptions options = testing::RouterOptions();
+  options.faults.insert(sim::Fault::kRefuse);
+  options.refusedPrefixes = {"ip snmp access delete"};
+  Rig rig(ChangedDemoRouter(), options);
+  RestoreResult result = rig.Restore(file, false);
+  ASSERT_FALSE(result.ok);
+  EXPECT_EQ(result.changed, (std::vector<std::string>{"Inbound", "Route Table"}));
+  EXPECT_THAT(RestoreFailureText(result),
+              HasSubstr("; the router took the changes of Inbound, Route Table: they are applied "
+                        "but not saved"));
+
+  rig.router.options().faults.erase(sim::Fault::kRefuse);
+  result = rig.Restore(file, false);
+  ASSERT_TRUE(result.ok) << result.failedPage << ": " << result.message;
+  EXPECT_EQ(result.changed, (std::vector<std::string>{"SNMP", "DHCP"}));
+  EXPECT_TRUE(result.saved);
+  EXPECT_EQ(rig.router.saved(), rig.router.running());
+  EXPECT_EQ(rig.Snapshot(), file);
+}
+
+// The router refuses the very first change: a line that changes it went
+// out, so the restore does not say "nothing had been changed", but that the
+// router took none of them.
+TEST(RestoreRouter, AFirstChangeRefusedIsNotNothingChanged) {
+  sim::SimOptions options = testing::RouterOptions();
+  options.faults.insert(sim::Fault::kRefuse);
+  options.refusedPrefixes = {"nat inbound delete"};
+  Rig rig(ChangedDemoRouter(), options);
+  const RestoreResult result = rig.Restore(DemoFileWithOtherDhcpRange(), false);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.failedPage, "Inbound");
+  EXPECT_THAT(result.changed, IsEmpty());
+  EXPECT_TRUE(result.sent);
+  EXPECT_THAT(RestoreFailureText(result), HasSubstr("; the router took none of the changes sent"));
+  EXPECT_EQ(rig.router.running(), ChangedDemoRouter());
+}
+
+// The pages' own checks refuse a later page (the DNS relay on with no
+// primary server, which only the DHCP page's Apply checks): nothing is
+// sent, not even the Route Table's change that comes before it.
+TEST(RestoreRouter, APageItsOwnChecksRefuseStopsTheRestoreBeforeAnythingIsSent) {
+  std::string file = DemoFileWithOtherDhcpRange();
+  file = Replaced(file, "Enable DNS Relay = off\n", "Enable DNS Relay = on\n");
+  file = Replaced(file, "Primary = 192.168.1.1\n", "Primary =\n");
+  Rig rig(ChangedDemoRouter());
+  const RestoreResult result = rig.Restore(file, false);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.failedPage, "DHCP");
+  EXPECT_THAT(result.message, HasSubstr("Please set DNS One IP"));
+  EXPECT_THAT(result.changed, IsEmpty());
+  EXPECT_THAT(RestoreFailureText(result), HasSubstr("nothing had been changed"));
+  EXPECT_THAT(rig.Changes(), IsEmpty());
+  EXPECT_EQ(rig.out.str(), "");
+  EXPECT_EQ(rig.router.running(), ChangedDemoRouter());
+}
+
+// A dry run after a Line Configuration change says that the later pages are
+// compared as they are now; a real run does not need to.
+TEST(RestoreRouter, ADryRunSaysTheLaterPagesAreComparedAsTheyAreNow) {
+  Rig factory(sim::DefaultRouterState());
+  const std::string bridged = factory.Snapshot();
+  const std::string kNote =
+      "the pages after this one are compared as the router has them after this change; the dry "
+      "run compares them as they are now";
+  Rig rig(sim::DemoRouterState());
+  RestoreResult result = rig.Restore(bridged, true);
+  ASSERT_TRUE(result.ok) << result.failedPage << ": " << result.message;
+  ASSERT_FALSE(result.changed.empty());
+  EXPECT_EQ(result.changed.front(), "Line Configuration");
+  // One after each change that sets up the WAN side afresh.
+  const auto rewrites =
+      std::count_if(result.changed.begin(), result.changed.end(), [](const std::string& page) {
+        return page == "Line Configuration" || page == "Multiple PVC";
+      });
+  EXPECT_EQ(std::count(rig.notes.begin(), rig.notes.end(), kNote), rewrites);
+  rig.notes.clear();
+  result = rig.Restore(bridged, false);
+  ASSERT_TRUE(result.ok) << result.failedPage << ": " << result.message;
+  EXPECT_EQ(std::count(rig.notes.begin(), rig.notes.end(), kNote), 0);
+}
+
+// A PPP password that the file masks and the router lacks (its line is
+// bridged now): the Line page is left as it is, with one line that says to
+// take the snapshot with the secrets, and so are the table and the rules
+// that need its line; the other pages are restored and saved. Where the
+// router has the password, a note says it was kept.
+TEST(RestoreRouter, APppPasswordTheRouterLacksLeavesTheLinePageAndRestoresTheRest) {
+  Rig demo(sim::DemoRouterState());
+  const std::string file = demo.Snapshot();
+  Rig rig(sim::DefaultRouterState());
+  const RestoreResult result = rig.Restore(file, false);
+  ASSERT_TRUE(result.ok) << result.failedPage << ": " << result.message;
+  // The line, then what needs the PPPoE line: the table (applied with the
+  // Line page's PPP fields) and the two rules on its interface.
+  ASSERT_EQ(result.notRestored.size(), 4u);
+  EXPECT_THAT(result.notRestored[0],
+              HasSubstr("[Line Configuration] Password: the router has none and the file holds "
+                        "it as ********; take the snapshot --with-secrets"));
+  EXPECT_THAT(result.notRestored[1], HasSubstr("[Multiple PVC]: left as the router has it"));
+  EXPECT_THAT(result.notRestored[2],
+              HasSubstr("ppp_device | 80/TCP | \\x20192.168.1.10: the Inbound dialog adds rules on "
+                        "the WAN interface of the line's encapsulation only"));
+  EXPECT_THAT(result.changed, Not(::testing::Contains("Line Configuration")));
+  EXPECT_THAT(result.changed, ::testing::Contains("Route Table"));
+  EXPECT_TRUE(result.saved);
+  EXPECT_THAT(rig.notes, IsEmpty());
+
+  Rig same(sim::DemoRouterState());
+  const RestoreResult kept = same.Restore(demo.Snapshot(), false);
+  ASSERT_TRUE(kept.ok) << kept.failedPage << ": " << kept.message;
+  EXPECT_EQ(same.notes,
+            std::vector<std::string>{"kept the router's Password: the file holds ********"});
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "app/general_page.h"
 #include "app/quiet_desktop.h"
 #include "app/restore_router.h"
+#include "app/snapshot_check.h"
 #include "app/snapshot_text.h"
 #include "channel/command_channel.h"
 #include "channel/reporter_switch.h"
@@ -101,6 +102,8 @@ Run RunRestore(Sheet& sheet, CommandChannel& channel, Clock& clock, ReporterSwit
     if (channel.ReconnectRouter(0)) {
       RestoreOptions options;
       options.dryRun = planning;
+      // The dry run that made the plan has just worked out every change.
+      options.checkFirst = false;
       // A dry run remembers nothing.
       options.settings = planning ? nullptr : &settings;
       options.onSection = [&quiet](const std::string& name) { quiet.section = name; };
@@ -137,10 +140,21 @@ void RestoreSnapshotFromMenu(Sheet& sheet, CommandChannel& channel, Clock& clock
   std::string error;
   const std::optional<std::string> text = ReadWholeFile(*name, kMaxSnapshotBytes, error);
   std::optional<Snapshot> file;
-  if (text) file = ParseSnapshot(*text, error);
+  SnapshotPlaces places;
+  if (text) file = ParseSnapshot(*text, error, &places);
   if (!file) {
     desktop.MessageBox("The snapshot was not restored: " +
                            (text ? *name + " is not a snapshot (" + error + ")" : error) +
+                           ". Nothing was sent.",
+                       "Error");
+    return;
+  }
+  // The whole file is checked before the router is: the first fault says
+  // where it stands.
+  if (const std::vector<SnapshotFault> faults = CheckSnapshotFile(*file, &places);
+      !faults.empty()) {
+    desktop.MessageBox("The snapshot was not restored: " + *name + ":" +
+                           std::to_string(faults.front().line) + ": " + faults.front().text +
                            ". Nothing was sent.",
                        "Error");
     return;
@@ -199,7 +213,8 @@ void RestoreSnapshotFromMenu(Sheet& sheet, CommandChannel& channel, Clock& clock
   std::string done = "The router's set-up is restored from " + *name + ": " +
                      Pages(result.changed) + ". The configuration is saved.";
   for (const std::string& note : result.notes) done += "\n" + note + ".";
-  desktop.MessageBox(done, "Complete");
+  for (const std::string& left : result.notRestored) done += "\nNot restored: " + left + ".";
+  desktop.MessageBox(done, result.notRestored.empty() ? "Complete" : "Error");
 }
 
 }  // namespace quorvik

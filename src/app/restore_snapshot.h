@@ -2,7 +2,9 @@
 //
 // A file dialog (caption "Restore Snapshot") asks for the snapshot; a file
 // that cannot be read or is no snapshot ends in a box captioned "Error"
-// and nothing is sent. Then, with the Wait window shown, the console logs
+// and nothing is sent; so does a file that CheckSnapshotFile finds a fault
+// in (the box names FILE:LINE and the fault). Then, with the Wait window
+// shown, the console logs
 // in afresh and makes a dry run of the restore (RestoreRouter: the reads,
 // and every page's change shown and cancelled), so that one "Commands to
 // Send" dialog lists every line of every change, page by page, with the

@@ -42,9 +42,17 @@ Lines LinesOf(const SnapshotSection* section) {
   return lines;
 }
 
+// One line of the difference: '-' for a line of A (at index `at` of A),
+// '+' for one of B.
+struct Change {
+  char sign;
+  std::size_t at;
+  std::string line;
+};
+
 // The lines of a and b that a longest common subsequence leaves out, in
 // the order the text shows them.
-void DiffLines(const Lines& a, const Lines& b, std::string& out) {
+void DiffLines(const Lines& a, const Lines& b, std::vector<Change>& out) {
   // The common start and end cost nothing to match.
   std::size_t start = 0;
   while (start < a.size() && start < b.size() && a[start] == b[start]) ++start;
@@ -79,8 +87,8 @@ void DiffLines(const Lines& a, const Lines& b, std::string& out) {
   // Between two kept lines: A's lines that go, then B's that come.
   std::size_t i = 0, j = 0;
   while (i < n || j < m) {
-    while (i < n && !keepA[i]) out += "- " + a[start + i++] + "\n";
-    while (j < m && !keepB[j]) out += "+ " + b[start + j++] + "\n";
+    for (; i < n && !keepA[i]; ++i) out.push_back({'-', start + i, a[start + i]});
+    for (; j < m && !keepB[j]; ++j) out.push_back({'+', start + j, b[start + j]});
     // A kept pair: the k-th kept line of A is the k-th kept line of B.
     if (i >= n || j >= m) break;
     ++i;
@@ -88,10 +96,43 @@ void DiffLines(const Lines& a, const Lines& b, std::string& out) {
   }
 }
 
+// A line that goes and comes back elsewhere is no difference where the
+// order means nothing: the pair is dropped. Where it does mean something
+// (the Multiple PVC rows), the pair is one comment that says where the row
+// moved, so that no "- " line is ever the same as a "+ " line.
+std::string Describe(std::vector<Change> changes, bool ordered) {
+  std::vector<bool> dropped(changes.size(), false);
+  std::vector<std::string> moved(changes.size());
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    if (dropped[i] || changes[i].sign != '-') continue;
+    for (std::size_t j = 0; j < changes.size(); ++j) {
+      if (dropped[j] || changes[j].sign != '+' || changes[j].line != changes[i].line) continue;
+      dropped[i] = true;
+      if (ordered) {
+        moved[j] = "# row " + std::to_string(changes[i].at + 1) + " of A is row " +
+                   std::to_string(changes[j].at + 1) + " of B: " + changes[j].line;
+      } else {
+        dropped[j] = true;
+      }
+      break;
+    }
+  }
+  std::string out;
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    if (!moved[i].empty()) {
+      out += moved[i] + "\n";
+    } else if (!dropped[i]) {
+      out += std::string(1, changes[i].sign) + " " + changes[i].line + "\n";
+    }
+  }
+  return out;
+}
+
 void DiffSection(const std::string& name, const SnapshotSection* a, const SnapshotSection* b,
                  std::string& out) {
-  std::string lines;
-  DiffLines(LinesOf(a), LinesOf(b), lines);
+  std::vector<Change> changes;
+  DiffLines(LinesOf(a), LinesOf(b), changes);
+  const std::string lines = Describe(std::move(changes), RowsKeepTheirOrder(name));
   if (a != nullptr && b != nullptr && lines.empty()) return;
   out += "[" + name + "]\n";
   if (a == nullptr) out += "# only in B\n";

@@ -62,10 +62,41 @@ TEST(SnapshotDiff, ShowsWhatChangedSectionBySection) {
             "[Line Configuration]\n- VPI = 0\n+ VPI = 8\n");
 }
 
-TEST(SnapshotDiff, ListsWithRepeatedRowsPartWhereTheyDiffer) {
-  const Snapshot a = Read("[Inbound]\nI | P = a | 1\nI | P = a | 1\nI | P = b | 2\n");
-  const Snapshot b = Read("[Inbound]\nI | P = a | 1\nI | P = b | 2\nI | P = a | 1\n");
-  EXPECT_EQ(DiffSnapshots(a, b), "[Inbound]\n- I | P = a | 1\n+ I | P = a | 1\n");
+// The router gives its routes, communities and inbound rules no order:
+// those lists compare as multisets of rows (a row twice counts twice); the
+// Multiple PVC rows keep theirs, and a row that moved says so in a comment.
+// No "- " line is ever the same as a "+ " line.
+TEST(SnapshotDiff, ListsCompareAsMultisetsExceptTheMultiplePvcTable) {
+  struct Case {
+    const char* name;
+    std::string a, b, diff;
+  };
+  const Case cases[] = {
+      {"inbound rules in another order", "[Inbound]\nI | P = a | 1\nI | P = a | 1\nI | P = b | 2\n",
+       "[Inbound]\nI | P = a | 1\nI | P = b | 2\nI | P = a | 1\n", ""},
+      {"the middle route now last", "[Route Table]\nL | D = a | 1\nL | D = b | 2\nL | D = c | 3\n",
+       "[Route Table]\nL | D = a | 1\nL | D = c | 3\nL | D = b | 2\n", ""},
+      {"a community changed and listed last", "[SNMP]\nA | C = Write | x\nA | C = Read | public\n",
+       "[SNMP]\nA | C = Read | public\nA | C = Write | y\n",
+       "[SNMP]\n- A | C = Write | x\n+ A | C = Write | y\n"},
+      {"a row twice against once", "[Inbound]\nI | P = a | 1\nI | P = b | 2\nI | P = a | 1\n",
+       "[Inbound]\nI | P = b | 2\nI | P = a | 1\n", "[Inbound]\n- I | P = a | 1\n"},
+      {"fields in another order", "[DHCP]\nA = 1\nB = 2\n", "[DHCP]\nB = 2\nA = 1\n", ""},
+      {"PVC rows swapped", "[Multiple PVC]\nP = a\nP = b\n", "[Multiple PVC]\nP = b\nP = a\n",
+       "[Multiple PVC]\n# row 1 of A is row 2 of B: P = a\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string diff = DiffSnapshots(Read(c.a), Read(c.b));
+    EXPECT_EQ(diff, c.diff);
+    std::size_t at = 0;
+    for (std::size_t end; (end = diff.find('\n', at)) != std::string::npos; at = end + 1) {
+      const std::string line = diff.substr(at, end - at);
+      if (line.rfind("- ", 0) == 0) {
+        EXPECT_EQ(diff.find("\n+ " + line.substr(2) + "\n"), std::string::npos) << line;
+      }
+    }
+  }
 }
 
 }  // namespace

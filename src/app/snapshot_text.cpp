@@ -128,7 +128,13 @@ std::string FormatSnapshot(const Snapshot& snapshot) {
 }
 
 std::optional<Snapshot> ParseSnapshot(std::string_view text, std::string& error) {
+  return ParseSnapshot(text, error, nullptr);
+}
+
+std::optional<Snapshot> ParseSnapshot(std::string_view text, std::string& error,
+                                      SnapshotPlaces* places) {
   Snapshot snapshot;
+  SnapshotPlaces found;
   int lineNo = 0;
   const auto fail = [&](const std::string& why) {
     error = "line " + std::to_string(lineNo) + " " + why;
@@ -153,6 +159,8 @@ std::optional<Snapshot> ParseSnapshot(std::string_view text, std::string& error)
         return fail("repeats the section [" + std::string(name) + "]");
       }
       snapshot.sections.push_back({std::string(name), {}});
+      found.sections.push_back(lineNo);
+      found.entries.emplace_back();
       continue;
     }
 
@@ -171,11 +179,13 @@ std::optional<Snapshot> ParseSnapshot(std::string_view text, std::string& error)
     }
     if (snapshot.sections.empty()) return fail("holds an entry before the first [section]");
     snapshot.sections.back().entries.push_back({std::string(key), std::string(value)});
+    found.entries.back().push_back(lineNo);
   }
   if (snapshot.sections.empty()) {
     error = "it holds no [section]";
     return std::nullopt;
   }
+  if (places != nullptr) *places = std::move(found);
   return snapshot;
 }
 
@@ -196,22 +206,50 @@ int LineHoldingNul(std::string_view text) {
   return 0;
 }
 
+bool RowsKeepTheirOrder(std::string_view section) {
+  return section == kMultiplePvcSection;
+}
+
+bool EntryMatches(const SnapshotEntry& want, const SnapshotEntry& have) {
+  if (want.key != have.key) return false;
+  if (want.text == have.text || want.text == kSecretMask) return true;
+  // A list row's key is its column headers joined: its cells compare one
+  // by one.
+  if (want.key.find(kCellSeparator) == std::string::npos) return false;
+  const std::vector<std::string> wantCells = DecodeCells(want.text);
+  const std::vector<std::string> haveCells = DecodeCells(have.text);
+  if (wantCells.size() != haveCells.size()) return false;
+  for (std::size_t c = 0; c < wantCells.size(); ++c) {
+    if (wantCells[c] != haveCells[c] && wantCells[c] != kSecretMask) return false;
+  }
+  return true;
+}
+
 bool MatchesRouter(const SnapshotSection& file, const SnapshotSection& router) {
   if (file.entries.size() != router.entries.size()) return false;
-  for (std::size_t i = 0; i < file.entries.size(); ++i) {
-    const SnapshotEntry& want = file.entries[i];
-    const SnapshotEntry& have = router.entries[i];
-    if (want.key != have.key) return false;
-    if (want.text == have.text || want.text == kSecretMask) continue;
-    // A list row's key is its column headers joined: its cells compare one
-    // by one.
-    if (want.key.find(kCellSeparator) == std::string::npos) return false;
-    const std::vector<std::string> wantCells = DecodeCells(want.text);
-    const std::vector<std::string> haveCells = DecodeCells(have.text);
-    if (wantCells.size() != haveCells.size()) return false;
-    for (std::size_t c = 0; c < wantCells.size(); ++c) {
-      if (wantCells[c] != haveCells[c] && wantCells[c] != kSecretMask) return false;
+  if (RowsKeepTheirOrder(file.name)) {
+    for (std::size_t i = 0; i < file.entries.size(); ++i) {
+      if (!EntryMatches(file.entries[i], router.entries[i])) return false;
     }
+    return true;
+  }
+  // As a multiset: the same entries first, then an entry that holds a mask
+  // against any the router has left.
+  std::vector<bool> taken(router.entries.size(), false);
+  std::vector<const SnapshotEntry*> masked;
+  for (const SnapshotEntry& want : file.entries) {
+    bool found = false;
+    for (std::size_t i = 0; i < router.entries.size() && !found; ++i) {
+      if (!taken[i] && router.entries[i] == want) taken[i] = found = true;
+    }
+    if (!found) masked.push_back(&want);
+  }
+  for (const SnapshotEntry* want : masked) {
+    bool found = false;
+    for (std::size_t i = 0; i < router.entries.size() && !found; ++i) {
+      if (!taken[i] && EntryMatches(*want, router.entries[i])) taken[i] = found = true;
+    }
+    if (!found) return false;
   }
   return true;
 }

@@ -111,13 +111,33 @@ std::optional<Snapshot> ParseSnapshot(std::string_view text, std::string& error)
 // in.
 int LineHoldingNul(std::string_view text);
 
+// Where each section and entry of a parsed text stands: the line number
+// (from 1) of each section's header and of each of its entries.
+struct SnapshotPlaces {
+  std::vector<int> sections;
+  std::vector<std::vector<int>> entries;
+};
+std::optional<Snapshot> ParseSnapshot(std::string_view text, std::string& error,
+                                      SnapshotPlaces* places);
+
 // The largest file read as a snapshot.
 inline constexpr std::size_t kMaxSnapshotBytes = std::size_t{16} << 20;
 
+// Whether a section's entries mean something by their order: only the
+// Multiple PVC table's (its rows become wan1, wan2, ... in that order). The
+// router gives the order of its routes, SNMP communities and inbound rules
+// no meaning, and a page's fields are found by their keys.
+bool RowsKeepTheirOrder(std::string_view section);
+
+// Whether one entry of the file holds what one of the router's does: the
+// same key and value, where a value or a list cell that the file holds as
+// kSecretMask matches whatever the router has there.
+bool EntryMatches(const SnapshotEntry& want, const SnapshotEntry& have);
+
 // Whether the router's section (as just read) already holds what the
-// file's section says: the same entries in the same order, where a value
-// or a cell that the file holds as kSecretMask matches whatever the router
-// has there.
+// file's section says: entry for entry (EntryMatches), in the same order
+// where the section's rows keep their order (RowsKeepTheirOrder), and
+// otherwise as a multiset (a row that appears twice counts twice).
 bool MatchesRouter(const SnapshotSection& file, const SnapshotSection& router);
 
 }  // namespace quorvik

@@ -147,13 +147,26 @@ TEST(SnapshotText, TheRouterMatchesAFileWhoseSecretsAreMasked) {
        section({{"Write", "********", "10.0.0.9"}, {"Read", "public", "10.0.0.1"}}, "ppp-pw"),
        false},
       {"a row fewer", section({{"Read", "public", "10.0.0.1"}}, "ppp-pw"), false},
-      {"the rows the other way round",
-       section({{"Read", "public", "10.0.0.1"}, {"Write", "s3cret", ""}}, "ppp-pw"), false},
+      {"the rows the other way round (the router gives them no order)",
+       section({{"Read", "public", "10.0.0.1"}, {"Write", "s3cret", ""}}, "ppp-pw"), true},
+      {"the rows the other way round, a secret masked",
+       section({{"Read", "public", "10.0.0.1"}, {"Write", "********", ""}}, "ppp-pw"), true},
+      {"a row twice against once",
+       section({{"Write", "s3cret", ""}, {"Read", "public", "10.0.0.1"}, {"Write", "s3cret", ""}},
+               "ppp-pw"),
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(MatchesRouter(c.file, router), c.matches);
   }
+  // The Multiple PVC rows keep their order: they become wan1, wan2, ...
+  SnapshotSection pvcs = router;
+  pvcs.name = "Multiple PVC";
+  SnapshotSection swapped = pvcs;
+  std::swap(swapped.entries[1], swapped.entries[2]);
+  EXPECT_TRUE(MatchesRouter(pvcs, pvcs));
+  EXPECT_FALSE(MatchesRouter(swapped, pvcs));
 }
 
 }  // namespace

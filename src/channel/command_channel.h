@@ -47,6 +47,11 @@ namespace quorvik {
 class Transcript;
 class WaitHook;
 
+// Why the last login failed: the router was not reached (no connection,
+// or no password prompt within the limit), or it refused the password (it
+// asked again, or showed no prompt after it).
+enum class LoginFailure { kNone, kUnreachable, kRefused };
+
 class CommandChannel {
  public:
   static constexpr std::uint16_t kTelnetPort = 23;
@@ -222,6 +227,12 @@ class CommandChannel {
   // (prompt_rule.h); empty while absent.
   const std::string& prompt() const { return prompt_; }
 
+  // The last login's result (kNone once it succeeded), and whether any
+  // login of this channel ever succeeded. The boxes a failed login shows
+  // are the same either way.
+  LoginFailure lastLoginFailure() const { return lastLoginFailure_; }
+  bool everLoggedIn() const { return everLoggedIn_; }
+
   Clock& clock() { return clock_; }
   ChannelReporter& reporter() { return reporter_.shown(); }
 
@@ -318,6 +329,8 @@ class CommandChannel {
   std::vector<std::string> secrets_;
   std::vector<SecretMarker> secretMarkers_{{"welogin ", 1}};
   Pace pace_ = Pace::kFixed;
+  LoginFailure lastLoginFailure_ = LoginFailure::kNone;
+  bool everLoggedIn_ = false;
   std::string prompt_;
   bool learningPrompt_ = false;  // during a login: loginTail_ takes what is read
   std::string loginTail_;

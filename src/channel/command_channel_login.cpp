@@ -99,6 +99,8 @@ CommandChannel::PromptOutcome CommandChannel::WaitForCommandPrompt(
 }
 
 bool CommandChannel::RouterLogin() {
+  // Until the password is sent, a failure means the router was not reached.
+  lastLoginFailure_ = LoginFailure::kUnreachable;
   if (WaitCancelled()) return false;
   if (!connection_) {
     connection_ = network_.CreateConnection();
@@ -152,6 +154,9 @@ bool CommandChannel::RouterLogin() {
     return false;
   }
 
+  // The router asked for the password and got it: a failure now is the
+  // password refused (asked again, or the connection closed on it).
+  lastLoginFailure_ = LoginFailure::kRefused;
   if (WaitForCommandPrompt(text) != PromptOutcome::kPrompt) {
     reporter_.ShowMessage(std::string(messages::kLoginRefusedText), std::string(kErrorCaption));
     DropConnection();
@@ -159,6 +164,8 @@ bool CommandChannel::RouterLogin() {
   }
   learningPrompt_ = false;
   prompt_ = PromptFromLoginTail(loginTail_);
+  lastLoginFailure_ = LoginFailure::kNone;
+  everLoggedIn_ = true;
   return true;
 }
 

@@ -49,6 +49,8 @@ class LoginTest : public testing::Test {
 TEST_F(LoginTest, LogsInWithThePasswordAndNothingElse) {
   FakeLink& link = RouterAnswering("Login\r\npassword: ", "\r\nWelcome\r\n> ");
   ASSERT_TRUE(channel_.RouterLogin());
+  EXPECT_EQ(channel_.lastLoginFailure(), LoginFailure::kNone);
+  EXPECT_TRUE(channel_.everLoggedIn());
   EXPECT_TRUE(channel_.IsOpen());
   EXPECT_TRUE(reporter_.boxes.empty());
   EXPECT_EQ(link.host(), "127.0.0.1");
@@ -199,6 +201,11 @@ TEST_F(LoginTest, EachFailedStepShowsItsMessageAndLeavesTheChannelAbsent) {
       EXPECT_EQ(box.caption, "Error");
     }
     EXPECT_EQ(box.atMs, c.shownAt);
+    // Once the router asked for the password and got it, the failure is
+    // the password refused; before that the router was not reached.
+    EXPECT_EQ(channel.lastLoginFailure(),
+              c.message == kNoPrompt ? LoginFailure::kRefused : LoginFailure::kUnreachable);
+    EXPECT_FALSE(channel.everLoggedIn());
     EXPECT_EQ(channel.RouterAddress(), "127.0.0.1");
     EXPECT_EQ(channel.RouterPassword(), "s3cret");
     for (const auto& link : network.Links()) {

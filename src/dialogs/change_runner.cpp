@@ -24,7 +24,9 @@ CommandPreview PreviewOf(const Script& script, const CommandChannel& channel) {
   const auto command = [&](const std::string& line) {
     preview.items.push_back({Kind::kCommand, MaskSecrets(line, channel)});
   };
-  const auto note = [&](std::string text) { preview.items.push_back({Kind::kNote, std::move(text)}); };
+  const auto note = [&](std::string text) {
+    preview.items.push_back({Kind::kNote, std::move(text)});
+  };
   for (const ScriptStep& s : script.steps()) {
     switch (s.kind) {
       case ScriptStep::Kind::kSend:
@@ -110,6 +112,9 @@ const ScriptOutcome& ChangeAction::Finish() {
   if (finished_) return outcome_;
   finished_ = true;
   wait_.Destroy();
+  if (settings_ && settings_->refused && !outcome_.refusedLine.empty()) {
+    settings_->refused(outcome_);
+  }
   if (!outcome_.ok && options_.failureBox) {
     desktop_.MessageBox(MaskSecrets(DescribeScriptFailure(outcome_), channel_), "Error");
   }

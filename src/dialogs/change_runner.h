@@ -24,6 +24,7 @@
 // its notice) confirms the whole once, then runs its parts in one action.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -42,6 +43,9 @@ struct UnsavedChanges;
 struct ChangeSettings {
   bool preview = false;  // show "Commands to Send" before each change
   bool dryRun = false;   // show each change's commands and send none
+  // Told, as each change ends, when the router refused one of its lines
+  // (quorvik-cli's run ends with its own status then); empty: nobody asks.
+  std::function<void(const ScriptOutcome&)> refused = nullptr;
 };
 
 struct ChangeOptions {

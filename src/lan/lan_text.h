@@ -3,7 +3,9 @@
 // command-word checks are the channel's text helpers.)
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "reply/reply_text.h"
 
@@ -19,5 +21,11 @@ struct BuiltLine {
   std::string line;
   std::string error;
 };
+
+// The row a list holds after an Add that it did not hold before (the first
+// one, as rows may repeat); nullopt when there is none.
+std::optional<std::vector<std::string>> AddedRow(
+    const std::vector<std::vector<std::string>>& before,
+    const std::vector<std::vector<std::string>>& after);
 
 }  // namespace quorvik

@@ -157,8 +157,17 @@ void RoutePage::OnAdd() {
     return;
   }
   // Taken or refused, the list shows what the router holds.
-  if (!SendChange(built.line, "Error sending WinSocket command")) return;
+  const std::vector<std::vector<std::string>> before = form()["routes"].rows;
+  const PageChange change = PageSendChange(context_, built.line, kReplyPauseMs, kReadSize,
+                                           "Error sending WinSocket command");
+  if (change.result != PageChangeResult::kTaken && change.result != PageChangeResult::kRefused) {
+    return;
+  }
   ReadRouteList();
+  if (change.result != PageChangeResult::kTaken) return;
+  const Control& list = form()["routes"];
+  if (const auto row = AddedRow(before, list.rows))
+    desktop().RowAdded(form().caption(), list.columns, *row);
 }
 
 void RoutePage::OnRemove() {

@@ -96,8 +96,18 @@ void SnmpPage::OnAdd() {
   }
   if (built.line.empty()) return;
   if (values_.accessRight != 1) channel_.AddSecret(values_.community);
-  if (!SendChange(built.line)) return;
+  // Taken or refused, the list is read again to show what the router holds.
+  const std::vector<std::vector<std::string>> before = form()["access"].rows;
+  const PageChange change = PageSendChange(context_, built.line, kReplyPauseMs, kReplyReadSize,
+                                           "Error sending Winsock command");
+  if (change.result != PageChangeResult::kTaken && change.result != PageChangeResult::kRefused) {
+    return;
+  }
   ReadAccessList();
+  if (change.result != PageChangeResult::kTaken) return;
+  const Control& list = form()["access"];
+  if (const auto row = AddedRow(before, list.rows))
+    desktop().RowAdded(form().caption(), list.columns, *row);
 }
 
 void SnmpPage::OnRemove() {

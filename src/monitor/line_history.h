@@ -12,17 +12,29 @@
 // Series() gives four series (downstream and upstream rate in Kbps, both
 // noise margins in dB); Csv() gives one row per sample with an ISO 8601 UTC
 // timestamp with milliseconds. With no rate to show the chart says "Line
-// down".
+// down". SeriesBetween() thins a long stretch for drawing, and
+// DownMoments() tells when the line went down.
+//
+// A history kept in a file (KeepInFile: the desktop window's, in the XDG
+// data directory) lasts beyond the session: every sample added is also
+// appended to the file (a failure is kept in fileError() and never stops
+// the page), the samples of earlier runs are loaded from it the first time
+// the history is looked at (the History window opening), and the history
+// then holds up to HistoryFile::kKeepDays days.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "monitor/history_file.h"
+#include "monitor/line_sample.h"
 #include "ui/chart.h"
 
 namespace quorvik {
@@ -34,14 +46,12 @@ class LineHistory : public ChartSource {
 
   static constexpr std::int64_t kKeepMs = 2 * 60 * 60 * 1000;
   static constexpr std::size_t kMaxSamples = 10000;
-  static constexpr char kCsvHeader[] =
-      "time,link,down_rate_kbps,up_rate_kbps,down_noise_margin_db,up_noise_margin_db";
+  // Kept in a file: 90 days, and as many samples as 90 days of 2 s reads.
+  static constexpr std::int64_t kFileKeepMs = HistoryFile::kKeepDays * HistoryFile::kDayMs;
+  static constexpr std::size_t kFileMaxSamples = 90 * 24 * 60 * 30;
+  static constexpr const char* kCsvHeader = kLineCsvHeader;
 
-  struct Sample {
-    std::int64_t unixMs = 0;
-    bool lineUp = false;
-    std::optional<double> downRate, upRate, downNoiseMargin, upNoiseMargin;
-  };
+  using Sample = LineSample;
 
   // The texts of one refresh as the page shows them. A rate is the fast
   // channel's when that is non-zero, else the interleaved one's.
@@ -51,6 +61,18 @@ class LineHistory : public ChartSource {
   };
 
   explicit LineHistory(WallClock wallClock = SystemWallClock);
+  ~LineHistory() override;
+
+  // Keeps the history in `file` too (see above).
+  void KeepInFile(const std::filesystem::path& file);
+  // The file every page's history of this program is kept in (the desktop
+  // program sets it; unset: none), and KeepInFile of it when set.
+  static void SetProgramFile(std::optional<std::filesystem::path> file);
+  void KeepInProgramFile();
+  // The last append that failed, with its reason; empty after one worked.
+  const std::string& fileError() const { return fileError_; }
+  // Lines of the file that were no sample, at the load.
+  std::size_t skippedLines() const { return skipped_; }
 
   // A sample at the wall clock's time from the texts; non-numeric texts
   // (empty, "N/A", ...) give absent values.
@@ -58,13 +80,20 @@ class LineHistory : public ChartSource {
   void AddIdle();
   void Add(Sample sample);
 
-  const std::deque<Sample>& samples() const { return samples_; }
+  const std::deque<Sample>& samples() const {
+    Load();
+    return samples_;
+  }
 
   // ChartSource
   std::string Title() const override;
   std::string NothingToShow() const override { return "Line down"; }
   std::vector<ChartSeries> Series() const override;
   std::string Csv() const override;
+  std::optional<std::pair<std::int64_t, std::int64_t>> Extent() const override;
+  std::vector<ChartSeries> SeriesBetween(std::int64_t fromMs, std::int64_t toMs,
+                                         std::size_t maxPoints) const override;
+  std::vector<std::int64_t> DownMoments(std::int64_t fromMs, std::int64_t toMs) const override;
 
   // A decimal number making up the whole text ("12", "-3.5"), else absent.
   static std::optional<double> ParseNumber(const std::string& text);
@@ -73,8 +102,19 @@ class LineHistory : public ChartSource {
   static std::int64_t SystemWallClock();
 
  private:
+  // The samples of earlier runs from the file, once.
+  void Load() const;
+  void Trim();
+
   WallClock wallClock_;
-  std::deque<Sample> samples_;
+  mutable std::deque<Sample> samples_;
+  std::int64_t keepMs_ = kKeepMs;
+  std::size_t maxSamples_ = kMaxSamples;
+  std::unique_ptr<HistoryFile> file_;
+  mutable bool loaded_ = true;
+  std::size_t appendedBeforeLoad_ = 0;  // rows this history wrote to the file before Load
+  mutable std::size_t skipped_ = 0;
+  std::string fileError_;
 };
 
 }  // namespace quorvik

@@ -56,6 +56,9 @@ MonitorPage::MonitorPage(Desktop& desktop, CommandChannel& channel,
 
 MonitorPage::MonitorPage(const PageContext& context)
     : MonitorPage(context.desktop, context.channel) {
+  // The sheet's page keeps the line's history in the program's file, when
+  // it has one (the desktop window's).
+  history_.KeepInProgramFile();
   unsaved_ = &context.unsavedChanges;
   changeSettings_ = context.changeSettings;
 }

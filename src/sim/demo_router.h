@@ -17,7 +17,7 @@ class SimServer;
 
 // The configuration the demo router starts from (router_setups.h).
 enum class DemoSetUp {
-  kPppoe,        // DemoRouterState(): PPPoE with NAT and two inbound rules
+  kPppoe,        // DemoRouterState(): "demo", PPPoE with NAT and two inbound rules
   kMultiplePvc,  // MultiplePvcRouterState(): eight PVCs
 };
 

@@ -105,7 +105,8 @@ int main(int argc, char** argv) {
       ->type_name("FILE");
   app.add_option("--setup", setUp,
                  "the configuration to start from when no state file is read: factory, demo "
-                 "(PPPoE with NAT and two inbound rules) or multi-pvc (eight PVCs)")
+                 "(PPPoE over 8/35 with NAT, two inbound rules, a DHCP server, a static route "
+                 "and two SNMP communities) or multi-pvc (eight PVCs)")
       ->type_name("SETUP")
       ->check(CLI::IsMember({"factory", "demo", "multi-pvc"}))
       ->capture_default_str();

@@ -3,8 +3,12 @@
 // source after every handler and timer, so the chart grows as samples come.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorvik {
@@ -34,6 +38,39 @@ class ChartSource {
   // What a chart says instead of bare axes when no series has a value other
   // than zero in the time it shows (the line history: the line is down).
   virtual std::string NothingToShow() const { return "Nothing to show"; }
+
+  // The first and last time of a reading (no gap marker); nullopt without
+  // any. By default read from Series().
+  virtual std::optional<std::pair<std::int64_t, std::int64_t>> Extent() const {
+    std::optional<std::pair<std::int64_t, std::int64_t>> extent;
+    for (const ChartSeries& s : Series()) {
+      for (const ChartPoint& p : s.points) {
+        if (p.gap) continue;
+        if (!extent) extent.emplace(p.unixMs, p.unixMs);
+        extent->first = std::min(extent->first, p.unixMs);
+        extent->second = std::max(extent->second, p.unixMs);
+      }
+    }
+    return extent;
+  }
+  // The series for drawing the span fromMs..toMs: at least its points in
+  // that span, and about maxPoints of them per series at most when the
+  // source thins a long stretch (keeping each short stretch's lowest and
+  // highest reading, and every gap). By default all of Series().
+  virtual std::vector<ChartSeries> SeriesBetween(std::int64_t fromMs, std::int64_t toMs,
+                                                 std::size_t maxPoints) const {
+    (void)fromMs;
+    (void)toMs;
+    (void)maxPoints;
+    return Series();
+  }
+  // The times in fromMs..toMs at which the line went down (a chart marks
+  // them); none by default.
+  virtual std::vector<std::int64_t> DownMoments(std::int64_t fromMs, std::int64_t toMs) const {
+    (void)fromMs;
+    (void)toMs;
+    return {};
+  }
 };
 
 }  // namespace quorvik

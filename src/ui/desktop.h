@@ -85,6 +85,17 @@ class Desktop {
   // The source must outlive the window: the sheet's pages do.
   virtual void ShowChart(ChartSource& source) = 0;
 
+  // A change the router took that shows nowhere but in its list: a row
+  // added to a list page (the Route Table's and SNMP's Add), as the page
+  // lists it once read again. A window, showing the list, ignores it; the
+  // text front end prints it so that a log of a run shows each change.
+  virtual void RowAdded(const std::string& page, const std::vector<std::string>& columns,
+                        const std::vector<std::string>& cells) {
+    (void)page;
+    (void)columns;
+    (void)cells;
+  }
+
   // A file dialog offering `suggested` as the name: for saving (any name)
   // or for opening (a file that exists). The path the person chose, or
   // nullopt when they cancelled. A front end without one answers nullopt.

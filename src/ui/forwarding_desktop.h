@@ -40,6 +40,10 @@ class ForwardingDesktop : public Desktop {
   void KillTimer(Page& page) override { inner_.KillTimer(page); }
   void RunSheet(Sheet& sheet) override { inner_.RunSheet(sheet); }
   void ShowChart(ChartSource& source) override { inner_.ShowChart(source); }
+  void RowAdded(const std::string& page, const std::vector<std::string>& columns,
+                const std::vector<std::string>& cells) override {
+    inner_.RowAdded(page, columns, cells);
+  }
 
  protected:
   Desktop& inner() { return inner_; }

@@ -19,4 +19,11 @@ bool MaskingDesktop::AskYesNo(const std::string& text, const std::string& captio
   return inner().AskYesNo(Masked(text), Masked(caption));
 }
 
+void MaskingDesktop::RowAdded(const std::string& page, const std::vector<std::string>& columns,
+                              const std::vector<std::string>& cells) {
+  std::vector<std::string> masked;
+  for (const std::string& cell : cells) masked.push_back(Masked(cell));
+  inner().RowAdded(page, columns, masked);
+}
+
 }  // namespace quorvik

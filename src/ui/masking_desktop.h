@@ -34,6 +34,10 @@ class MaskingDesktop : public ForwardingDesktop {
   bool AskYesNo(const std::string& text, const std::string& caption) override;
   void MessageBoxWithDetail(const std::string& text, const std::string& caption,
                             const std::string& detail) override;
+  // A row's cells are masked too (an SNMP write community is the login
+  // password).
+  void RowAdded(const std::string& page, const std::vector<std::string>& columns,
+                const std::vector<std::string>& cells) override;
   // The preview's lines come masked by the change runner; every other call
   // is passed on as it is.
 

@@ -77,6 +77,10 @@ TEST(RecordsTest, OneLineRecords) {
       {WaitRecord(wait), "wait Line one\\nline two"},
       {WaitClosedRecord(form), "wait closed 200/200"},
       {NoticeRecord(form), "notice Test Form: A note"},
+      {records::Note("kept\r\n").text, "note kept\\r\\n"},
+      {records::Restored(true, true, {"Inbound", "Route Table"}).text,
+       "restored changed=yes saved=yes pages=Inbound|Route Table"},
+      {records::Restored(false, false, {}).text, "restored changed=no saved=no pages="},
   };
   for (const auto& [actual, expected] : cases) EXPECT_EQ(actual, expected);
 }

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QPainter>
 #include <QPainterPath>
+#include <QWheelEvent>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -19,6 +20,7 @@ namespace {
 constexpr int kAxisWidth = 60;
 constexpr int kPad = 10;
 constexpr std::int64_t kShortestSpanMs = 10'000;
+const QColor kLineDownColour(0xb0, 0x20, 0x20);
 
 const std::array<QColor, 8> kColours = {QColor(0x1f, 0x77, 0xb4), QColor(0xd6, 0x27, 0x28),
                                         QColor(0x2c, 0xa0, 0x2c), QColor(0xff, 0x7f, 0x0e),
@@ -55,9 +57,26 @@ AxisScale NiceScale(double min, double max, int targetTicks) {
 }
 
 std::int64_t TimeStepMs(std::int64_t spanMs, int targetTicks) {
-  static constexpr std::int64_t kSteps[] = {
-      1'000,   2'000,   5'000,     10'000,    30'000,    60'000,     120'000,    300'000,
-      600'000, 900'000, 1'800'000, 3'600'000, 7'200'000, 21'600'000, 43'200'000, 86'400'000};
+  static constexpr std::int64_t kSteps[] = {1'000,
+                                            2'000,
+                                            5'000,
+                                            10'000,
+                                            30'000,
+                                            60'000,
+                                            120'000,
+                                            300'000,
+                                            600'000,
+                                            900'000,
+                                            1'800'000,
+                                            3'600'000,
+                                            7'200'000,
+                                            21'600'000,
+                                            43'200'000,
+                                            86'400'000,
+                                            2 * 86'400'000LL,
+                                            7 * 86'400'000LL,
+                                            14 * 86'400'000LL,
+                                            28 * 86'400'000LL};
   for (std::int64_t step : kSteps) {
     if (spanMs / step <= targetTicks) return step;
   }
@@ -89,25 +108,14 @@ void ChartView::SetSpanMs(std::int64_t spanMs) {
 
 namespace {
 
-// The time the samples cover; last < first when there is none.
-void SampleTimes(const std::vector<ChartSeries>& series, std::int64_t& first, std::int64_t& last) {
-  first = std::numeric_limits<std::int64_t>::max();
-  last = std::numeric_limits<std::int64_t>::min();
-  for (const ChartSeries& s : series) {
-    for (const ChartPoint& p : s.points) {
-      if (p.gap) continue;
-      first = std::min(first, p.unixMs);
-      last = std::max(last, p.unixMs);
-    }
-  }
+// The points drawn per series at most: a long history is thinned to about
+// two per pixel column.
+std::size_t MaxPoints(int width) {
+  return static_cast<std::size_t>(std::max(400, 2 * width));
 }
 
 QString NoticeFor(const ChartSource& source, const std::vector<ChartSeries>& series,
-                  std::int64_t spanMs) {
-  std::int64_t first = 0, last = 0;
-  SampleTimes(series, first, last);
-  if (last < first) return QStringLiteral("No samples yet");
-  const std::int64_t start = ShownStartMs(first, last, spanMs);
+                  std::int64_t start) {
   for (const ChartSeries& s : series) {
     for (const ChartPoint& p : s.points) {
       if (!p.gap && p.unixMs >= start && p.value != 0) return {};
@@ -119,25 +127,59 @@ QString NoticeFor(const ChartSource& source, const std::vector<ChartSeries>& ser
 }  // namespace
 
 QString ChartView::Notice() const {
-  return NoticeFor(source_, source_.Series(), spanMs_);
+  const auto extent = source_.Extent();
+  if (!extent) return QStringLiteral("No samples yet");
+  const std::int64_t start = ShownStartMs(extent->first, extent->second, spanMs_);
+  return NoticeFor(source_, source_.SeriesBetween(start, extent->second, MaxPoints(width())),
+                   start);
+}
+
+std::int64_t ChartView::ShownSpanMs() const {
+  const auto extent = source_.Extent();
+  if (!extent) return kShortestSpanMs;
+  return extent->second - ShownStartMs(extent->first, extent->second, spanMs_);
+}
+
+void ChartView::ZoomBy(double factor) {
+  const auto extent = source_.Extent();
+  if (!extent) return;
+  const std::int64_t whole = std::max(kShortestSpanMs, extent->second - extent->first);
+  const double wanted = double(ShownSpanMs()) * factor;
+  if (wanted >= double(whole)) {
+    SetSpanMs(0);
+    return;
+  }
+  SetSpanMs(std::max(kShortestSpanMs, std::int64_t(wanted)));
+}
+
+void ChartView::wheelEvent(QWheelEvent* event) {
+  const int delta = event->angleDelta().y();
+  if (delta == 0) return;
+  ZoomBy(delta > 0 ? 0.5 : 2.0);
+  event->accept();
 }
 
 void ChartView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  const std::vector<ChartSeries> series = source_.Series();
   const QFontMetrics fm = painter.fontMetrics();
-
-  if (const QString notice = NoticeFor(source_, series, spanMs_); !notice.isEmpty()) {
+  const auto notice = [&](const QString& text) {
     painter.setPen(palette().color(QPalette::Disabled, QPalette::WindowText));
-    painter.drawText(rect(), Qt::AlignCenter, notice);
+    painter.drawText(rect(), Qt::AlignCenter, text);
+  };
+  const auto extent = source_.Extent();
+  if (!extent) {
+    notice(QStringLiteral("No samples yet"));
     return;
   }
   // Time span: it ends at the newest sample.
-  std::int64_t first = 0, last = 0;
-  SampleTimes(series, first, last);
-  const std::int64_t end = last;
-  const std::int64_t start = ShownStartMs(first, last, spanMs_);
+  const std::int64_t end = extent->second;
+  const std::int64_t start = ShownStartMs(extent->first, extent->second, spanMs_);
+  const std::vector<ChartSeries> series = source_.SeriesBetween(start, end, MaxPoints(width()));
+  if (const QString text = NoticeFor(source_, series, start); !text.isEmpty()) {
+    notice(text);
+    return;
+  }
 
   // One axis per unit, in order of first appearance.
   std::vector<UnitAxis> axes;
@@ -200,7 +242,10 @@ void ChartView::paintEvent(QPaintEvent*) {
 
   // Time axis and vertical grid.
   const std::int64_t step = TimeStepMs(end - start);
-  const QString timeFormat = step < 60'000 ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm");
+  const QString timeFormat = step >= 86'400'000         ? QStringLiteral("d MMM")
+                             : end - start > 86'400'000 ? QStringLiteral("d MMM HH:mm")
+                             : step < 60'000            ? QStringLiteral("HH:mm:ss")
+                                                        : QStringLiteral("HH:mm");
   for (std::int64_t t = (start / step + 1) * step; t <= end; t += step) {
     const double x = xOf(t);
     painter.setPen(gridColour);
@@ -273,6 +318,15 @@ void ChartView::paintEvent(QPaintEvent*) {
       painter.setBrush(colour);
       for (const QPointF& d : dots) painter.drawEllipse(d, 2.5, 2.5);
     }
+  }
+
+  // The moments the line went down, each a dashed mark across the chart.
+  QPen downPen(kLineDownColour, 1, Qt::DashLine);
+  painter.setPen(downPen);
+  painter.setBrush(Qt::NoBrush);
+  for (std::int64_t t : source_.DownMoments(start, end)) {
+    const double x = xOf(t);
+    painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
   }
 }
 

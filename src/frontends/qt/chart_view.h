@@ -6,6 +6,11 @@
 // is a refresh. Instead of empty axes it says "No samples yet" before the
 // first sample, and the source's NothingToShow() text (the line history's
 // "Line down") when no series has a value other than zero in the span.
+// The moments the line went down (ChartSource::DownMoments) are dashed dark
+// red marks across the chart. A long history is drawn thinned
+// (ChartSource::SeriesBetween), about two points per pixel column. The
+// mouse wheel zooms: each step halves or doubles the span shown, up to
+// everything.
 #pragma once
 
 #include <QWidget>
@@ -39,12 +44,18 @@ class ChartView : public QWidget {
   // (at least ten seconds' worth).
   void SetSpanMs(std::int64_t spanMs);
   std::int64_t spanMs() const { return spanMs_; }
+  // The span shown now, in ms (at least ten seconds).
+  std::int64_t ShownSpanMs() const;
+  // Shows factor times the span shown now (at least ten seconds; all the
+  // samples when that covers them).
+  void ZoomBy(double factor);
   // The text shown instead of the axes; empty when the chart draws them.
   QString Notice() const;
   QSize sizeHint() const override { return {720, 400}; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   const ChartSource& source_;

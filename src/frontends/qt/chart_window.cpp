@@ -27,6 +27,10 @@ constexpr Span kSpans[] = {
     {"Last 5 minutes", 5 * 60'000},
     {"Last 30 minutes", ChartView::kDefaultSpanMs},
     {"Last 2 hours", 120 * 60'000},
+    {"Last 6 hours", 6 * 3'600'000},
+    {"Last day", 24 * 3'600'000},
+    {"Last week", 7 * 24 * 3'600'000LL},
+    {"Last 30 days", 30 * 24 * 3'600'000LL},
     {"Everything", 0},
 };
 
@@ -47,10 +51,16 @@ ChartWindow::ChartWindow(ChartSource& source, QWidget* parent)
   spanLabel->setBuddy(span_);
   connect(span_, &QComboBox::currentIndexChanged, this,
           [this](int index) { view_->SetSpanMs(span_->itemData(index).toLongLong()); });
+  zoomIn_ = new QPushButton(QStringLiteral("Zoom In"), this);
+  zoomOut_ = new QPushButton(QStringLiteral("Zoom Out"), this);
+  connect(zoomIn_, &QPushButton::clicked, this, [this] { view_->ZoomBy(0.5); });
+  connect(zoomOut_, &QPushButton::clicked, this, [this] { view_->ZoomBy(2.0); });
   export_ = new QPushButton(QStringLiteral("Export CSV..."), this);
   connect(export_, &QPushButton::clicked, this, [this] { ExportClicked(); });
   bar->addWidget(spanLabel);
   bar->addWidget(span_);
+  bar->addWidget(zoomIn_);
+  bar->addWidget(zoomOut_);
   bar->addStretch(1);
   close_ = new QPushButton(QStringLiteral("Close"), this);
   connect(close_, &QPushButton::clicked, this, &QWidget::close);

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QFile>
 #include <QImage>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 #include "frontends/qt/chart_view.h"
 #include "frontends/qt/qt_desktop.h"
@@ -26,11 +28,15 @@ class FakeSource : public ChartSource {
   }
   std::string Csv() const override { return csv; }
   std::string NothingToShow() const override { return "Line down"; }
+  std::vector<std::int64_t> DownMoments(std::int64_t, std::int64_t) const override {
+    return downMoments;
+  }
 
   std::string title = "DSL line history";
   std::vector<ChartSeries> series;
   std::string csv = "time,value\r\n2026-01-02T03:04:05.678Z,1\n";
   mutable int reads = 0;
+  std::vector<std::int64_t> downMoments;
 };
 
 TEST(ChartWindowTest, OneWindowPerSourceDrawnFromTheSource) {
@@ -152,6 +158,58 @@ TEST(ChartWindowTest, AxisScalesCoverTheDataAndZero) {
     EXPECT_LE(ticks, 10.5);
     EXPECT_NEAR(ticks, std::round(ticks), 1e-6);
   }
+}
+
+// Hours, days and weeks: the span picker offers them, and zoom halves or
+// doubles the span shown, up to everything.
+TEST(ChartWindowTest, ZoomsInAndOutUpToEverything) {
+  constexpr std::int64_t kHour = 3'600'000, t0 = 1'767'000'000'000;
+  FakeSource source;
+  ChartSeries rate{"Downstream rate", "Kbps", {}};
+  for (std::int64_t t = 0; t <= 8 * kHour; t += 60'000) rate.points.push_back({t0 + t, 8000});
+  source.series = {rate};
+  ChartWindow window(source, nullptr);
+  std::vector<QString> spans;
+  for (int i = 0; i < window.spanBox()->count(); ++i)
+    spans.push_back(window.spanBox()->itemText(i));
+  for (const char* text : {"Last 6 hours", "Last day", "Last week", "Last 30 days", "Everything"}) {
+    EXPECT_NE(std::find(spans.begin(), spans.end(), QString(text)), spans.end()) << text;
+  }
+  window.spanBox()->setCurrentText(QStringLiteral("Last 2 hours"));
+  EXPECT_EQ(window.view().ShownSpanMs(), 2 * kHour);
+  window.zoomInButton()->click();
+  EXPECT_EQ(window.view().ShownSpanMs(), kHour);
+  window.zoomOutButton()->click();
+  window.zoomOutButton()->click();
+  EXPECT_EQ(window.view().ShownSpanMs(), 4 * kHour);
+  window.zoomOutButton()->click();
+  EXPECT_EQ(window.view().spanMs(), 0);
+  EXPECT_EQ(window.view().ShownSpanMs(), 8 * kHour);
+  for (int i = 0; i < 20; ++i) window.zoomInButton()->click();
+  EXPECT_EQ(window.view().ShownSpanMs(), 10'000);
+}
+
+TEST(ChartWindowTest, MarksTheMomentsTheLineWentDown) {
+  constexpr std::int64_t t0 = 1'767'000'000'000;
+  FakeSource source;
+  ChartSeries rate{"Downstream rate", "Kbps", {}};
+  for (int i = 0; i <= 100; ++i) rate.points.push_back({t0 + i * 3000, 8000});
+  source.series = {rate};
+  ChartView view(source);
+  view.resize(720, 400);
+  const auto marked = [&view] {
+    const QImage picture = view.grab().toImage();
+    int count = 0;
+    for (int y = 0; y < picture.height(); y += 2) {
+      for (int x = 0; x < picture.width(); ++x) {
+        if (picture.pixel(x, y) == qRgb(0xb0, 0x20, 0x20)) ++count;
+      }
+    }
+    return count;
+  };
+  EXPECT_EQ(marked(), 0);
+  source.downMoments = {t0 + 150 * 1000};
+  EXPECT_GT(marked(), 20);
 }
 
 }  // namespace

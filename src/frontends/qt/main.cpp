@@ -21,6 +21,8 @@
 #include "frontends/qt/focus_style.h"
 #include "frontends/qt/qt_desktop.h"
 #include "frontends/qt/screenshots.h"
+#include "monitor/history_file.h"
+#include "monitor/line_history.h"
 #include "platform/clock.h"
 #include "platform/escape.h"
 #include "platform/settings_store.h"
@@ -44,7 +46,7 @@ struct Options {
   std::string transcript;
   std::string screenshots;
   bool demo = false;
-  std::string demoSetUp = "pppoe";
+  std::string demoSetUp = "demo";
   std::string pace;
   bool version = false;
 };
@@ -63,10 +65,11 @@ int Main(int argc, char** argv) {
                "run against a simulated router on 127.0.0.1 with a random password (shown on "
                "the Log In dialog); the saved router address is neither read nor changed");
   cli.add_option("--demo-setup", options.demoSetUp,
-                 "with --demo: the demo router's set-up, pppoe (PPPoE with NAT, two inbound "
-                 "rules, a DHCP server, a static route) or multi-pvc (eight PVCs)")
+                 "with --demo: the demo router's set-up, demo (PPPoE over 8/35 with NAT, two "
+                 "inbound rules, a DHCP server, a static route and two SNMP communities) or "
+                 "multi-pvc (eight PVCs); pppoe is another name for demo")
       ->type_name("SETUP")
-      ->check(CLI::IsMember({"pppoe", "multi-pvc"}));
+      ->check(CLI::IsMember({"demo", "pppoe", "multi-pvc"}));
   cli.add_option("--pace", options.pace,
                  "for this run: prompt (an exchange ends as soon as the router's prompt is "
                  "back) or fixed (the fixed pauses); default: the menu's \"Fast Exchanges\" "
@@ -164,6 +167,9 @@ int Main(int argc, char** argv) {
     loginHint = demo->LoginHint();
   } else {
     settings = std::make_unique<IniSettingsStore>(IniSettingsStore::DefaultPath());
+    // The DSL line's history lasts from one run to the next (not the demo
+    // router's: that is no one's line).
+    LineHistory::SetProgramFile(HistoryFile::DefaultPath());
   }
   // Where the connections really go, so nobody takes the address box for it.
   if (tcp.connectTo) {

@@ -72,7 +72,8 @@ class ExecRunTest : public ::testing::Test {
   VirtualClock clock;
   FakeNetwork network{clock};
   std::ostringstream out;
-  ExecReporter reporter{out};
+  RecordWriter writer{out, RecordFormat::kText};
+  ExecReporter reporter{writer};
   CommandChannel channel{network, clock, reporter};
 };
 
@@ -104,13 +105,41 @@ TEST_F(ExecRunTest, ExecPrintsEachReplyAndStopsAtTheFirstFailedExchange) {
     replies = c.replies;
     network.ClearLog();
     out.str("");
-    EXPECT_EQ(RunExec(channel, {"version\r\n", "ip route\r\n", "bsp mode\r\n"}, out), c.status);
+    EXPECT_EQ(RunExec(channel, {"version\r\n", "ip route\r\n", "bsp mode\r\n"}, writer), c.status);
     std::vector<std::string> sent = {"secret\r\n"};
     sent.insert(sent.end(), c.sent.begin(), c.sent.end());
     EXPECT_EQ(network.SentLines(), sent);
     EXPECT_EQ(out.str(), c.out);
     EXPECT_FALSE(channel.IsOpen());
   }
+}
+
+TEST(ExecFileTest, EachLineOfTheFileIsOneCommandLineWithTheArgumentsEscapes) {
+  std::string error;
+  EXPECT_EQ(
+      CommandLinesOfFile("version\r\nip route\nbatch add x\\x41y\nlast", error),
+      (std::vector<std::string>{"version\r\n", "ip route\r\n", "batch add xAy\r\n", "last\r\n"}))
+      << error;
+  EXPECT_EQ(CommandLinesOfFile("", error), std::vector<std::string>{});
+  EXPECT_EQ(CommandLinesOfFile("\n", error), std::vector<std::string>{"\r\n"});
+  // A line the router must not get stops it all, named by its number.
+  EXPECT_EQ(CommandLinesOfFile("version\nip\x01route\n", error), std::nullopt);
+  EXPECT_EQ(error.rfind("line 2: the line \"ip\x01route\" holds a control character", 0), 0u)
+      << error;
+}
+
+TEST_F(ExecRunTest, ExecUnderJsonPrintsTheLineTheTextAndTheWholeReply) {
+  replies = {{"version\r\n", "Version 4.1.7"}, {"ip route\r\n", std::nullopt}};
+  RecordWriter json{out, RecordFormat::kJson};
+  ExecReporter jsonReporter{json};
+  CommandChannel jsonChannel{network, clock, jsonReporter};
+  jsonChannel.SetRouterAddress("127.0.0.1");
+  jsonChannel.SetRouterPassword("secret");
+  EXPECT_EQ(RunExec(jsonChannel, {"version\r\n", "ip route\r\n"}, json), kExitExchangeFailed);
+  EXPECT_EQ(out.str(),
+            "{\"record\":\"reply\",\"line\":\"version\",\"text\":\"Version 4.1.7\","
+            "\"raw\":\"version\\r\\nVersion 4.1.7\\r\\n> \"}\n"
+            "{\"record\":\"box\",\"caption\":\"Error\",\"text\":\"ip route\\r\\n\"}\n");
 }
 
 TEST_F(ExecRunTest, SaveNeedsTheRoutersConfirmation) {
@@ -139,8 +168,9 @@ TEST_F(ExecRunTest, SaveNeedsTheRoutersConfirmation) {
 
 TEST_F(ExecRunTest, FailedLoginSendsNoLine) {
   network.failCreate = true;
-  EXPECT_EQ(RunExec(channel, {"version\r\n"}, out), kExitLoginFailed);
-  EXPECT_EQ(RunSave(channel), kExitLoginFailed);
+  // No connection could be made: the router was not reached.
+  EXPECT_EQ(RunExec(channel, {"version\r\n"}, writer), kExitUnreachable);
+  EXPECT_EQ(RunSave(channel), kExitUnreachable);
   EXPECT_EQ(network.Sent(), "");
   EXPECT_EQ(out.str(),
             "box Error: Unable to create a winsock connection\\n\n"

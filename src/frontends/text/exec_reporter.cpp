@@ -6,11 +6,11 @@
 namespace quorvik {
 
 void ExecReporter::ShowMessage(const std::string& text, const std::string& caption) {
-  out_ << BoxRecord(caption, text) << '\n' << std::flush;
+  out_.Write(records::Box(caption, text));
 }
 
 void ExecReporter::ShowPossibleErrors() {
-  out_ << NoticeRecord(Form::Load("PossibleErrorsDialog")) << '\n' << std::flush;
+  out_.Write(records::Notice(Form::Load("PossibleErrorsDialog")));
 }
 
 }  // namespace quorvik

@@ -4,20 +4,19 @@
 // happen among the `reply` records.
 #pragma once
 
-#include <ostream>
-
 #include "channel/channel_reporter.h"
+#include "ui/record.h"
 
 namespace quorvik {
 
 class ExecReporter : public ChannelReporter {
  public:
-  explicit ExecReporter(std::ostream& out) : out_(out) {}
+  explicit ExecReporter(RecordWriter& out) : out_(out) {}
   void ShowMessage(const std::string& text, const std::string& caption) override;
   void ShowPossibleErrors() override;
 
  private:
-  std::ostream& out_;
+  RecordWriter& out_;
 };
 
 }  // namespace quorvik

@@ -13,6 +13,7 @@
 
 #include "app/pace_setting.h"
 #include "frontends/text/cli/subcommand.h"
+#include "frontends/text/exec_command.h"
 
 namespace quorvik {
 namespace {
@@ -52,10 +53,11 @@ void DeclareProgramOptions(CLI::App& app, ProgramOptions& options) {
   app.add_flag("--demo", options.demo,
                "run, prompt: use a simulated router served on 127.0.0.1 with a random password");
   app.add_option("--demo-setup", options.demoSetUp,
-                 "with --demo: the demo router's set-up, pppoe (PPPoE with NAT, two inbound "
-                 "rules, a DHCP server, a static route) or multi-pvc (eight PVCs)")
+                 "with --demo: the demo router's set-up, demo (PPPoE over 8/35 with NAT, two "
+                 "inbound rules, a DHCP server, a static route and two SNMP communities) or "
+                 "multi-pvc (eight PVCs); pppoe is another name for demo")
       ->type_name("SETUP")
-      ->check(CLI::IsMember({"pppoe", "multi-pvc"}));
+      ->check(CLI::IsMember({"demo", "pppoe", "multi-pvc"}));
   app.add_flag("--preview", options.preview,
                "run: show the commands of each change (dialog Commands to Send) before it is "
                "sent; click Send or click Cancel");
@@ -66,6 +68,9 @@ void DeclareProgramOptions(CLI::App& app, ProgramOptions& options) {
                  "back) or fixed (the fixed pauses); default: the saved setting (the desktop "
                  "window's \"Fast Exchanges\"), else fixed")
       ->type_name("PACE");
+  app.add_flag("--json", options.json,
+               "print every record as one JSON object a line, {\"record\": KIND, ...}, instead "
+               "of its text line");
   app.add_flag("--version", options.version, "print the version and exit");
 }
 
@@ -83,7 +88,8 @@ std::string Misfit(const ProgramOptions& options, const SubcommandRow& row) {
   if (options.demo && !row.takesDemo) return "--demo is for run and the interactive prompt";
   // These send what the user asked for, or nothing: no change to preview.
   if (options.dryRun && !row.takesDryRun) {
-    return "--dry-run is for run and the interactive prompt";
+    return "--dry-run is for " + Names([](const SubcommandRow& r) { return r.takesDryRun; }, ", ") +
+           " and the interactive prompt";
   }
   if (options.preview && !row.takesPreview) {
     return "--preview is for run and the interactive prompt";
@@ -115,7 +121,7 @@ int Main(int argc, char** argv) {
     declared.push_back({row, command, std::move(subcommand)});
   }
   app.footer(std::string("With no command on a terminal: the interactive prompt.\n") +
-             kConsoleFooter);
+             kConsoleFooter + "\n\n" + kExitStatusTable);
 
   try {
     app.parse(argc, argv);
@@ -131,7 +137,10 @@ int Main(int argc, char** argv) {
     return 0;
   }
 
-  CliContext context{options, std::nullopt, std::nullopt, std::cin, std::cout, std::cerr};
+  CliContext context{options,      std::nullopt,
+                     std::nullopt, options.json ? RecordFormat::kJson : RecordFormat::kText,
+                     std::cin,     std::cout,
+                     std::cerr};
   // Given at all, even as an empty word, it must name a HOST:PORT: an empty
   // value silently ignored would send the connection to the router address.
   if (app.count("--connect-to") > 0) {

@@ -7,6 +7,7 @@
 
 #include "app/console_app.h"
 #include "app/pace_setting.h"
+#include "channel/command_channel.h"
 #include "channel/transcript.h"
 #include "frontends/text/exec_command.h"
 #include "frontends/text/login_inputs.h"
@@ -56,7 +57,7 @@ int RunConsole(const RunRequest& request, std::ostream& out, std::ostream& err) 
                                                                      : sim::DemoSetUp::kPppoe);
     if (!demo->Start()) {
       err << "quorvik-cli: cannot start the demo router on " << sim::DemoRouter::kHost << '\n';
-      return kExitLoginFailed;
+      return kExitUnreachable;
     }
     tcp.connectTo = HostPort{sim::DemoRouter::kHost, demo->port()};
     tcp.loopbackOnly = true;
@@ -79,7 +80,23 @@ int RunConsole(const RunRequest& request, std::ostream& out, std::ostream& err) 
     err << "quorvik-cli: type help for the commands, quit to end; \"set Password:\" alone asks "
            "for the password without showing it\n";
   }
-  auto exitNow = [&](int status) {
+  // What the run's end says: a run that never logged in, after a Log In
+  // that failed, ends with that login's status (the router refused the
+  // password, or could not be reached), at its end or at a script error; a
+  // run that went on after a refused change ends with kExitRefused.
+  ConsoleApp* console = nullptr;
+  bool refused = false;
+  const auto finalStatus = [&](int status) {
+    if (status != kExitOk && status != TextDesktop::kScriptErrorStatus) return status;
+    if (console && !console->channel().everLoggedIn() &&
+        console->channel().lastLoginFailure() != LoginFailure::kNone) {
+      return LoginFailedStatus(console->channel());
+    }
+    if (status == kExitOk && refused) return kExitRefused;
+    return status;
+  };
+  auto exitNow = [&](int requested) {
+    const int status = finalStatus(requested);
     out.flush();
     err.flush();
     // The transcript file is complete, and the demo's threads stopped,
@@ -90,6 +107,7 @@ int RunConsole(const RunRequest& request, std::ostream& out, std::ostream& err) 
   };
   TextDesktop desktop(reader, out, err, exitNow);
   if (interactive) desktop.SetHiddenInput(ReadHiddenLine);
+  desktop.SetRecordFormat(request.format);
   // The demo's Log In dialog starts with its password, so that a script's
   // "click OK" logs in.
   const std::string loginPassword = demo ? demo->password() : std::string();
@@ -97,9 +115,12 @@ int RunConsole(const RunRequest& request, std::ostream& out, std::ostream& err) 
                        "default.dat", loginHint, loginPassword};
   services.changes.preview = request.preview;
   services.changes.dryRun = request.dryRun;
+  services.changes.refused = [&refused](const ScriptOutcome&) { refused = true; };
   services.pace = request.pace.value_or(SavedPace(*settings));
   ConsoleApp app(desktop, services);
-  const int status = app.Run();
+  console = &app;
+  const int status = finalStatus(app.Run());
+  console = nullptr;
   out.flush();
   return status;
 }

@@ -19,6 +19,7 @@
 
 #include "channel/pace.h"
 #include "platform/tcp_connection.h"
+#include "ui/record.h"
 
 namespace quorvik {
 
@@ -33,11 +34,15 @@ struct RunRequest {
   bool dryRun = false;   // show each change's commands and send none
   // The exchanges' pace for the run; nullopt: the saved one (pace_setting.h).
   std::optional<Pace> pace;
+  RecordFormat format = RecordFormat::kText;  // how records are printed
 };
 
 // The program's exit status: 0 when the script ran to its end or the
-// console ended by itself; 2 on a script or usage error; 4 for a Yes/No
-// question with no queued answer (those two end the process at once).
+// console ended by itself, 5 then when the router refused a change on the
+// way; 2 on a script or usage error; 4 for a Yes/No question with no queued
+// answer (those two end the process at once); 1 or 6 (LoginFailedStatus)
+// for a run that never logged in after a Log In that failed, at its end or
+// at a script error; 6 when the demo router cannot start.
 int RunConsole(const RunRequest& request, std::ostream& out, std::ostream& err);
 
 }  // namespace quorvik

@@ -7,7 +7,9 @@
 #include "app/discard_changes.h"
 #include "app/quiet_desktop.h"
 #include "app/restore_router.h"
+#include "app/snapshot_check.h"
 #include "app/snapshot_diff.h"
+#include "app/snapshot_json.h"
 #include "app/snapshot_reader.h"
 #include "channel/command_channel.h"
 #include "dialogs/script_run.h"
@@ -15,6 +17,8 @@
 #include "frontends/text/exec_command.h"
 #include "platform/escape.h"
 #include "platform/whole_file.h"
+#include "ui/record.h"
+#include "ui/records.h"
 
 namespace quorvik {
 namespace {
@@ -49,9 +53,8 @@ std::optional<std::string> ReadInput(std::istream& in, std::string& error) {
 }
 
 // The snapshot in FILE ("-": standard input); nullopt with the one line to
-// print when there is none. A snapshot to restore holds no NUL byte.
-std::optional<Snapshot> LoadSnapshot(const std::string& name, std::istream& in, std::string& line,
-                                     bool toRestore = false) {
+// print when there is none.
+std::optional<Snapshot> LoadSnapshot(const std::string& name, std::istream& in, std::string& line) {
   std::string error;
   const std::optional<std::string> text =
       name == "-" ? ReadInput(in, error) : ReadWholeFile(name, kMaxSnapshotBytes, error);
@@ -59,12 +62,8 @@ std::optional<Snapshot> LoadSnapshot(const std::string& name, std::istream& in, 
     line = EscapeBytes(error);
     return std::nullopt;
   }
-  if (const int nul = toRestore ? LineHoldingNul(*text) : 0; nul != 0) {
-    line = EscapeBytes(name == "-" ? std::string("standard input") : name) +
-           " is not a snapshot to restore: line " + std::to_string(nul) + " holds a NUL byte";
-    return std::nullopt;
-  }
-  std::optional<Snapshot> snapshot = ParseSnapshot(*text, error);
+  std::optional<Snapshot> snapshot =
+      LooksLikeJsonSnapshot(*text) ? ParseSnapshotJson(*text, error) : ParseSnapshot(*text, error);
   if (!snapshot) {
     line = EscapeBytes(name == "-" ? std::string("standard input") : name) +
            " is not a snapshot: " + EscapeBytes(error);
@@ -86,7 +85,7 @@ int RunSnapshot(CommandChannel& channel, Clock& clock, MessageLog& log,
   if (!channel.RouterLogin()) {
     err << kSnapshot << "the login failed"
         << (log.count() > 0 ? ": " + OneLine(log.messages().front()) : std::string()) << '\n';
-    return kExitLoginFailed;
+    return LoginFailedStatus(channel);
   }
   const SnapshotReading reading = ReadRouterSnapshot(channel, clock, log, request.secrets);
   channel.DropConnection();
@@ -96,7 +95,9 @@ int RunSnapshot(CommandChannel& channel, Clock& clock, MessageLog& log,
         << (toOutput ? "" : "; " + EscapeBytes(request.file) + " is left as it was") << '\n';
     return kExitExchangeFailed;
   }
-  const std::string text = FormatSnapshot(*reading.snapshot);
+  const std::string text = request.format == SnapshotFormat::kJson
+                               ? FormatSnapshotJson(*reading.snapshot)
+                               : FormatSnapshot(*reading.snapshot);
   if (toOutput) {
     out << text << std::flush;
     return kExitOk;
@@ -110,7 +111,7 @@ int RunSnapshot(CommandChannel& channel, Clock& clock, MessageLog& log,
 }
 
 int RunDiff(const std::string& a, const std::string& b, std::istream& in, std::ostream& out,
-            std::ostream& err) {
+            std::ostream& err, SnapshotFormat format) {
   if (a == "-" && b == "-") {
     err << kDiff << "only one of the two snapshots can come from standard input\n";
     return kExitUsage;
@@ -126,42 +127,94 @@ int RunDiff(const std::string& a, const std::string& b, std::istream& in, std::o
     err << kDiff << line << '\n';
     return kExitUsage;
   }
+  if (format == SnapshotFormat::kJson) {
+    const std::string diff = DiffSnapshotsJson(*first, *second);
+    out << diff << '\n' << std::flush;
+    return diff == "{}" ? kExitOk : kExitSnapshotsDiffer;
+  }
   const std::string diff = DiffSnapshots(*first, *second);
   if (diff.empty()) return kExitOk;
   out << diff << std::flush;
   return kExitSnapshotsDiffer;
 }
 
-int RunRestore(CommandChannel& channel, Clock& clock, MessageLog& log,
-               const RestoreRequest& request, std::ostream& out, std::ostream& err) {
-  std::string line;
-  std::istringstream noInput;
-  const std::optional<Snapshot> file = LoadSnapshot(request.file, noInput, line, true);
-  if (!file) {
-    err << kRestore << line << '\n';
-    return kExitUsage;
+std::optional<Snapshot> LoadRestoreFile(const std::string& name, std::ostream& err) {
+  std::string error;
+  const std::optional<std::string> text = ReadWholeFile(name, kMaxSnapshotBytes, error);
+  if (!text) {
+    err << kRestore << EscapeBytes(error) << '\n';
+    return std::nullopt;
   }
+  // No page could send a NUL byte, wherever the file holds it (a comment
+  // too, which nothing else reads).
+  if (const int nul = LineHoldingNul(*text); nul != 0) {
+    err << EscapeBytes(name) << ':' << nul << ": the line holds a NUL byte\n";
+    return std::nullopt;
+  }
+  // A JSON snapshot has no lines to name: its faults name their section
+  // and key instead.
+  SnapshotPlaces places;
+  const bool json = LooksLikeJsonSnapshot(*text);
+  std::optional<Snapshot> file =
+      json ? ParseSnapshotJson(*text, error) : ParseSnapshot(*text, error, &places);
+  if (!file) {
+    // "line N ..." from the text's reading: said where it stands, as the
+    // check's faults are.
+    const std::size_t digits = error.find_first_not_of("0123456789", 5);
+    if (!json && error.rfind("line ", 0) == 0 && digits != std::string::npos && digits > 5) {
+      err << EscapeBytes(name) << ':' << error.substr(5, digits - 5) << ": the line"
+          << EscapeBytes(error.substr(digits)) << '\n';
+    } else {
+      err << kRestore << EscapeBytes(name) << " is not a snapshot: " << EscapeBytes(error) << '\n';
+    }
+    return std::nullopt;
+  }
+  const std::vector<SnapshotFault> faults = CheckSnapshotFile(*file, json ? nullptr : &places);
+  for (const SnapshotFault& fault : faults) {
+    err << EscapeBytes(name) << ':' << (fault.line > 0 ? std::to_string(fault.line) + ":" : "")
+        << ' ' << EscapeBytes(fault.text) << '\n';
+  }
+  if (!faults.empty()) return std::nullopt;
+  return file;
+}
+
+int RunRestore(CommandChannel& channel, Clock& clock, MessageLog& log, const Snapshot& file,
+               const RestoreRequest& request, std::ostream& out, std::ostream& err) {
   if (!channel.RouterLogin()) {
     err << kRestore << "the login failed"
         << (log.count() > 0 ? ": " + OneLine(log.messages().front()) : std::string()) << '\n';
-    return kExitLoginFailed;
+    return LoginFailedStatus(channel);
   }
-  RestoreDesktop desktop(log, out);
-  const RestoreResult result =
-      RestoreRouter(channel, clock, log, desktop, *file, RestoreOptions{.dryRun = request.dryRun});
+  RestoreDesktop desktop(log, out, request.format);
+  RecordWriter records(out, request.format);
+  RestoreOptions options;
+  options.dryRun = request.dryRun;
+  options.onNote = [&records](const std::string& text) { records.Write(records::Note(text)); };
+  const RestoreResult result = RestoreRouter(channel, clock, log, desktop, file, options);
   channel.DropConnection();
+  // Once the router was read and compared, the one record of how it ended.
+  if (!result.readFailed) {
+    records.Write(records::Restored(!request.dryRun && !result.changed.empty(), result.saved,
+                                    request.dryRun ? std::vector<std::string>{} : result.changed));
+  }
   out << std::flush;
   for (const std::string& note : result.notes) err << kRestore << note << '\n';
-  for (const std::string& notRestored : result.notRestored) err << kRestore << notRestored << '\n';
+  for (const std::string& notRestored : result.notRestored) {
+    err << kRestore << OneLine(notRestored) << '\n';
+  }
   if (!result.ok) {
-    err << kRestore << OneLine(RestoreFailureText(result)) << '\n';
+    err << kRestore << OneLine(RestoreFailureText(result))
+        << (result.changed.empty() || request.dryRun
+                ? ""
+                : " (quorvik-cli save keeps them, quorvik-cli discard drops them)")
+        << '\n';
     return kExitExchangeFailed;
   }
-  return result.notRestored.empty() ? kExitOk : kExitExchangeFailed;
+  return result.notRestored.empty() || request.dryRun ? kExitOk : kExitExchangeFailed;
 }
 
 int RunDiscard(CommandChannel& channel, Clock& clock, ChannelReporter& shown) {
-  if (!channel.RouterLogin()) return kExitLoginFailed;
+  if (!channel.RouterLogin()) return LoginFailedStatus(channel);
   QuietDesktop desktop(shown);
   WaitWindow wait(desktop, clock);
   const ScriptOutcome outcome =

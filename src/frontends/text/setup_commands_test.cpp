@@ -203,34 +203,25 @@ TEST_F(SetUpCommandsTest, DiffOfEqualChangedAndMissingFiles) {
   }
 }
 
-// A snapshot holding a NUL byte, as it stands or escaped in a value, is
-// refused before the login (status 2), not by a page after it.
-TEST_F(SetUpCommandsTest, RestoreOfAFileHoldingANulByteEndsBeforeTheLogin) {
-  const auto raw = dir.Write(
-      "raw.txt", std::string("[About]\nFirmware version = 4.1.7\n[SNMP]\nx = a\0b\n", 48));
+// A snapshot holding a NUL byte, as it stands (a comment too) or escaped
+// in a value, is refused while the file is read, before the login (status
+// 2), not by a page after it.
+TEST_F(SetUpCommandsTest, ARestoreFileHoldingANulByteIsRefusedAsItIsRead) {
+  const auto raw =
+      dir.Write("raw.txt", std::string("[About]\nFirmware version = 4.1.7\n# a\0b\n[SNMP]\n", 46));
   const auto escaped = dir.Write("escaped.txt", "[About]\nFirmware version = 4.1.7\\x00\n");
   const struct {
     std::filesystem::path file;
     std::string err;
   } cases[] = {
-      {raw, "quorvik-cli: restore: " + raw.string() +
-                " is not a snapshot to restore: line 4 holds a NUL byte\n"},
-      {escaped, "quorvik-cli: restore: " + escaped.string() +
-                    " is not a snapshot to restore: line 2 holds a NUL byte\n"},
+      {raw, raw.string() + ":3: the line holds a NUL byte\n"},
+      {escaped, escaped.string() + ":2: the line holds a NUL byte\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file.string());
-    router.ClearReceived();
-    out.str("");
     err.str("");
-    MessageLog log;
-    CommandChannel channel(network, clock, log);
-    channel.SetRouterAddress("192.168.1.1");
-    channel.SetRouterPassword(password);
-    EXPECT_EQ(RunRestore(channel, clock, log, {c.file.string(), false}, out, err), kExitUsage);
+    EXPECT_FALSE(LoadRestoreFile(c.file.string(), err).has_value());
     EXPECT_EQ(err.str(), c.err);
-    EXPECT_EQ(out.str(), "");
-    EXPECT_EQ(router.Received(), "");
   }
 }
 
@@ -245,7 +236,8 @@ TEST_F(SetUpCommandsTest, DiscardBringsTheSavedSetUpBackAndNeverSaves) {
 
   router.ClearReceived();
   std::ostringstream shown;
-  ExecReporter reporter(shown);
+  RecordWriter writer(shown, RecordFormat::kText);
+  ExecReporter reporter(writer);
   CommandChannel channel(network, clock, reporter);
   channel.SetRouterAddress("192.168.1.1");
   channel.SetRouterPassword("admin");
@@ -271,7 +263,8 @@ TEST_F(SetUpCommandsTest, DiscardThatTheRouterRefusesFails) {
   router.options().Refuse("restart");
   router.ClearReceived();
   std::ostringstream shown;
-  ExecReporter reporter(shown);
+  RecordWriter writer(shown, RecordFormat::kText);
+  ExecReporter reporter(writer);
   CommandChannel channel(network, clock, reporter);
   channel.SetRouterAddress("192.168.1.1");
   channel.SetRouterPassword("admin");

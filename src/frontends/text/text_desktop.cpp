@@ -19,6 +19,28 @@ std::optional<Number> ParseNumber(const std::string& word) {
   return value;
 }
 
+// An entry's text as the menu shows it: without the '&' that marks its key.
+std::string MenuText(const MenuEntry& entry) {
+  std::string text;
+  for (std::size_t i = 0; i < entry.text.size(); ++i) {
+    if (entry.text[i] == '&' && i + 1 < entry.text.size()) ++i;
+    text += entry.text[i];
+  }
+  return text;
+}
+
+// The sheet's menu entries, as help lists them: "menu N" and "menu TEXT".
+std::string MenuHelp(const Sheet& sheet) {
+  std::string text = "The sheet's menu entries (menu N or menu \"TEXT\"):\n";
+  for (const MenuEntry& entry : sheet.menu()) {
+    if (entry.text.empty()) continue;
+    std::string number = std::to_string(entry.command);
+    text += "  " + number + std::string(number.size() < 5 ? 5 - number.size() : 1, ' ') + "\"" +
+            MenuText(entry) + "\"\n";
+  }
+  return text;
+}
+
 std::optional<bool> ParseAnswer(const std::string& word) {
   if (word == "yes") return true;
   if (word == "no") return false;
@@ -53,6 +75,8 @@ const char* TextDesktop::HelpText() {
          "  menu N                  send window-menu command N to the sheet (16 About, 32 "
          "defaults,\n"
          "                          48 Save Snapshot, 80 Discard Unsaved Changes)\n"
+         "  menu TEXT               the same for the entry of that text (menu \"About...\");\n"
+         "                          help in the sheet lists every entry with both\n"
          "  close                   close the active dialog (its close box) or the sheet (Close)\n"
          "  show                    print the active dialog or page\n"
          "  help                    print this list\n"
@@ -60,8 +84,8 @@ const char* TextDesktop::HelpText() {
          "CONTROL is a control's id, its label as the form shows it, or GROUP/LABEL.\n";
 }
 
-void TextDesktop::Print(const std::string& record) {
-  out_ << record << '\n' << std::flush;
+void TextDesktop::Print(const Record& record) {
+  out_ << record.Render(format_) << '\n' << std::flush;
 }
 
 void TextDesktop::Exit(int status) {
@@ -79,21 +103,21 @@ void TextDesktop::ReportError(int lineNumber, const std::string& message) {
 }
 
 void TextDesktop::MessageBox(const std::string& text, const std::string& caption) {
-  Print(BoxRecord(caption, text));
+  Print(records::Box(caption, text));
 }
 
 bool TextDesktop::AskYesNo(const std::string& text, const std::string& caption) {
   if (!answers_.empty()) {
     const bool yes = answers_.front();
     answers_.pop_front();
-    Print(AskRecord(caption, text, yes));
+    Print(records::Ask(caption, text, yes));
     return yes;
   }
   if (finished_) {
-    Print(AskRecord(caption, text, false));
+    Print(records::Ask(caption, text, false));
     return false;
   }
-  Print(AskRecord(caption, text, std::nullopt));
+  Print(records::Ask(caption, text, std::nullopt));
   if (reader_.interactive()) {
     if (std::optional<bool> answer = ReadAnswerAtPrompt()) return *answer;
   }
@@ -101,9 +125,9 @@ bool TextDesktop::AskYesNo(const std::string& text, const std::string& caption) 
 }
 
 bool TextDesktop::ConfirmCommands(const CommandPreview& preview) {
-  for (const std::string& record : PreviewRecords(preview)) Print(record);
+  for (const Record& record : records::Preview(preview)) Print(record);
   if (preview.dryRun || finished_) {
-    Print("click Cancel");
+    Print(records::Click("Cancel"));
     return false;
   }
   while (std::optional<ScriptLine> line = reader_.Next("send or cancel> ")) {
@@ -126,13 +150,13 @@ std::optional<std::string> TextDesktop::AskFileName(const std::string& caption,
     chosen = fileAnswers_.front();
     fileAnswers_.pop_front();
   } else if (!finished_ && reader_.interactive()) {
-    Print(FileRecord(caption, suggested, std::nullopt));
+    Print(records::File(caption, suggested, std::nullopt));
     if (std::optional<ScriptLine> line = reader_.Next("file name> ")) {
       if (!line->words.empty()) chosen = line->words[0];
     }
     if (!chosen) return std::nullopt;
   }
-  Print(FileRecord(caption, suggested, chosen));
+  Print(records::File(caption, suggested, chosen));
   return chosen;
 }
 
@@ -151,28 +175,28 @@ std::optional<bool> TextDesktop::ReadAnswerAtPrompt() {
 int TextDesktop::RunModal(Dialog& dialog) {
   Form& form = dialog.form();
   if (form.notice()) {
-    Print(NoticeRecord(form));
+    Print(records::Notice(form));
     dialog.EndDialog(kIdOk);
     return kIdOk;
   }
   dialog.ResetEnded();
-  Print(DialogRecord(form));
+  Print(records::DialogOpened(form));
   if (!finished_) dialog.OnInitDialog();
   RunCommands(Target{dialog}, [&] { return dialog.ended(); });
   if (!dialog.ended()) dialog.EndDialog(kIdCancel);
-  Print(EndRecord(form));
+  Print(records::DialogEnded(form));
   return dialog.result();
 }
 
 void TextDesktop::ShowModeless(Dialog& dialog) {
   modeless_ = &dialog;
-  Print(WaitRecord(dialog.form()));
+  Print(records::Wait(dialog.form()));
 }
 
 void TextDesktop::DestroyModeless(Dialog& dialog) {
   if (modeless_ != &dialog) return;
   modeless_ = nullptr;
-  Print(WaitClosedRecord(dialog.form()));
+  Print(records::WaitClosed(dialog.form()));
 }
 
 void TextDesktop::Repaint(Dialog& dialog) {
@@ -198,20 +222,12 @@ void TextDesktop::RunSheet(Sheet& sheet) {
 }
 
 void TextDesktop::ShowChart(ChartSource& source) {
-  Print("chart " + source.Title());
-  const std::string csv = source.Csv();
-  std::size_t start = 0;
-  while (start < csv.size()) {
-    std::size_t end = csv.find('\n', start);
-    if (end == std::string::npos) end = csv.size();
-    std::string row = csv.substr(start, end - start);
-    if (!row.empty() && row.back() == '\r') row.pop_back();
-    // Built by appending: GCC 12 warns (-Wrestrict) about "\t" + a temporary at -O3.
-    std::string record = "\t";
-    record += EscapeBytes(row);
-    Print(record);
-    start = end + 1;
-  }
+  Print(records::Chart(source.Title(), source.Csv()));
+}
+
+void TextDesktop::RowAdded(const std::string& page, const std::vector<std::string>& columns,
+                           const std::vector<std::string>& cells) {
+  Print(records::Added(page, columns, cells));
 }
 
 template <class Done>
@@ -255,7 +271,7 @@ void TextDesktop::Execute(const ScriptLine& line, Target target) {
     answers_.push_back(*answer);
   } else if (command == "show") {
     RequireWords(line, 1, 1, "show");
-    for (const std::string& record : ShowRecords(form)) Print(record);
+    Print(records::Show(form));
   } else if (command == "close") {
     RequireWords(line, 1, 1, "close");
     if (target.sheet) {
@@ -272,7 +288,9 @@ void TextDesktop::Execute(const ScriptLine& line, Target target) {
     }
     ExecuteSheetCommand(line, *target.sheet);
   } else if (command == "help") {
-    out_ << HelpText() << std::flush;
+    out_ << HelpText();
+    if (target.sheet) out_ << MenuHelp(*target.sheet);
+    out_ << std::flush;
   } else if (command == "quit") {
     RequireWords(line, 1, 1, "quit");
     finished_ = true;
@@ -350,9 +368,26 @@ void TextDesktop::ExecuteSheetCommand(const ScriptLine& line, Sheet& sheet) {
     page->OnTimer();
     return;
   }
-  RequireWords(line, 2, 2, "menu N");
+  RequireWords(line, 2, 2, "menu N or menu TEXT");
   std::optional<unsigned> value = ParseNumber<unsigned>(line.words[1]);
-  if (!value) throw ScriptError("menu command \"" + line.words[1] + "\" is not a number");
+  if (!value) {
+    for (const MenuEntry& entry : sheet.menu()) {
+      if (!entry.text.empty() &&
+          (entry.text == line.words[1] || MenuText(entry) == line.words[1])) {
+        value = entry.command;
+        break;
+      }
+    }
+  }
+  if (!value) {
+    std::string entries;
+    for (const MenuEntry& entry : sheet.menu()) {
+      if (entry.text.empty()) continue;
+      entries += (entries.empty() ? "\"" : ", \"") + MenuText(entry) + "\"";
+    }
+    throw ScriptError("menu \"" + line.words[1] + "\" is neither a number nor an entry (the " +
+                      "entries are " + entries + ")");
+  }
   sheet.OnSysCommand(*value);
 }
 

@@ -30,6 +30,7 @@
 #include "frontends/text/script_reader.h"
 #include "ui/desktop.h"
 #include "ui/dialog.h"
+#include "ui/record.h"
 
 namespace quorvik {
 
@@ -42,6 +43,9 @@ class TextDesktop : public Desktop {
   using ExitFunction = std::function<void(int status)>;
 
   TextDesktop(ScriptReader& reader, std::ostream& out, std::ostream& err, ExitFunction exit);
+
+  // Records in text (the default) or JSON (ui/record.h).
+  void SetRecordFormat(RecordFormat format) { format_ = format; }
 
   // True once the input has ended or `quit` was given.
   bool finished() const { return finished_; }
@@ -67,6 +71,9 @@ class TextDesktop : public Desktop {
   void KillTimer(Page& page) override;
   void RunSheet(Sheet& sheet) override;
   void ShowChart(ChartSource& source) override;
+  // Prints an "added" record.
+  void RowAdded(const std::string& page, const std::vector<std::string>& columns,
+                const std::vector<std::string>& cells) override;
   // Takes the path queued by `answer file PATH`; the interactive prompt
   // asks for one instead (the end of the input cancels); a script without
   // one cancels (the record says so by its missing " -> PATH").
@@ -93,7 +100,7 @@ class TextDesktop : public Desktop {
   void ExecuteSheetCommand(const ScriptLine& line, Sheet& sheet);
   std::optional<bool> ReadAnswerAtPrompt();
 
-  void Print(const std::string& record);
+  void Print(const Record& record);
   void ReportError(int lineNumber, const std::string& message);
   [[noreturn]] void Exit(int status);
 
@@ -107,6 +114,7 @@ class TextDesktop : public Desktop {
   std::map<const Page*, std::uint32_t> timers_;
   const Dialog* modeless_ = nullptr;
   bool finished_ = false;
+  RecordFormat format_ = RecordFormat::kText;
 };
 
 }  // namespace quorvik

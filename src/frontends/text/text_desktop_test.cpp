@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -103,6 +104,9 @@ class TestSheet : public Sheet {
         monitor_(desktop, log, "DSL Monitoring", true) {
     AddPage(general_);
     AddPage(monitor_);
+    AddMenuEntry("", 0);
+    AddMenuEntry("&About...", 16);
+    AddCheckableMenuEntry("Fast Exchanges", 112, false);
   }
   void OnSysCommand(unsigned command) override {
     log_.push_back("menu " + std::to_string(command));
@@ -354,6 +358,23 @@ TEST_F(TextDesktopTest, InteractivePromptAsksForAnUnqueuedAnswer) {
   EXPECT_EQ(err_.str(), "error line 2: answer the question first: yes or no\n");
   EXPECT_EQ(prompts_.str(), "quorvik> yes or no> yes or no> quorvik> yes or no> \n");
   EXPECT_EQ(log_.back(), "answered yes");
+}
+
+TEST_F(TextDesktopTest, MenuTakesAnEntrysNumberOrItsTextAndHelpListsBoth) {
+  ASSERT_EQ(RunSheet("menu 16\nmenu About...\nmenu &About...\nmenu \"Fast Exchanges\"\nhelp\n"
+                     "close\n"),
+            0)
+      << err_.str();
+  EXPECT_EQ(std::count(log_.begin(), log_.end(), "menu 16"), 3);
+  EXPECT_EQ(std::count(log_.begin(), log_.end(), "menu 112"), 1);
+  EXPECT_NE(out_.str().find("  16   \"About...\"\n  112  \"Fast Exchanges\"\n"), std::string::npos)
+      << out_.str();
+
+  EXPECT_EQ(RunSheet("menu About\n"), -TextDesktop::kScriptErrorStatus);
+  EXPECT_NE(err_.str().find("error line 1: menu \"About\" is neither a number nor an entry (the "
+                            "entries are \"About...\", \"Fast Exchanges\")"),
+            std::string::npos)
+      << err_.str();
 }
 
 TEST_F(TextDesktopTest, SheetCommandsDriveThePages) {

@@ -10,6 +10,9 @@ namespace {
 class DiffSubcommand : public Subcommand {
  public:
   void Declare(CLI::App& command) override {
+    command.add_option("--format", format_, "text (the default) or json: one JSON object")
+        ->type_name("FORMAT")
+        ->check(CLI::IsMember({"text", "json"}));
     command.add_option("A B", files_, "the two snapshot files (- : standard input)")
         ->expected(2)
         ->required();
@@ -20,16 +23,19 @@ class DiffSubcommand : public Subcommand {
   }
 
   int Run(const CliContext& context) override {
-    return RunDiff(files_[0], files_[1], context.in, context.out, context.err);
+    return RunDiff(files_[0], files_[1], context.in, context.out, context.err,
+                   format_ == "json" ? SnapshotFormat::kJson : SnapshotFormat::kText);
   }
 
  private:
   std::vector<std::string> files_;
+  std::string format_ = "text";
 };
 
 }  // namespace
 
-const SubcommandRow kDiffRow{
+// Named in the table (subcommand_table.cpp).
+extern const SubcommandRow kDiffRow{
     .name = "diff",
     .summary = "what differs between two snapshots",
     .logsIn = false,

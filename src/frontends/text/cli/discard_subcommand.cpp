@@ -14,11 +14,13 @@ class DiscardSubcommand : public Subcommand {
   void Declare(CLI::App& command) override {
     command.footer(
         "Sends \"restart\", waits 15 s and logs in again; never \"config save\". Exit: 0 ok,\n"
-        "1 login failed, 2 usage error, 3 the login after the restart failed.");
+        "1 the password was refused, 2 usage error, 3 the login after the restart failed,\n"
+        "6 the router could not be reached.");
   }
 
   int Run(const CliContext& context) override {
-    ExecReporter reporter(context.out);
+    RecordWriter out(context.out, context.format);
+    ExecReporter reporter(out);
     return WithRouter(context, reporter, [&](CommandChannel& channel, Clock& clock) {
       return RunDiscard(channel, clock, reporter);
     });
@@ -27,7 +29,8 @@ class DiscardSubcommand : public Subcommand {
 
 }  // namespace
 
-const SubcommandRow kDiscardRow{
+// Named in the table (subcommand_table.cpp).
+extern const SubcommandRow kDiscardRow{
     .name = "discard",
     .summary = "log in and restart the router without saving, back to its saved set-up",
     .logsIn = true,

@@ -11,9 +11,12 @@ namespace quorvik {
 const char kConsoleFooter[] =
     "The script starts in the Log In dialog. When it ends (or on quit) while windows are open,\n"
     "every open dialog is cancelled and the sheet ends without its Close steps, so nothing is\n"
-    "saved; the connection is dropped and the exit status is 0. A script error prints\n"
-    "\"error line N: ...\" on standard error and exits with 2; a Yes/No question with no\n"
-    "queued answer is printed and exits with 4.";
+    "saved; the connection is dropped and the exit status is 0, or 5 when the router refused\n"
+    "a change on the way (the run goes on after it, as a person's would). A script error\n"
+    "prints \"error line N: ...\" on standard error and exits with 2; a Yes/No question with\n"
+    "no queued answer is printed and exits with 4. A run that never logged in, after a Log In\n"
+    "that failed, exits with 1 (the password was refused) or 6 (the router could not be\n"
+    "reached), at its end or at a script error.";
 
 int RunConsoleWith(const CliContext& context, std::optional<std::string> script) {
   const ProgramOptions& options = context.options;
@@ -27,6 +30,7 @@ int RunConsoleWith(const CliContext& context, std::optional<std::string> script)
   request.dryRun = options.dryRun;
   request.demoMultiplePvc = options.demoSetUp == "multi-pvc";
   request.pace = context.pace;
+  request.format = context.format;
   if (!options.transcript.empty()) request.transcript = options.transcript;
   request.script = std::move(script);
   return RunConsole(request, context.out, context.err);
@@ -52,7 +56,8 @@ class RunSubcommand : public Subcommand {
 
 }  // namespace
 
-const SubcommandRow kRunRow{
+// Named in the table (subcommand_table.cpp).
+extern const SubcommandRow kRunRow{
     .name = "run",
     .summary = "run the console driven by a script (- : stdin)",
     .logsIn = false,

@@ -4,7 +4,7 @@
 //
 // A new subcommand is a file defining its row (a SubcommandRow: its name,
 // its line in --help, which program options it takes, and the function
-// that makes it) and the row's name in the table.
+// that makes it) and the row's name in the table's file.
 #pragma once
 
 #include <functional>
@@ -16,6 +16,7 @@
 
 #include "channel/pace.h"
 #include "platform/tcp_connection.h"
+#include "ui/record.h"
 
 namespace CLI {
 class App;
@@ -26,6 +27,7 @@ namespace quorvik {
 class ChannelReporter;
 class Clock;
 class CommandChannel;
+class WaitHook;
 
 // The options given before the subcommand, as CLI11 parsed them.
 struct ProgramOptions {
@@ -36,9 +38,10 @@ struct ProgramOptions {
   bool demo = false;
   bool preview = false;
   bool dryRun = false;
-  std::string demoSetUp = "pppoe";
+  std::string demoSetUp = "demo";
   std::string pace;
   bool version = false;
+  bool json = false;
 };
 
 // What a subcommand runs with: the program options, and those of them
@@ -47,6 +50,7 @@ struct CliContext {
   const ProgramOptions& options;
   std::optional<HostPort> connectTo;  // --connect-to, when given
   std::optional<Pace> pace;           // --pace, when given
+  RecordFormat format;                // --json or not
   std::istream& in;
   std::ostream& out;
   std::ostream& err;
@@ -74,10 +78,6 @@ struct SubcommandRow {
 // Every subcommand, in the order --help lists them.
 const std::vector<const SubcommandRow*>& SubcommandTable();
 
-// The rows, each defined in its subcommand's file.
-extern const SubcommandRow kExecRow, kSaveRow, kSnapshotRow, kDiffRow, kDiscardRow, kRestoreRow,
-    kRunRow;
-
 // "quorvik-cli: MESSAGE" on standard error, the message escaped as the
 // records are (it may hold what the user typed); returns kExitUsage.
 int UsageError(const std::string& message);
@@ -86,8 +86,11 @@ int UsageError(const std::string& message);
 // the transcript as the options give them (the settings file read only for
 // what they leave open), then `run` on a channel that reports to
 // `reporter`. A usage error when there is no password or no transcript.
+// With a wait hook, the connection and the clock run it while they wait
+// (and end a wait it asks to end).
 int WithRouter(const CliContext& context, ChannelReporter& reporter,
-               const std::function<int(CommandChannel&, Clock&)>& run);
+               const std::function<int(CommandChannel&, Clock&)>& run,
+               WaitHook* waitHook = nullptr);
 
 // The console at the interactive prompt (no script) or driven by `script`.
 int RunConsoleWith(const CliContext& context, std::optional<std::string> script);

@@ -2,9 +2,14 @@
 
 namespace quorvik {
 
+// The rows, each defined in its subcommand's file.
+extern const SubcommandRow kExecRow, kSaveRow, kSnapshotRow, kDiffRow, kDiscardRow, kRestoreRow,
+    kMonitorRow, kRunRow;
+
 const std::vector<const SubcommandRow*>& SubcommandTable() {
   static const std::vector<const SubcommandRow*> table = {
-      &kExecRow, &kSaveRow, &kSnapshotRow, &kDiffRow, &kDiscardRow, &kRestoreRow, &kRunRow,
+      &kExecRow,    &kSaveRow,    &kSnapshotRow, &kDiffRow,
+      &kDiscardRow, &kRestoreRow, &kMonitorRow,  &kRunRow,
   };
   return table;
 }

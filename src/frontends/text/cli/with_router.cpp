@@ -30,7 +30,7 @@ int UsageError(const std::string& message) {
 }
 
 int WithRouter(const CliContext& context, ChannelReporter& reporter,
-               const std::function<int(CommandChannel&, Clock&)>& run) {
+               const std::function<int(CommandChannel&, Clock&)>& run, WaitHook* waitHook) {
   const ProgramOptions& options = context.options;
   // The settings file is read only for what the command line leaves open.
   std::optional<IniSettingsStore> settings;
@@ -60,9 +60,11 @@ int WithRouter(const CliContext& context, ChannelReporter& reporter,
 
   TcpOptions tcp;
   tcp.connectTo = context.connectTo;
+  tcp.waitHook = waitHook;
   TcpNetwork network(tcp);
-  SystemClock clock;
+  SystemClock clock(waitHook);
   CommandChannel channel(network, clock, reporter);
+  channel.SetWaitHook(waitHook);
   if (transcript) channel.SetTranscript(&*transcript);
   channel.SetRouterAddress(address);
   channel.SetRouterPassword(*password.password);
