@@ -1,7 +1,9 @@
 // A property of the transcript: for any bytes a router sends, cut into any
-// reads, the file never holds the password or another secret, in either
-// direction, and what it records of the router's text is that text with
-// the secrets masked, however the reads cut it.
+// reads, the file never holds the password where it stands as one (the
+// line typed at the password prompt, its echo) nor a secret after a
+// secret marker, in either direction, and what it records of the router's
+// text is that text masked as one whole stream (the echo of the password
+// masked where the password was sent), however the reads cut it.
 //
 // Input: byte 0 holds switches (bit 0: the router gives the ">" prompt at
 // once; bits 1-2: how many commands are collected; bit 3: a line holding
@@ -13,13 +15,16 @@
 // before; in them a 0x01 byte stands for the password and 0x02 for the
 // second secret, so that the fuzzer meets them often.
 //
-// Checks, on the records read back from the file: neither the received
-// nor the sent bytes hold a secret; the received bytes are exactly the
-// Telnet filter's text of every byte the connection gave, masked in one
-// piece (with the channel's secret markers, so a 0x03 byte stands for
-// "welogin " to meet its masked words too).
+// Checks, on the records read back from the file: the line sent at the
+// password prompt is the mask, and the write community split over two sends
+// is masked; the received bytes are exactly the Telnet filter's text of
+// every byte the connection gave, masked in one piece (with the channel's
+// secret markers, so a 0x03 byte stands for "welogin " to meet its masked
+// words too, and the echo of the password masked after the bytes that had
+// come when it was sent).
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -54,15 +59,20 @@ const std::filesystem::path& File() {
 }
 
 // Every byte the connections gave the channel, in order.
+// Also where, in those bytes, the password line went out.
 class LoggingConnection : public Connection {
  public:
-  LoggingConnection(std::unique_ptr<Connection> inner, std::string& log)
-      : inner_(std::move(inner)), log_(log) {}
+  LoggingConnection(std::unique_ptr<Connection> inner, std::string& log,
+                    const std::string& passwordLine, std::size_t& firstSend)
+      : inner_(std::move(inner)), log_(log), passwordLine_(passwordLine), firstSend_(firstSend) {}
   bool Open() override { return inner_->Open(); }
   bool Connect(const std::string& h, std::uint16_t p, std::uint32_t t) override {
     return inner_->Connect(h, p, t);
   }
-  long Send(std::string_view d) override { return inner_->Send(d); }
+  long Send(std::string_view d) override {
+    if (firstSend_ == std::string::npos && d == passwordLine_) firstSend_ = log_.size();
+    return inner_->Send(d);
+  }
   ReceiveResult Receive(char* buffer, std::size_t size, std::uint32_t timeoutMs) override {
     const ReceiveResult r = inner_->Receive(buffer, size, timeoutMs);
     if (r.status == IoStatus::kOk) log_.append(buffer, r.count);
@@ -74,6 +84,8 @@ class LoggingConnection : public Connection {
  private:
   std::unique_ptr<Connection> inner_;
   std::string& log_;
+  const std::string& passwordLine_;
+  std::size_t& firstSend_;
 };
 
 class LoggingNetwork : public Network {
@@ -81,8 +93,11 @@ class LoggingNetwork : public Network {
   LoggingNetwork(Network& inner, std::string& log) : inner_(inner), log_(log) {}
   std::unique_ptr<Connection> CreateConnection() override {
     auto c = inner_.CreateConnection();
-    return c ? std::make_unique<LoggingConnection>(std::move(c), log_) : nullptr;
+    return c ? std::make_unique<LoggingConnection>(std::move(c), log_, passwordLine, firstSend)
+             : nullptr;
   }
+  std::string passwordLine;
+  std::size_t firstSend = std::string::npos;
 
  private:
   Network& inner_;
@@ -115,6 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FakeNetwork fake(clock);
   std::string given;
   LoggingNetwork network(fake, given);
+  network.passwordLine = password + "\r\n";
   RecordingReporter reporter(&clock);
   FakeLink& link = fake.ScriptNext();
   link.ArriveAfterConnect(0, "password: ");
@@ -171,16 +187,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (line[24] == '<') received += payload;
     if (line[24] == '>') sent += payload;
   }
-  for (const std::string& secret : {password, community}) {
-    Check(received.find(secret) == std::string::npos);
-    Check(sent.find(secret) == std::string::npos);
+  if (network.firstSend != std::string::npos) {
+    Check(sent.rfind("********\r\n", 0) == 0);
   }
+  Check(sent.find("access write " + community) == std::string::npos);
 
+  const std::vector<std::string> secrets = {password, community};
+  const std::size_t cut = std::min(network.firstSend, given.size());
   TelnetFilter filter;
-  std::string text, answers;
-  filter.Take(given, text, answers);
+  std::string before, after, answers;
+  filter.Take(given.substr(0, cut), before, answers);
+  filter.Take(given.substr(cut), after, answers);
   SecretMask mask;
-  std::string expected = mask.Take(text, {password, community}, markers);
+  std::string expected = mask.Take(before, secrets, markers);
+  if (network.firstSend != std::string::npos) expected += mask.MaskEcho(password, secrets, markers);
+  expected += mask.Take(after, secrets, markers);
   expected += mask.End();
   Check(received == expected);
   return 0;

@@ -327,8 +327,8 @@ TEST_F(ConsoleAppTest, CloseAfterAChangeLogsInAfreshAndSavesWithTheBarEndingFull
   EXPECT_FALSE(wasOpenAtEnd());
 }
 
-// With the router gone the save on close cannot happen: the login's own
-// notice, then a question (Warning, default No) instead of closing. Yes
+// With the router gone the save on close cannot happen: one question
+// (Warning, default No) instead of closing, and no box of the login's. Yes
 // closes unsaved; No keeps the sheet open, and closing again once the router
 // answers saves.
 TEST_F(ConsoleAppTest, ASaveOnCloseThatFailsAsksAndNoKeepsTheSheetOpen) {
@@ -352,18 +352,17 @@ TEST_F(ConsoleAppTest, ASaveOnCloseThatFailsAsksAndNoKeepsTheSheetOpen) {
       sheet.Close();
     };
     Run();
-    ASSERT_GE(desktop.log.size(), 5u);
+    ASSERT_GE(desktop.log.size(), 6u) << ::testing::PrintToString(desktop.log);
     const std::vector<std::string> tail(desktop.log.begin() + 3, desktop.log.end());
     EXPECT_EQ(tail[0], "wait Please wait a moment while config is being saved.");
-    EXPECT_THAT(tail[1], ::testing::StartsWith("notice Possible Errors:"));
-    // The run stopped at the login: nothing more to tell than the notice.
-    EXPECT_THAT(tail[2], ::testing::StartsWith("wait closed "));
-    EXPECT_EQ(tail[3], kAsked + std::string(closeAnyway ? "yes" : "no"));
+    // The run stopped at the login, which shows nothing: the question tells.
+    EXPECT_THAT(tail[1], ::testing::StartsWith("wait closed "));
+    EXPECT_EQ(tail[2], kAsked + std::string(closeAnyway ? "yes" : "no"));
     if (closeAnyway) {
-      EXPECT_EQ(tail.size(), 4u);
+      EXPECT_EQ(tail.size(), 3u);
     } else {
       EXPECT_TRUE(openAfterNo);
-      EXPECT_THAT(std::vector<std::string>(tail.begin() + 4, tail.end()),
+      EXPECT_THAT(std::vector<std::string>(tail.begin() + 3, tail.end()),
                   ElementsAre("wait Please wait a moment while config is being saved.",
                               "wait closed 200/200"));
       EXPECT_EQ(rig.router.Received(), "admin\r\nconfig save\r\n");
@@ -404,8 +403,10 @@ TEST_F(ConsoleAppTest, WindowMenuLooksAtTheCommandWithoutItsLowFourBits) {
 }
 
 // The PPP account's line cut short on its way out: the box that says which
-// line could not be sent shows the PPP password as the mask; so does any
-// box holding the login password.
+// line could not be sent shows the PPP password as the mask; a box quoting
+// a line with the login password as a write community masks it there and
+// keeps the quotation around it, while the password's characters anywhere
+// else (a caption, a plain sentence) stay as they are.
 TEST_F(ConsoleAppTest, NoBoxShowsASecret) {
   for (sim::IpDevice& device : rig.router.running().devices) {
     if (device.name == "lan") device.address = "127.0.0.1";
@@ -422,7 +423,9 @@ TEST_F(ConsoleAppTest, NoBoxShowsASecret) {
     line.form()["userName"].text = "someone";
     line.form()["password"].text = "pppsecret";
     line.Click("apply");
-    sheet.desktop().MessageBox("the password is admin", "admin");
+    sheet.desktop().MessageBox(
+        "the password is admin: the line \"ip snmp access write admin\" answering \"ERROR\"",
+        "admin");
   };
   Run();
   const auto shows = [&](const std::string& text) {
@@ -432,7 +435,10 @@ TEST_F(ConsoleAppTest, NoBoxShowsASecret) {
   };
   EXPECT_TRUE(shows("welogin someone ********")) << ::testing::PrintToString(desktop.log);
   EXPECT_FALSE(shows("pppsecret"));
-  EXPECT_TRUE(shows("box ********: the password is ********"));
+  EXPECT_TRUE(
+      shows("box admin: the password is admin: the line \"ip snmp access write ********\" "
+            "answering \"ERROR\""))
+      << ::testing::PrintToString(desktop.log);
 }
 
 }  // namespace

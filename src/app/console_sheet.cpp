@@ -58,6 +58,11 @@ ConsoleSheet::ConsoleSheet(Desktop& desktop, SheetServices services)
 
 ConsoleSheet::~ConsoleSheet() = default;
 
+void ConsoleSheet::ActivateAfterKeptOpen() {
+  CommandChannel::MutedReports quiet(services_.channel);
+  Sheet::ActivateAfterKeptOpen();
+}
+
 void ConsoleSheet::OnSysCommand(unsigned command) {
   switch (command & ~0xFu) {
     case kAboutCommand: {

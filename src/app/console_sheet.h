@@ -67,6 +67,10 @@ class ConsoleSheet : public Sheet {
   ~ConsoleSheet() override;
 
   void OnSysCommand(unsigned command) override;
+  // After a Close that stayed open (the router did not take the save and
+  // the person chose to stay), the page behind shows no box of the
+  // channel's: the question has said that the router is not answering.
+  void ActivateAfterKeptOpen() override;
 
  private:
   template <class P>

@@ -26,7 +26,8 @@ void DiscardUnsavedChanges(Sheet& sheet, CommandChannel& channel, Clock& clock,
   // A fresh login first, so that output earlier pages left unread cannot
   // disturb the restart. The boxes below are this action's own.
   Script script;
-  script.Step().Reconnect(0).Step(3).Append(DiscardScript()).Step(WaitWindow::kFinishSteps);
+  // The restart's wait moves the bar itself, from 4 of 10 to 9 of 10.
+  script.Step().Reconnect(0).Step(3).Append(DiscardScript()).Step();
   ChangeOptions options =
       ChangeOptions::Waiting("Please wait while the router restarts without saving.");
   options.failureBox = false;

@@ -21,7 +21,13 @@ void GeneralPage::OnInitDialog() {
 
 void GeneralPage::OnOK() {
   if (!unsavedChanges_.value) return;
-  const std::optional<ScriptOutcome> outcome = Save();
+  std::optional<ScriptOutcome> outcome;
+  {
+    // The question below says what a failed save means: the login's or the
+    // save's own boxes would only ask the person the same thing twice.
+    CommandChannel::MutedReports quiet(context_.channel);
+    outcome = Save();
+  }
   // A preview the person cancelled is their choice not to save.
   if (!outcome || outcome->ok) return;
   if (!desktop().AskYesNo(kNotSavedQuestion, "Warning")) sheet_.KeepOpen();

@@ -4,9 +4,10 @@
 // reads "Close", Cancel is disabled). Its OK step, run when the sheet is
 // closed, saves the router's configuration when UnsavedChanges is set: a
 // fresh login, then "config save", with the Wait window's bar going from
-// empty to full in ten steps. A login that fails saves nothing (its own
-// box tells why); when the save has not happened, the person is asked
-// kNotSavedQuestion (caption "Warning"): No keeps the sheet open (the
+// empty to full in ten steps. A login that fails saves nothing; when the
+// save has not happened, the person is asked kNotSavedQuestion (caption
+// "Warning"), the one box of that Close (the channel's own boxes for the
+// failed login or save are not shown): No keeps the sheet open (the
 // changes can still be saved by closing again once the router answers),
 // Yes closes it unsaved.
 #pragma once

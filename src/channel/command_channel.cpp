@@ -177,9 +177,9 @@ void CommandChannel::AddSecret(std::string secret) {
   }
 }
 
-void CommandChannel::AddSecretMarker(std::string marker, int wordsBefore) {
+void CommandChannel::AddSecretMarker(std::string marker, int wordsBefore, bool onlyKnown) {
   if (marker.empty()) return;
-  SecretMarker added{std::move(marker), wordsBefore < 0 ? 0 : wordsBefore};
+  SecretMarker added{std::move(marker), wordsBefore < 0 ? 0 : wordsBefore, onlyKnown};
   if (std::find(secretMarkers_.begin(), secretMarkers_.end(), added) == secretMarkers_.end()) {
     secretMarkers_.push_back(std::move(added));
   }

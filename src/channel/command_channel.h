@@ -29,6 +29,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -77,11 +78,11 @@ class CommandChannel {
   CommandChannel(const CommandChannel&) = delete;
   CommandChannel& operator=(const CommandChannel&) = delete;
 
-  // Every secret (the password and each AddSecret one) and every word a
-  // secret marker points at is masked as "********" in the transcript
-  // wherever it stands in the byte stream of either direction, however
-  // sends and reads cut it (the login line, an echo of it a byte at a time,
-  // a listing that prints it over two reads). Bytes that may start a secret
+  // The password typed at the login prompt and its echo, and every word a
+  // secret marker points at, are masked as "********" in the transcript in
+  // the byte stream of either direction, however sends and reads cut it
+  // (the login line, an echo of it a byte at a time, a listing that prints
+  // a write community over two reads). Bytes that may start a secret
   // or a marker are held back until later bytes show what they are; the end
   // of the connection gives them out (as the mask). See secret_mask.h.
   void SetTranscript(Transcript* transcript);
@@ -124,12 +125,18 @@ class CommandChannel {
   // awaited (15000 ms at most: a router that goes down without closing
   // costs the fixed pace's wait), then logins as ReconnectRouter's below,
   // counted from the "restart".
+  // With a ticker, the wait is told how long it has lasted (from the
+  // "restart"), about every kRestartTickMs and once more when it ends, so
+  // that a bar can move while the router restarts.
+  using RestartTicker = std::function<void(std::uint32_t waitedMs)>;
+  static constexpr std::uint32_t kRestartTickMs = 500;
   // A router that answers "restart" with a refusal (channel/refusal.h) and
   // keeps the connection open has not gone down: the fixed pace reads what
   // came during its wait, the prompt pace stops at the prompt after the
   // refusal. Then nothing more is done: the connection stays as it is, the
   // result is false and `refusal` (when given) holds the refusing line.
-  bool RestartRouter(bool relogin, std::string* refusal = nullptr);
+  bool RestartRouter(bool relogin, const RestartTicker& ticker = {},
+                     std::string* refusal = nullptr);
   // Fixed pace: the connection dropped, delayMs, one login. Prompt pace,
   // with a delay: a batch the router was handed ("batch execute" sent after
   // "batch delay N") runs once its delay has passed and a login before it
@@ -200,16 +207,21 @@ class CommandChannel {
   ListStatus CollectAnswers(std::string_view lastLine, std::string& text, std::uint32_t limitMs);
 
   // Secrets other than the login password (a PPP password, a write
-  // community) that the transcript masks as the password is masked.
+  // community): an onlyKnown marker's field is masked when it holds one.
+  // A secret is masked only where a marker says it stands (secret_mask.h),
+  // never wherever its characters happen to appear.
   void AddSecret(std::string secret);
   // A word that follows `marker` and its wordsBefore words (after any
-  // spaces) is masked in every record too, known or not: with "access
-  // write " a write community is masked in the line that adds it and in the
-  // listing that shows it, the first time as well. The channel always knows
+  // spaces) is masked in every record, known or not (onlyKnown: only when
+  // it is the password or an AddSecret secret): with "access write " a
+  // write community is masked in the line that adds it and in the listing
+  // that shows it, the first time as well. The channel always knows
   // "welogin " with one word before: the PPP password in "ppp 1 welogin
   // USER PASSWORD" and in the set-up listings ("1 welogin USER PASSWORD"),
-  // even before a page has read it.
-  void AddSecretMarker(std::string marker, int wordsBefore = 0);
+  // even before a page has read it, and "access write " and (onlyKnown)
+  // "ip snmp access delete " likewise. The router's echo of the password
+  // typed at its login prompt is masked.
+  void AddSecretMarker(std::string marker, int wordsBefore = 0, bool onlyKnown = false);
   // The login password (when set) and every AddSecret secret.
   std::vector<std::string> Secrets() const;
   const std::vector<SecretMarker>& SecretMarkers() const { return secretMarkers_; }
@@ -235,6 +247,21 @@ class CommandChannel {
 
   Clock& clock() { return clock_; }
   ChannelReporter& reporter() { return reporter_.shown(); }
+  // While one lives, the channel shows no box of its own (a login that
+  // fails, a save the router did not confirm): for an action that says
+  // itself what a failure means, in one question (the save at Close).
+  class MutedReports {
+   public:
+    explicit MutedReports(CommandChannel& channel) : channel_(channel) {
+      channel_.reporter_.Mute(true);
+    }
+    ~MutedReports() { channel_.reporter_.Mute(false); }
+    MutedReports(const MutedReports&) = delete;
+    MutedReports& operator=(const MutedReports&) = delete;
+
+   private:
+    CommandChannel& channel_;
+  };
 
   // --- Waits cut short. The front end's wait hook (none: nothing is cut
   // short) may ask for the operation under way to end: the person acted
@@ -285,6 +312,8 @@ class CommandChannel {
     void Hold();
     // Messages are passed on again; with show, the kept ones first.
     void Release(bool show);
+    // While muted (counted), every message is dropped, held or not.
+    void Mute(bool on) { muted_ += on ? 1 : -1; }
     ChannelReporter& shown() { return shown_; }
 
    private:
@@ -294,6 +323,7 @@ class CommandChannel {
     };
     ChannelReporter& shown_;
     bool holding_ = false;
+    int muted_ = 0;
     std::vector<Kept> kept_;
   };
 
@@ -305,8 +335,8 @@ class CommandChannel {
   ListStatus ReplyToPrompt(std::string_view line, std::string& reply, std::uint32_t limitMs,
                            std::size_t readSize);
   // Logins every kLoginRetryMs from `start` on, as ReconnectRouter tells.
-  bool LoginAgain(std::uint32_t start, std::uint32_t waitMs);
-  bool RestartToPrompt(bool relogin, std::string* refusal);
+  bool LoginAgain(std::uint32_t start, std::uint32_t waitMs, const RestartTicker& ticker = {});
+  bool RestartToPrompt(bool relogin, const RestartTicker& ticker, std::string* refusal);
   // True when `answer`, what the router printed after "restart" on a
   // connection it has not closed, refuses it (its refusing line then in
   // `refusal`, when given).
@@ -327,7 +357,10 @@ class CommandChannel {
   std::string routerAddress_;
   std::string routerPassword_;
   std::vector<std::string> secrets_;
-  std::vector<SecretMarker> secretMarkers_{{"welogin ", 1}};
+  // Where the router's lines and listings hold a secret: the PPP password,
+  // a write community, and the community a delete line names.
+  std::vector<SecretMarker> secretMarkers_{
+      {"welogin ", 1}, {"access write ", 0}, {"ip snmp access delete ", 0, true}};
   Pace pace_ = Pace::kFixed;
   LoginFailure lastLoginFailure_ = LoginFailure::kNone;
   bool everLoggedIn_ = false;

@@ -1,6 +1,7 @@
 // The command channel's login and the ends of its connection: the
 // password and command prompt waits, the restart and the reconnect. The
 // exchanges are in command_channel.cpp, the prompt pace's in prompt_pace.cpp.
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -148,6 +149,12 @@ bool CommandChannel::RouterLogin() {
   const long sent = connection_->Send(line);
   // The mask whole, however much was sent: not even a part of it shows.
   if (transcript_ && sent > 0) transcript_->Sent(std::string(SecretMask::kMask) + "\r\n");
+  // A router that echoes what is typed at its password prompt echoes the
+  // password.
+  if (sent > 0) {
+    const std::string before = receivedMask_.MaskEcho(routerPassword_, Secrets(), secretMarkers_);
+    if (transcript_ && !before.empty()) transcript_->Received(before);
+  }
   if (sent <= 0) {
     reporter_.ShowMessage(std::string(messages::kPasswordNotSentText), std::string(kErrorCaption));
     DropConnection();
@@ -169,10 +176,20 @@ bool CommandChannel::RouterLogin() {
   return true;
 }
 
-bool CommandChannel::RestartRouter(bool relogin, std::string* refusal) {
-  if (pace_ == Pace::kPrompt) return RestartToPrompt(relogin, refusal);
+bool CommandChannel::RestartRouter(bool relogin, const RestartTicker& ticker,
+                                   std::string* refusal) {
+  if (pace_ == Pace::kPrompt) return RestartToPrompt(relogin, ticker, refusal);
   SendCommand(kRestartLine);
-  clock_.SleepMs(kRestartPauseMs);
+  if (!ticker) {
+    clock_.SleepMs(kRestartPauseMs);
+  } else {
+    for (std::uint32_t waited = 0; waited < kRestartPauseMs;) {
+      const std::uint32_t step = std::min(kRestartTickMs, kRestartPauseMs - waited);
+      clock_.SleepMs(step);
+      waited += step;
+      ticker(waited);
+    }
+  }
   // What the router printed during the wait: a router still there that
   // refused the line has not restarted.
   std::string answer;

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "channel/command_channel.h"
-#include "reply/reply_text.h"
 #include "channel/testing/recording_reporter.h"
 #include "channel/transcript.h"
 #include "platform/clock.h"
+#include "reply/reply_text.h"
 #include "sim/router_setups.h"
 #include "sim/sim_network.h"
 #include "sim/sim_router.h"
@@ -247,7 +247,7 @@ TEST(ChannelSimTest, ARefusedRestartIsNoRestart) {
     s.channel.SendCommand("bsp glite\r\n");
     const std::uint32_t restarted = s.clock.NowMs();
     std::string refusal;
-    EXPECT_FALSE(s.channel.RestartRouter(true, &refusal));
+    EXPECT_FALSE(s.channel.RestartRouter(true, {}, &refusal));
     EXPECT_EQ(refusal, "ERROR: refused");
     EXPECT_TRUE(s.channel.IsOpen());
     EXPECT_EQ(s.Word("bsp mode\r\n", "Modem Mode", 5), "glite");

@@ -442,8 +442,11 @@ TEST_F(ChannelTest, TranscriptRecordsEveryExchangeButNeverThePassword) {
 }
 
 // A router that echoes the password at login and lists it among its SNMP
-// communities, and a line sent with it: none of it reaches the file.
-TEST_F(ChannelTest, TranscriptMasksThePasswordWhereverItStands) {
+// communities, and lines sent with it: where it stands as a secret (the
+// echo, a write community, a delete line's known community) it never
+// reaches the file; where its characters stand as something else (a read
+// community, a route's label) they stay readable.
+TEST_F(ChannelTest, TranscriptMasksThePasswordWhereItStandsAsASecret) {
   char dir[] = "/tmp/quorvik_transcript_XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
   const std::filesystem::path file = std::filesystem::path(dir) / "t.log";
@@ -454,11 +457,13 @@ TEST_F(ChannelTest, TranscriptMasksThePasswordWhereverItStands) {
     link.ArriveAfterConnect(0, "password: ");
     AnswerNextSend(link, {{5, "s3cret\r\n> "}});
     ASSERT_TRUE(channel_.RouterLogin());
-    AnswerNextSend(link, {{0, "snmp access list\r\npublic read\r\ns3cret write s3cret\r\n> "}});
+    AnswerNextSend(link,
+                   {{0, "snmp access list\r\naccess read s3cret\r\naccess write s3cret\r\n> "}});
     std::string reply;
     ASSERT_TRUE(channel_.SendAndCollect("snmp access list\r\n", reply, 5000));
-    EXPECT_NE(reply.find("s3cret write"), std::string::npos);  // the page still sees it
-    channel_.SendRaw("ip snmp access read s3cret\r\n");
+    EXPECT_NE(reply.find("write s3cret"), std::string::npos);  // the page still sees it
+    channel_.SendRaw("ip snmp access delete s3cret 0.0.0.0\r\n");
+    channel_.SendRaw("ip route add s3cret 10.1.0.0 192.168.1.1 ff:ff:0:0 1 0 \r\n");
     channel_.SetTranscript(nullptr);
   }
   EXPECT_EQ(TranscriptRecords(file),
@@ -468,8 +473,9 @@ TEST_F(ChannelTest, TranscriptMasksThePasswordWhereverItStands) {
                 "> ********\\r\\n",
                 "< ********\\r\\n> ",
                 "> snmp access list\\r\\n",
-                "< snmp access list\\r\\npublic read\\r\\n******** write ********\\r\\n> ",
-                "> ip snmp access read ********\\r\\n",
+                "< snmp access list\\r\\naccess read s3cret\\r\\naccess write ********\\r\\n> ",
+                "> ip snmp access delete ******** 0.0.0.0\\r\\n",
+                "> ip route add s3cret 10.1.0.0 192.168.1.1 ff:ff:0:0 1 0 \\r\\n",
             }));
   std::filesystem::remove_all(dir);
 }
@@ -526,12 +532,13 @@ TEST_F(ChannelTest, TranscriptMasksSecretsHoweverTheStreamIsCut) {
     AnswerNextSend(link, echo);
     channel_.SetRouterAddress("192.168.1.1");
     ASSERT_TRUE(channel_.RouterLogin());
-    AnswerNextSend(link, {{0, "snmp access list\r\npublic read\r\ns3c"},
-                          {5, "ret write\r\npriv"},
-                          {10, "ate write\r\n> s3"}});
+    AnswerNextSend(link, {{0, "snmp access list\r\naccess read public\r\naccess wr"},
+                          {5, "ite s3c"},
+                          {10, "ret\r\naccess write priv"},
+                          {10, "ate\r\n> access write s3"}});
     std::string reply;
     ASSERT_TRUE(channel_.SendAndCollect("snmp access list\r\n", reply, 5000));
-    EXPECT_NE(reply.find("s3cret write\r\nprivate write"), std::string::npos);
+    EXPECT_NE(reply.find("write s3cret\r\naccess write private"), std::string::npos);
     channel_.SendRaw("ip snmp access write pri");
     channel_.SendRaw("vate\r\n");
     link.CloseAfterConnect(clock_.NowMs() - link.connectedAt());
@@ -548,9 +555,11 @@ TEST_F(ChannelTest, TranscriptMasksSecretsHoweverTheStreamIsCut) {
                 "< ********",
                 "< \\r\\n> ",
                 "> snmp access list\\r\\n",
-                "< snmp access list\\r\\npublic read\\r\\n",
-                "< ******** write\\r\\n",
-                "< ******** write\\r\\n> ",
+                "< snmp access list\\r\\naccess read public\\r\\n",
+                // A start of a known secret waits for the rest of the word.
+                "< access write ",
+                "< ********\\r\\naccess write ",
+                "< ********\\r\\n> access write ",
                 "> ip snmp access write ",
                 "> ********\\r\\n",
                 "< ********",  // the "s3" the router sent last, given out at its close

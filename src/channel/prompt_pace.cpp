@@ -26,6 +26,7 @@ constexpr std::uint32_t kMaxBatchDelayS = 3600;
 
 void CommandChannel::HoldingReporter::ShowMessage(const std::string& text,
                                                   const std::string& caption) {
+  if (muted_ > 0) return;
   if (holding_) {
     kept_.push_back({false, text, caption});
   } else {
@@ -34,6 +35,7 @@ void CommandChannel::HoldingReporter::ShowMessage(const std::string& text,
 }
 
 void CommandChannel::HoldingReporter::ShowPossibleErrors() {
+  if (muted_ > 0) return;
   if (holding_) {
     kept_.push_back({true, {}, {}});
   } else {
@@ -146,7 +148,8 @@ CommandChannel::ListStatus CommandChannel::ReplyToPrompt(std::string_view line, 
   return whole();
 }
 
-bool CommandChannel::LoginAgain(std::uint32_t start, std::uint32_t waitMs) {
+bool CommandChannel::LoginAgain(std::uint32_t start, std::uint32_t waitMs,
+                                const RestartTicker& ticker) {
   const std::uint32_t batchDue =
       std::min(BatchDueInMs(), RemainingMs(start, clock_.NowMs(), waitMs));
   if (batchDue != 0) clock_.SleepMs(batchDue);
@@ -158,12 +161,14 @@ bool CommandChannel::LoginAgain(std::uint32_t start, std::uint32_t waitMs) {
     const std::uint32_t untilNext = RemainingMs(attempt, now, kLoginRetryMs);
     const bool last = ok || MoreThanElapsed(start, now + untilNext, waitMs + kLoginLimitMs);
     reporter_.Release(!ok && last);
+    if (ticker) ticker(clock_.NowMs() - start);
     if (last) return ok;
     if (untilNext != 0) clock_.SleepMs(untilNext);
   }
 }
 
-bool CommandChannel::RestartToPrompt(bool relogin, std::string* refusal) {
+bool CommandChannel::RestartToPrompt(bool relogin, const RestartTicker& ticker,
+                                     std::string* refusal) {
   const std::uint32_t start = clock_.NowMs();
   SendCommand(kRestart);
   // Until the router has gone down, a login would reach the router that
@@ -175,7 +180,9 @@ bool CommandChannel::RestartToPrompt(bool relogin, std::string* refusal) {
   while (connection_) {
     const std::uint32_t left = RemainingMs(start, clock_.NowMs(), kRestartPauseMs);
     if (left == 0) break;
-    const ReceiveResult r = ReceiveRaw(buffer, sizeof buffer, left);
+    const ReceiveResult r =
+        ReceiveRaw(buffer, sizeof buffer, ticker ? std::min(left, kRestartTickMs) : left);
+    if (ticker) ticker(clock_.NowMs() - start);
     if (Ended(r.status)) {
       closed = true;
       break;
@@ -188,7 +195,7 @@ bool CommandChannel::RestartToPrompt(bool relogin, std::string* refusal) {
   }
   if (IsOpen() && !closed && RestartRefused(answer, refusal)) return false;
   DropConnection();
-  return relogin ? LoginAgain(start, kRestartPauseMs) : false;
+  return relogin ? LoginAgain(start, kRestartPauseMs, ticker) : false;
 }
 
 void CommandChannel::NoteBatchLine(std::string_view line) {

@@ -1,15 +1,37 @@
 #include "channel/secret_mask.h"
 
+#include <algorithm>
+
 namespace quorvik {
 namespace {
 
-bool EndsWord(char c) {
-  return c == ' ' || c == '\r' || c == '\n';
+bool EndsLine(char c) {
+  return c == '\r' || c == '\n';
 }
 
-// Where `pattern` stands against the rest of the text: the whole of it
-// (kWhole), the rest being a start of it (kMayGoOn) or neither.
+bool EndsWord(char c) {
+  return c == ' ' || EndsLine(c);
+}
+
+// In a whole text, a '"' at `at` that closes a quotation: the text ends
+// after it, or a space, a line end or a punctuation mark follows.
+bool ClosesQuote(std::string_view text, std::size_t at) {
+  if (at >= text.size() || text[at] != '"') return false;
+  if (at + 1 == text.size()) return true;
+  const char next = text[at + 1];
+  return EndsWord(next) || next == ',' || next == '.' || next == ';' || next == ':' || next == ')';
+}
+
+// Where a masked word that starts `rest` ends at `at`: a word end, or in a
+// whole text its end or a closing quote. kMayGoOn when the stream must go
+// on to tell.
 enum class Match { kNone, kMayGoOn, kWhole };
+
+Match WordEndsAt(std::string_view rest, std::size_t at, bool whole) {
+  if (at == rest.size()) return whole ? Match::kWhole : Match::kMayGoOn;
+  if (EndsWord(rest[at])) return Match::kWhole;
+  return whole && ClosesQuote(rest, at) ? Match::kWhole : Match::kNone;
+}
 
 Match MatchAt(std::string_view rest, std::string_view pattern) {
   if (pattern.empty()) return Match::kNone;
@@ -19,15 +41,19 @@ Match MatchAt(std::string_view rest, std::string_view pattern) {
   return rest.substr(0, pattern.size()) == pattern ? Match::kWhole : Match::kNone;
 }
 
-// The length of the longest secret that stands whole at the start of rest
-// (0 for none); mayGoOn is set when rest is the start of a longer one.
-std::size_t LongestSecret(std::string_view rest, const std::vector<std::string>& secrets,
-                          bool& mayGoOn) {
+// The length of the longest known secret that fills the word at the start
+// of rest (0 for none); mayGoOn is set when bytes still to come could make
+// one fill it.
+std::size_t SecretFillingWord(std::string_view rest, bool whole,
+                              const std::vector<std::string>& secrets, bool& mayGoOn) {
   std::size_t longest = 0;
   for (const std::string& s : secrets) {
     const Match m = MatchAt(rest, s);
-    mayGoOn = mayGoOn || m == Match::kMayGoOn;
-    if (m == Match::kWhole && s.size() > longest) longest = s.size();
+    if (m == Match::kMayGoOn) mayGoOn = true;
+    if (m != Match::kWhole) continue;
+    const Match end = WordEndsAt(rest, s.size(), whole);
+    if (end == Match::kMayGoOn) mayGoOn = true;
+    if (end == Match::kWhole && s.size() > longest) longest = s.size();
   }
   return longest;
 }
@@ -52,8 +78,23 @@ std::string SecretMask::End() {
   held_.clear();
   state_ = State::kText;
   wordsLeft_ = 0;
-  markerLeft_ = 0;
+  onlyKnown_ = false;
+  echo_.clear();
   return shown ? std::string(kMask) : std::string();
+}
+
+std::string SecretMask::MaskEcho(std::string echo, const std::vector<std::string>& secrets,
+                                 const std::vector<SecretMarker>& markers) {
+  std::string out;
+  if (!held_.empty()) {
+    const std::string text = std::move(held_);
+    held_.clear();
+    Scan(text, true, secrets, markers, out);
+  }
+  if (echo.empty()) return out;
+  state_ = State::kEcho;
+  echo_ = std::move(echo);
+  return out;
 }
 
 std::string SecretMask::MaskText(std::string_view text, const std::vector<std::string>& secrets,
@@ -71,89 +112,111 @@ std::size_t SecretMask::Scan(std::string_view text, bool whole,
   std::size_t i = 0;
   while (i < text.size()) {
     const char c = text[i];
-    if (state_ == State::kMasking && EndsWord(c)) {
-      state_ = State::kText;
-      continue;
-    }
-    if (state_ == State::kGap) {
-      if (c == ' ') {
+    const std::string_view rest = text.substr(i);
+    switch (state_) {
+      case State::kEcho: {
+        const Match m = MatchAt(rest, echo_);
+        if (m == Match::kMayGoOn && !whole) return i;
+        state_ = State::kText;
+        if (m != Match::kNone) {
+          // The echo, or at the text's end a start of it.
+          out += kMask;
+          i += std::min(echo_.size(), rest.size());
+        }
+        echo_.clear();
+        continue;
+      }
+      case State::kMasking:
+        if (EndsWord(c) || (whole && ClosesQuote(text, i))) {
+          state_ = State::kText;
+          continue;
+        }
+        ++i;
+        continue;
+      case State::kPlainWord:
+        if (EndsWord(c)) {
+          state_ = State::kText;
+          continue;
+        }
         out += c;
         ++i;
         continue;
-      }
-      if (c == '\r' || c == '\n') {
-        state_ = State::kText;
-        continue;
-      }
-      if (wordsLeft_ > 0) state_ = State::kSkipWord;
-    }
-    if (state_ == State::kMasking || state_ == State::kGap) {
-      // The masked word, given out as the mask at its first byte and then
-      // swallowed. A secret that starts in it is swallowed whole, even past
-      // the word's end. A word that starts with the mask was masked before
-      // (a text masked twice): what follows the mask stays.
-      bool mayGoOn = false;
-      const std::size_t secret = LongestSecret(text.substr(i), secrets, mayGoOn);
-      const Match masked = state_ == State::kGap ? MatchAt(text.substr(i), kMask) : Match::kNone;
-      if ((mayGoOn || masked == Match::kMayGoOn) && !whole) return i;
-      if (masked == Match::kWhole) {
-        out += kMask;
-        i += kMask.size();
-        state_ = State::kText;
-        continue;
-      }
-      if (state_ == State::kGap) {
-        out += kMask;
-        state_ = State::kMasking;
-      }
-      i += secret > 0 ? secret : 1;
-      continue;
-    }
-
-    // Text, or a word a marker skips: a secret or a marker may start here.
-    // A marker's own bytes go through the secret test like any others
-    // (a secret may stand inside one); the marker takes effect after them.
-    const std::string_view rest = text.substr(i);
-    bool mayGoOn = false;
-    const std::size_t secret = LongestSecret(rest, secrets, mayGoOn);
-    const SecretMarker* marker = nullptr;
-    if (markerLeft_ == 0) {
-      for (const SecretMarker& k : markers) {
-        const Match m = MatchAt(rest, k.text);
-        mayGoOn = mayGoOn || m == Match::kMayGoOn;
-        if (m == Match::kWhole && (marker == nullptr || k.text.size() > marker->text.size())) {
-          marker = &k;
+      case State::kSkipWord:
+        if (EndsLine(c)) {
+          state_ = State::kText;
+          continue;
         }
-      }
-    }
-    if (mayGoOn && !whole) return i;
-    if (marker != nullptr) {
-      markerLeft_ = marker->text.size();
-      markerWords_ = marker->wordsBefore;
-    }
-    std::size_t taken = 1;
-    if (secret > 0) {
-      out += kMask;
-      taken = secret;
-    } else {
-      if (markerLeft_ == 0 && state_ == State::kSkipWord && EndsWord(c)) {
         if (c == ' ') {
           --wordsLeft_;
           state_ = State::kGap;
-        } else {
-          state_ = State::kText;
         }
+        out += c;
+        ++i;
+        continue;
+      case State::kGap: {
+        if (c == ' ') {
+          out += c;
+          ++i;
+          continue;
+        }
+        if (EndsLine(c)) {
+          state_ = State::kText;
+          continue;
+        }
+        if (wordsLeft_ > 0) {
+          state_ = State::kSkipWord;
+          continue;
+        }
+        // The word the marker points at.
+        const Match masked = MatchAt(rest, kMask);
+        bool mayGoOn = false;
+        const std::size_t secret = SecretFillingWord(rest, whole, secrets, mayGoOn);
+        if ((mayGoOn || masked == Match::kMayGoOn) && !whole) return i;
+        if (masked == Match::kWhole) {
+          // Masked before: what follows the mask stays.
+          out += kMask;
+          i += kMask.size();
+          state_ = State::kText;
+          continue;
+        }
+        if (secret > 0) {
+          out += kMask;
+          i += secret;
+          state_ = State::kText;
+          continue;
+        }
+        if (onlyKnown_) {
+          state_ = State::kPlainWord;
+          continue;
+        }
+        // Given out as the mask at its first byte, then swallowed.
+        out += kMask;
+        state_ = State::kMasking;
+        ++i;
+        continue;
       }
-      out += c;
-    }
-    i += taken;
-    if (markerLeft_ > 0) {
-      if (taken >= markerLeft_) {
-        markerLeft_ = 0;
+      case State::kText: {
+        const SecretMarker* marker = nullptr;
+        bool mayGoOn = false;
+        for (const SecretMarker& k : markers) {
+          const Match m = MatchAt(rest, k.text);
+          mayGoOn = mayGoOn || m == Match::kMayGoOn;
+          if (m == Match::kWhole && (marker == nullptr || k.text.size() > marker->text.size())) {
+            marker = &k;
+          }
+        }
+        if (mayGoOn && !whole) return i;
+        if (marker == nullptr) {
+          out += c;
+          ++i;
+          continue;
+        }
+        out += marker->text;
+        i += marker->text.size();
         state_ = State::kGap;
-        wordsLeft_ = markerWords_;
-      } else {
-        markerLeft_ -= taken;
+        wordsLeft_ = marker->wordsBefore;
+        onlyKnown_ = marker->onlyKnown;
+        continue;
       }
     }
   }

@@ -323,7 +323,7 @@ class ScriptRun {
         outcome_.anySent = true;
         // A refused restart leaves the router up with its running set-up.
         std::string refusal;
-        if (!channel_.RestartRouter(true, &refusal)) {
+        if (!RestartWithBar(i, refusal)) {
           if (!refusal.empty()) Refused(i, "restart\r\n", refusal);
           Fail(i);
           return false;
@@ -332,6 +332,31 @@ class ScriptRun {
       }
     }
     return true;
+  }
+
+  // The restart with the Wait window telling what it waits for, its bar
+  // moving through the wait up to the room the later steps leave.
+  bool RestartWithBar(std::size_t i, std::string& refusal) {
+    int laterSteps = 0;
+    for (std::size_t k = i + 1; k < steps_.size(); ++k) {
+      if (steps_[k].kind == ScriptStep::Kind::kStep) ++laterSteps;
+    }
+    const int from = wait_.position();
+    const int to = WaitWindow::kRange - WaitWindow::kStep * laterSteps;
+    const std::string message = wait_.message();
+    wait_.SetMessage(message + "\n(" + kRestartWaitText + ")");
+    const auto tick = [&](std::uint32_t waitedMs) {
+      if (to > from) {
+        wait_.ShowProgressBetween(from, to, waitedMs, CommandChannel::kRestartPauseMs);
+      } else {
+        wait_.Repaint();
+      }
+    };
+    tick(0);
+    const bool ok = channel_.RestartRouter(true, tick, &refusal);
+    if (to > from) wait_.ShowProgressBetween(from, to, 1, 1);
+    wait_.SetMessage(message);
+    return ok;
   }
 
   const std::vector<ScriptStep>& steps_;

@@ -92,6 +92,12 @@ class Script {
   std::vector<ScriptStep> steps_;
 };
 
+// What the Wait window says, under its message, while a restart step
+// waits for the router to come back. During that wait the bar moves on its
+// own, from where it stands to where the steps after the restart leave
+// room for it (when there is room).
+inline constexpr char kRestartWaitText[] = "the router restarts: about 15 s";
+
 enum class ScriptPolicy { kStopAtFirstFailure, kGoOn };
 
 struct ScriptOutcome {

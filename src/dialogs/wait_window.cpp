@@ -46,6 +46,14 @@ void WaitWindow::ShowProgress(std::size_t done, std::size_t total) {
   desktop().Repaint(*this);
 }
 
+void WaitWindow::ShowProgressBetween(int from, int to, std::uint32_t done, std::uint32_t total) {
+  if (total == 0 || to < from) return;
+  Control& bar = form()["progress"];
+  const std::uint64_t part = std::min(done, total);
+  bar.pos = from + static_cast<int>(static_cast<std::uint64_t>(to - from) * part / total);
+  Repaint();
+}
+
 void WaitWindow::FinishProgress() {
   for (int i = 0; i < kFinishSteps; ++i) StepProgress();
 }
@@ -54,6 +62,14 @@ void WaitWindow::Destroy() {
   if (!shown_) return;
   shown_ = false;
   desktop().DestroyModeless(*this);
+}
+
+void WaitWindow::Repaint() {
+  if (shown_) desktop().Repaint(*this);
+}
+
+const std::string& WaitWindow::message() const {
+  return form()["message"].text;
 }
 
 int WaitWindow::position() const {

@@ -41,12 +41,18 @@ class WaitWindow : public Dialog {
   // The bar at `done` of `total` parts of a long read, with no pause: the
   // read's own exchanges take the time.
   void ShowProgress(std::size_t done, std::size_t total);
+  // The bar at `done` of `total` of the way from position `from` to `to`,
+  // with no pause: a wait that takes its own time (the router's restart).
+  void ShowProgressBetween(int from, int to, std::uint32_t done, std::uint32_t total);
   void Destroy();
 
   Pace pace() const { return pace_; }
   void SetPace(Pace pace) { pace_ = pace; }
 
   int position() const;
+  const std::string& message() const;
+  // Shows the message and the bar as they stand now.
+  void Repaint();
   bool visible() const { return shown_; }
 
   void OnCancelKey() override {}

@@ -239,8 +239,10 @@ TEST_F(RoutePageTest, AddSendsOneTerminatedLineAndReadsTheListAgain) {
   EXPECT_EQ(clock.SleptMs() - slept, 200u + 100u);
   EXPECT_THAT(rig.desktop.log, IsEmpty());
   EXPECT_TRUE(rig.unsaved.value);
-  // The mask values hold the hexadecimal texts until the next copy from the form.
-  EXPECT_EQ(page.values().netmask, (AddressBoxes{"ff", "ff", "0", "0"}));
+  // The line builder leaves the page's values as typed: shown again, the
+  // boxes still read decimal.
+  EXPECT_EQ(page.values().netmask, (AddressBoxes{"255", "255", "0", "0"}));
+  page.OnInitDialog();
   EXPECT_EQ(C("netmask").boxes, (AddressBoxes{"255", "255", "0", "0"}));
 }
 

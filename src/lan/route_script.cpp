@@ -4,7 +4,19 @@
 
 namespace quorvik {
 
-BuiltLine RouteAddLine(RouteValues& v) {
+RouteMask RouteMaskOf(const AddressBoxes& boxes) {
+  Ipv4 mask;
+  for (std::size_t i = 0; i < 4; ++i) {
+    std::string box = boxes[i];
+    if (!IsOctetText(box)) return {std::nullopt, i + 1};
+    mask.octets[i] = static_cast<std::uint8_t>(std::stoi(box));
+  }
+  return {mask, 0};
+}
+
+BuiltLine RouteAddLine(const RouteValues& values) {
+  // A copy: the boxes are read trimmed, and the page keeps what was typed.
+  RouteValues v = values;
   if (v.label.empty() || !AllBoxesFilled(v.destination) || !AllBoxesFilled(v.nextHop)) {
     return {{},
             "Please make sure you have entered the Label,Destination Ip ,NextHop before you "
@@ -33,12 +45,9 @@ BuiltLine RouteAddLine(RouteValues& v) {
   line += JoinQuad(v.nextHop, ".") + " ";
 
   if (AllBoxesFilled(v.netmask)) {
-    for (std::size_t i = 0; i < 4; ++i) {
-      if (!OctetTextToHex(v.netmask[i])) {
-        return {{}, "Error in NetMask field" + std::to_string(i + 1)};
-      }
-    }
-    line += JoinQuad(v.netmask, ":") + " ";
+    const RouteMask mask = RouteMaskOf(v.netmask);
+    if (!mask.mask) return {{}, "Error in NetMask field" + std::to_string(mask.badBox)};
+    line += mask.mask->ColonHex() + " ";
   } else {
     line += "ff:ff:ff:0 ";
   }

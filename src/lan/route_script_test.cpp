@@ -92,10 +92,19 @@ TEST(RouteAddLine, LinesForTheValues) {
   }
 }
 
-TEST(RouteAddLine, TheMaskBoxesBecomeHexadecimalInPlace) {
+TEST(RouteAddLine, TheValuesStayAsTypedAndOnlyTheLineHoldsHexadecimal) {
   RouteValues v = Office();
-  RouteAddLine(v);
-  EXPECT_EQ(v.netmask, (AddressBoxes{"ff", "ff", "0", "0"}));
+  v.destination[0] = " 10 ";
+  v.netmask = {"255", " 255", "0", "0"};
+  const RouteValues before = v;
+  // Built twice from the same values: the second line is the first one.
+  const BuiltLine first = RouteAddLine(v);
+  const BuiltLine second = RouteAddLine(v);
+  EXPECT_EQ(first.error, "");
+  EXPECT_NE(first.line.find(" ff:ff:0:0 "), std::string::npos) << first.line;
+  EXPECT_EQ(second.line, first.line);
+  EXPECT_EQ(v.netmask, before.netmask);
+  EXPECT_EQ(v.destination, before.destination);
 }
 
 TEST(RouteAddLine, ChecksRunInTheirOrder) {

@@ -54,11 +54,15 @@ void Sheet::Close() {
     page->OnOK();
     if (keepOpen_) {
       keepOpen_ = false;
-      if (active_ >= 0) pages_[active_]->OnSetActive();
+      ActivateAfterKeptOpen();
       return;
     }
   }
   End();
+}
+
+void Sheet::ActivateAfterKeptOpen() {
+  if (active_ >= 0) pages_[active_]->OnSetActive();
 }
 
 void Sheet::Cancel() {

@@ -6,9 +6,12 @@
 // (OnKillActive), the sheet's OK step (OnOK), its timer (OnTimer). A page
 // whose timer only reads the router again (a refresh the person did not ask
 // for) says so with TimerIsBackground(): a front end then lets the person
-// act meanwhile, and a person's action ends the refresh at once (the
+// act meanwhile: input that only changes the form (typing, selecting,
+// picking a radio button without a handler) reaches it at once, while an
+// action that may talk to the router ends the refresh at once (the
 // channel's waits are cut short, CommandChannel::WaitCancelled) and runs as
-// soon as OnTimer has returned, never inside it. Such an OnTimer shows no
+// soon as OnTimer has returned, never inside it; the refresh then starts
+// again. Such an OnTimer shows no
 // box and changes nothing it shows when it was cut short. The Sheet
 // holds the pages in tab order, switches the active page, runs the window
 // menu and closes. Front ends call the On* entry points and read the state;
@@ -127,6 +130,9 @@ class Sheet {
   // again (OnSetActive) and the sheet stays open.
   void Close();
   void KeepOpen() { keepOpen_ = true; }
+  // The page that was active becomes active again after an OK step kept
+  // the sheet open (a sheet may wrap it, to keep that activation quiet).
+  virtual void ActivateAfterKeptOpen();
   // The Cancel button (when enabled): the sheet ends without OK steps.
   void Cancel();
 

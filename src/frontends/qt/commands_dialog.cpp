@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialogButtonBox>
+#include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeySequence>
@@ -12,6 +13,8 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "frontends/qt/artwork.h"
 
@@ -26,7 +29,37 @@ QString Shown(const std::string& line) {
   return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
 }
 
+double Luminance(const QColor& color) {
+  const auto channel = [](double c) {
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
+         0.0722 * channel(color.blueF());
+}
+
+QColor Mix(const QColor& from, const QColor& to, double t) {
+  return QColor::fromRgbF(static_cast<float>(from.redF() + (to.redF() - from.redF()) * t),
+                          static_cast<float>(from.greenF() + (to.greenF() - from.greenF()) * t),
+                          static_cast<float>(from.blueF() + (to.blueF() - from.blueF()) * t));
+}
+
 }  // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor NoteColor(const QPalette& palette) {
+  const QColor base = palette.color(QPalette::Active, QPalette::Base);
+  const QColor text = palette.color(QPalette::Active, QPalette::Text);
+  const QColor faint = palette.color(QPalette::Disabled, QPalette::Text);
+  for (int step = 0; step <= 20; ++step) {
+    const QColor c = Mix(faint, text, step / 20.0);
+    if (ContrastRatio(c, base) >= kNoteMinContrast) return c;
+  }
+  return text;
+}
 
 CommandsDialog::CommandsDialog(const CommandPreview& preview, QWidget* parent) : QDialog(parent) {
   setWindowTitle(QString::fromUtf8(CommandPreview::kCaption));
@@ -50,7 +83,10 @@ CommandsDialog::CommandsDialog(const CommandPreview& preview, QWidget* parent) :
       row->setText(Shown(item.text));
     } else {
       row->setText(QStringLiteral("# ") + QString::fromStdString(item.text));
-      row->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
+      QFont italic = list_->font();
+      italic.setItalic(true);
+      row->setFont(italic);
+      row->setForeground(NoteColor(list_->palette()));
     }
   }
   layout->addWidget(list_, 1);

@@ -250,6 +250,15 @@ void FormRenderer::BuildControl(std::size_t index, const Grid& grid) {
     cell = b.button;
   }
   b.widget = cell;
+  // Typing in a box, selecting a row, picking a radio button or a check
+  // box that runs no handler changes the form alone: such input never
+  // needs the router, so a background refresh takes it at once.
+  const bool handled = c.onChange || c.onClick;
+  const bool local = (c.kind == ControlKind::kEdit || c.kind == ControlKind::kAddress ||
+                      c.kind == ControlKind::kList || c.kind == ControlKind::kCheck ||
+                      c.kind == ControlKind::kRadio) &&
+                     !handled;
+  if (local) cell->setProperty(UiGate::kLocalInputProperty, true);
   Place(b, c, cell, grid);
 }
 

@@ -28,6 +28,7 @@
 #include "app/console_app.h"
 #include "app/console_sheet.h"
 #include "app/discard_changes.h"
+#include "frontends/qt/box_explanation.h"
 #include "frontends/qt/commands_dialog.h"
 #include "frontends/qt/form_renderer.h"
 #include "frontends/qt/form_window.h"
@@ -416,7 +417,7 @@ TEST_F(QtConsoleTest, SaveRestoreAndDiscardFromTheMenu) {
                       "Please wait while the router's set-up is being restored.",
                       "Complete: The router's set-up is restored from " + file.toStdString() +
                           ": Route Table. The configuration is saved.",
-                      std::string("Warning: ") + kDiscardQuestion,
+                      std::string("Warning: ") + KeepNumbersWithUnits(kDiscardQuestion),
                       "Please wait while the router restarts without saving.",
                       "Complete: The unsaved changes are discarded: the router is back with its "
                       "saved set-up."}));

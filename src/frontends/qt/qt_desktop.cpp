@@ -139,7 +139,7 @@ int QtDesktop::ShowBox(const std::string& text, const std::string& caption, bool
   const UiGate::PersonWait person(gate_);
   SyncAll();
   const BoxLook look = LookOfBox(text, caption, question, detail);
-  QMessageBox box(IconOf(look.icon), Q(caption), Q(text),
+  QMessageBox box(IconOf(look.icon), Q(caption), Q(KeepNumbersWithUnits(text)),
                   question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, TopWindow());
   box.setTextFormat(Qt::PlainText);
   box.setWindowIcon(ProgramIcon());
@@ -305,7 +305,14 @@ void QtDesktop::TimerFired(Page& page) {
 
 void QtDesktop::RunTimer(Page& page) {
   if (page.TimerIsBackground()) {
-    gate_.RunBackground([&page] { page.OnTimer(); });
+    // A refresh cut short by the person's act starts again as soon as that
+    // act has run, when the page still reads (its timer is set).
+    if (gate_.RunBackground([&page] { page.OnTimer(); })) {
+      auto it = timers_.find(&page);
+      if (it != timers_.end() && it->second.timer && it->second.timer->isActive()) {
+        it->second.timer->start(0);
+      }
+    }
   } else {
     gate_.Run([&page] { page.OnTimer(); });
   }

@@ -20,8 +20,11 @@
 // comes due is marked pending and fires once, after the running entry has
 // returned. The timer of a page whose refresh is a background one
 // (Page::TimerIsBackground) runs as a background entry: the window takes
-// input meanwhile, and the person's first act ends the refresh and runs as
-// soon as it has returned (UiGate::RunBackground).
+// input meanwhile: typing, selecting and picking that only change the form
+// are delivered at once, while the first act that may talk to the router
+// ends the refresh and runs as soon as it has returned
+// (UiGate::RunBackground); a refresh so cut short starts again (its timer
+// fires at once) as soon as that act has run, while the page still reads.
 // After every entry and at the start of every Desktop call that shows
 // something, all widgets are brought up to date from their controls.
 //

@@ -25,10 +25,12 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "dialogs/lan_change_notice.h"
 #include "dialogs/possible_errors_dialog.h"
@@ -788,6 +790,102 @@ TEST(QtDesktopTest, APersonsActEndsABackgroundRefreshAndRunsRightAfterIt) {
       EXPECT_EQ(workDepth, 1);
     }
   }
+}
+
+// A page with input that only changes the form (a box, a list, two radio
+// buttons without handlers) beside a button that works.
+class LocalInputPage : public Page {
+ public:
+  explicit LocalInputPage(Desktop& desktop)
+      : Page(desktop, Form::Parse("form L \"Local\"\n"
+                                  "edit note \"Note:\" row=0 col=0\n"
+                                  "group mode \"Mode\" row=1 col=0\n"
+                                  "radio modeA \"A\" group=mode row=0 col=0\n"
+                                  "radio modeB \"B\" group=mode row=1 col=0\n"
+                                  "list rows \"\" row=3 col=0 columns=\"Name\"\n"
+                                  "button work \"Work\" row=4 col=0\n")) {
+    form()["rows"].rows = {{"one"}, {"two"}};
+  }
+  void OnTimer() override {
+    if (onTimer) onTimer();
+  }
+  bool TimerIsBackground() const override { return true; }
+  std::function<void()> onTimer;
+};
+
+class LocalInputSheet : public Sheet {
+ public:
+  explicit LocalInputSheet(Desktop& desktop) : Sheet(desktop, "Quorvik"), page(desktop) {
+    AddPage(page);
+  }
+  LocalInputPage page;
+};
+
+// During a background refresh, typing in a box, picking a radio button and
+// selecting a row reach the form at once and do not end the refresh; a
+// click on a button that works ends it, runs right after it, and the
+// refresh starts again as soon as that click has run.
+TEST(QtDesktopTest, InputThatNeedsNoRouterReachesTheFormDuringARefresh) {
+  Watchdog watchdog;
+  QtDesktop desktop;
+  LocalInputSheet sheet(desktop);
+  LocalInputPage& page = sheet.page;
+  std::vector<std::string> log;
+  int refreshes = 0;
+  std::string noteDuring;
+  bool pickedDuring = false;
+  std::set<int> selectedDuring;
+  page.form()["work"].onClick = [&] { log.push_back("work"); };
+  FormRenderer* renderer = nullptr;
+  page.onTimer = [&] {
+    ++refreshes;
+    log.push_back("refresh " + std::to_string(refreshes));
+    if (refreshes == 1) {
+      auto* note = qobject_cast<QLineEdit*>(renderer->WidgetOf("note"));
+      auto* modeB = qobject_cast<QAbstractButton*>(renderer->WidgetOf("modeB"));
+      auto* rows = qobject_cast<QTreeWidget*>(renderer->WidgetOf("rows"));
+      QTimer::singleShot(0, note, [&, note, modeB, rows] {
+        note->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(note, "hi");
+        QTest::mouseClick(modeB, Qt::LeftButton, {}, QPoint(6, modeB->height() / 2));
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+                          rows->visualItemRect(rows->topLevelItem(1)).center());
+      });
+      // The refresh's waits, as the platform runs them: the input above
+      // comes meanwhile and asks nothing to end.
+      for (int i = 0; i < 50 && !desktop.waitHook().CancelRequested(); ++i) {
+        desktop.waitHook().DuringWait();
+      }
+      EXPECT_FALSE(desktop.waitHook().CancelRequested());
+      noteDuring = page.form()["note"].text;
+      pickedDuring = page.form()["modeB"].checked;
+      selectedDuring = page.form()["rows"].selected;
+      // Then a click on the button that works: it ends the refresh.
+      auto* work = qobject_cast<QPushButton*>(renderer->WidgetOf("work"));
+      QTimer::singleShot(0, work, [work] { QTest::mouseClick(work, Qt::LeftButton); });
+      const QDeadlineTimer guard(10000);
+      while (!desktop.waitHook().CancelRequested() && !guard.hasExpired()) {
+        desktop.waitHook().DuringWait();
+      }
+      EXPECT_TRUE(desktop.waitHook().CancelRequested());
+      log.push_back("refresh cut");
+      desktop.SetTimer(page, 60000);
+    } else {
+      desktop.gate().Run([&] { sheet.End(); });
+    }
+  };
+  RunSheetWith(desktop, sheet, [&](SheetWindow& window) {
+    renderer = &window.page(0);
+    QTimer::singleShot(0, &window, [&] {
+      desktop.SetTimer(page, 60000);
+      ASSERT_TRUE(desktop.FireTimerNow(page));
+    });
+  });
+  EXPECT_EQ(noteDuring, "hi");
+  EXPECT_TRUE(pickedDuring);
+  EXPECT_EQ(selectedDuring, std::set<int>{1});
+  // The second refresh came at once after the click, not a minute later.
+  EXPECT_EQ(log, (std::vector<std::string>{"refresh 1", "refresh cut", "work", "refresh 2"}));
 }
 
 // The person's input still reaches a box that a background refresh shows

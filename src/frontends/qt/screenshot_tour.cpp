@@ -35,6 +35,7 @@
 #include "dialogs/lan_change_notice.h"
 #include "dialogs/page_list_read.h"
 #include "frontends/qt/artwork.h"
+#include "frontends/qt/box_explanation.h"
 #include "frontends/qt/chart_window.h"
 #include "frontends/qt/commands_dialog.h"
 #include "frontends/qt/form_renderer.h"
@@ -177,7 +178,7 @@ void Tour::OnShown(const QtDesktop::Shown& shown) {
         Box(*shown.window, "question_close_anyway", QMessageBox::No);
       } else if (text == QString::fromLatin1(MultiPvcDialog::kDiscardQuestion)) {
         Box(*shown.window, "question_discard_pvcs", QMessageBox::No);
-      } else if (text == QString::fromLatin1(kDiscardQuestion)) {
+      } else if (text == QString::fromStdString(KeepNumbersWithUnits(kDiscardQuestion))) {
         Box(*shown.window, "question_discard", QMessageBox::No);
       } else if (text.startsWith(QStringLiteral("The router will save its configuration"))) {
         Box(*shown.window, "question_retrain", QMessageBox::Yes);

@@ -6,7 +6,11 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QWidget>
+#include <QWindow>
 #include <QtGlobal>
 #include <algorithm>
 #include <exception>
@@ -48,6 +52,62 @@ bool IsPersonsAct(const QEvent& event) {
   }
 }
 
+// The widget an act goes to, or any of its parents, is marked as taking
+// input that changes the form alone.
+bool IsLocalWidget(const QWidget* widget) {
+  for (; widget != nullptr; widget = widget->parentWidget()) {
+    if (widget->property(UiGate::kLocalInputProperty).toBool()) return true;
+    if (widget->isWindow()) break;
+  }
+  return false;
+}
+
+// Input that does not need the router: typing, pointing, selecting in a
+// widget that only changes the form. A window's own event (the window
+// system's, before Qt hands it to a widget) is judged by the widget it
+// goes to.
+bool NeedsNoRouter(QObject* watched, const QEvent& event) {
+  QWidget* target = qobject_cast<QWidget*>(watched);
+  switch (event.type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+      const auto& key = static_cast<const QKeyEvent&>(event);
+      if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        return false;
+      }
+      if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter ||
+          key.key() == Qt::Key_Escape) {
+        return false;
+      }
+      if (!target) target = QApplication::focusWidget();
+      return IsLocalWidget(target);
+    }
+    case QEvent::InputMethod:
+      return IsLocalWidget(target ? target : QApplication::focusWidget());
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel: {
+      if (!target) {
+        // The window system's event, aimed at a window: the widget under
+        // the pointer in it.
+        const auto& pointer = static_cast<const QSinglePointEvent&>(event);
+        if (auto* window = qobject_cast<QWindow*>(watched)) {
+          for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->windowHandle() != window) continue;
+            target = top->childAt(pointer.position().toPoint());
+            if (!target) target = top;
+            break;
+          }
+        }
+      }
+      return IsLocalWidget(target);
+    }
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 // The application's event filter while a background entry runs.
@@ -76,6 +136,7 @@ class UiGate::InputHold : public QObject {
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (!gate_.inBackground() || !IsPersonsAct(*event)) return false;
+    if (NeedsNoRouter(watched, *event)) return false;
     held_.push_back({QPointer<QObject>(watched), std::unique_ptr<QEvent>(event->clone())});
     gate_.cancel_ = true;
     return true;
@@ -118,7 +179,7 @@ void UiGate::Run(const std::function<void()>& handler) {
   if (after_) after_();
 }
 
-void UiGate::RunBackground(const std::function<void()>& handler) {
+bool UiGate::RunBackground(const std::function<void()>& handler) {
   // Only the outermost background entry holds and hands on the input; one
   // begun inside it (there is none today) runs as a part of it.
   const bool nested =
@@ -130,10 +191,12 @@ void UiGate::RunBackground(const std::function<void()>& handler) {
   }
   Run(handler);
   marks_.pop_back();
-  if (nested) return;
+  if (nested) return false;
   hold_->Stop();
+  const bool cut = cancel_;
   cancel_ = false;
   hold_->Deliver();
+  return cut;
 }
 
 UiGate::PersonWait::PersonWait(UiGate& gate) : gate_(gate) {

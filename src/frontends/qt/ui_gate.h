@@ -16,7 +16,14 @@
 // window is held (not delivered), asks the running waits to end
 // (cancelRequested(), which the wait hook passes on to the platform and the
 // channel), and is delivered in order, through Qt's own dispatch, once the
-// background handler has returned: never nested inside it. Pointer moves,
+// background handler has returned: never nested inside it. The exception
+// is input that does not need the router: keys typed into a widget (or
+// inside one) marked with kLocalInputProperty (no Enter, Escape, nor a key
+// with Ctrl, Alt or Meta), and the mouse and wheel on one (a box, a list,
+// a radio button or check box that runs no handler): it is delivered at
+// once and does not end the refresh. RunBackground says whether the
+// refresh was asked to end, so that the desktop can start it again as soon
+// as the held input has run. Pointer moves,
 // painting and the rest pass as usual. The busy cursor is not shown. A wait
 // for the person opened inside a background entry (a box) takes input as
 // any other does.
@@ -59,8 +66,12 @@ class UiGate {
   // reported and ended here rather than unwound through Qt's event loop.
   void Run(const std::function<void()>& handler);
   // Runs one background entry (see above), then delivers the input held
-  // meanwhile.
-  void RunBackground(const std::function<void()>& handler);
+  // meanwhile. True when the person's input asked it to end.
+  bool RunBackground(const std::function<void()>& handler);
+
+  // The widget property (bool) that marks a widget whose input changes the
+  // form alone (see above).
+  static constexpr char kLocalInputProperty[] = "quorvikLocalInput";
   // True while a background entry is the innermost entry that waits.
   bool inBackground() const { return !marks_.empty() && marks_.back().background; }
   // True once the person's input came during the running background entry

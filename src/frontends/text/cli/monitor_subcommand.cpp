@@ -153,7 +153,7 @@ class MonitorSubcommand : public Subcommand {
 
 }  // namespace
 
-const SubcommandRow kMonitorRow{
+extern const SubcommandRow kMonitorRow{
     .name = "monitor",
     .summary = "log in and read the ADSL line again and again, one sample record per read",
     .logsIn = true,
