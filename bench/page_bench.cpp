@@ -42,6 +42,21 @@
 // fixed pace: at most 1.02). Console CPU is this process's user and system
 // time (the router runs in its own process).
 //
+// Besides the sleeps, the console reads (waits on the socket, so the
+// floor does not count it): each line that acts at once is answered (echo
+// and prompt) before the next goes out, which costs the router's answer
+// time, not a pause; after the last answer of a change, kLateAnswerMs
+// (250 ms) for a refusal printed after the prompt; and, before the login
+// that follows "batch execute", the old connection until the batch has
+// run (the 5000 ms the fixed pace slept before), plus those 250 ms. So
+// in the fixed pace a change's ratio is above 1.02 by that read.
+// Fixed pace, 2 runs, wall ms before and after these reads were added:
+// Line Apply 9705.8 / 9709.2 (floor 9700 / 5048: the batch wait is read,
+// not slept), Multiple PVC Apply 10405.1 / 10405.9, DHCP first read 2701.9
+// / 2827.2 (the relay reset it runs), DHCP Apply 3202.8 / 3454.7, Inbound
+// Add 1802.0 / 2052.4, Route Add 300.4 / 550.8, SNMP Add 901.5 / 1152.1;
+// the first reads and refreshes unchanged.
+//
 // The side-by-side table gives each operation in both paces, the prompt
 // pace's share of the fixed pace's time against its goal (a first read at
 // most 5%, an Apply at most 25%), and the router's own answering time: the

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "channel/prompt_rule.h"
+#include "channel/refusal.h"
 #include "platform/clock.h"
 
 namespace quorvik::collect {
@@ -38,8 +39,9 @@ std::string KeyCarry(std::string_view text, std::size_t keySize) {
 
 void EchoCut::Take(std::string& collected) {
   if (seen_) return;
-  const std::size_t echo = collected.find(line_, RescanFrom(searched_, line_.size()));
-  if (echo == std::string::npos) {
+  const EchoAt found = FindEcho(collected, line_, RescanFrom(searched_, line_.size()));
+  const std::size_t echo = found.at;
+  if (!found.found()) {
     std::string carry = KeyCarry(collected, line_.size());
     if (backlog_) backlog_->append(collected, 0, collected.size() - carry.size());
     collected = std::move(carry);
@@ -48,6 +50,7 @@ void EchoCut::Take(std::string& collected) {
   }
   if (backlog_) backlog_->append(collected, 0, echo);
   collected.erase(0, echo);
+  size_ = found.size;
   seen_ = true;
 }
 

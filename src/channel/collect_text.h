@@ -20,8 +20,7 @@ inline constexpr std::size_t kCollectReadSize = 2048;
 
 // The caption of every message box the channel shows.
 inline constexpr std::string_view kErrorCaption = "Error";
-// The fixed pace's prompt: a ">" anywhere in the text after the echo (and,
-// at login, after the password).
+// The login's prompt in the fixed pace: a ">" anywhere after the password.
 inline constexpr std::string_view kPrompt = ">";
 
 // How long a read may wait so that, when nothing comes, the time test that
@@ -52,13 +51,18 @@ std::string KeyCarry(std::string_view text, std::size_t keySize);
 // else is dropped.
 class EchoCut {
  public:
-  EchoCut(std::string_view line, std::string* backlog) : line_(line), backlog_(backlog) {}
+  EchoCut(std::string_view line, std::string* backlog)
+      : line_(line), size_(line.size()), backlog_(backlog) {}
   // Takes what the last read appended to `collected`.
   void Take(std::string& collected);
   bool seen() const { return seen_; }
+  // The bytes of the echo (the line, or the line with its trailing blanks
+  // trimmed: refusal.h, FindEcho); the line's size before it is seen.
+  std::size_t size() const { return size_; }
 
  private:
   std::string_view line_;
+  std::size_t size_;
   std::string* backlog_;
   bool seen_ = false;
   std::size_t searched_ = 0;
@@ -66,8 +70,11 @@ class EchoCut {
 
 // A list read's text: cut at the start key, then searched for the end keys
 // in what came since each was last looked for, so the work stays linear.
-// With a prompt given, the end key ">" is the prompt rule instead
-// (EndsWithPrompt, after the start key), looked at afresh each time.
+// With a prompt given (both paces give one), the end key ">" is the prompt
+// rule instead (EndsWithPrompt, after the start key), looked at afresh each
+// time: a ">" inside a listing line, or one that ends a read cut by the
+// network, does not end the list. (Another end key may be a prompt of its
+// own: a list that ends at any one key ends there.)
 class ListScan {
  public:
   ListScan(const CommandChannel::ListRead& request, std::string_view prompt);

@@ -23,7 +23,6 @@ constexpr std::uint32_t kSaveTimeoutMs = 30000;
 using collect::Ended;
 using collect::kCollectReadSize;
 using collect::kErrorCaption;
-using collect::kPrompt;
 using collect::ReadWaitMs;
 
 }  // namespace
@@ -64,7 +63,10 @@ long CommandChannel::SendCommand(std::string_view text, char* replyBuffer, std::
 
 bool CommandChannel::SendAndCollect(std::string_view text, std::string& reply,
                                     std::uint32_t timeoutMs, std::string* backlog) {
-  const CollectOutcome outcome = Collect(text, reply, timeoutMs, backlog);
+  return Told(text, Collect(text, reply, timeoutMs, backlog));
+}
+
+bool CommandChannel::Told(std::string_view text, CollectOutcome outcome) {
   // Cut short by the person's action: nothing went wrong to tell of.
   if (outcome != CollectOutcome::kOk && WaitCancelled()) return false;
   switch (outcome) {
@@ -103,6 +105,20 @@ CommandChannel::ListStatus CommandChannel::CollectAnswers(std::string_view lastL
   return status;
 }
 
+CommandChannel::ListStatus CommandChannel::ReadArrived(std::string& text, std::uint32_t waitMs) {
+  text.clear();
+  if (!connection_) return ListStatus::kNoConnection;
+  const std::uint32_t start = clock_.NowMs();
+  char buffer[kCollectReadSize];
+  for (;;) {
+    const ReceiveResult r =
+        ReceiveRaw(buffer, sizeof buffer, RemainingMs(start, clock_.NowMs(), waitMs));
+    if (r.status != IoStatus::kOk) return ListStatus::kOk;
+    text.append(buffer, r.count);
+    if (text.size() > kMaxCollectBytes) return ListStatus::kTimeout;
+  }
+}
+
 CommandChannel::ListStatus CommandChannel::StatusOf(CollectOutcome outcome) {
   switch (outcome) {
     case CollectOutcome::kOk:
@@ -119,7 +135,8 @@ CommandChannel::ListStatus CommandChannel::StatusOf(CollectOutcome outcome) {
 
 CommandChannel::CollectOutcome CommandChannel::Collect(std::string_view text, std::string& reply,
                                                        std::uint32_t timeoutMs,
-                                                       std::string* backlog, bool send) {
+                                                       std::string* backlog, bool send,
+                                                       bool paced) {
   if (!connection_) return CollectOutcome::kAbsent;
   if (send && SendRaw(text) != static_cast<long>(text.size())) return CollectOutcome::kSendFailed;
 
@@ -129,18 +146,25 @@ CommandChannel::CollectOutcome CommandChannel::Collect(std::string_view text, st
   std::string collected;
   collect::EchoCut echo(text, backlog);
   bool promptSeen = false;
-  std::size_t promptSearched = 0;
   // Takes what the last read brought: drops what comes before the echo and
-  // looks for the prompt from the echo on.
+  // looks, after the echo, for the prompt at the start of the last line
+  // (prompt_rule.h): a ">" inside a listing line ends nothing.
+  std::size_t lineStart = std::string::npos;  // of the last line after the echo
+  std::size_t scanned = 0;                    // text before this was looked at for line breaks
   const auto look = [&] {
     echo.Take(collected);
-    if (echo.seen() && !promptSeen) {
-      promptSeen = collected.find(kPrompt, promptSearched) != std::string::npos;
-      promptSearched = collected.size();
-    }
+    if (!echo.seen()) return;
+    // Only what came since the last look: the work stays linear.
+    if (scanned < echo.size()) scanned = echo.size() - 1;
+    const std::size_t lineBreak = std::string_view(collected).substr(scanned).find_last_of("\r\n");
+    if (lineBreak != std::string_view::npos) lineStart = scanned + lineBreak + 1;
+    scanned = collected.size();
+    promptSeen = lineStart != std::string::npos &&
+                 LineBeginsWithPrompt(std::string_view(collected).substr(lineStart), EndPrompt());
   };
   // Answers to lines sent earlier are read as they stand: no first pause.
-  if (send) clock_.SleepMs(kCollectFirstPauseMs);
+  paced = paced && send;
+  if (paced) clock_.SleepMs(kCollectFirstPauseMs);
   const std::uint32_t start = clock_.NowMs();
   char buffer[kCollectReadSize];
   for (;;) {
@@ -164,7 +188,7 @@ CommandChannel::CollectOutcome CommandChannel::Collect(std::string_view text, st
     if (Ended(r.status)) return CollectOutcome::kTimedOut;
     if (MoreThanElapsed(start, clock_.NowMs(), timeoutMs)) return CollectOutcome::kTimedOut;
     // Answers already due are read as they come, with no pause between reads.
-    if (send) clock_.SleepMs(kCollectPauseMs);
+    if (paced) clock_.SleepMs(kCollectPauseMs);
   }
   reply = std::move(collected);
   return CollectOutcome::kOk;
@@ -196,9 +220,10 @@ std::vector<std::string> CommandChannel::Secrets() const {
   return all;
 }
 
-bool CommandChannel::SaveRouterConfig() {
+bool CommandChannel::SaveRouterConfig(bool paced) {
+  constexpr std::string_view kSave = "config save\r\n";
   std::string reply;
-  SendAndCollect("config save\r\n", reply, kSaveTimeoutMs);
+  Told(kSave, Collect(kSave, reply, kSaveTimeoutMs, nullptr, true, paced));
   if (!Contains(reply, "Configuration saved")) {
     if (WaitCancelled()) return false;
     reporter_.ShowMessage(std::string(messages::kSaveErrorText), std::string(kErrorCaption));
@@ -317,7 +342,7 @@ CommandChannel::ListStatus CommandChannel::ReadList(const ListRead& request, std
   clock_.SleepMs(request.pauseMs);
   const std::uint32_t start = clock_.NowMs();
 
-  collect::ListScan scan(request, {});
+  collect::ListScan scan(request, EndPrompt());
   std::vector<char> buffer(std::max<std::size_t>(request.readSize, 1));
   while (!scan.Ended(text)) {
     const ReceiveResult r = ReceiveRaw(buffer.data(), buffer.size(),
@@ -335,17 +360,15 @@ CommandChannel::ListStatus CommandChannel::ReadList(const ListRead& request, std
 CommandChannel::ListStatus CommandChannel::SendThenReply(std::string_view line,
                                                          std::uint32_t pauseMs, std::string& reply,
                                                          std::uint32_t limitMs,
-                                                         std::size_t readSize) {
+                                                         std::size_t readSize,
+                                                         std::string* backlog) {
   reply.clear();
+  if (backlog) backlog->clear();
   if (!connection_) return ListStatus::kNoConnection;
   if (SendRaw(line) != static_cast<long>(line.size())) return ListStatus::kSendFailed;
-  if (PromptPaced()) return ReplyToPrompt(line, reply, limitMs, readSize);
-  clock_.SleepMs(pauseMs);
-  std::vector<char> buffer(std::max<std::size_t>(readSize, 1));
-  const ReceiveResult r = ReceiveRaw(buffer.data(), buffer.size(), limitMs);
-  if (r.status != IoStatus::kOk) return ListStatus::kTimeout;
-  reply.assign(buffer.data(), r.count);
-  return ListStatus::kOk;
+  // The fixed pace keeps its pause; then both read to the prompt.
+  if (!PromptPaced()) clock_.SleepMs(pauseMs);
+  return ReplyToPrompt(line, reply, limitMs, readSize, backlog);
 }
 
 }  // namespace quorvik

@@ -2,11 +2,12 @@
 //
 // One Telnet connection to port 23 of RouterAddress. Command lines are
 // handed in complete with their line end and sent as they are. Replies are
-// collected up to the router's prompt: in the fixed pace (the default) a
-// ">" anywhere after the echo, read with the router console's fixed
-// pauses; in the prompt pace the prompt learnt at login ending the text,
-// with no pause (pace.h, SetPace). Every operation is synchronous; every
-// pause goes through the Clock, every failure is reported through the
+// collected up to the router's prompt at the start of a line after the echo:
+// in the fixed pace (the default) read with the router console's fixed
+// pauses, the last line beginning with the prompt (prompt_rule.h); in the
+// prompt pace the prompt learnt at login ending the text, with no pause
+// (pace.h, SetPace). A ">" inside a line of the answer ends nothing. Every operation is
+// synchronous; every pause goes through the Clock, every failure is reported through the
 // ChannelReporter with the router console's own message texts, and every
 // receive is bounded by the time left in its wait, so a silent router cannot
 // hang the console.
@@ -70,6 +71,8 @@ class CommandChannel {
       kConnectTimeoutMs + kPasswordWaitMs + kPromptWaitMs;
   // The fixed pace's wait after "restart" before the login.
   static constexpr std::uint32_t kRestartPauseMs = 15000;
+  // The prompt a reply ends with when the login showed none of its own.
+  static constexpr std::string_view kLinePrompt = "> ";
   // In prompt pace, how often a login after a batch or a restart is tried.
   static constexpr std::uint32_t kLoginRetryMs = 250;
 
@@ -117,8 +120,9 @@ class CommandChannel {
   bool SendAndCollect(std::string_view text, std::string& reply, std::uint32_t timeoutMs,
                       std::string* backlog = nullptr);
   // True when the reply held "Configuration saved" (the message box is
-  // shown otherwise, as before).
-  bool SaveRouterConfig();
+  // shown otherwise, as before). Without `paced`, the answer is read as it
+  // comes, without the fixed pace's pauses (a save a script runs).
+  bool SaveRouterConfig(bool paced = true);
   // The login's result with relogin; false (the channel absent) without.
   // Fixed pace: "restart", 15000 ms, the connection dropped, one login.
   // Prompt pace: "restart", then the router's close of the connection is
@@ -178,19 +182,22 @@ class CommandChannel {
     std::size_t readSize = 1024;
   };
   // Sends request.line, pauses, then collects until the end keys are in the
-  // text. In prompt pace without the pause, and the end key ">" holds only
-  // when the text (after the start key) ends with the prompt. Every receive waits at most the time
-  // left in the limit; a router that closes ends the read at once as kTimeout. Work is linear in
-  // the size of the text: each key is looked for only in what came since it was last looked for.
+  // text. In prompt pace without the pause. In both paces the end key ">"
+  // holds only when the text (after the start key) ends with the prompt at
+  // the start of a line (EndPrompt), so a list is read to its true end. Every receive waits at most
+  // the time left in the limit; a router that closes ends the read at once as kTimeout. Work is
+  // linear in the size of the text: each key is looked for only in what came since it was last
+  // looked for.
   ListStatus ReadList(const ListRead& request, std::string& text);
-  // Sends the line whole, pauses, then one receive of up to readSize bytes
-  // that waits at most limitMs. kTimeout when nothing came (reply empty).
-  // In prompt pace: no pause; reads (in reads of up to readSize bytes) until
-  // the text after the echo of the line ends with the prompt, within
-  // limitMs; reply is all the text read, and kTimeout again only when none
-  // came.
+  // Sends the line whole, pauses (in prompt pace: no pause), then reads (in
+  // reads of up to readSize bytes) until the text after the echo of the
+  // line ends with the prompt at the start of a line (EndPrompt), within
+  // limitMs; reply is all the text read, and kTimeout only when none came.
+  // With `backlog`, once the echo has come, the text before it (what was
+  // left of earlier answers) is kept there and the reply starts at the echo.
   ListStatus SendThenReply(std::string_view line, std::uint32_t pauseMs, std::string& reply,
-                           std::uint32_t limitMs = 5000, std::size_t readSize = 1024);
+                           std::uint32_t limitMs = 5000, std::size_t readSize = 1024,
+                           std::string* backlog = nullptr);
   // SendAndCollect without its message boxes: false when absent, not sent
   // whole or timed out (reply empty then). With `backlog`, what the router
   // printed before the echo of the line (the answers to lines sent earlier
@@ -205,6 +212,16 @@ class CommandChannel {
   // to the echo of `lastLine` (the last of them) and the prompt after its
   // answer, as an exchange collects its reply. `text` holds all of it.
   ListStatus CollectAnswers(std::string_view lastLine, std::string& text, std::uint32_t limitMs);
+
+  // Sends nothing: reads what the router prints within waitMs (with 0, what
+  // has come already), in both paces: text it printed after the prompt of a
+  // line already answered (a late report), which is that line's answer.
+  // kTimeout only when the text passed kMaxCollectBytes; a router that
+  // closes ends the read at once with what it printed.
+  ListStatus ReadArrived(std::string& text, std::uint32_t waitMs);
+  // How long until a batch handed to the router ("batch execute" after
+  // "batch delay N") runs; 0 when none waits.
+  std::uint32_t BatchRunsInMs() { return BatchDueInMs(); }
 
   // Secrets other than the login password (a PPP password, a write
   // community): an onlyKnown marker's field is masked when it holds one.
@@ -284,8 +301,12 @@ class CommandChannel {
   static ListStatus StatusOf(CollectOutcome outcome);
   // Sends `text` (unless !send), then collects from its echo up to the
   // prompt. With `backlog`, the text before the echo is kept there.
+  // Without `paced`, the fixed pace's pauses are left out (the answer is
+  // read as it comes, as in the prompt pace's reads).
   CollectOutcome Collect(std::string_view text, std::string& reply, std::uint32_t timeoutMs,
-                         std::string* backlog = nullptr, bool send = true);
+                         std::string* backlog = nullptr, bool send = true, bool paced = true);
+  // SendAndCollect's boxes for an outcome; true for kOk.
+  bool Told(std::string_view text, CollectOutcome outcome);
   bool WaitForPasswordPrompt(std::string& text);
   PromptOutcome WaitForCommandPrompt(const std::string& passwordRead);
   // The transcript's side of the stream: masked sent bytes, masked
@@ -329,11 +350,16 @@ class CommandChannel {
 
   // The prompt pace (prompt_pace.cpp).
   bool PromptPaced() const { return pace_ == Pace::kPrompt && !prompt_.empty(); }
+  // The prompt that ends a reply read to its end in either pace: the one
+  // learnt at login, or a ">" of its own at the start of a line.
+  std::string_view EndPrompt() const {
+    return prompt_.empty() ? kLinePrompt : std::string_view(prompt_);
+  }
   CollectOutcome CollectToPrompt(std::string_view text, std::string& reply, std::uint32_t timeoutMs,
                                  std::string* backlog);
   ListStatus ReadListToPrompt(const ListRead& request, std::string& text);
   ListStatus ReplyToPrompt(std::string_view line, std::string& reply, std::uint32_t limitMs,
-                           std::size_t readSize);
+                           std::size_t readSize, std::string* backlog);
   // Logins every kLoginRetryMs from `start` on, as ReconnectRouter tells.
   bool LoginAgain(std::uint32_t start, std::uint32_t waitMs, const RestartTicker& ticker = {});
   bool RestartToPrompt(bool relogin, const RestartTicker& ticker, std::string* refusal);

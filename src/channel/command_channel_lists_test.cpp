@@ -142,25 +142,31 @@ TEST_F(ListReadTest, NoConnectionOrAFailedSendReadsNothing) {
   EXPECT_TRUE(reporter_.boxes.empty());
 }
 
-TEST_F(ListReadTest, SendThenReplyPausesThenTakesOneBoundedRead) {
+// A one-line change's reply: after the fixed pace's pause, every read up to
+// the prompt at the start of a line, however the reads cut it; a silent
+// router costs the limit.
+TEST_F(ListReadTest, SendThenReplyPausesThenReadsToThePrompt) {
   FakeLink& link = OpenScripted();
-  AnswerNextSend(link, {{0, "nat inbound add\r\nERROR: does not exist"}, {0, "\r\n> "}});
+  AnswerNextSend(link, {{0, "nat inbound add x\r\nERROR: does not exist"}, {400, "\r\n> "}});
   std::string reply;
   const std::uint64_t slept = clock_.SleptMs();
   EXPECT_EQ(channel_.SendThenReply("nat inbound add x\r\n", 500, reply),
             CommandChannel::ListStatus::kOk);
   EXPECT_EQ(clock_.SleptMs() - slept, 500u);
-  EXPECT_EQ(reply, "nat inbound add\r\nERROR: does not exist");
+  EXPECT_EQ(reply, "nat inbound add x\r\nERROR: does not exist\r\n> ");
 
-  // A silent router: the one read gives up at its limit.
-  const std::uint32_t before = clock_.NowMs();
+  // A ">" that ends a read but not at the start of a line ends nothing.
+  AnswerNextSend(link, {{0, "ip route flush\r\nsee a ->"}, {300, " b\r\nfailed\r\n> "}});
   EXPECT_EQ(channel_.SendThenReply("ip route flush\r\n", 200, reply, 5000),
             CommandChannel::ListStatus::kOk);
-  EXPECT_EQ(reply, "\r\n> ");  // the rest of the earlier reply, still due
+  EXPECT_EQ(reply, "ip route flush\r\nsee a -> b\r\nfailed\r\n> ");
+
+  // A silent router: the read gives up at its limit.
+  const std::uint32_t before = clock_.NowMs();
   EXPECT_EQ(channel_.SendThenReply("ip route flush\r\n", 200, reply, 5000),
             CommandChannel::ListStatus::kTimeout);
   EXPECT_EQ(reply, "");
-  EXPECT_LE(clock_.NowMs() - before, 10400u + 5u);
+  EXPECT_LE(clock_.NowMs() - before, 5200u + 5u);
 }
 
 TEST_F(ListReadTest, TrySendAndCollectShowsNoBox) {

@@ -72,7 +72,7 @@ CommandChannel::CollectOutcome CommandChannel::CollectToPrompt(std::string_view 
   std::string collected;
   collect::EchoCut echo(text, backlog);
   const auto complete = [&] {
-    return echo.seen() && EndsWithPrompt(collected, text.size(), prompt_);
+    return echo.seen() && EndsWithPrompt(collected, echo.size(), prompt_);
   };
   const std::uint32_t start = clock_.NowMs();
   char buffer[collect::kCollectReadSize];
@@ -120,16 +120,25 @@ CommandChannel::ListStatus CommandChannel::ReadListToPrompt(const ListRead& requ
 
 CommandChannel::ListStatus CommandChannel::ReplyToPrompt(std::string_view line, std::string& reply,
                                                          std::uint32_t limitMs,
-                                                         std::size_t readSize) {
-  // All of the text is the reply, what came before the echo too.
+                                                         std::size_t readSize,
+                                                         std::string* backlog) {
+  // All of the text is the reply, what came before the echo too (unless
+  // the caller keeps that apart, and the echo came).
   std::string before, collected;
   collect::EchoCut echo(line, &before);
+  const std::string_view prompt = EndPrompt();
   const auto complete = [&] {
-    return echo.seen() && EndsWithPrompt(collected, line.size(), prompt_);
+    return echo.seen() && EndsWithPrompt(collected, echo.size(), prompt);
   };
   const auto whole = [&] {
-    reply = before + collected;
-    return reply.empty() ? ListStatus::kTimeout : ListStatus::kOk;
+    const bool nothing = before.empty() && collected.empty();
+    if (backlog && echo.seen()) {
+      *backlog = std::move(before);
+      reply = std::move(collected);
+    } else {
+      reply = before + collected;
+    }
+    return nothing ? ListStatus::kTimeout : ListStatus::kOk;
   };
   const std::uint32_t start = clock_.NowMs();
   std::vector<char> buffer(std::max<std::size_t>(readSize, 1));

@@ -58,4 +58,9 @@ bool EndsWithPrompt(std::string_view text, std::size_t from, std::string_view pr
   return at > 0 && at >= from && IsLineBreak(body[at - 1]);
 }
 
+bool LineBeginsWithPrompt(std::string_view lastLine, std::string_view prompt) {
+  const std::string_view core = WithoutTrailingBlanks(prompt);
+  return !core.empty() && lastLine.starts_with(core);
+}
+
 }  // namespace quorvik

@@ -35,4 +35,12 @@ std::string PromptFromLoginTail(std::string_view tail);
 
 bool EndsWithPrompt(std::string_view text, std::size_t from, std::string_view prompt);
 
+// The fixed pace's end of a reply: the last line of the text (what follows
+// its last line break) begins with the prompt; what follows the prompt on
+// that line (the start of text the router printed after it) does not
+// matter. So a listing line that holds a ">" ("a > b", "x> ") ends
+// nothing, nor does one that begins with ">" once its line has ended.
+// `lastLine` is that line.
+bool LineBeginsWithPrompt(std::string_view lastLine, std::string_view prompt);
+
 }  // namespace quorvik

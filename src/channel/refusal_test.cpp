@@ -30,9 +30,23 @@ TEST(RefusalTest, MarksOfARefusal) {
       // Marks that must begin a line do not count inside one.
       {"no ERROR here\r\n> ", std::nullopt},
       {"50% done\r\n> ", std::nullopt},
-      // Letter case counts where the mark says so.
-      {"INVALID\r\n> ", std::nullopt},
-      {"FAILED\r\n> ", std::nullopt},
+      // Other routers' words, in any letter case.
+      {"Failed to add route\r\n> ", "Failed to add route"},
+      {"FAILED\r\n> ", "FAILED"},
+      {"INVALID\r\n> ", "INVALID"},
+      {"Syntax error at 'ip'\r\n> ", "Syntax error at 'ip'"},
+      {"Bad command or parameter\r\n> ", "Bad command or parameter"},
+      {"UNKNOWN COMMAND\r\n> ", "UNKNOWN COMMAND"},
+      {"ErRoR 7\r\n> ", "ErRoR 7"},
+      // Leading blanks and colours are set aside.
+      {" ERROR: no route\r\n> ", " ERROR: no route"},
+      {"\tERROR: no route\r\n> ", "\tERROR: no route"},
+      {"\x1b[31mERROR\x1b[0m: no route\r\n> ", "\x1b[31mERROR\x1b[0m: no route"},
+      {"  \x1b[1;31m% bad\x1b[0m\r\n> ", "  \x1b[1;31m% bad\x1b[0m"},
+      // Words that only look like the marks.
+      {"errors: 0\r\n", "errors: 0"},
+      {"terror\r\n> ", std::nullopt},
+      {"Configuration Successful\r\n> ", std::nullopt},
       {"", std::nullopt},
   };
   for (const Case& c : cases) {
@@ -72,6 +86,11 @@ TEST(RefusalTest, EachAnswerBelongsToTheLineItFollows) {
 }
 
 TEST(RefusalTest, TheEchoOfALineHoldingAMarkIsNotItsAnswer) {
+  // Values that hold the marks are echoed in the lines that set them.
+  for (const char* value : {"failed1", "Invalid9", "%public"}) {
+    const std::vector<std::string> set = {std::string("snmp access read ") + value + "\r\n"};
+    EXPECT_EQ(FindRefusal(set[0] + "> ", set), std::nullopt) << value;
+  }
   const std::vector<std::string> lines = {"snmp access read failed-ones\r\n"};
   EXPECT_EQ(FindRefusal("snmp access read failed-ones\r\n> ", lines), std::nullopt);
 }

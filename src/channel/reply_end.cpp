@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "channel/refusal.h"
+
 namespace quorvik {
 
 void ReplyEnd::Sent(std::string_view line) {
@@ -15,15 +17,16 @@ void ReplyEnd::Received(std::string_view text) {
   if (!awaiting_ || text.empty()) return;
   if (!echoSeen_) {
     const std::string seen = carry_ + std::string(text);
-    const std::size_t echo = seen.find(line_);
-    if (echo == std::string::npos) {
+    const EchoAt found = FindEcho(seen, line_);
+    const std::size_t echo = found.at;
+    if (!found.found()) {
       const std::size_t keep = std::min(seen.size(), line_.size() - 1);
       carry_ = seen.substr(seen.size() - keep);
       return;
     }
     echoSeen_ = true;
     carry_.clear();
-    if (seen.find('>', echo + line_.size()) != std::string::npos) awaiting_ = false;
+    if (seen.find('>', echo + found.size) != std::string::npos) awaiting_ = false;
     return;
   }
   if (text.find('>') != std::string_view::npos) awaiting_ = false;

@@ -88,8 +88,9 @@ const ScriptOutcome& ChangeAction::Run(const Script& part) {
   return Run(part, options_.policy);
 }
 
-const ScriptOutcome& ChangeAction::Run(const Script& part, ScriptPolicy policy) {
-  if (!outcome_.ok) return outcome_;
+const ScriptOutcome& ChangeAction::Run(const Script& part, ScriptPolicy policy, bool marksUnsaved) {
+  // A going-on part runs whatever came before it; a stopping one does not.
+  if (!outcome_.ok && policy == ScriptPolicy::kStopAtFirstFailure) return outcome_;
   if (!started_) {
     started_ = true;
     if (options_.waitWindow) {
@@ -101,10 +102,24 @@ const ScriptOutcome& ChangeAction::Run(const Script& part, ScriptPolicy policy) 
   const ScriptOutcome earlier = outcome_;
   outcome_ = RunScript(part, channel_, wait_, policy);
   outcome_.FollowOn(earlier);
+  if (!earlier.ok) {
+    // The first failure stays the action's.
+    outcome_.ok = false;
+    outcome_.failedStep = earlier.failedStep;
+    outcome_.failed = earlier.failed;
+    if (!earlier.refusedLine.empty()) {
+      outcome_.refusedLine = earlier.refusedLine;
+      outcome_.refusal = earlier.refusal;
+    }
+  }
   // The rule looks at the whole action: its first part may hold no batch.
   const bool batch = runsBatch_ || outcome_.runsBatch;
   const bool taken = batch ? outcome_.batchExecuted : outcome_.changeTaken;
-  if (taken && options_.marksUnsaved) unsaved_.Set();
+  if (taken && options_.marksUnsaved && marksUnsaved) {
+    unsaved_.Set();
+  } else if (!taken && outcome_.saved) {
+    unsaved_.Clear();
+  }
   return outcome_;
 }
 

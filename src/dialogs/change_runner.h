@@ -18,7 +18,9 @@
 //   it, and the pages show what it holds); for any other script, the first
 //   change line the router answered
 //   without a refusal (a one-line change's reply, or the answers read before
-//   the next step). A save, a login or a restart alone sets nothing.
+//   the next step). A save, a login or a restart alone sets nothing; a save
+//   step the router confirmed clears it, when no change was taken after it
+//   (the runner tells this from the kind of step, Script::Save).
 //
 // An action made of several scripts (the Line Apply with a LAN change, around
 // its notice) confirms the whole once, then runs its parts in one action.
@@ -90,10 +92,12 @@ class ChangeAction {
   // when the person cancelled it (or on a dry run): then nothing may be sent.
   bool Confirm(const Script& whole);
   // Runs one part (the Wait window appears at the first); the outcome so
-  // far, earlier parts included. A failed part leaves the rest unrun.
+  // far, earlier parts included. A failed part leaves the rest unrun, but
+  // for a going-on part (ScriptPolicy::kGoOn), which runs all the same.
   const ScriptOutcome& Run(const Script& part);
-  // The same with a policy of its own for this part.
-  const ScriptOutcome& Run(const Script& part, ScriptPolicy policy);
+  // The same with a policy of its own for this part, and (marksUnsaved
+  // false) lines that change nothing Close would save (a line retrain).
+  const ScriptOutcome& Run(const Script& part, ScriptPolicy policy, bool marksUnsaved = true);
   // Closes the Wait window and, when the run failed, shows the one box.
   const ScriptOutcome& Finish();
 

@@ -1,5 +1,7 @@
 #include "dialogs/script_run.h"
 
+#include <utility>
+
 #include "channel/channel_reporter.h"
 #include "channel/command_channel.h"
 #include "channel/refusal.h"
@@ -10,6 +12,7 @@ namespace quorvik {
 namespace {
 
 constexpr std::string_view kBatchExecute = "batch execute\r\n";
+constexpr std::string_view kSaveLine = "config save\r\n";
 
 }  // namespace
 
@@ -143,6 +146,30 @@ bool ClosesAfter(std::string_view line) {
   return line == "@close\r\n" || line == "restart\r\n";
 }
 
+// How long after the prompt of a script's last line what the router prints
+// still counts as that line's answer (a report printed late).
+constexpr std::uint32_t kLateAnswerMs = 250;
+
+bool Sends(ScriptStep::Kind kind) {
+  switch (kind) {
+    case ScriptStep::Kind::kSend:
+    case ScriptStep::Kind::kAwait:
+    case ScriptStep::Kind::kReply:
+    case ScriptStep::Kind::kReconnect:
+    case ScriptStep::Kind::kSave:
+    case ScriptStep::Kind::kRestart:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Every line but a queued batch line ("batch add ...") acts on the router
+// when it arrives; after "@close" and "restart" no answer comes.
+bool ActsAtOnce(std::string_view line) {
+  return !line.starts_with("batch add ") && !ClosesAfter(line);
+}
+
 // One run of a script: the outcome so far and the lines sent whose answers
 // are not read yet.
 class ScriptRun {
@@ -158,8 +185,13 @@ class ScriptRun {
       if (!RunStep(i) && stop_) break;
     }
     // Also after a stop: what the router made of the lines it did get
-    // decides whether it holds a change.
-    Settle();
+    // decides whether it holds a change. A report the router prints a
+    // little after the prompt of the last line still counts as its answer.
+    // (A router that did not answer the last line at all is not waited for,
+    // nor is a going-on run held: it tells what it finds as it goes.)
+    if (Settle() && lastAnswered_ && stop_) {
+      Late(RemainingMs(lastReadAt_, channel_.clock().NowMs(), kLateAnswerMs));
+    }
     return outcome_;
   }
 
@@ -180,6 +212,19 @@ class ScriptRun {
     if (outcome_.refusedLine.empty()) {
       outcome_.refusedLine = line;
       outcome_.refusal = answer;
+      // A line that acts at once may have gone out before the refusal came.
+      if (lastSent_ && lastSentOnly_.front().step > step &&
+          ActsAtOnce(lastSentOnly_.front().line)) {
+        outcome_.sentAfterRefusal = lastSentOnly_.front().line;
+      }
+    }
+    // A batch the router reports failed has not run.
+    if (IsBatchExecute(line)) outcome_.batchExecuted = false;
+    // A save refused after all saved nothing.
+    if (line == kSaveLine && outcome_.saved) {
+      outcome_.saved = false;
+      takenLines_ += takenBeforeSave_;
+      outcome_.changeTaken = takenLines_ > 0;
     }
     if (!stop_) {
       channel_.reporter().ShowMessage(
@@ -191,23 +236,44 @@ class ScriptRun {
 
   // What the answers in `text` say of `lines` (sent in this order): false
   // when one of them was refused. The lines taken count as taken.
-  bool Examine(std::string_view text, const std::vector<Pending>& lines) {
+  bool Examine(std::string_view text, const std::vector<Pending>& given) {
+    // Text that comes when no line awaits its answer belongs to the last
+    // line sent; before any line went out it answers nothing of this run.
+    if (given.empty() && !lastSent_) return true;
+    const std::vector<Pending>& lines = given.empty() ? lastSentOnly_ : given;
     std::vector<std::string> sent;
     for (const Pending& p : lines) sent.push_back(p.line);
     const std::optional<Refusal> refusal = FindRefusal(text, sent);
-    const std::size_t taken = refusal ? refusal->line : lines.size();
+    // The last line sent was counted when its answer was read; what comes
+    // later can only take that back.
+    const std::size_t taken = given.empty() ? 0 : refusal ? refusal->line : lines.size();
     for (std::size_t i = 0; i < taken; ++i) Took(lines[i].line);
     if (!refusal) return true;
+    // A line counted as taken that the router refuses after all is not.
+    if (given.empty() && lastTaken_ && --takenLines_ == 0) outcome_.changeTaken = false;
+    lastTaken_ = false;
     Refused(lines[refusal->line].step, lines[refusal->line].line, refusal->answer);
     return false;
   }
 
   void Took(std::string_view line) {
     outcome_.changeTaken = true;
+    ++takenLines_;
+    lastTaken_ = lastSent_ && line == lastSentOnly_.front().line;
     if (IsBatchExecute(line)) {
       outcome_.batchExecuted = true;
       outcome_.batchUnknown = false;
     }
+  }
+
+  // What the router printed after the prompt of the last line sent, up to
+  // now or for waitMs more, is that line's answer: false when it refuses.
+  bool Late(std::uint32_t waitMs) {
+    if (!pending_.empty() || !lastSent_ || !channel_.IsOpen()) return true;
+    if (ClosesAfter(lastSentOnly_.front().line)) return true;
+    std::string text;
+    channel_.ReadArrived(text, waitMs);
+    return Examine(text, {});
   }
 
   // Reads the answers to the lines sent without waiting, up to the last
@@ -219,6 +285,7 @@ class ScriptRun {
     std::string text;
     const CommandChannel::ListStatus status =
         channel_.CollectAnswers(lines.back().line, text, kAnswersLimitMs);
+    if (status == CommandChannel::ListStatus::kOk) Answered();
     if (!Examine(text, lines)) return false;
     if (status == CommandChannel::ListStatus::kOk) return true;
     // Sent, but the router has not answered them all.
@@ -231,6 +298,9 @@ class ScriptRun {
 
   bool RunStep(std::size_t i) {
     const ScriptStep& s = steps_[i];
+    // What came since the last answer was read is that line's: a refusal
+    // there stops the run before anything more goes out.
+    if (Sends(s.kind) && !Late(0) && stop_) return false;
     switch (s.kind) {
       case ScriptStep::Kind::kSend: {
         // Nothing after a refused "batch add" may run the batch, and a line
@@ -247,6 +317,12 @@ class ScriptRun {
         outcome_.anySent = true;
         if (IsBatchExecute(s.text)) outcome_.batchUnknown = true;
         if (!ClosesAfter(s.text)) pending_.push_back({s.text, i});
+        Sent(s.text, i);
+        // A line that acts at once is answered before the next one goes
+        // out, so that a refusal stops the change; queued batch lines only
+        // queue, and their answers are read before "batch execute".
+        // A going-on run stops for nothing: its lines go out as they come.
+        if (stop_ && ActsAtOnce(s.text)) return Settle();
         return true;
       }
       case ScriptStep::Kind::kStep:
@@ -279,6 +355,8 @@ class ScriptRun {
         const std::vector<Pending> earlier = std::move(pending_);
         pending_.clear();
         if (!Examine(backlog, earlier)) return false;
+        Sent(s.text, i);
+        if (answered) Answered();
         if (!answered) {
           if (IsBatchExecute(s.text)) outcome_.batchUnknown = true;
           Fail(i);
@@ -287,9 +365,9 @@ class ScriptRun {
         return Examine(reply, {{s.text, i}});
       }
       case ScriptStep::Kind::kReply: {
-        std::string reply;
+        std::string reply, backlog;
         const CommandChannel::ListStatus status =
-            channel_.SendThenReply(s.text, s.ms, reply, kAnswersLimitMs, s.readSize);
+            channel_.SendThenReply(s.text, s.ms, reply, kAnswersLimitMs, s.readSize, &backlog);
         if (status == CommandChannel::ListStatus::kNoConnection ||
             status == CommandChannel::ListStatus::kSendFailed) {
           Fail(i);
@@ -298,25 +376,53 @@ class ScriptRun {
         outcome_.anySent = true;
         outcome_.lastReply = reply;
         // A silent router (no reply within the limit) is taken as done.
+        // What came before the echo answers the lines sent before it; the
+        // change's answer is what follows its own echo (all of the text
+        // from a router that does not echo).
         std::vector<Pending> lines = std::move(pending_);
         pending_.clear();
+        if (!backlog.empty() && !Examine(backlog, lines)) return false;
+        if (!backlog.empty()) lines.clear();
         lines.push_back({s.text, i});
+        Sent(s.text, i);
+        if (status == CommandChannel::ListStatus::kOk) Answered();
         return Examine(reply, lines);
       }
-      case ScriptStep::Kind::kReconnect:
+      case ScriptStep::Kind::kReconnect: {
         if (!Settle() && stop_) return false;
-        if (!channel_.ReconnectRouter(s.ms)) {
+        // A router runs a batch when its delay has passed and may report a
+        // failure then, on the connection that handed it over: that is
+        // read before it is left.
+        std::uint32_t delayMs = s.ms;
+        if (lastSent_ && IsBatchExecute(lastSentOnly_.front().line) && outcome_.batchExecuted) {
+          const std::uint32_t start = channel_.clock().NowMs();
+          if (!Late(channel_.BatchRunsInMs() + kLateAnswerMs) && stop_) return false;
+          // The fixed pace's wait before the login was spent reading.
+          if (channel_.pace() == Pace::kFixed) {
+            delayMs = RemainingMs(start, channel_.clock().NowMs(), s.ms);
+          }
+        }
+        if (!channel_.ReconnectRouter(delayMs)) {
           Fail(i);
           return false;
         }
         return true;
+      }
       case ScriptStep::Kind::kSave:
         if (!Settle() && stop_) return false;
         outcome_.anySent = true;
-        if (!channel_.SaveRouterConfig()) {
+        // Read as the script's other answers are, without a pause of its own.
+        Sent(std::string(kSaveLine), i);
+        lastTaken_ = false;
+        if (!channel_.SaveRouterConfig(/*paced=*/false)) {
           Fail(i);
           return false;
         }
+        Answered();
+        // What the router took before is saved: nothing is left unsaved.
+        outcome_.saved = true;
+        takenBeforeSave_ = std::exchange(takenLines_, 0);
+        outcome_.changeTaken = false;
         return true;
       case ScriptStep::Kind::kRestart: {
         if (!Settle() && stop_) return false;
@@ -359,12 +465,32 @@ class ScriptRun {
     return ok;
   }
 
+  // Notes a line that went out (its answer may still be unread).
+  void Sent(const std::string& line, std::size_t step) {
+    lastSent_ = true;
+    lastAnswered_ = false;
+    lastSentOnly_ = {{line, step}};
+  }
+
+  // The answer to the last line sent has been read.
+  void Answered() {
+    lastAnswered_ = true;
+    lastReadAt_ = channel_.clock().NowMs();
+  }
+
   const std::vector<ScriptStep>& steps_;
   CommandChannel& channel_;
   WaitWindow& wait_;
   const bool stop_;
   ScriptOutcome outcome_;
   std::vector<Pending> pending_;
+  bool lastSent_ = false;
+  std::size_t takenLines_ = 0;  // lines the router answered without a refusal (since a save)
+  std::size_t takenBeforeSave_ = 0;
+  bool lastTaken_ = false;  // the last line sent is one of them
+  bool lastAnswered_ = false;
+  std::uint32_t lastReadAt_ = 0;       // when that answer was read
+  std::vector<Pending> lastSentOnly_;  // the last line sent, as Examine takes it
 };
 
 }  // namespace
@@ -386,6 +512,12 @@ std::string DescribeScriptFailure(const ScriptOutcome& outcome) {
                                 "\", answering \"" + outcome.refusal + "\".";
     if (outcome.batchExecuted) {
       return refused + " It had already run the new set-up before; check the router's set-up.";
+    }
+    if (!outcome.sentAfterRefusal.empty()) {
+      // The refusal came late: the router had the lines up to this one.
+      return refused + " The lines after it up to \"" + ShownLine(outcome.sentAfterRefusal) +
+             "\" had already been sent when it came. The router may hold part of the new "
+             "set-up; check it and apply again.";
     }
     if (outcome.refusedLine == kBatchExecute) {
       return refused + " The router may hold part of the new set-up; check it and apply again.";

@@ -21,13 +21,28 @@
 // is found), and the outcome says whether all went well.
 //
 // Refusals (channel/refusal.h). Every answer to a line that changes the
-// router is read. A kSend line is not waited for: its answer is read at the
-// next exchange (an awaited or replied line keeps what came before its echo),
-// and, when no exchange comes first, before "batch execute", before the
-// connection is left (a login, a save, a restart) and at the end of the
-// script, by collecting the answers up to the last line's prompt. So a
-// refused "batch add" line never lets "batch execute" go out. Lines after
-// which the router closes ("@close", "restart") are not waited for.
+// router is read, and each is only what follows that line's echo:
+// - a queued batch line (a kSend "batch add ...") is not waited for: its
+//   answer is read at the next exchange (an awaited or replied line keeps
+//   what came before its echo) or, when none comes first, before "batch
+//   execute", before the connection is left (a login, a save, a restart)
+//   and at the end of the script, by collecting the answers up to the last
+//   line's prompt. So a refused "batch add" line never lets "batch execute"
+//   go out;
+// - any other kSend line acts at once: in a stopping run it is answered
+//   (its echo and the prompt, within kAnswersLimitMs) before the next step,
+//   so a refused one is the last line the router gets (a going-on run
+//   sends its lines back to back);
+// - after the prompt of the last line answered, what the router prints
+//   before the next line goes out is still that line's answer: it is read
+//   (what has come) before every step that sends, for kLateAnswerMs after
+//   the prompt at the end of the run, and, before the login that follows
+//   "batch execute", until the batch has run (its "batch delay"), so a
+//   batch the router reports failed is no success. Text that comes when no
+//   line of the run was sent answers nothing of it.
+// Lines after which the router closes ("@close", "restart") are not waited
+// for. A save step the router confirmed saves what was taken before it
+// (ScriptOutcome::changeTaken goes back to false, ::saved is set).
 #pragma once
 
 #include <cstddef>
@@ -50,8 +65,9 @@ struct ScriptStep {
     kReconnect,  // a fresh login after ms
     kSave,       // "config save", confirmed by the router
     kRestart,    // "restart", then a login once the router is back
-    kReply,      // a command line, then its one reply: one read of up to
-                 // readSize bytes after ms (a one-line change)
+    kReply,      // a command line, then its reply after ms (the fixed pace's
+                 // pause), read to the prompt in reads of up to readSize
+                 // bytes (a one-line change)
     kNote,       // nothing is done: a note for the preview (text)
   };
   Kind kind = Kind::kSend;
@@ -110,11 +126,17 @@ struct ScriptOutcome {
   // "batch execute" went out but no answer came (a time-out, a closed
   // connection): whether the router ran the batch is not known.
   bool batchUnknown = false;
-  bool changeTaken = false;  // a line that changes the router was taken (answered, not refused)
+  // A line that changes the router was taken (answered, not refused) and
+  // not saved since by a save step.
+  bool changeTaken = false;
+  bool saved = false;  // a save step the router confirmed
   // The line the router refused (complete with its line end) and the line
   // of its answer that refuses; both empty when none was refused.
   std::string refusedLine;
   std::string refusal;
+  // A line that acts at once that had already gone out when the refusal of
+  // an earlier one came (the last such line); empty when none had.
+  std::string sentAfterRefusal;
   std::string lastReply;   // the reply of the last kAwait or kReply step
   bool runsBatch = false;  // the script holds "batch execute"
 
@@ -124,7 +146,9 @@ struct ScriptOutcome {
   void FollowOn(const ScriptOutcome& earlier) {
     anySent = anySent || earlier.anySent;
     batchExecuted = batchExecuted || earlier.batchExecuted;
-    changeTaken = changeTaken || earlier.changeTaken;
+    // A save in this part saved what the earlier parts changed.
+    changeTaken = changeTaken || (earlier.changeTaken && !saved);
+    saved = saved || earlier.saved;
     runsBatch = runsBatch || earlier.runsBatch;
   }
 };

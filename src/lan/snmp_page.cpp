@@ -4,6 +4,7 @@
 
 #include "channel/channel_messages.h"
 #include "channel/command_channel.h"
+#include "channel/secret_mask.h"
 #include "dialogs/page_list_read.h"
 #include "dialogs/unsaved_changes.h"
 #include "lan/snmp_listing.h"
@@ -106,8 +107,16 @@ void SnmpPage::OnAdd() {
   ReadAccessList();
   if (change.result != PageChangeResult::kTaken) return;
   const Control& list = form()["access"];
-  if (const auto row = AddedRow(before, list.rows))
+  if (auto row = AddedRow(before, list.rows)) {
+    // A write community is a password of the router's: the record names
+    // the row, never the secret.
+    if (values_.accessRight != 1) {
+      for (std::size_t i = 0; i < list.columns.size() && i < row->size(); ++i) {
+        if (list.columns[i] == "Community") (*row)[i] = std::string(SecretMask::kMask);
+      }
+    }
     desktop().RowAdded(form().caption(), list.columns, *row);
+  }
 }
 
 void SnmpPage::OnRemove() {

@@ -74,5 +74,21 @@ TEST_F(SnmpSimTest, AWriteCommunityLogsInAndCannotBeRemovedThen) {
   EXPECT_EQ(router.running().snmp.size(), 2u);
 }
 
+// Communities that hold the words of a refusal are values: the router takes
+// them, the page reads them back, and nothing is told as refused.
+TEST_F(SnmpSimTest, CommunitiesThatHoldRefusalWordsStayValues) {
+  for (const char* community : {"failed1", "Invalid9", "%public"}) {
+    page.form().SelectRadio("read");
+    C("community").text = community;
+    page.Click("add");
+  }
+  EXPECT_THAT(rig.Boxes(), IsEmpty());
+  EXPECT_EQ(C("access").rows, (Rows{{"Read", "public", ""},
+                                    {"Read", "failed1", ""},
+                                    {"Read", "Invalid9", ""},
+                                    {"Read", "%public", ""}}));
+  EXPECT_EQ(router.running().snmp.size(), 4u);
+}
+
 }  // namespace
 }  // namespace quorvik

@@ -195,19 +195,24 @@ void MonitorPage::OnReconnect() {
   readForm();
   // The mode sent is the choice shown from now on.
   modeRead_ = true;
-  Script retrain;
+  // The mode and the save: a save the router took leaves nothing unsaved.
+  Script save;
   if (modeChoice_ >= 0 && modeChoice_ < static_cast<int>(kModes.size())) {
-    retrain.Send(kModes[modeChoice_].command);
+    save.Send(kModes[modeChoice_].command);
   }
-  retrain.Send("config save\r\n").Send(" bsp down\r\n").Send(" bsp up\r\n");
+  save.Save();
+  // The retrain changes nothing a save would keep.
+  Script retrain;
+  retrain.Send(" bsp down\r\n").Send(" bsp up\r\n");
   // The channel shows its own message for a line that cannot be sent; the
   // answers are read before the next refresh, a refusal in its box.
   ChangeOptions options;
   options.policy = ScriptPolicy::kGoOn;
   options.failureBox = false;
   ChangeAction action(desktop(), channel_, channel_.clock(), *unsaved_, changeSettings_, options);
-  if (!action.Confirm(retrain)) return;
-  action.Run(retrain);
+  if (!action.Confirm(Script(save).Append(retrain))) return;
+  action.Run(save);
+  action.Run(retrain, ScriptPolicy::kGoOn, /*marksUnsaved=*/false);
   action.Finish();
 }
 

@@ -9,6 +9,7 @@
 
 #include "channel/command_channel.h"
 #include "channel/testing/recording_reporter.h"
+#include "dialogs/testing/page_rig.h"
 #include "monitor/line_history.h"
 #include "monitor/monitor_page.h"
 #include "platform/clock.h"
@@ -117,6 +118,29 @@ TEST_F(MonitorSimTest, ReconnectRetrainsAndTheLineComesBack) {
   EXPECT_FALSE(samples[1].lineUp);
   EXPECT_TRUE(samples.back().lineUp);
   EXPECT_LT(samples.front().unixMs, samples.back().unixMs);
+}
+
+// Reconnect's save is a save: what the router took before it is saved, and
+// nothing is left for Close to save, whether or not something was unsaved.
+TEST(MonitorReconnect, TheSaveLeavesNothingUnsaved) {
+  for (const bool unsavedBefore : {false, true}) {
+    SCOPED_TRACE(unsavedBefore ? "a change unsaved before" : "nothing unsaved before");
+    VirtualClock clock;
+    sim::SimRouter router{sim::SimOptions{}, clock};
+    sim::SimNetwork network{router, clock};
+    testing::PageRig rig{network, clock, sim::SimOptions{}.password};
+    ASSERT_TRUE(rig.channel.RouterLogin());
+    MonitorPage page{rig.context};
+    page.OnInitDialog();
+    page.OnSetActive();
+    if (unsavedBefore) rig.unsaved.Set();
+    page.Click("modeGlite");
+    rig.desktop.answers.push_back(true);
+    page.Click("reconnect");
+    EXPECT_EQ(router.saved().adsl.mode, sim::AdslMode::kGlite);
+    EXPECT_FALSE(rig.unsaved.value);
+    EXPECT_THAT(rig.Boxes(), IsEmpty());
+  }
 }
 
 }  // namespace

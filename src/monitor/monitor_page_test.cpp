@@ -112,6 +112,7 @@ class MonitorTest : public ::testing::Test {
       {"bsp channel\r\n", kChannelUpReply},
       {"bsp line\r\n", kLineReply},
       {"bun list channels\r\n", kChannelsReply},
+      {"config save\r\n", "Configuration saved"},
   };
   std::function<void(const std::string&)> onLine;
   VirtualClock clock;

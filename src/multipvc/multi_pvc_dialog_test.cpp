@@ -56,14 +56,12 @@ class MultiPvcTest : public testing::FakeRouterPageTest {
     network.ClearLog();
   }
 
-  // The lines Apply sends without reading a reply. A router echoes them
-  // too, but the fake link hands out one queued reply per read, so forty
-  // unread echoes would outlast the 5000 ms of "batch delay 5"; the router
-  // here leaves them unanswered.
-  static bool Unread(const std::string& line) {
-    return line.rfind("batch add ", 0) == 0 || line.find(" delete") != std::string::npos ||
-           line.find(" flush") != std::string::npos || line == "pptp bind none\r\n";
-  }
+  // The queued batch lines, which Apply sends back to back. A router echoes
+  // them too, but the fake link hands out one queued reply per read, so
+  // forty unread echoes would outlast the 5000 ms of "batch delay 5"; the
+  // router here leaves them unanswered. The lines that act at once are
+  // answered: each is awaited before the next goes out.
+  static bool Unread(const std::string& line) { return line.rfind("batch add ", 0) == 0; }
 
   void Listing(const std::string& line, const std::string& command, const std::string& name) {
     listings[line] = Fixture(command, name);

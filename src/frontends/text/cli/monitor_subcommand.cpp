@@ -153,6 +153,7 @@ class MonitorSubcommand : public Subcommand {
 
 }  // namespace
 
+// Named in the table (subcommand_table.cpp).
 extern const SubcommandRow kMonitorRow{
     .name = "monitor",
     .summary = "log in and read the ADSL line again and again, one sample record per read",
