@@ -1,11 +1,11 @@
 #include "lan/inbound_listing.h"
 
-#include "reply/reply_text.h"
-
 #include <array>
 #include <cstddef>
 #include <optional>
 #include <utility>
+
+#include "reply/reply_text.h"
 
 namespace quorvik {
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "channel/command_channel.h"
-#include "reply/reply_text.h"
 #include "dialogs/change_runner.h"
 #include "dialogs/lan_change_notice.h"
 #include "dialogs/script_run.h"
@@ -16,6 +15,7 @@
 #include "line/pvc_opening.h"
 #include "multipvc/multi_pvc_dialog.h"
 #include "platform/settings_store.h"
+#include "reply/reply_text.h"
 #include "ui/desktop.h"
 #include "wan/ipv4.h"
 
