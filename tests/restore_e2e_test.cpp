@@ -124,6 +124,35 @@ TEST_F(RestoreTest, APageRefusedAfterAnotherTookItsChange) {
   }
 }
 
+// The router refuses the save after it took the route: the restore says
+// so and remembers it, so that the next restore there, which finds nothing
+// that differs, still saves (here refused again, so still remembered).
+TEST_F(RestoreTest, ARestoreThatStoppedAtTheSaveSavesWhenRunAgain) {
+  StartSim({"--setup", "demo", "--fault", "refuse=config save"});
+  const std::string before = file("before.txt").string();
+  ProcessResult r = Run({"snapshot", before});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  Exec({"ip route delete office"});
+
+  r = Run({"restore", before});
+  EXPECT_EQ(r.exitCode, 3) << r.out << r.err;
+  EXPECT_NE(r.err.find("restoring \"the save\" failed: "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("the router took the changes of Route Table: they are applied but not "
+                       "saved"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.out.find("restored changed=yes saved=no pages=Route Table\n"), std::string::npos)
+      << r.out;
+
+  r = Run({"--transcript", transcript().string(), "restore", before});
+  EXPECT_EQ(r.exitCode, 3) << r.out << r.err;
+  const std::vector<std::string> sent = SentRecords(transcript());
+  EXPECT_NE(std::find(sent.begin(), sent.end(), "config save\\r\\n"), sent.end()) << r.out;
+  for (const std::string& line : sent) EXPECT_EQ(line.rfind("ip route add", 0), std::string::npos);
+  EXPECT_NE(ReadFile(config() / "Velmar" / "Quorvik.conf").find("RestoreLeftUnsaved=192.168.1.1"),
+            std::string::npos);
+}
+
 // A write community the router lacks and the file masks: that row is left
 // out with one line naming it, the route that was missing too is put back
 // and saved, and the exit status is 3.

@@ -119,6 +119,7 @@ class Restorer {
       : log_(log),
         settings_{true, options.dryRun},
         checkFirst_(options.checkFirst && !options.dryRun),
+        saveWhenUnchanged_(options.saveWhenUnchanged && !options.dryRun),
         onSection_(options.onSection),
         onRead_(options.onRead),
         onNote_(options.onNote),
@@ -167,8 +168,9 @@ class Restorer {
       result_.ok = true;
       return result_;
     }
-    // The router saves what it took, as the sheet's Close saves it.
-    if (unsaved_.value) {
+    // The router saves what it took, as the sheet's Close saves it (and
+    // what an earlier restore left applied but not saved).
+    if (unsaved_.value || saveWhenUnchanged_) {
       const std::size_t atSave = log_.count();
       if (onSection_) onSection_(kSaveStep);
       GeneralPage general(context_);
@@ -609,6 +611,7 @@ class Restorer {
   MessageLog& log_;
   ChangeSettings settings_;
   bool checkFirst_;
+  bool saveWhenUnchanged_;
   bool checking_ = false;     // the dry pass before the first line is sent
   bool skipped_ = false;      // the section's restore left it alone (a secret FILE lacks)
   bool lineLeftOut_ = false;  // the Line page was skipped: the table is left too

@@ -123,6 +123,10 @@ struct RestoreOptions {
   // them pass the pages' checks does the restore send anything. Off for a
   // restore whose dry run has just been made.
   bool checkFirst = true;
+  // An earlier restore left changes applied but not saved (it stopped after
+  // the router took them): the configuration is saved at the end even when
+  // nothing differs now, so that a run again ends where a whole run would.
+  bool saveWhenUnchanged = false;
   // Told each note for the person, as it comes: a secret FILE masks that is
   // kept as the router has it ("kept the router's Password: the file holds
   // ********"), and on a dry run, after a Line Configuration or Multiple PVC

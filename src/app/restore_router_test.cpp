@@ -41,7 +41,7 @@ struct Rig {
     return reading.snapshot ? FormatSnapshot(*reading.snapshot) : std::string();
   }
 
-  RestoreResult Restore(const std::string& file, bool dryRun) {
+  RestoreResult Restore(const std::string& file, bool dryRun, bool saveWhenUnchanged = false) {
     std::string error;
     const std::optional<quorvik::Snapshot> snapshot = ParseSnapshot(file, error);
     EXPECT_TRUE(snapshot) << error;
@@ -53,6 +53,7 @@ struct Rig {
     const std::size_t sentBefore = router.ReceivedLines().size();
     RestoreDesktop desktop(log, out);
     RestoreOptions options{.dryRun = dryRun};
+    options.saveWhenUnchanged = saveWhenUnchanged;
     options.onNote = [this](const std::string& note) { notes.push_back(note); };
     RestoreResult result = RestoreRouter(channel, clock, log, desktop, *snapshot, options);
     channel.DropConnection();
@@ -313,6 +314,35 @@ TEST(RestoreRouter, AFirstChangeRefusedIsNotNothingChanged) {
   EXPECT_TRUE(result.sent);
   EXPECT_THAT(RestoreFailureText(result), HasSubstr("; the router took none of the changes sent"));
   EXPECT_EQ(rig.router.running(), ChangedDemoRouter());
+}
+
+// The router refuses the save after it took every page's change: run again
+// once it takes it, the restore finds nothing that differs, and saves all
+// the same when told an earlier one left changes unsaved.
+TEST(RestoreRouter, ARestoreWhoseSaveFailedSavesWhenRunAgain) {
+  const std::string file = DemoFileWithOtherDhcpRange();
+  sim::SimOptions options = testing::RouterOptions();
+  options.faults.insert(sim::Fault::kRefuse);
+  options.refusedPrefixes = {"config save"};
+  Rig rig(ChangedDemoRouter(), options);
+  RestoreResult result = rig.Restore(file, false);
+  ASSERT_FALSE(result.ok);
+  EXPECT_EQ(result.failedPage, kSaveStep);
+  EXPECT_FALSE(result.changed.empty());
+  EXPECT_NE(rig.router.saved(), rig.router.running());
+
+  rig.router.options().faults.erase(sim::Fault::kRefuse);
+  result = rig.Restore(file, false);
+  ASSERT_TRUE(result.ok) << result.failedPage << ": " << result.message;
+  EXPECT_THAT(result.changed, IsEmpty());
+  EXPECT_FALSE(result.saved);
+  result = rig.Restore(file, false, true);
+  ASSERT_TRUE(result.ok) << result.failedPage << ": " << result.message;
+  EXPECT_THAT(result.changed, IsEmpty());
+  EXPECT_TRUE(result.saved);
+  EXPECT_EQ(rig.router.saved(), rig.router.running());
+  // A dry run saves nothing, told or not.
+  EXPECT_FALSE(rig.Restore(file, true, true).saved);
 }
 
 // The pages' own checks refuse a later page (the DNS relay on with no

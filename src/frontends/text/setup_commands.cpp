@@ -16,6 +16,7 @@
 #include "dialogs/wait_window.h"
 #include "frontends/text/exec_command.h"
 #include "platform/escape.h"
+#include "platform/settings_store.h"
 #include "platform/whole_file.h"
 #include "ui/record.h"
 #include "ui/records.h"
@@ -187,11 +188,27 @@ int RunRestore(CommandChannel& channel, Clock& clock, MessageLog& log, const Sna
   }
   RestoreDesktop desktop(log, out, request.format);
   RecordWriter records(out, request.format);
+  // Where a restore that stopped after the router took its changes says
+  // so, for the next one: the router's address.
+  std::optional<IniSettingsStore> ownSettings;
+  if (request.settings == nullptr) ownSettings.emplace(IniSettingsStore::DefaultPath());
+  SettingsStore& settings = request.settings != nullptr ? *request.settings : *ownSettings;
+  const bool leftUnsaved =
+      settings.ReadValue(kRestoreLeftUnsavedKey) == std::optional(channel.RouterAddress());
   RestoreOptions options;
   options.dryRun = request.dryRun;
+  options.saveWhenUnchanged = leftUnsaved;
   options.onNote = [&records](const std::string& text) { records.Write(records::Note(text)); };
   const RestoreResult result = RestoreRouter(channel, clock, log, desktop, file, options);
   channel.DropConnection();
+  if (!request.dryRun) {
+    if (result.saved && leftUnsaved) {
+      settings.WriteValue(kRestoreLeftUnsavedKey, "");
+    } else if (!result.saved && !result.changed.empty() && result.movedTo.empty()) {
+      // (A router whose LAN address moved saved itself.)
+      settings.WriteValue(kRestoreLeftUnsavedKey, channel.RouterAddress());
+    }
+  }
   // Once the router was read and compared, the one record of how it ended.
   if (!result.readFailed) {
     records.Write(records::Restored(!request.dryRun && !result.changed.empty(), result.saved,

@@ -89,10 +89,19 @@ int RunSnapshot(CommandChannel& channel, Clock& clock, MessageLog& log,
 int RunDiff(const std::string& a, const std::string& b, std::istream& in, std::ostream& out,
             std::ostream& err, SnapshotFormat format = SnapshotFormat::kText);
 
+// The settings key that holds the address of a router an earlier restore
+// left with changes applied but not saved; the next restore there saves
+// even when nothing differs, and clears it.
+inline constexpr char kRestoreLeftUnsavedKey[] = "RestoreLeftUnsaved";
+
+class SettingsStore;
+
 struct RestoreRequest {
   std::string file;
   bool dryRun = false;
   RecordFormat format = RecordFormat::kText;
+  // Where kRestoreLeftUnsavedKey is kept; none: the user's settings file.
+  SettingsStore* settings = nullptr;
 };
 
 // The snapshot in FILE, checked whole (CheckSnapshotFile) before the
