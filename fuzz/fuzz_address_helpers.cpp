@@ -1,14 +1,17 @@
 // Every address and reply-text helper on the input, with the properties that
-// tie them together: a colon-decimal address converted to colon-hex reads
-// back as the same four values; an octet box converted to hex reads back as
-// its value; all-digit text is a plain number.
+// tie them together: a mask read from colon-hex, or an address read from a
+// quad, written out in any of its forms reads back as the same four values;
+// an octet box converted to hex reads back as its value; all-digit text is a
+// plain number.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "reply/reply_text.h"
+#include "wan/ipv4.h"
 
 namespace {
 void Check(bool ok) {
@@ -35,9 +38,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(hexBox == box);
   }
 
-  std::string decimal = input;
-  Check(ColonHexToColonDecimal(decimal));
-  Check(decimal.size() <= 47);
+  // A mask read from the router's colon-hex reads back the same from each
+  // of the forms it is written in; so does any address read from a quad.
+  if (const std::optional<Ipv4> mask = Ipv4::FromColonHex(input)) {
+    Check(Ipv4::FromColonHex(mask->ColonHex()) == mask);
+    Check(Ipv4::FromQuad(mask->ColonDecimal(), ':') == mask);
+    Check(Ipv4::FromQuad(mask->Dotted(), '.') == mask);
+    Check(mask->ColonDecimal().size() <= 15);
+  }
+  for (const char separator : {'.', ':'}) {
+    const std::optional<Ipv4> quad = Ipv4::FromQuad(input, separator);
+    Check(quad.has_value() == IsOctetQuad(input, separator));
+    if (quad) Check(Ipv4::FromBoxes(quad->Boxes()) == quad);
+  }
   (void)HexTextToInt(input);
 
   std::string parts[8] = {"a", "b", "c", "d", "a", "b", "c", "d"};

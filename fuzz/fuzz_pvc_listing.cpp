@@ -6,9 +6,9 @@
 // "ip device", "ip subnet", "pptp list", "ppp config", "ip nat" and
 // "ip ipatm pvc", in that order (missing ones are empty).
 //
-// Properties: the table has at most the rows the loops can give, each of
-// seven cells without a line end; and a table that CheckPvcTable lets
-// through gives only lines that end in "\r\n" and hold no other control
+// Properties: the table has at most the rows the loops can give and the
+// router's limit of PVCs, each shown as seven cells without a line end; and a table that
+// CheckPvcTable lets through gives only lines that end in "\r\n" and hold no other control
 // character.
 #include <cstddef>
 #include <cstdint>
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   session.loadedVci = "35";
   quorvik::MultiPvcOpening fields;
   fields.lanIp = "127.0.0.1";
-  fields.lanMask = "ff:0:0:0";
+  fields.lanMask = quorvik::Ipv4{{255, 0, 0, 0}};
   fields.vpi = "0";
   fields.vci = "35";
   fields.pppChannel = "1";
@@ -78,15 +78,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
   const quorvik::PvcReading reading = quorvik::ReadRouterPvcs(fields, session, query);
   Check(reading.rows.size() <= kMostRows);
+  Check(reading.rows.size() <= quorvik::kMaxPvcRows);
   for (const quorvik::PvcRow& row : reading.rows) {
-    Check(row.size() == quorvik::kPvcColumnCount);
-    for (const std::string& cell : row) Check(cell.find_first_of("\r\n") == std::string::npos);
+    const quorvik::PvcCells cells = quorvik::PvcRowCells(row);
+    Check(cells.size() == quorvik::kPvcColumnCount);
+    for (const std::string& cell : cells) Check(cell.find_first_of("\r\n") == std::string::npos);
   }
 
   if (flags & 32) fields.pptpTunnel = 1;
   if (!quorvik::CheckPvcTable(reading.rows, fields).empty()) return 0;
   for (const quorvik::PvcRow& row : reading.rows) {
-    Check(quorvik::IsWellFormedPvcCell(row[quorvik::kPvcColPvc]));
+    Check(quorvik::IsWellFormedPvcCell(quorvik::PvcRowCells(row)[quorvik::kPvcColPvc]));
   }
   const quorvik::MultiPvcScript built =
       quorvik::BuildMultiPvcScript(reading.rows, fields, !session.multiPvcTransparent);

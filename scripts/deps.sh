@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ clang python3
+  cmake ninja-build g++ clang libclang-rt-dev python3
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
   python3-prometheus-client
   qt6-base-dev qt6-svg-dev
@@ -14,6 +14,8 @@ packages=(
   ansible-core
 )
 
+# libclang-rt-dev holds clang's libFuzzer and sanitizer runtimes, which the
+# fuzz targets (the "fuzz" preset, built and run by scripts/test.sh) link.
 # inetutils-telnetd is there for one end-to-end test, which starts it itself
 # on a loopback port. Its package adds a telnet line to the system's inetd
 # configuration; that line is switched off so that no system service ever

@@ -73,6 +73,22 @@ TEST_F(LineTest, ALanChangeThenAnApplyThenTheReadBack) {
   }
 }
 
+// A value longer than its box holds is a script error: nothing is cut
+// short and nothing is sent after the page's reads.
+TEST_F(LineTest, AValueLongerThanItsBoxIsAScriptErrorAndNothingIsSent) {
+  StartSim({"--setup", "demo"});
+  const ProcessResult r = Cli({"--connect-to", simConnectTo(), "--pace", "prompt", "--transcript",
+                               transcript().string(), "run", "-"},
+                              kLogin + "page \"Line Configuration\"\nset \"User Name:\" " +
+                                  std::string(300, 'u') + "\nclick Apply\nclose\n");
+  EXPECT_EQ(r.exitCode, 2) << r.out << r.err;
+  EXPECT_EQ(r.err, "error line 4: \"User Name\" holds at most 63 characters\n");
+  for (const std::string& record : SentRecords(transcript())) {
+    EXPECT_EQ(record.find("batch"), std::string::npos) << record;
+    EXPECT_EQ(record.find("uuu"), std::string::npos) << record;
+  }
+}
+
 // A router that goes away after the first listing: one box, which names the
 // command as the channel shows it, and the page with nothing to apply.
 TEST_F(LineTest, ARouterGoneDuringTheFirstReadGivesOneBoxAndAPageWithNothingToApply) {
@@ -80,7 +96,8 @@ TEST_F(LineTest, ARouterGoneDuringTheFirstReadGivesOneBoxAndAPageWithNothingToAp
   const ProcessResult r = RunScript(kLogin + "page \"Line Configuration\"\nshow\n");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   std::size_t boxes = 0;
-  for (std::size_t at = r.out.find("box "); at != std::string::npos; at = r.out.find("box ", at + 1)) {
+  for (std::size_t at = r.out.find("box "); at != std::string::npos;
+       at = r.out.find("box ", at + 1)) {
     ++boxes;
   }
   EXPECT_EQ(boxes, 1u) << r.out;

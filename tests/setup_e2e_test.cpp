@@ -2,6 +2,8 @@
 // over loopback: a snapshot, a change made with exec, the diff that shows
 // exactly it, discard or restore, and a snapshot that is the first one
 // again.
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "tests/e2e_fixture.h"
@@ -57,6 +59,46 @@ TEST_F(SetUpFileTest, SnapshotChangeDiffDiscardSnapshot) {
   r = Cli({"diff", before, "-"}, r.out);
   EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
   EXPECT_EQ(r.out + r.err, "");
+}
+
+// A router that refuses "restart" did not restart: discard fails (status
+// 3, one box captioned "Error") and the change is still there.
+TEST_F(SetUpFileTest, DiscardThatTheRouterRefusesFailsAndKeepsTheChange) {
+  StartSim({"--setup", "demo", "--fault", "refuse=restart"});
+  ProcessResult r =
+      Run({"--pace", "prompt", "exec", "ip route add lab 10.2.0.0 192.168.1.254 ff:ff:0:0"});
+  ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+  r = Run({"--pace", "prompt", "discard"});
+  EXPECT_EQ(r.exitCode, 3) << r.out << r.err;
+  EXPECT_EQ(r.out,
+            "box Error: The unsaved changes were not discarded: the router refused the line "
+            "\"restart\", answering \"ERROR: refused\". Its set-up is as it was, the changes "
+            "included.\n");
+  EXPECT_EQ(r.err, "");
+  r = Run({"--pace", "prompt", "snapshot"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("lab | 10.2.0.0 | 192.168.1.254 | ff:ff:0:0"), std::string::npos) << r.out;
+}
+
+// snapshot FILE writes a regular file or a new name only: a FIFO or a
+// symbolic link is refused before the login (status 2) and left as it is.
+TEST_F(SetUpFileTest, SnapshotRefusesWhatIsNoRegularFile) {
+  StartSim({"--setup", "demo"});
+  const std::filesystem::path fifo = file("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const std::filesystem::path link = file("link.txt");
+  std::filesystem::create_symlink(file("password"), link);
+  for (const std::filesystem::path& target : {fifo, link}) {
+    const ProcessResult r = Run({"--transcript", transcript().string(), "snapshot", target});
+    EXPECT_EQ(r.exitCode, 2) << target << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("quorvik-cli: snapshot: cannot write " + target.string() + ": ", 0), 0u)
+        << r.err;
+    EXPECT_EQ(SentRecords(transcript()), std::vector<std::string>{}) << target;
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(std::filesystem::symlink_status(fifo)));
+  EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(link)));
+  EXPECT_EQ(ReadFile(file("password")), std::string(kPassword) + "\n");
 }
 
 // The lines of a transcript's sent records that change the route table or

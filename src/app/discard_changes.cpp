@@ -13,6 +13,12 @@ Script DiscardScript() {
   return Script().Restart();
 }
 
+std::string DiscardRefusedText(const ScriptOutcome& outcome) {
+  return "The unsaved changes were not discarded: the router refused the line \"" +
+         ShownLine(outcome.refusedLine) + "\", answering \"" + outcome.refusal +
+         "\". Its set-up is as it was, the changes included.";
+}
+
 void DiscardUnsavedChanges(Sheet& sheet, RouterSession& router, UnsavedChanges& unsavedChanges,
                            const ChangeSettings* changes) {
   Desktop& desktop = sheet.desktop();
@@ -36,6 +42,10 @@ void DiscardUnsavedChanges(Sheet& sheet, RouterSession& router, UnsavedChanges& 
         "The unsaved changes were not discarded: Quorvik could not log in to the router, so "
         "nothing was sent.",
         "Error");
+    return;
+  }
+  if (!outcome.refusedLine.empty()) {
+    desktop.MessageBox(DiscardRefusedText(outcome), "Error");
     return;
   }
   unsavedChanges.Clear();

@@ -11,10 +11,13 @@
 // open page at once) and a box captioned "Complete" says it is done.
 //
 // When the fresh login fails nothing is sent: UnsavedChanges stays and a
-// box captioned "Error" says so. When the login after the restart fails,
-// the router has dropped the changes all the same: UnsavedChanges is
-// cleared, no page is read, and the box says to log in again.
+// box captioned "Error" says so. So it does when the router refuses
+// "restart" (it stays up with its running set-up, the changes included). When the login after the
+// restart fails, the router has dropped the changes all the same: UnsavedChanges is cleared, no
+// page is read, and the box says to log in again.
 #pragma once
+
+#include <string>
 
 #include "dialogs/script_run.h"
 
@@ -33,6 +36,10 @@ inline constexpr char kDiscardQuestion[] =
 // The restart without a save, on a channel that is logged in: "restart",
 // the 15 s wait and the login again.
 Script DiscardScript();
+
+// The box's text when the router refused the restart (outcome.refusedLine
+// and outcome.refusal set).
+std::string DiscardRefusedText(const ScriptOutcome& outcome);
 
 // The restart goes through the change runner (previewed when `changes`
 // asks for it; a cancelled preview sends nothing and keeps UnsavedChanges).

@@ -231,11 +231,14 @@ TEST_F(FactoryDefaultsTest, LaterFailuresEndWithAnErrorInsteadOfSuccess) {
        "admin\r\n" + sends + "admin\r\n@close\r\n",
        {"box Error: Unable to create a winsock connection\\n", kNoWinsock,
         "box Error: Error saving configuration", kNoWinsock}},
+      // The router reads the rest of the save and "restart" as one line it
+      // does not know: it does not restart, so no login follows.
       {"the save",
        {},
        "config save\r\n",
-       "admin\r\n" + sends + "admin\r\nconfig save\rrestart\r\nadmin\r\n@close\r\n",
-       {"box SEND ERROR: Send And Return FAILED", "box Error: Error saving configuration"}},
+       "admin\r\n" + sends + "admin\r\nconfig save\rrestart\r\n@close\r\n",
+       {"box SEND ERROR: Send And Return FAILED", "box Error: Error saving configuration",
+        "box Error: The router refused \"restart\": ERROR: unknown command 'config save"}},
       {"the login after the restart",
        {4},
        "",

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -179,6 +180,38 @@ TEST(DiscardUnsavedChanges, EndsEarlyOnNoOrAFailedLogin) {
     EXPECT_FALSE(Sent(console.router, "config save\r\n"));
     EXPECT_EQ(bool(console.unsavedChanges), c.unsavedAfter);
     EXPECT_EQ(console.Page(kLinePage)["userName"].text, "changed@isp");
+  }
+}
+
+// A router that answers "restart" with a refusal did not restart: the
+// changes are still there, and so is UnsavedChanges, in both paces.
+TEST(DiscardUnsavedChanges, ARefusedRestartDiscardsNothing) {
+  for (const Pace pace : {Pace::kFixed, Pace::kPrompt}) {
+    SCOPED_TRACE(PaceName(pace));
+    Console console;
+    console.channel.SetPace(pace);
+    ApplyChange(console);
+    const sim::RouterState changed = console.router.running();
+    console.sheet.SetActivePage(kLinePage);
+    console.router.options().Refuse("restart");
+    console.desktop.answers = {true};
+    console.Menu(ConsoleSheet::kDiscardCommand);
+    EXPECT_EQ(console.desktop.log.back(),
+              "box Error: The unsaved changes were not discarded: the router refused the line "
+              "\"restart\", answering \"ERROR: refused\". Its set-up is as it was, the changes "
+              "included.");
+    EXPECT_EQ(std::count_if(console.desktop.log.begin(), console.desktop.log.end(),
+                            [](const std::string& entry) { return entry.rfind("box ", 0) == 0; }),
+              1);
+    EXPECT_TRUE(Sent(console.router, "restart\r\n"));
+    EXPECT_FALSE(Sent(console.router, "config save\r\n"));
+    EXPECT_TRUE(console.unsavedChanges);
+    EXPECT_EQ(console.router.running(), changed);
+    EXPECT_EQ(console.Page(kLinePage)["userName"].text, "changed@isp");
+    // Close still saves the changes the router holds.
+    console.router.ClearReceived();
+    console.sheet.Close();
+    EXPECT_TRUE(Sent(console.router, "config save\r\n"));
   }
 }
 

@@ -28,6 +28,11 @@ void SaveSnapshotFromMenu(Sheet& sheet, RouterSession& router, Clock& clock,
   const std::optional<std::string> file =
       desktop.AskFileName("Save Snapshot", "router-snapshot.txt", FileUse::kSave);
   if (!file || file->empty()) return;
+  // A file that would not be written is said before the router is read.
+  if (const std::string why = WholeFileUnwritable(*file); !why.empty()) {
+    desktop.MessageBox("The snapshot was not saved: " + why + ".", "Error");
+    return;
+  }
 
   WaitWindow wait(desktop, clock);
   wait.ResetProgress();

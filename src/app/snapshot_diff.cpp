@@ -1,7 +1,11 @@
 #include "app/snapshot_diff.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/escape.h"
 
 namespace quorvik {
 namespace {
@@ -13,10 +17,28 @@ constexpr std::size_t kMaxTableCells = std::size_t{1} << 22;
 
 using Lines = std::vector<std::string>;
 
+// An entry's line as the text shows it. A file written by hand may hold
+// bytes that a snapshot writes escaped (NUL, ESC, bytes above 0x7e): they
+// are shown as the file would write them (EscapeBytes), so that none
+// reaches a terminal raw; what the file already escaped stays as it is.
+std::string Shown(const std::string& line) {
+  std::string shown;
+  shown.reserve(line.size());
+  for (const char c : line) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\\' || (byte >= 0x20 && byte <= 0x7e)) {
+      shown += c;
+    } else {
+      shown += EscapeBytes(std::string_view(&c, 1));
+    }
+  }
+  return shown;
+}
+
 Lines LinesOf(const SnapshotSection* section) {
   Lines lines;
   if (section == nullptr) return lines;
-  for (const SnapshotEntry& entry : section->entries) lines.push_back(entry.Line());
+  for (const SnapshotEntry& entry : section->entries) lines.push_back(Shown(entry.Line()));
   return lines;
 }
 

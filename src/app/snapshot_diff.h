@@ -11,6 +11,8 @@
 // No "- " line is ever the same as a "+ " line. A section that only
 // one of them holds is headed by a "# only in A" (or B) line. Comments and
 // empty lines play no part. The text is empty when the two are the same.
+// Bytes a snapshot writes escaped but a file holds as they are (NUL, ESC,
+// bytes above 0x7e) are shown escaped, as EscapeBytes writes them.
 #pragma once
 
 #include <string>

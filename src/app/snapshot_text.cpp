@@ -189,6 +189,23 @@ std::optional<Snapshot> ParseSnapshot(std::string_view text, std::string& error,
   return snapshot;
 }
 
+int LineHoldingNul(std::string_view text) {
+  int lineNo = 0;
+  while (!text.empty()) {
+    ++lineNo;
+    const std::size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (line.find('\0') != std::string_view::npos) return lineNo;
+    const std::size_t assign = line.find(kAssign);
+    if (assign != std::string_view::npos &&
+        DecodeValue(line.substr(assign + kAssign.size())).find('\0') != std::string::npos) {
+      return lineNo;
+    }
+  }
+  return 0;
+}
+
 bool RowsKeepTheirOrder(std::string_view section) {
   return section == kMultiplePvcSection;
 }

@@ -105,6 +105,12 @@ std::string FormatSnapshot(const Snapshot& snapshot);
 // the text is no snapshot, which includes a text without any section.
 std::optional<Snapshot> ParseSnapshot(std::string_view text, std::string& error);
 
+// The number (from 1) of the first line of `text` that holds a NUL byte,
+// as it stands or written escaped in a value ("\x00"); 0 when none does.
+// No page can send such a value: a restore refuses the file before it logs
+// in.
+int LineHoldingNul(std::string_view text);
+
 // Where each section and entry of a parsed text stands: the line number
 // (from 1) of each section's header and of each of its entries.
 struct SnapshotPlaces {

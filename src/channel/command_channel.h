@@ -134,7 +134,13 @@ class CommandChannel {
   // that a bar can move while the router restarts.
   using RestartTicker = std::function<void(std::uint32_t waitedMs)>;
   static constexpr std::uint32_t kRestartTickMs = 500;
-  bool RestartRouter(bool relogin, const RestartTicker& ticker = {});
+  // A router that answers "restart" with a refusal (channel/refusal.h) and
+  // keeps the connection open has not gone down: the fixed pace reads what
+  // came during its wait, the prompt pace stops at the prompt after the
+  // refusal. Then nothing more is done: the connection stays as it is, the
+  // result is false and `refusal` (when given) holds the refusing line.
+  bool RestartRouter(bool relogin, const RestartTicker& ticker = {},
+                     std::string* refusal = nullptr);
   // Fixed pace: the connection dropped, delayMs, one login. Prompt pace,
   // with a delay: a batch the router was handed ("batch execute" sent after
   // "batch delay N") runs once its delay has passed and a login before it
@@ -356,7 +362,11 @@ class CommandChannel {
                            std::size_t readSize, std::string* backlog);
   // Logins every kLoginRetryMs from `start` on, as ReconnectRouter tells.
   bool LoginAgain(std::uint32_t start, std::uint32_t waitMs, const RestartTicker& ticker = {});
-  bool RestartToPrompt(bool relogin, const RestartTicker& ticker);
+  bool RestartToPrompt(bool relogin, const RestartTicker& ticker, std::string* refusal);
+  // True when `answer`, what the router printed after "restart" on a
+  // connection it has not closed, refuses it (its refusing line then in
+  // `refusal`, when given).
+  static bool RestartRefused(std::string_view answer, std::string* refusal);
   // Notes "batch delay N", "batch execute" and "restart" as they go out.
   void NoteBatchLine(std::string_view line);
   // How long until the batch the router was handed runs (0: none waits).

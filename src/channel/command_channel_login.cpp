@@ -2,12 +2,14 @@
 // password and command prompt waits, the restart and the reconnect. The
 // exchanges are in command_channel.cpp, the prompt pace's in prompt_pace.cpp.
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "channel/channel_messages.h"
 #include "channel/collect_text.h"
 #include "channel/command_channel.h"
 #include "channel/prompt_rule.h"
+#include "channel/refusal.h"
 #include "channel/transcript.h"
 #include "reply/command_lines.h"
 
@@ -22,6 +24,7 @@ using collect::kPrompt;
 using collect::ReadWaitMs;
 
 constexpr std::string_view kPasswordKey = "password";
+constexpr std::string_view kRestartLine = "restart\r\n";
 constexpr std::uint32_t kLoginStepPauseMs = 200;
 constexpr std::size_t kLoginReadSize = 1024;
 
@@ -174,8 +177,9 @@ bool CommandChannel::RouterLogin() {
   return true;
 }
 
-bool CommandChannel::RestartRouter(bool relogin, const RestartTicker& ticker) {
-  if (pace_ == Pace::kPrompt) return RestartToPrompt(relogin, ticker);
+bool CommandChannel::RestartRouter(bool relogin, const RestartTicker& ticker,
+                                   std::string* refusal) {
+  if (pace_ == Pace::kPrompt) return RestartToPrompt(relogin, ticker, refusal);
   SendCommand(lines::kRestart);
   if (!ticker) {
     clock_.SleepMs(kRestartPauseMs);
@@ -187,8 +191,25 @@ bool CommandChannel::RestartRouter(bool relogin, const RestartTicker& ticker) {
       ticker(waited);
     }
   }
+  // What the router printed during the wait: a router still there that
+  // refused the line has not restarted.
+  std::string answer;
+  char buffer[collect::kCollectReadSize];
+  ReceiveResult r = ReceiveRaw(buffer, sizeof buffer, 0);
+  for (; r.status == IoStatus::kOk && answer.size() < kMaxCollectBytes;
+       r = ReceiveRaw(buffer, sizeof buffer, 0)) {
+    answer.append(buffer, r.count);
+  }
+  if (IsOpen() && !Ended(r.status) && RestartRefused(answer, refusal)) return false;
   DropConnection();
   return relogin ? RouterLogin() : false;
+}
+
+bool CommandChannel::RestartRefused(std::string_view answer, std::string* refusal) {
+  const std::optional<Refusal> found = FindRefusal(answer, {std::string(kRestartLine)});
+  if (!found) return false;
+  if (refusal) *refusal = found->answer;
+  return true;
 }
 
 bool CommandChannel::ReconnectRouter(std::uint32_t delayMs) {

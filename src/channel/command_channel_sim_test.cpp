@@ -233,6 +233,33 @@ TEST(ChannelSimTest, BatchSaveAndRestartKeepTheirPromises) {
   }
 }
 
+// A router that refuses "restart" stays up with its running set-up: the
+// refusal is read (in the prompt pace at its prompt, in the fixed pace
+// after the wait), no login follows, and the connection stays logged in.
+TEST(ChannelSimTest, ARefusedRestartIsNoRestart) {
+  for (const Pace pace : {Pace::kFixed, Pace::kPrompt}) {
+    SCOPED_TRACE(PaceName(pace));
+    sim::SimOptions options;
+    options.Refuse("restart");
+    SimChannel s(options);
+    s.channel.SetPace(pace);
+    ASSERT_TRUE(s.channel.RouterLogin());
+    s.channel.SendCommand("bsp glite\r\n");
+    const std::uint32_t restarted = s.clock.NowMs();
+    std::string refusal;
+    EXPECT_FALSE(s.channel.RestartRouter(true, {}, &refusal));
+    EXPECT_EQ(refusal, "ERROR: refused");
+    EXPECT_TRUE(s.channel.IsOpen());
+    EXPECT_EQ(s.Word("bsp mode\r\n", "Modem Mode", 5), "glite");
+    EXPECT_EQ(s.router.ReceivedLines(), (std::vector<std::string>{"admin\r\n", "bsp glite\r\n",
+                                                                  "restart\r\n", "bsp mode\r\n"}));
+    EXPECT_TRUE(s.reporter.boxes.empty());
+    if (pace == Pace::kPrompt) {
+      EXPECT_LT(s.clock.NowMs() - restarted, 5000u);
+    }
+  }
+}
+
 // A transcript file in a directory of its own, read back whole.
 struct TranscriptFile {
   TranscriptFile() {

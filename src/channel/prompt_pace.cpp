@@ -177,11 +177,15 @@ bool CommandChannel::LoginAgain(std::uint32_t start, std::uint32_t waitMs,
   }
 }
 
-bool CommandChannel::RestartToPrompt(bool relogin, const RestartTicker& ticker) {
+bool CommandChannel::RestartToPrompt(bool relogin, const RestartTicker& ticker,
+                                     std::string* refusal) {
   const std::uint32_t start = clock_.NowMs();
   SendCommand(kRestart);
   // Until the router has gone down, a login would reach the router that
-  // is about to go: its close of the connection says it has.
+  // is about to go: its close of the connection says it has. A refusal
+  // with the prompt after it says it stays up.
+  std::string answer;
+  bool closed = false;
   char buffer[collect::kCollectReadSize];
   while (connection_) {
     const std::uint32_t left = RemainingMs(start, clock_.NowMs(), kRestartPauseMs);
@@ -189,8 +193,17 @@ bool CommandChannel::RestartToPrompt(bool relogin, const RestartTicker& ticker) 
     const ReceiveResult r =
         ReceiveRaw(buffer, sizeof buffer, ticker ? std::min(left, kRestartTickMs) : left);
     if (ticker) ticker(clock_.NowMs() - start);
-    if (Ended(r.status)) break;
+    if (Ended(r.status)) {
+      closed = true;
+      break;
+    }
+    if (r.status != IoStatus::kOk || answer.size() >= kMaxCollectBytes) continue;
+    answer.append(buffer, r.count);
+    if (!prompt_.empty() && EndsWithPrompt(answer, 0, prompt_) && RestartRefused(answer, refusal)) {
+      return false;
+    }
   }
+  if (IsOpen() && !closed && RestartRefused(answer, refusal)) return false;
   DropConnection();
   return relogin ? LoginAgain(start, kRestartPauseMs, ticker) : false;
 }

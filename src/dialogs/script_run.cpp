@@ -428,8 +428,10 @@ class ScriptRun {
       case ScriptStep::Kind::kRestart: {
         if (!Settle() && stop_) return false;
         outcome_.anySent = true;
-        const bool ok = RestartWithBar(i);
-        if (!ok) {
+        // A refused restart leaves the router up with its running set-up.
+        std::string refusal;
+        if (!RestartWithBar(i, refusal)) {
+          if (!refusal.empty()) Refused(i, "restart\r\n", refusal);
           Fail(i);
           return false;
         }
@@ -441,7 +443,7 @@ class ScriptRun {
 
   // The restart with the Wait window telling what it waits for, its bar
   // moving through the wait up to the room the later steps leave.
-  bool RestartWithBar(std::size_t i) {
+  bool RestartWithBar(std::size_t i, std::string& refusal) {
     int laterSteps = 0;
     for (std::size_t k = i + 1; k < steps_.size(); ++k) {
       if (steps_[k].kind == ScriptStep::Kind::kStep) ++laterSteps;
@@ -458,7 +460,7 @@ class ScriptRun {
       }
     };
     tick(0);
-    const bool ok = channel_.RestartRouter(true, tick);
+    const bool ok = channel_.RestartRouter(true, tick, &refusal);
     if (to > from) wait_.ShowProgressBetween(from, to, 1, 1);
     wait_.SetMessage(message);
     return ok;

@@ -53,7 +53,7 @@ std::optional<std::string> CheckDhcpApply(const DhcpValues& v, DhcpApplyPlan& pl
   } else if (plan.relayEnabled) {
     return "Please set DNS One IP in the format xxx xxx xxx xxx.";
   }
-  if (primaryFilled) plan.primaryDns = DottedForm(TrimmedBoxes(v.primaryDns));
+  if (primaryFilled) plan.primaryDns = DottedForm(OctetNumbers(v.primaryDns));
 
   if (!plan.dhcpEnabled) return std::nullopt;
 
@@ -77,12 +77,12 @@ std::optional<std::string> CheckDhcpApply(const DhcpValues& v, DhcpApplyPlan& pl
   if (auto e = CheckBoxes(v.rangeEnd, "Error in IP Range End field ", ".")) return e;
   if (auto e = CheckBoxes(v.subnetMask, "Error in Subnet Mask", ".")) return e;
 
-  plan.networkId = DottedForm(TrimmedBoxes(v.networkId));
-  plan.rangeStart = DottedForm(TrimmedBoxes(v.rangeStart));
-  plan.rangeEnd = DottedForm(TrimmedBoxes(v.rangeEnd));
-  plan.gateway = DottedForm(TrimmedBoxes(v.gateway));
-  plan.secondaryDns = DottedForm(TrimmedBoxes(v.secondaryDns));
-  plan.subnetMask = DottedForm(TrimmedBoxes(v.subnetMask));
+  plan.networkId = DottedForm(OctetNumbers(v.networkId));
+  plan.rangeStart = DottedForm(OctetNumbers(v.rangeStart));
+  plan.rangeEnd = DottedForm(OctetNumbers(v.rangeEnd));
+  plan.gateway = DottedForm(OctetNumbers(v.gateway));
+  plan.secondaryDns = DottedForm(OctetNumbers(v.secondaryDns));
+  plan.subnetMask = DottedForm(OctetNumbers(v.subnetMask));
   return std::nullopt;
 }
 

@@ -31,8 +31,8 @@ struct DhcpApplyPlan {
 };
 
 // Apply's checks, in order; the first failure's message, or nullopt and
-// the plan, built from the boxes trimmed (TrimmedBoxes); the values are not
-// changed.
+// the plan, built from the boxes' numbers (OctetNumbers: " 007" goes out
+// as "7"); the values are not changed.
 // The primary DNS comes first whatever else is set; the DHCP fields only
 // when DHCP is enabled. A partly filled Gateway or Secondary DNS group is
 // neither checked nor sent. A lease whose seconds do not fit a 32-bit

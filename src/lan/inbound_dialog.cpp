@@ -111,7 +111,7 @@ void InboundDialog::OnAdd() {
   }
   readForm();
   if (!ValidateAdd()) return;
-  const std::string host = JoinQuad(TrimmedBoxes(hostBoxes_), ".");
+  const std::string host = JoinQuad(OctetNumbers(hostBoxes_), ".");
 
   // A login that fails has told why in its one box.
   if (!router_.LogInAfresh() || !router_.CheckConnected(desktop())) return;

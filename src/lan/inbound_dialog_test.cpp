@@ -150,7 +150,25 @@ TEST_F(InboundTest, OpeningShowsAFixtureListAsItParses) {
             (Rows{{"wan1", "21/TCP", "   192.168.1.5"}, {"wan1", "80/TCP", "   192.168.1.6"}}));
   router.fixedList = Fixture("edge_unknown_interface");
   Open();
-  EXPECT_EQ(Shown(), (Rows{{"ppp_device", "80/TCP", "   192.168.1.2"}}));
+  EXPECT_EQ(Shown(), (Rows{{"ppp_device", "80/TCP", "   192.168.1.2"},
+                           {"eth0", "443/TCP", "  192.168.1.3"},
+                           {"ppp_device", "8080/TCP", " 192.168.1.4"}}));
+}
+
+// A rule on an interface the console does not know, listed first, is shown
+// as listed, the rules after it too, and each row removes its own rule.
+TEST_F(InboundTest, ARuleOnAnUnknownInterfaceHidesNoRule) {
+  router.rules.insert(router.rules.begin(), "eth1 22/tcp 192.168.1.9");
+  Open();
+  EXPECT_EQ(
+      Shown(),
+      (Rows{{"eth1", "22/TCP", " 192.168.1.9"}, kThreeRows[0], kThreeRows[1], kThreeRows[2]}));
+  ClearLogs();
+  form()["rules"].selected = {2};
+  dialog->Click("remove");
+  EXPECT_THAT(network.SentLines(),
+              ElementsAre("secret\r\n", "nat inbound delete 3\r\n", "secret\r\n", kList));
+  EXPECT_EQ(Shown(), (Rows{{"eth1", "22/TCP", " 192.168.1.9"}, kThreeRows[0], kThreeRows[2]}));
 }
 
 TEST_F(InboundTest, TheListEndsAtItsOwnPromptWithoutTheMainOne) {

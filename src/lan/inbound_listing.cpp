@@ -2,6 +2,10 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
+#include <utility>
+
+#include "reply/reply_text.h"
 
 #include "reply/reply_text.h"
 
@@ -105,6 +109,37 @@ InboundRule ReadRule(std::string_view name, std::string_view entry) {
   return {std::string(name), std::string(portProto), std::move(host)};
 }
 
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r';
+}
+
+// A rule on an interface the console does not know ("eth1"): the entry
+// holds a port word (a digit first, TCP or UDP in it) with a name before
+// it, and the name is shown as the router lists it. `upper` and `listed`
+// are the same entry in upper case and as listed. Nothing when the entry
+// is not a rule: no port word, or nothing before it.
+std::optional<InboundRule> UnknownInterfaceRule(std::string_view upper, std::string_view listed) {
+  std::size_t nameStart = kNone;
+  std::size_t nameEnd = kNone;
+  std::size_t i = 0;
+  while (i < upper.size()) {
+    while (i < upper.size() && IsBlank(upper[i])) ++i;
+    if (i == upper.size()) break;
+    std::size_t end = i;
+    while (end < upper.size() && !IsBlank(upper[end])) ++end;
+    const std::string_view word = upper.substr(i, end - i);
+    if (IsDigit(word.front()) && (Contains(word, "TCP") || Contains(word, "UDP"))) {
+      if (nameStart == kNone) return std::nullopt;
+      const std::string name(listed.substr(nameStart, nameEnd - nameStart));
+      return ReadRule(name, upper.substr(nameEnd));
+    }
+    nameStart = i;
+    nameEnd = end;
+    i = end;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<InboundRule> ParseInboundList(std::string_view listText) {
@@ -123,8 +158,15 @@ std::vector<InboundRule> ParseInboundList(std::string_view listText) {
     if (end == kNone) break;
     std::string_view entry(text.data() + start, end - start);
     at = end;
+    const std::string_view wholeEntry = entry;
     const std::string_view name = InterfaceOf(entry);
-    if (name.empty()) break;
+    if (name.empty()) {
+      std::optional<InboundRule> rule =
+          UnknownInterfaceRule(wholeEntry, listText.substr(start, end - start));
+      if (!rule) break;
+      rules.push_back(std::move(*rule));
+      continue;
+    }
     rules.push_back(ReadRule(name, entry));
   }
   return rules;

@@ -9,12 +9,17 @@
 // ETHERNET, IPOA, R1483 (which also drops the entry up to and including
 // that key), PPP_DEVICE, PPPOE_DEVICE, WAN1 to WAN8, WANIPOA1 to WANIPOA8,
 // WANDEVICE (every interface the console's own set-ups create is one of
-// them, so a rule on any of those never ends the list); its Port/Proto runs
+// them). An entry naming none of them is a rule on an interface the console
+// does not know ("eth1") when it holds a port word (a digit first, TCP or
+// UDP in it) after a name: the name is the word before the port word, as
+// the router lists it (letter case kept), so such a rule hides no rule
+// after it. Its Port/Proto runs
 // from the first digit up to and including the first TCP (then UDP), minus
 // anything before a space in it (the 1 of WAN1); the New IP Addr is what
 // follows, without "\r", cut before any "(", leading spaces kept. An entry
-// naming no interface key ends the list there; so does a rule number with no
-// "\n" after it. The work is linear in the size of the text.
+// that is no rule (no interface key, and no name and port word) ends the
+// list there; so does a rule number with no "\n" after it. The work is
+// linear in the size of the text.
 #pragma once
 
 #include <optional>
@@ -25,7 +30,7 @@
 namespace quorvik {
 
 struct InboundRule {
-  std::string interfaceName;  // "ppp_device", "wan1", ...
+  std::string interfaceName;  // "ppp_device", "wan1", ..., or as listed ("eth1")
   std::string portProto;      // "80/TCP"
   std::string hostAddress;    // "  192.168.1.2" (as listed, leading spaces kept)
 

@@ -69,7 +69,11 @@ TEST(InboundListingTest, ParsesTheFixtureListings) {
         {"wan1", "29/TCP", "   192.168.1.16"},
         // PPP_DEVICE stood before R1483, which drops it.
         {"r1483", "30/UDP", " 192.168.1.17"}}},
-      {"edge_unknown_interface", "", {{"ppp_device", "80/TCP", "   192.168.1.2"}}},
+      {"edge_unknown_interface",
+       "",
+       {{"ppp_device", "80/TCP", "   192.168.1.2"},
+        {"eth0", "443/TCP", "  192.168.1.3"},
+        {"ppp_device", "8080/TCP", " 192.168.1.4"}}},
       {"edge_paren_after_host",
        "",
        {{"ppp_device", "53/UDP", "   192.168.1.20 "}, {"ppp_device", "5060/UDP", " 192.168.1.21"}}},
@@ -103,6 +107,35 @@ TEST(InboundListingTest, ReadsARuleOnEveryInterfaceTheConsoleCreates) {
                         " 192.168.1." + std::to_string(port - 7990)});
   }
   EXPECT_EQ(ParseInboundList(Fixture("console_interfaces")), expected);
+}
+
+// A rule on an interface the console does not create is shown with the
+// interface as the router lists it (letter case kept), and the rules after
+// it are read too, so that row i stays the router's rule i + 1. Only a line
+// with no port word after a name is not a rule.
+TEST(InboundListingTest, ShowsARuleOnAnUnknownInterfaceAsListed) {
+  const ParseCase cases[] = {
+      {"an unknown interface listed first",
+       "nat inbound list\r\nNAT Inbound List\r\n  1  eth1  22/tcp  192.168.1.7\r\n"
+       "  2  ppp_device  80/tcp  192.168.1.2\r\n> ",
+       {{"eth1", "22/TCP", "  192.168.1.7"}, {"ppp_device", "80/TCP", "  192.168.1.2"}}},
+      {"the simulated router's layout, in the router's letter case",
+       "Rule 1: Eth1.5 5060/udp 10.0.0.9\r\nRule 2: wan1 21/tcp 10.0.0.5\r\n",
+       {{"Eth1.5", "5060/UDP", " 10.0.0.9"}, {"wan1", "21/TCP", " 10.0.0.5"}}},
+      {"a digit in the name is not the port",
+       "1 lan2 8080/TCP 10.0.0.3 (static)\r\n",
+       {{"lan2", "8080/TCP", " 10.0.0.3 "}}},
+      {"no name before the port word ends the list",
+       "1 80/tcp 10.0.0.1\r\n2 wan1 21/tcp 10.0.0.5\r\n",
+       {}},
+      {"a line with no port word ends the list",
+       "1 wan1 21/tcp 10.0.0.5\r\n2 rules shown\r\n3 wan1 22/tcp 10.0.0.6\r\n",
+       {{"wan1", "21/TCP", " 10.0.0.5"}}},
+  };
+  for (const ParseCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ParseInboundList(c.text), c.rules);
+  }
 }
 
 TEST(InboundListingTest, ReadsTenThousandRulesInOrder) {

@@ -38,11 +38,11 @@ BuiltLine RouteAddLine(const RouteValues& values) {
       return {{}, "Error in Destination IP" + std::to_string(i + 1) + " address"};
     }
   }
-  line += JoinQuad(TrimmedBoxes(v.destination), ".") + " ";
+  line += JoinQuad(OctetNumbers(v.destination), ".") + " ";
   for (std::size_t i = 0; i < 4; ++i) {
     if (!IsOctetText(v.nextHop[i])) return {{}, "Error in GateWay field " + std::to_string(i + 1)};
   }
-  line += JoinQuad(TrimmedBoxes(v.nextHop), ".") + " ";
+  line += JoinQuad(OctetNumbers(v.nextHop), ".") + " ";
 
   if (AllBoxesFilled(v.netmask)) {
     const RouteMask mask = RouteMaskOf(v.netmask);

@@ -64,6 +64,13 @@ TEST(RouteAddLine, LinesForTheValues) {
          v.timeout = "";
        },
        "ip route add office 10.1.0.0 192.168.1.254 ff:ff:0:0 1 0\r\n"},
+      {"boxes typed with leading zeros go out as their numbers",
+       [](RouteValues& v) {
+         v.destination = {"10", "02", "0", "01"};
+         v.nextHop = {"192", "168", "001", "254"};
+         v.timeout = "";
+       },
+       "ip route add office 10.2.0.1 192.168.1.254 ff:ff:0:0 1 0\r\n"},
       {"a label of 31 characters",
        [](RouteValues& v) {
          v.label = std::string(31, 'L');

@@ -23,7 +23,7 @@ BuiltLine SnmpAddLine(const SnmpValues& v) {
     for (std::size_t i = 0; i < 4; ++i) {
       if (!IsOctetText(v.ip[i])) return {{}, "Error in IP address" + std::to_string(i + 1) + "."};
     }
-    line += " " + JoinQuad(TrimmedBoxes(v.ip), ".");
+    line += " " + JoinQuad(OctetNumbers(v.ip), ".");
   }
   return {line + "\r\n", {}};
 }

@@ -23,7 +23,6 @@ namespace quorvik {
 
 namespace {
 
-constexpr char kError[] = "Error";
 constexpr char kAddressValue[] = "IPAddress";
 
 constexpr std::array<const char*, kLineProtocolCount> kProtocolIds = {

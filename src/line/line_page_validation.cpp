@@ -22,15 +22,15 @@ bool CheckBoxes(Desktop& desktop, AddressBoxes& boxes, const std::string& emptyM
     desktop.MessageBox(emptyMessage, kError);
     return false;
   }
-  // The page goes on with the boxes as they are checked: the addresses it
-  // sends and remembers are the trimmed ones.
-  boxes = TrimmedBoxes(boxes);
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     if (!IsOctetText(boxes[i])) {
       desktop.MessageBox(boxMessages[i], kError);
       return false;
     }
   }
+  // The page goes on with the boxes as they are checked: the addresses it
+  // sends and remembers are the numbers ("01" is "1", as the router reads it).
+  boxes = OctetNumbers(boxes);
   return true;
 }
 

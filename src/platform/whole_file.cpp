@@ -45,15 +45,58 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+std::filesystem::path DirectoryOf(const std::filesystem::path& file) {
+  return file.parent_path().empty() ? "." : file.parent_path();
+}
+
+// What stands at `file` when it is no regular file: it is never replaced.
+// Empty for a regular file or a new name.
+std::string NotAFile(const std::filesystem::path& file) {
+  struct stat st {};
+  if (::lstat(file.c_str(), &st) != 0) return {};
+  if (S_ISREG(st.st_mode)) return {};
+  if (S_ISLNK(st.st_mode)) return "it is a symbolic link";
+  if (S_ISDIR(st.st_mode)) return "it is a directory";
+  return "it is not a regular file";
+}
+
+bool CannotMakeFileIn(int error) {
+  return error == EACCES || error == EPERM || error == EROFS || error == ENOENT;
+}
+
 }  // namespace
+
+std::string WholeFileUnwritable(const std::filesystem::path& file) {
+  const std::string cannot = "cannot write " + file.string() + ": ";
+  if (const std::string what = NotAFile(file); !what.empty()) return cannot + what;
+  const std::filesystem::path dir = DirectoryOf(file);
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) return cannot + "no directory " + dir.string();
+  std::string probe;
+  const int fd = CreateTemporary(file, true, probe);
+  if (fd < 0) {
+    return cannot + "its directory " + dir.string() + " cannot be written (" + Why(errno) + ")";
+  }
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return {};
+}
 
 bool WriteWholeFile(const std::filesystem::path& file, std::string_view bytes, bool ownerOnly,
                     std::string& error) {
   const std::string target = file.string();
+  if (const std::string what = NotAFile(file); !what.empty()) {
+    error = "cannot write " + target + ": " + what;
+    return false;
+  }
   std::string temporary;
   const int fd = CreateTemporary(file, ownerOnly, temporary);
   if (fd < 0) {
-    error = "cannot create a file beside " + target + ": " + Why(errno);
+    const int saved = errno;
+    error = CannotMakeFileIn(saved)
+                ? "cannot write " + target + ": its directory " + DirectoryOf(file).string() +
+                      " cannot be written (" + Why(saved) + ")"
+                : "cannot create a file beside " + target + ": " + Why(saved);
     return false;
   }
   // The umask may only take bits away; owner-only is made sure of here.
@@ -74,7 +117,7 @@ bool WriteWholeFile(const std::filesystem::path& file, std::string_view bytes, b
     return false;
   }
   // The rename itself reaches the disk with the directory.
-  const std::filesystem::path dir = file.parent_path().empty() ? "." : file.parent_path();
+  const std::filesystem::path dir = DirectoryOf(file);
   const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
     ::fsync(dirFd);

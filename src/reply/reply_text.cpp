@@ -115,6 +115,18 @@ AddressBoxes TrimmedBoxes(const AddressBoxes& boxes) {
   return trimmed;
 }
 
+std::string OctetNumberText(std::string_view box) {
+  std::string text = TrimmedBox(box);
+  const int value = OctetValue(text);
+  return value >= 0 ? std::to_string(value) : text;
+}
+
+AddressBoxes OctetNumbers(const AddressBoxes& boxes) {
+  AddressBoxes numbers;
+  for (std::size_t i = 0; i < boxes.size(); ++i) numbers[i] = OctetNumberText(boxes[i]);
+  return numbers;
+}
+
 bool IsOctetWord(std::string_view text) {
   return OctetValue(text) >= 0;
 }

@@ -31,6 +31,12 @@ bool IsOctetText(std::string_view box);
 std::string TrimmedBox(std::string_view box);
 // Each of the four boxes so.
 AddressBoxes TrimmedBoxes(const AddressBoxes& boxes);
+// What a box that passes IsOctetText puts into a command line: its number,
+// as the router reads an address ("01" is "1", " 7" is "7"); any other box
+// trimmed.
+std::string OctetNumberText(std::string_view box);
+// Each of the four boxes so.
+AddressBoxes OctetNumbers(const AddressBoxes& boxes);
 // The same test; a box that passes becomes lower-case hexadecimal (one
 // that does not is left trimmed).
 bool OctetTextToHex(std::string& box);

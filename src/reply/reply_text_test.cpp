@@ -58,8 +58,8 @@ TEST(ReplyText, OctetBoxesAreTrimmedCheckedAndConverted) {
   struct Case {
     std::string box;
     bool ok;
-    std::string trimmed;
-    std::string hex;  // the box after OctetTextToHex (the trimmed text when not ok)
+    std::string number;   // OctetNumberText: the number when ok, else the box trimmed
+    std::string hex;      // the box after OctetTextToHex (the trimmed text when not ok)
   };
   const Case cases[] = {
       {" 7 ", true, "7", "7"},
@@ -67,7 +67,9 @@ TEST(ReplyText, OctetBoxesAreTrimmedCheckedAndConverted) {
       {"16", true, "16", "10"},
       {"10", true, "10", "a"},
       {"0", true, "0", "0"},
-      {"007", true, "007", "7"},
+      {"007", true, "7", "7"},
+      {"01", true, "1", "1"},
+      {" 000 ", true, "0", "0"},
       {"\t9\r\n", true, "9", "9"},
       {"", false, "", ""},
       {"\t", false, "", ""},
@@ -90,7 +92,7 @@ TEST(ReplyText, OctetBoxesAreTrimmedCheckedAndConverted) {
     std::string box = c.box;
     EXPECT_EQ(IsOctetText(box), c.ok);
     EXPECT_EQ(box, c.box);  // the test leaves the box as it is
-    EXPECT_EQ(TrimmedBox(box), c.trimmed);
+    EXPECT_EQ(OctetNumberText(box), c.number);
     EXPECT_EQ(OctetTextToHex(box), c.ok);
     EXPECT_EQ(box, c.hex);
   }

@@ -20,6 +20,7 @@ std::string RandomDemoPassword() {
 DemoRouter::DemoRouter(DemoSetUp setUp) : password_(RandomDemoPassword()) {
   SimOptions options;
   options.password = password_;
+  options.keepReceived = false;
   router_ = std::make_unique<SimRouter>(
       options, clock_,
       setUp == DemoSetUp::kMultiplePvc ? MultiplePvcRouterState() : DemoRouterState());

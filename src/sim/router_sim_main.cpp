@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
   std::string setUp = "factory";
   bool allowRemote = false;
   SimOptions options;
+  options.keepReceived = false;
 
   app.add_option("--listen", listen, "HOST:PORT to listen on; port 0 picks a free port")
       ->type_name("HOST:PORT")

@@ -32,13 +32,29 @@ class SimProcess {
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
+    // A sanitizer build holds freed memory back for a while; without that,
+    // what the program holds is what it keeps.
+    std::vector<std::string> env;
+    std::string asanOptions = "ASAN_OPTIONS=quarantine_size_mb=0";
+    for (char** e = environ; *e != nullptr; ++e) {
+      const std::string entry = *e;
+      if (entry.rfind("ASAN_OPTIONS=", 0) == 0) {
+        asanOptions = entry + ":quarantine_size_mb=0";
+      } else {
+        env.push_back(entry);
+      }
+    }
+    env.push_back(asanOptions);
+    std::vector<char*> envp;
+    for (std::string& entry : env) envp.push_back(entry.data());
+    envp.push_back(nullptr);
     int out[2];
     if (::pipe(out) != 0) return;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     stdout_ = out[0];
@@ -82,6 +98,21 @@ class SimProcess {
 
   void Terminate() { ::kill(pid_, SIGTERM); }
 
+  // The memory the program holds (its resident set), in KB; 0 when unknown.
+  long ResidentKb() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::string key;
+    while (status >> key) {
+      if (key == "VmRSS:") {
+        long kb = 0;
+        status >> kb;
+        return kb;
+      }
+      status.ignore(1 << 20, '\n');
+    }
+    return 0;
+  }
+
  private:
   pid_t pid_ = -1;
   int stdout_ = -1;
@@ -109,6 +140,21 @@ std::string Talk(int port, const std::string& password, const std::string& lines
     }
   }
   ::close(fd);
+  return text;
+}
+
+// Reads what the router prints on fd until `until` shows up, it closes or
+// five seconds pass without a byte.
+std::string ReadUntil(int fd, const std::string& until) {
+  std::string text;
+  while (text.find(until) == std::string::npos) {
+    pollfd wait{fd, POLLIN, 0};
+    char buffer[1024];
+    if (::poll(&wait, 1, 5000) <= 0) break;
+    const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+    if (n <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
   return text;
 }
 
@@ -204,6 +250,44 @@ TEST_F(RouterSimProgramTest, RefuseFaultAnswersTheLinesItNamesWithAnError) {
       << reply;
   EXPECT_NE(reply.find("version\r\nERROR: refused\r\n> "), std::string::npos) << reply;
   EXPECT_NE(reply.find("ADSL Modem Mode is: multi"), std::string::npos) << reply;
+  sim.Terminate();
+  EXPECT_EQ(sim.Wait(), 0);
+}
+
+// A client that sends a flood of bytes leaves nothing of them held once
+// they are handled: the program keeps no record of its input.
+TEST_F(RouterSimProgramTest, InputIsNotKeptOnceHandled) {
+  const fs::path portFile = dir_ / "port";
+  SimProcess sim({"--listen", "127.0.0.1:0", "--port-file", portFile.string()});
+  sim.FirstLine();
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(PortFrom(portFile)));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const std::string login = "admin\r\n";
+  ::send(fd, login.data(), login.size(), MSG_NOSIGNAL);
+  ASSERT_NE(ReadUntil(fd, "> ").find("> "), std::string::npos);
+  const long before = sim.ResidentKb();
+  ASSERT_GT(before, 0);
+
+  // 32 MB in one line: thrown away as it comes, then answered at its end.
+  constexpr std::size_t kFloodBytes = 32u << 20;
+  const std::string block(64 * 1024, 'x');
+  for (std::size_t sent = 0; sent < kFloodBytes; sent += block.size()) {
+    ASSERT_EQ(::send(fd, block.data(), block.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(block.size()));
+  }
+  const std::string end = "\r\n@close\r\n";
+  ::send(fd, end.data(), end.size(), MSG_NOSIGNAL);
+  EXPECT_NE(ReadUntil(fd, "@close").find("ERROR: line too long"), std::string::npos);
+  ReadUntil(fd, "the router closed");
+  ::close(fd);
+
+  const long after = sim.ResidentKb();
+  EXPECT_LT(after - before, 8 * 1024)
+      << "held " << before << " KB before, " << after << " KB after";
   sim.Terminate();
   EXPECT_EQ(sim.Wait(), 0);
 }

@@ -288,8 +288,11 @@ void SimSession::HandleCommand(const std::string& line) {
   if (options_.Has(Fault::kGarbage)) output = WithGarbageLines(output);
   output = LineEnds(std::move(output));
 
-  // What character mode has echoed already is not echoed again.
-  const std::string echo = Echo(line).substr(std::min(echoed_, line.size()));
+  // What character mode has echoed already is not echoed again. (The echo
+  // may be empty while echoed_ is not: a client that took the echo back
+  // after typing part of the line echoes the rest itself.)
+  const std::string fullEcho = Echo(line);
+  const std::string echo = fullEcho.substr(std::min(echoed_, fullEcho.size()));
   std::string reply = echo + output;
   if (options_.Has(Fault::kCloseMidReply) && commandLines_ == 1) {
     // Half of the output, no prompt, then the line goes dead.

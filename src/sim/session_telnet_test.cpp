@@ -85,6 +85,22 @@ TEST_F(TelnetTest, AClientThatKeepsItsEchoGetsNoEchoBack) {
   EXPECT_EQ(client->ReadUntil("> "), "ADSL Modem Mode is: multi\r\n> ");
 }
 
+// A client that takes the echo back part way through a line: what the
+// router echoed of it stays on the screen, and the rest of the line and
+// its answer come without an echo.
+TEST_F(TelnetTest, TheEchoTakenBackAfterTypingEndsTheLineWithoutOne) {
+  const auto client = Connected();
+  Type(*client, "admin\r\n");
+  EXPECT_EQ(Type(*client, "bsp"), "bsp");
+  client->connection().Send("\xff\xfe\x01");  // DONT ECHO
+  EXPECT_EQ(client->ReadUntil("never", 300), "\xff\xfc\x01");
+  EXPECT_EQ(Type(*client, " mode"), "");
+  client->connection().Send("\r\n");
+  EXPECT_EQ(client->ReadUntil("> "), "ADSL Modem Mode is: multi\r\n> ");
+  client->connection().Send("bsp mode\r\n");
+  EXPECT_EQ(client->ReadUntil("> "), "ADSL Modem Mode is: multi\r\n> ");
+}
+
 // What a client asks for on its own: refused once, its own options too;
 // what it has already is not said again.
 TEST_F(TelnetTest, TheClientsRequestsAreAnsweredOnce) {

@@ -68,6 +68,12 @@ struct SimOptions {
   // router the console is made for negotiates nothing.
   bool telnet = false;
 
+  // Every byte received is kept for SimRouter::Received(), which tests look
+  // at. The quorvik-router-sim program and the demo router keep nothing of
+  // their input once it is handled, so that a long run, or a client that
+  // sends without end, leaves nothing held after the client has gone.
+  bool keepReceived = true;
+
   // For Fault::kRefuse: the starts of the lines refused.
   std::vector<std::string> refusedPrefixes;
 

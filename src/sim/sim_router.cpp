@@ -172,7 +172,7 @@ class SimRouter::Impl : public RouterActions, public CommandRunner {
     Poll();
     const auto found = sessions_.find(id);
     if (found == sessions_.end() || found->second->Ended()) return;
-    received_.append(bytes);
+    if (options_.keepReceived) received_.append(bytes);
     found->second->Feed(bytes);
   }
 

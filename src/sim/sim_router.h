@@ -68,7 +68,8 @@ class SimRouter {
 
   SimOptions& options();
 
-  // Every byte received from the console, all sessions, in order.
+  // Every byte received from the console, all sessions, in order (nothing
+  // when options().keepReceived is off).
   std::string Received() const;
   void ClearReceived();
   // Received() cut after each "\n" (each piece keeps its line end; an

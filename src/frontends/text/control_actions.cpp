@@ -16,6 +16,14 @@ std::string Describe(const Control& control) {
   return "\"" + (control.label.empty() ? control.id : control.label) + "\"";
 }
 
+// The control as a message about what it holds names it: its label
+// without the colon that ends it ("User Name" for "User Name:").
+std::string Named(const Control& control) {
+  std::string name = control.label.empty() ? control.id : control.label;
+  while (!name.empty() && (name.back() == ':' || name.back() == ' ')) name.pop_back();
+  return "\"" + name + "\"";
+}
+
 void RequireUsable(const Control& control) {
   if (control.flags.hidden) throw ScriptError(Describe(control) + " is not shown");
   if (!control.enabled) throw ScriptError(Describe(control) + " is disabled");
@@ -73,11 +81,14 @@ void TypeIntoEdit(Control& control, const std::string& text) {
   if (control.flags.digits && !AllDigits(text)) {
     throw ScriptError(Describe(control) + " takes digits only");
   }
-  std::string typed = text;
-  if (control.maxLength > 0 && typed.size() > static_cast<std::size_t>(control.maxLength)) {
-    typed.resize(control.maxLength);
+  // A person cannot type past the box's limit and sees where the text
+  // stopped; a script cannot see, so a text the box cannot hold is refused
+  // rather than cut short.
+  if (control.maxLength > 0 && text.size() > static_cast<std::size_t>(control.maxLength)) {
+    throw ScriptError(Named(control) + " holds at most " + std::to_string(control.maxLength) +
+                      " characters");
   }
-  control.text = std::move(typed);
+  control.text = text;
   if (control.onChange) control.onChange();
 }
 
@@ -85,7 +96,11 @@ namespace {
 
 std::string AddressBoxText(const Control& control, const std::string& text) {
   if (!AllDigits(text)) throw ScriptError(Describe(control) + " boxes take digits only");
-  return text.substr(0, kAddressBoxDigits);
+  if (text.size() > kAddressBoxDigits) {
+    throw ScriptError(Named(control) + " boxes hold at most " + std::to_string(kAddressBoxDigits) +
+                      " digits");
+  }
+  return text;
 }
 
 }  // namespace

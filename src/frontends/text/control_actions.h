@@ -25,11 +25,13 @@ Control& FindControl(Form& form, const std::string& name);
 // Types `text` into an edit box, replacing its text, then runs its
 // onChange. A digits-only box refuses anything but digits; a single-line box
 // refuses control characters (they cannot be typed into one); text longer
-// than the box's limit is cut to it.
+// than the box's limit is refused ("\"User Name\" holds at most 63
+// characters"), never cut short: a script cannot see where it stopped.
 void TypeIntoEdit(Control& control, const std::string& text);
 
 // Types into box `box` (1..4) of an address, or fills all four boxes from
-// "A.B.C.D"; each box takes up to three digits. Then runs onChange once.
+// "A.B.C.D"; each box takes up to three digits (more is refused, as above).
+// Then runs onChange once.
 void TypeIntoAddressBox(Control& control, int box, const std::string& text);
 void TypeAddress(Control& control, const std::string& dotted);
 

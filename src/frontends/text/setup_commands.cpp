@@ -1,7 +1,5 @@
 #include "frontends/text/setup_commands.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -39,17 +37,7 @@ std::string OneLine(std::string text) {
 // Why FILE cannot be written, before the router is read for it; empty
 // when it can be.
 std::string CannotWrite(const std::filesystem::path& file) {
-  std::error_code ec;
-  const std::filesystem::path dir = file.parent_path().empty() ? "." : file.parent_path();
-  const std::string name = EscapeBytes(file.string());
-  if (std::filesystem::is_directory(file, ec)) return "cannot write " + name + ": a directory";
-  if (!std::filesystem::is_directory(dir, ec)) {
-    return "cannot write " + name + ": no directory " + EscapeBytes(dir.string());
-  }
-  if (::access(dir.c_str(), W_OK) != 0) {
-    return "cannot write " + name + ": its directory is not writable";
-  }
-  return {};
+  return EscapeBytes(WholeFileUnwritable(file));
 }
 
 std::optional<std::string> ReadInput(std::istream& in, std::string& error) {
@@ -158,6 +146,12 @@ std::optional<Snapshot> LoadRestoreFile(const std::string& name, std::ostream& e
     err << kRestore << EscapeBytes(error) << '\n';
     return std::nullopt;
   }
+  // No page could send a NUL byte, wherever the file holds it (a comment
+  // too, which nothing else reads).
+  if (const int nul = LineHoldingNul(*text); nul != 0) {
+    err << EscapeBytes(name) << ':' << nul << ": the line holds a NUL byte\n";
+    return std::nullopt;
+  }
   // A JSON snapshot has no lines to name: its faults name their section
   // and key instead.
   SnapshotPlaces places;
@@ -243,6 +237,8 @@ int RunDiscard(CommandChannel& channel, Clock& clock, ChannelReporter& shown) {
   const ScriptOutcome outcome =
       RunScript(DiscardScript(), channel, wait, ScriptPolicy::kStopAtFirstFailure);
   channel.DropConnection();
+  // The channel has shown a failed login; a refusal is this command's to tell.
+  if (!outcome.refusedLine.empty()) shown.ShowMessage(DiscardRefusedText(outcome), "Error");
   return outcome.ok ? kExitOk : kExitExchangeFailed;
 }
 

@@ -17,8 +17,11 @@
 // renamed over it), readable by its owner only with --with-secrets. A
 // failed login or read prints one line on the error stream ("quorvik-cli:
 // snapshot: ..." naming the section that could not be read) and leaves an
-// existing FILE as it was. Exit: 0, 1 the login failed, 2 usage (FILE
-// cannot be written), 3 a read failed.
+// existing FILE as it was. Only a regular file or a new name is written:
+// FILE being a directory, a device node, a FIFO or a symbolic link, or in a
+// directory no file can be made in, is found before the login and leaves
+// FILE as it is. Exit: 0, 1 the login failed, 2 usage (FILE cannot be
+// written), 3 a read failed.
 //
 // Everywhere here "the login failed" is 1 when the router refused the
 // password and 6 when it could not be reached (LoginFailedStatus). snapshot
@@ -28,8 +31,9 @@
 // difference and exits 1 when they differ, and exits 2 with one line on the
 // error stream when a file cannot be read or is no snapshot.
 //
-// discard prints the channel's failures as exec does (box records). Exit:
-// 0, 1 the login failed, 3 the login after the restart failed.
+// discard prints the channel's failures as exec does (box records), and a
+// refused "restart" as one box captioned "Error". Exit: 0, 1 the login
+// failed, 3 the router refused "restart" or the login after it failed.
 //
 // restore checks the whole of FILE before it logs in (LoadRestoreFile: one
 // "FILE:LINE: ..." line per fault on the error stream, exit 2, no

@@ -127,6 +127,36 @@ TEST_F(SetUpCommandsTest, ASnapshotThatFailsLeavesTheFileAsItWas) {
   EXPECT_EQ(router.Received(), "");
 }
 
+// Only a regular file or a new name is written: a FIFO, a device node or a
+// symbolic link is left as it is, and a directory no file can be made in
+// is said as such, all before the login (status 2).
+TEST_F(SetUpCommandsTest, ASnapshotReplacesNothingButARegularFile) {
+  const auto fifo = dir.path() / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const auto kept = dir.Write("kept.txt", "kept\n");
+  const auto link = dir.path() / "link.txt";
+  std::filesystem::create_symlink(kept, link);
+  const struct {
+    std::filesystem::path file;
+    std::string err;
+  } cases[] = {
+      {fifo, "cannot write " + fifo.string() + ": it is not a regular file"},
+      {link, "cannot write " + link.string() + ": it is a symbolic link"},
+      {"/proc/quorvik-snapshot.txt",
+       "cannot write /proc/quorvik-snapshot.txt: its directory /proc cannot be written ("},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.string());
+    router.ClearReceived();
+    EXPECT_EQ(Snapshot({Secrets::kMasked, c.file.string()}), kExitUsage);
+    EXPECT_EQ(err.str().rfind("quorvik-cli: snapshot: " + c.err, 0), 0u) << err.str();
+    EXPECT_EQ(router.Received(), "");
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(std::filesystem::symlink_status(fifo)));
+  EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(link)));
+  EXPECT_EQ(ReadFile(kept), "kept\n");
+}
+
 TEST_F(SetUpCommandsTest, DiffOfEqualChangedAndMissingFiles) {
   const std::string a = "[About]\nFirmware version = 4.1.7\n";
   const auto fileA = dir.Write("a.txt", a);
@@ -134,6 +164,10 @@ TEST_F(SetUpCommandsTest, DiffOfEqualChangedAndMissingFiles) {
   const auto changed = dir.Write("b.txt", "[About]\nFirmware version = 4.2.0\n");
   const auto notSnapshot = dir.Write("notes.txt", "router notes\n");
   const std::string missing = (dir.path() / "missing.txt").string();
+  // Raw bytes a file should not hold: they are shown escaped, as records
+  // show them, so that none reaches the terminal.
+  const auto raw =
+      dir.Write("raw.txt", std::string("[About]\nFirmware version = 4.1\x1b[2J\0\x9b\\x20\n", 41));
   struct Case {
     const char* name;
     std::string a, b;
@@ -146,6 +180,9 @@ TEST_F(SetUpCommandsTest, DiffOfEqualChangedAndMissingFiles) {
       {"changed", fileA, changed, "", 1,
        "[About]\n- Firmware version = 4.1.7\n+ Firmware version = 4.2.0\n", ""},
       {"B from standard input", fileA, "-", a, 0, "", ""},
+      {"bytes that are no text", fileA, raw, "", 1,
+       "[About]\n- Firmware version = 4.1.7\n+ Firmware version = 4.1\\x1b[2J\\x00\\x9b\\x20\n",
+       ""},
       {"A missing", missing, fileA, "", 2, "", "quorvik-cli: diff: cannot read " + missing + "\n"},
       {"B is not a snapshot", fileA, notSnapshot, "", 2, "",
        "quorvik-cli: diff: " + notSnapshot.string() +
@@ -162,6 +199,28 @@ TEST_F(SetUpCommandsTest, DiffOfEqualChangedAndMissingFiles) {
     err.str("");
     EXPECT_EQ(RunDiff(c.a, c.b, in, out, err), c.status);
     EXPECT_EQ(out.str(), c.out);
+    EXPECT_EQ(err.str(), c.err);
+  }
+}
+
+// A snapshot holding a NUL byte, as it stands (a comment too) or escaped
+// in a value, is refused while the file is read, before the login (status
+// 2), not by a page after it.
+TEST_F(SetUpCommandsTest, ARestoreFileHoldingANulByteIsRefusedAsItIsRead) {
+  const auto raw =
+      dir.Write("raw.txt", std::string("[About]\nFirmware version = 4.1.7\n# a\0b\n[SNMP]\n", 46));
+  const auto escaped = dir.Write("escaped.txt", "[About]\nFirmware version = 4.1.7\\x00\n");
+  const struct {
+    std::filesystem::path file;
+    std::string err;
+  } cases[] = {
+      {raw, raw.string() + ":3: the line holds a NUL byte\n"},
+      {escaped, escaped.string() + ":2: the line holds a NUL byte\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.string());
+    err.str("");
+    EXPECT_FALSE(LoadRestoreFile(c.file.string(), err).has_value());
     EXPECT_EQ(err.str(), c.err);
   }
 }
@@ -194,6 +253,29 @@ TEST_F(SetUpCommandsTest, DiscardBringsTheSavedSetUpBackAndNeverSaves) {
   EXPECT_EQ(RunDiscard(channel, clock, reporter), kExitExchangeFailed);
   EXPECT_EQ(shown.str(), "box Error: Unable to create a winsock connection\\n\n");
   EXPECT_FALSE(Sent(router, "config save\r\n"));
+}
+
+// A refused "restart" is a failure: one box says so, the status is 3, and
+// the router keeps its running set-up.
+TEST_F(SetUpCommandsTest, DiscardThatTheRouterRefusesFails) {
+  router.running().routes.clear();
+  const sim::RouterState changed = router.running();
+  router.options().Refuse("restart");
+  router.ClearReceived();
+  std::ostringstream shown;
+  RecordWriter writer(shown, RecordFormat::kText);
+  ExecReporter reporter(writer);
+  CommandChannel channel(network, clock, reporter);
+  channel.SetRouterAddress("192.168.1.1");
+  channel.SetRouterPassword("admin");
+  EXPECT_EQ(RunDiscard(channel, clock, reporter), kExitExchangeFailed);
+  EXPECT_EQ(shown.str(),
+            "box Error: The unsaved changes were not discarded: the router refused the line "
+            "\"restart\", answering \"ERROR: refused\". Its set-up is as it was, the changes "
+            "included.\n");
+  EXPECT_EQ(router.Received(), "admin\r\nrestart\r\n");
+  EXPECT_EQ(router.running(), changed);
+  EXPECT_FALSE(channel.IsOpen());
 }
 
 }  // namespace

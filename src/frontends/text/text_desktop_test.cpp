@@ -16,7 +16,7 @@ constexpr const char* kTestForm = R"(form TESTDLG "Test Dialog"
 group wan "WAN" row=0 col=0
 group lan "LAN" row=1 col=0
 edit name "Name:" maxlength=5 row=2 col=0
-edit vpi "VPI:" digits row=3 col=0
+edit vpi "VPI:" digits maxlength=5 row=3 col=0
 edit notes "Notes:" multiline row=4 col=0
 edit fw "Firmware:" readonly row=5 col=0
 edit off "Off:" disabled row=6 col=0
@@ -161,11 +161,11 @@ class TextDesktopTest : public ::testing::Test {
 };
 
 TEST_F(TextDesktopTest, CommandsChangeControlsAsAPersonWould) {
-  ASSERT_EQ(RunDialog("set Name: abcdefgh\n"  // cut to maxlength 5
+  ASSERT_EQ(RunDialog("set Name: abcde\n"  // as much as maxlength 5 holds
                       "set vpi 0123\n"
                       "set Notes: \"two\\r\\nlines\"\n"
                       "set \"WAN/IP Address:\" 192.168.1.1\n"
-                      "set \"LAN/IP Address:\" 3 2555\n"  // one box, cut to three digits
+                      "set \"LAN/IP Address:\" 3 255\n"  // one box
                       "click NAT\n"
                       "click NAT\n"
                       "click NAT\n"
@@ -217,6 +217,12 @@ TEST_F(TextDesktopTest, ScriptErrorsNameTheLineAndExitWithTwo) {
       {"set ip 1.2.3.4.5\n", "takes A.B.C.D"},
       {"set ip 5 1\n", "numbered 1 to 4"},
       {"set ip 1.x.3.4\n", "boxes take digits only"},
+      // What a box cannot hold is refused, never cut short.
+      {"set Name: abcdef\n", "error line 1: \"Name\" holds at most 5 characters\n"},
+      {"set vpi 123456\n", "error line 1: \"VPI\" holds at most 5 characters\n"},
+      {"set \"LAN/IP Address:\" 3 2555\n",
+       "error line 1: \"IP Address\" boxes hold at most 3 digits\n"},
+      {"set ip 192.168.1.0001\n", "error line 1: \"IP Address\" boxes hold at most 3 digits\n"},
       {"click Name:\n", "only buttons, check boxes and radio buttons can be clicked"},
       {"select PVCs 2\n", "\"PVCs\" has no row 2 (it has 2)"},
       {"select PVCs 0 1\n", "\"PVCs\" takes one row at a time"},
