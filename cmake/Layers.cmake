@@ -57,6 +57,11 @@ foreach(target ${quorvik_all_targets})
     endforeach()
   endforeach()
 endforeach()
+# The targets this build does not make but whose includes the check holds all
+# the same (the fuzz targets outside the fuzz build): fuzz/CMakeLists.txt
+# writes their lines.
+get_property(unbuilt GLOBAL PROPERTY QUORVIK_UNBUILT_LAYERS)
+string(APPEND layers "${unbuilt}")
 file(WRITE ${CMAKE_BINARY_DIR}/quorvik_layers.txt.tmp "${layers}")
 file(COPY_FILE ${CMAKE_BINARY_DIR}/quorvik_layers.txt.tmp ${CMAKE_BINARY_DIR}/quorvik_layers.txt
      ONLY_IF_DIFFERENT)

@@ -22,7 +22,8 @@ Who owns a file, all read from the build:
 An include is allowed when the including target links (or is) one of the
 owners of the header it includes. Includes that name no file of the project
 (system and generated headers) are not checked, and neither are sources no
-target of this build compiles (the fuzz targets in a build without them).
+target of the layering lists. The fuzz targets are listed in every build
+(fuzz/CMakeLists.txt names their sources and links where it builds none).
 """
 
 import os
