@@ -14,6 +14,7 @@
 #include "channel/testing/recording_reporter.h"
 #include "channel/transcript.h"
 #include "platform/clock.h"
+#include "platform/testing/temp_dir.h"
 #include "reply/reply_text.h"
 #include "sim/router_setups.h"
 #include "sim/sim_network.h"
@@ -262,18 +263,13 @@ TEST(ChannelSimTest, ARefusedRestartIsNoRestart) {
 
 // A transcript file in a directory of its own, read back whole.
 struct TranscriptFile {
-  TranscriptFile() {
-    char pattern[] = "/tmp/quorvik_transcript_XXXXXX";
-    dir = mkdtemp(pattern);
-  }
-  ~TranscriptFile() { std::filesystem::remove_all(dir); }
   std::string Text() const {
-    std::ifstream in(dir / "t.log");
+    std::ifstream in(dir.path() / "t.log");
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
   }
-  std::filesystem::path dir;
+  testing::TempDir dir;
 };
 
 // The PPP password and the write communities pass through the transcript
@@ -292,7 +288,7 @@ TEST(ChannelSimTest, TheTranscriptMasksMarkedWordsHoweverTheReadsCutThem) {
     SimChannel s(options, start);
     TranscriptFile file;
     {
-      Transcript transcript(file.dir / "t.log");
+      Transcript transcript(file.dir.path() / "t.log");
       s.channel.SetTranscript(&transcript);
       s.channel.AddSecretMarker("access write ");  // as the SNMP page does
       ASSERT_TRUE(s.channel.RouterLogin());

@@ -12,6 +12,7 @@
 #include "channel/testing/fake_connection.h"
 #include "channel/testing/recording_reporter.h"
 #include "channel/transcript.h"
+#include "platform/testing/temp_dir.h"
 
 namespace quorvik {
 namespace {
@@ -410,9 +411,8 @@ std::vector<std::string> TranscriptRecords(const std::filesystem::path& file) {
 }
 
 TEST_F(ChannelTest, TranscriptRecordsEveryExchangeButNeverThePassword) {
-  char dir[] = "/tmp/quorvik_transcript_XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::filesystem::path file = std::filesystem::path(dir) / "t.log";
+  const testing::TempDir dir;
+  const std::filesystem::path file = dir.path() / "t.log";
   {
     Transcript transcript(file);
     ASSERT_TRUE(transcript.ok());
@@ -438,7 +438,6 @@ TEST_F(ChannelTest, TranscriptRecordsEveryExchangeButNeverThePassword) {
                                          "< ip route\\r\\nV\\t1\\r\\n> ",
                                          "* closed",
                                      }));
-  std::filesystem::remove_all(dir);
 }
 
 // A router that echoes the password at login and lists it among its SNMP
@@ -447,9 +446,8 @@ TEST_F(ChannelTest, TranscriptRecordsEveryExchangeButNeverThePassword) {
 // reaches the file; where its characters stand as something else (a read
 // community, a route's label) they stay readable.
 TEST_F(ChannelTest, TranscriptMasksThePasswordWhereItStandsAsASecret) {
-  char dir[] = "/tmp/quorvik_transcript_XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::filesystem::path file = std::filesystem::path(dir) / "t.log";
+  const testing::TempDir dir;
+  const std::filesystem::path file = dir.path() / "t.log";
   {
     Transcript transcript(file);
     channel_.SetTranscript(&transcript);
@@ -477,16 +475,14 @@ TEST_F(ChannelTest, TranscriptMasksThePasswordWhereItStandsAsASecret) {
                 "> ip snmp access delete ******** 0.0.0.0\\r\\n",
                 "> ip route add s3cret 10.1.0.0 192.168.1.1 ff:ff:0:0 1 0 \\r\\n",
             }));
-  std::filesystem::remove_all(dir);
 }
 
 // Write communities are Telnet passwords too: the word after the marker is
 // masked in the listing that first shows it and in the line that adds it;
 // the read communities beside them stay readable.
 TEST_F(ChannelTest, TranscriptMasksTheWordAfterASecretMarker) {
-  char dir[] = "/tmp/quorvik_transcript_XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::filesystem::path file = std::filesystem::path(dir) / "t.log";
+  const testing::TempDir dir;
+  const std::filesystem::path file = dir.path() / "t.log";
   {
     Transcript transcript(file);
     channel_.SetTranscript(&transcript);
@@ -509,16 +505,14 @@ TEST_F(ChannelTest, TranscriptMasksTheWordAfterASecretMarker) {
             "< snmp access list\\r\\naccess read public\\r\\naccess write  ******** "
             "10.0.0.9\\r\\naccess write ********\\r\\naccess write \\r\\n> ");
   EXPECT_EQ(records[5], "> ip snmp access write ********\\r\\n");
-  std::filesystem::remove_all(dir);
 }
 
 // Secrets cut by read and send boundaries: a password echoed a byte at a
 // time, a listing that splits it, a write community split over two sends,
 // a start of the password left when the router closes.
 TEST_F(ChannelTest, TranscriptMasksSecretsHoweverTheStreamIsCut) {
-  char dir[] = "/tmp/quorvik_transcript_XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::filesystem::path file = std::filesystem::path(dir) / "t.log";
+  const testing::TempDir dir;
+  const std::filesystem::path file = dir.path() / "t.log";
   {
     Transcript transcript(file);
     channel_.SetTranscript(&transcript);
@@ -566,13 +560,11 @@ TEST_F(ChannelTest, TranscriptMasksSecretsHoweverTheStreamIsCut) {
                 "* peer closed",
                 "* closed",
             }));
-  std::filesystem::remove_all(dir);
 }
 
 TEST(Transcript, IsOwnedByTheUserAloneAndBounded) {
-  char dir[] = "/tmp/quorvik_transcript_XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::filesystem::path file = std::filesystem::path(dir) / "t.log";
+  const testing::TempDir dir;
+  const std::filesystem::path file = dir.path() / "t.log";
   {
     std::ofstream old(file);
     old << "an older transcript\n";
@@ -590,7 +582,6 @@ TEST(Transcript, IsOwnedByTheUserAloneAndBounded) {
   EXPECT_EQ(records.front(), "> batch add ip route 0");
   EXPECT_EQ(records.back(), "* transcript cut: it reached its limit of 300 bytes");
   EXPECT_LE(std::filesystem::file_size(file), 300u + 80u);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(Transcript, IsNotOkWhereItCannotWrite) {

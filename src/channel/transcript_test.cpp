@@ -14,18 +14,13 @@
 #include <sstream>
 #include <string>
 
+#include "platform/testing/temp_dir.h"
+
 namespace quorvik {
 namespace {
 
 class TranscriptTest : public ::testing::Test {
  protected:
-  TranscriptTest() {
-    char dir[] = "/tmp/quorvik_transcript_XXXXXX";
-    EXPECT_NE(mkdtemp(dir), nullptr);
-    dir_ = dir;
-  }
-  ~TranscriptTest() override { std::filesystem::remove_all(dir_); }
-
   static std::string Text(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -36,7 +31,8 @@ class TranscriptTest : public ::testing::Test {
     return st.st_mode & 07777;
   }
 
-  std::filesystem::path dir_;
+  const testing::TempDir temp_;
+  const std::filesystem::path dir_ = temp_.path();
 };
 
 // A new file, or a regular file the user owns: written, owner-only.

@@ -5,7 +5,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,6 +16,7 @@
 #include "channel/transcript.h"
 #include "dialogs/testing/page_rig.h"
 #include "lan/testing/lan_listings.h"
+#include "platform/testing/temp_dir.h"
 
 namespace quorvik {
 namespace {
@@ -263,9 +263,8 @@ std::vector<std::string> Records(const std::filesystem::path& file) {
 }
 
 TEST_F(SnmpPageTest, WriteCommunitiesNeverReachTheTranscript) {
-  char dir[] = "/tmp/quorvik_snmp_transcript_XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::filesystem::path file = std::filesystem::path(dir) / "t.log";
+  const testing::TempDir dir;
+  const std::filesystem::path file = dir.path() / "t.log";
   {
     Transcript transcript(file);
     rig.channel.SetTranscript(&transcript);
@@ -285,7 +284,6 @@ TEST_F(SnmpPageTest, WriteCommunitiesNeverReachTheTranscript) {
   EXPECT_NE(all.find("access read public"), std::string::npos) << all;
   EXPECT_NE(all.find("> ip snmp access write ********\\r\\n"), std::string::npos) << all;
   EXPECT_NE(all.find("> ip snmp access delete ******** \\r\\n"), std::string::npos) << all;
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
