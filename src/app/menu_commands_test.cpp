@@ -20,6 +20,7 @@
 #include "dialogs/unsaved_changes.h"
 #include "platform/escape.h"
 #include "platform/settings_store.h"
+#include "platform/testing/golden_trace.h"
 #include "platform/testing/temp_dir.h"
 #include "sim/router_setups.h"
 #include "sim/testing/sim_rig.h"
@@ -51,6 +52,17 @@ std::string ReadFile(const std::filesystem::path& file) {
 bool Sent(const sim::SimRouter& router, const std::string& line) {
   const std::vector<std::string> lines = router.ReceivedLines();
   return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The lines `router` received up to `last` (included), without the
+// password lines of the logins: what a golden trace keeps.
+std::vector<std::string> LinesUpTo(const sim::SimRouter& router, const std::string& last) {
+  std::vector<std::string> lines;
+  for (const std::string& line : router.ReceivedLines()) {
+    if (line != "admin\r\n") lines.push_back(line);
+    if (line == last) break;
+  }
+  return lines;
 }
 
 // The console with the sheet open on the demo router, logged in as the Log
@@ -136,6 +148,8 @@ TEST(DiscardUnsavedChanges, TheSavedSetUpComesBackAndCloseSavesNothing) {
   EXPECT_EQ(console.router.running(), sim::DemoRouterState());
   EXPECT_TRUE(Sent(console.router, "restart\r\n"));
   EXPECT_FALSE(Sent(console.router, "config save\r\n"));
+  // The simulated router's tests replay the discard (testdata/traces).
+  testing::ExpectGoldenTrace("discard", LinesUpTo(console.router, "restart\r\n"));
   EXPECT_FALSE(console.unsavedChanges);
   // The open page is read again at once, the DHCP page when shown again.
   EXPECT_EQ(console.Page(kLinePage)["userName"].text, "demo@isp");

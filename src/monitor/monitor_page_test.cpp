@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "channel/testing/recording_reporter.h"
 #include "dialogs/router_session.h"
 #include "platform/clock.h"
+#include "platform/testing/golden_trace.h"
 #include "ui/testing/recording_desktop.h"
 
 namespace quorvik {
@@ -403,6 +405,10 @@ TEST_F(MonitorTest, ReconnectSendsModeSaveDownUpAndReadsTheirAnswersWithoutAPaus
     desktop.answers.push_back(true);
     fresh.Click("reconnect");
     EXPECT_EQ(network.SentLines(), c.sent);
+    // The simulated router's tests replay these lines (testdata/traces).
+    std::string mode = c.radio ? std::string(c.radio).substr(4) : "none";
+    for (char& ch : mode) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    testing::ExpectGoldenTrace("dsl_reconnect_" + mode, network.SentLines());
     EXPECT_EQ(clock.SleptMs(), slept);
     // Every answer is read (a refusal would be told), with no pause of its own.
     EXPECT_GT(network.LastLink().receiveCalls(), receives);

@@ -10,6 +10,7 @@
 #include "sim/adsl_line.h"
 #include "sim/router_setups.h"
 #include "sim/state_file.h"
+#include "sim/testing/console_traces.h"
 #include "sim/testing/sim_fixture.h"
 
 namespace quorvik::sim {
@@ -110,6 +111,56 @@ TEST_F(SystemFamilyTest, RestartLosesUnsavedChangesAndRefusesLoginsMeanwhile) {
   // The queue did not survive the restart, and the line is up again.
   EXPECT_EQ(after->Exchange("batch list\r\n"), "batch list\r\nThe batch queue is empty\r\n> ");
   EXPECT_TRUE(router.line().Showtime(clock.NowMs()));
+}
+
+// The DSL Monitoring page's "Reconnect" as the console sends it: the mode
+// chosen is running and saved, and the line retrains.
+TEST_F(SystemFamilyTest, TheDslPagesReconnectSavesTheModeAndRetrainsTheLine) {
+  const struct {
+    const char* trace;
+    AdslMode mode;
+  } cases[] = {
+      {"gdmt", AdslMode::kGdmt},   {"glite", AdslMode::kGlite}, {"ansi", AdslMode::kAnsi},
+      {"none", AdslMode::kAnsi},  // no mode chosen: the one running is saved
+      {"multi", AdslMode::kMulti},
+  };
+  const auto client = LoggedIn();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.trace);
+    clock.Advance(AdslLine::kRetrainMs);
+    ASSERT_TRUE(router.line().Showtime(clock.NowMs()));
+    const std::vector<std::string> lines = testing::DslReconnectLines(c.trace);
+    ASSERT_FALSE(lines.empty());
+    for (const std::string& line : lines) {
+      const std::string reply = client->Exchange(line);
+      EXPECT_EQ(reply.find("ERROR"), std::string::npos) << line << reply;
+    }
+    EXPECT_EQ(router.running().adsl.mode, c.mode);
+    EXPECT_EQ(router.saved(), router.running());
+    EXPECT_FALSE(router.line().Showtime(clock.NowMs()));
+    clock.Advance(AdslLine::kRetrainMs);
+    EXPECT_TRUE(router.line().Showtime(clock.NowMs()));
+  }
+}
+
+// "Discard Unsaved Changes..." as the console sends it: the router comes
+// back with its saved set-up, the unsaved change gone.
+TEST_F(SystemFamilyTest, TheDiscardBringsBackTheSavedSetUp) {
+  auto client = LoggedIn();
+  client->Exchange("bsp glite\r\n");
+  client->Exchange("config save\r\n");
+  client->Exchange("bsp ansi\r\n");
+  const std::vector<std::string> lines = testing::DiscardLines();
+  ASSERT_FALSE(lines.empty());
+  ASSERT_EQ(lines.back(), "restart\r\n");  // the router goes: no prompt follows
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) client->Exchange(lines[i]);
+  client->connection().Send(lines.back());
+  client->ReadUntil("never", 1000);
+  EXPECT_TRUE(client->closed);
+  client.reset();
+  clock.SleepMs(router.options().restartDownMs);
+  EXPECT_EQ(ModeWord(*LoggedIn()), "glite");
+  EXPECT_EQ(router.running(), router.saved());
 }
 
 TEST_F(SystemFamilyTest, QueuedRestartTakesTheRouterAway) {

@@ -38,4 +38,17 @@ inline std::vector<std::string> PageActionLines(std::string_view name) {
   return quorvik::testing::ReadTrace(name);
 }
 
+// The DSL Monitoring page's "Reconnect" with mode `mode` chosen ("multi",
+// "gdmt", "glite", "ansi"; "none": no mode chosen): the mode line, the save
+// and the retrain.
+inline std::vector<std::string> DslReconnectLines(std::string_view mode) {
+  return quorvik::testing::ReadTrace("dsl_reconnect_" + std::string(mode));
+}
+
+// The window menu's "Discard Unsaved Changes..." after its fresh login, up
+// to the restart.
+inline std::vector<std::string> DiscardLines() {
+  return quorvik::testing::ReadTrace("discard");
+}
+
 }  // namespace quorvik::sim::testing
