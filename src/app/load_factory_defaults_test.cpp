@@ -12,6 +12,7 @@
 #include "dialogs/router_session.h"
 #include "dialogs/unsaved_changes.h"
 #include "platform/settings_store.h"
+#include "platform/testing/golden_trace.h"
 #include "platform/testing/temp_dir.h"
 #include "sim/testing/sim_rig.h"
 #include "ui/testing/recording_desktop.h"
@@ -128,6 +129,20 @@ TEST_F(FactoryDefaultsTest, SendsEachLineAsReadThenSavesRestartsAndEnds) {
     }
     EXPECT_TRUE(console.sheet.ended());
   }
+}
+
+// The lines a factory-default file of two lines brings the router, each
+// send as it goes out without the logins' passwords, kept as the golden
+// trace the simulated router's tests replay.
+TEST_F(FactoryDefaultsTest, TheRunsSendsAreTheGoldenTrace) {
+  Console console(File("ip route flush\nbsp multi\n"));
+  std::vector<std::string> sends;
+  console.rig.network.onSend = [&](std::string_view bytes) {
+    if (bytes != "admin\r\n") sends.emplace_back(bytes);
+  };
+  console.Load();
+  EXPECT_THAT(console.desktop.log, ElementsAre(kQuestion, kWait, "wait closed 200/200", kSuccess));
+  testing::ExpectGoldenTrace("factory_defaults", sends);
 }
 
 // Where the Wait window's bar stands when each line goes out, and the

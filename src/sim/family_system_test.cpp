@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -160,6 +161,34 @@ TEST_F(SystemFamilyTest, TheDiscardBringsBackTheSavedSetUp) {
   client.reset();
   clock.SleepMs(router.options().restartDownMs);
   EXPECT_EQ(ModeWord(*LoggedIn()), "glite");
+  EXPECT_EQ(router.running(), router.saved());
+}
+
+// The factory-default run as the console sends it: the file's lines run and
+// are saved before the restart, so the router comes back with them.
+TEST_F(SystemFamilyTest, TheFactoryDefaultRunIsSavedBeforeTheRestart) {
+  auto client = LoggedIn();
+  client->Exchange("bsp glite\r\n");
+  client->Script(testing::PageActionLines("route_add"));
+  client->Exchange("config save\r\n");
+  ASSERT_FALSE(router.saved().routes.empty());
+  const std::vector<std::string> lines = testing::FactoryDefaultsLines();
+  const auto restart = std::find(lines.begin(), lines.end(), "restart\r\n");
+  ASSERT_NE(restart, lines.end());
+  ASSERT_EQ(lines.back(), "@close\r\n");
+  for (auto line = lines.begin(); line != restart; ++line) {
+    client->connection().Send(*line);
+    client->ReadUntil(">", 500);
+  }
+  client->connection().Send(*restart);
+  client->ReadUntil("never", 1000);
+  EXPECT_TRUE(client->closed);
+  client.reset();
+  clock.SleepMs(router.options().restartDownMs);
+  auto after = LoggedIn();
+  after->connection().Send(lines.back());
+  EXPECT_TRUE(router.saved().routes.empty());
+  EXPECT_EQ(router.saved().adsl.mode, AdslMode::kMulti);
   EXPECT_EQ(router.running(), router.saved());
 }
 

@@ -51,4 +51,12 @@ inline std::vector<std::string> DiscardLines() {
   return quorvik::testing::ReadTrace("discard");
 }
 
+// The window menu's factory-default run of a file of two lines ("ip route
+// flush", "bsp multi"), each send as it goes out (a file line keeps its
+// line feed before the "\r\n"), the logins' passwords left out: the file's
+// lines, the save, the restart and "@close".
+inline std::vector<std::string> FactoryDefaultsLines() {
+  return quorvik::testing::ReadTrace("factory_defaults");
+}
+
 }  // namespace quorvik::sim::testing
