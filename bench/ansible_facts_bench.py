@@ -82,7 +82,7 @@ def main():
                     started = time.monotonic()
                     harness.run([os.path.join(args.bin_dir, 'quorvik-cli'), '--pace', args.pace,
                                  '--connect-to', '127.0.0.1:' + sims.ports[0], 'snapshot', '--format', 'json',
-                                 os.devnull], 'quorvik-cli snapshot')
+                                 os.path.join(workdir, 'snapshot.json')], 'quorvik-cli snapshot')
                     times.append(time.monotonic() - started)
                 figures['cli'] = sum(times) / len(times)
             finally:
