@@ -91,7 +91,7 @@ void RunRefreshes(benchmark::State& state, bool hooked) {
     state.SkipWithError("login to the simulated router failed");
     return;
   }
-  page.OnInitDialog();
+  page.Opened();
 
   double wallMs = 0;
   double worstGapMs = 0;

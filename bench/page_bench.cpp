@@ -11,17 +11,17 @@
 //
 // Measured, on a router started with --setup demo (PPPoE with NAT and two
 // inbound rules) unless said otherwise:
-//   - Line Configuration: the first read (OnInitDialog and OnSetActive, as
+//   - Line Configuration: the first read (Opened and Shown, as
 //     the sheet shows the page) and an Apply of the set-up as read, which
 //     keeps the LAN and so takes the normal ending;
 //   - Inbound dialog: its opening read of the demo's rules, and one Add
 //     (which sends the rule and reads the list again);
 //   - Multiple PVC dialog, on a router started with --setup multi-pvc:
 //     the opening read of its eight PVCs (the Line page's "Multiple PVC"
-//     button up to the moment the dialog is up, after its OnInitDialog) and
+//     button up to the moment the dialog is up, after its Opened) and
 //     an Apply of the eight rows;
-//   - DHCP, Route Table and SNMP pages: each first read (OnInitDialog and
-//     OnSetActive), the DHCP page's Apply of a server, the Route Table's
+//   - DHCP, Route Table and SNMP pages: each first read (Opened and
+//     Shown), the DHCP page's Apply of a server, the Route Table's
 //     Add of a route and one refresh (ReadRouteList), the SNMP page's Add
 //     of a community.
 // What a run adds (a rule, a route, a community, a DHCP server) is removed
@@ -197,8 +197,8 @@ bool LineAndInbound(RouterLink& link, AllFigures& all) {
   std::size_t mark = c.Mark();
   {
     const Stopwatch watch(link);
-    page.OnInitDialog();
-    page.OnSetActive();
+    page.Opened();
+    page.Shown();
     watch.AddTo(all.lineRead);
   }
   if (!c.ShowedOnly("Line first read", mark)) return false;
@@ -206,12 +206,12 @@ bool LineAndInbound(RouterLink& link, AllFigures& all) {
     return Failed("Line first read did not find the demo's PPPoE");
   }
 
-  // As the page's "Inbound" button opens it (RunModal runs OnInitDialog).
+  // As the page's "Inbound" button opens it (RunModal runs Opened).
   InboundDialog inbound(c.context, static_cast<int>(page.settings().protocol));
   mark = c.Mark();
   {
     const Stopwatch watch(link);
-    inbound.OnInitDialog();
+    inbound.Opened();
     watch.AddTo(all.inboundRead);
   }
   if (!c.ShowedOnly("Inbound opening read", mark)) return false;
@@ -253,8 +253,8 @@ bool MultiplePvc(RouterLink& link, AllFigures& all) {
   if (!c.LogIn()) return false;
   LinePage page(c.context);
   std::size_t mark = c.Mark();
-  page.OnInitDialog();
-  page.OnSetActive();
+  page.Opened();
+  page.Shown();
   if (!c.ShowedOnly("Line read of the multiple-PVC router", mark)) return false;
   if (c.session.singlePvc != 0) return Failed("the Line page did not read multiple PVCs");
 
@@ -263,7 +263,7 @@ bool MultiplePvc(RouterLink& link, AllFigures& all) {
   std::optional<Stopwatch> opening;
   c.desktop.OnModal("MultiPvcDialog", [&](Dialog& d) {
     opened = true;
-    opening->AddTo(all.pvcRead);  // RunModal has run the dialog's OnInitDialog
+    opening->AddTo(all.pvcRead);  // RunModal has run the dialog's Opened
     const std::size_t rows = d.form()["pvcs"].rows.size();
     if (!c.ShowedOnly("Multiple PVC opening read", mark)) return;
     if (rows != 8) {
@@ -292,8 +292,8 @@ bool Dhcp(RouterLink& link, AllFigures& all) {
   std::size_t mark = c.Mark();
   {
     const Stopwatch watch(link);
-    page.OnInitDialog();
-    page.OnSetActive();
+    page.Opened();
+    page.Shown();
     watch.AddTo(all.dhcpRead);
   }
   if (!c.ShowedOnly("DHCP first read", mark)) return false;
@@ -337,8 +337,8 @@ bool RouteTable(RouterLink& link, AllFigures& all) {
   std::size_t mark = c.Mark();
   {
     const Stopwatch watch(link);
-    page.OnInitDialog();
-    page.OnSetActive();
+    page.Opened();
+    page.Shown();
     watch.AddTo(all.routeRead);
   }
   if (!c.ShowedOnly("Route Table first read", mark)) return false;
@@ -368,7 +368,7 @@ bool RouteTable(RouterLink& link, AllFigures& all) {
   if (row < 0) return Failed("Route Table refresh: the route is not listed");
   f["routes"].selected = {row};
   page.Click("remove");
-  page.OnKillActive();
+  page.Leaving();
   return c.ShowedOnly("Route Table Remove", mark);
 }
 
@@ -379,8 +379,8 @@ bool Snmp(RouterLink& link, AllFigures& all) {
   std::size_t mark = c.Mark();
   {
     const Stopwatch watch(link);
-    page.OnInitDialog();
-    page.OnSetActive();
+    page.Opened();
+    page.Shown();
     watch.AddTo(all.snmpRead);
   }
   if (!c.ShowedOnly("SNMP first read", mark)) return false;

@@ -50,7 +50,7 @@ class FuzzDialog : public quorvik::Dialog {
   FuzzDialog(quorvik::Desktop& desktop, int depth) : Dialog(desktop, quorvik::Form::Parse(kForm)) {
     form()["pvcs"].rows = {{"0", "35"}, {"8", "81"}};
     form()["rules"].rows = {{"21"}, {"80"}, {"443"}};
-    form()["done"].onClick = [this] { EndDialog(quorvik::kIdOk); };
+    form()["done"].onClick = [this] { Close(quorvik::kOk); };
     form()["ask"].onClick = [this] {
       this->desktop().MessageBox(this->desktop().AskYesNo("Sure?", "Help") ? "yes" : "no",
                                  "Answer");

@@ -7,7 +7,7 @@ namespace quorvik {
 
 AboutBox::AboutBox(Desktop& desktop, RouterSession& router)
     : Dialog(desktop, Form::Load("AboutBox")), router_(router) {
-  form()["ok"].onClick = [this] { EndDialog(kIdOk); };
+  form()["ok"].onClick = [this] { Close(kOk); };
 }
 
 std::optional<std::string> FirmwareVersionOf(const std::string& versionReply) {
@@ -19,7 +19,7 @@ std::optional<std::string> FirmwareVersionOf(const std::string& versionReply) {
   return word;
 }
 
-void AboutBox::OnInitDialog() {
+void AboutBox::Opened() {
   const std::string reply = router_.StartRead(desktop(), RouterSession::Login::kAsIs)
                                 .Listing(RouterListing::Reply("version\r\n", 5000));
   if (std::optional<std::string> version = FirmwareVersionOf(reply)) firmwareVersion_ = *version;

@@ -21,7 +21,7 @@ std::optional<std::string> FirmwareVersionOf(const std::string& versionReply);
 class AboutBox : public Dialog {
  public:
   AboutBox(Desktop& desktop, RouterSession& router);
-  void OnInitDialog() override;
+  void Opened() override;
   const std::string& firmwareVersion() const { return firmwareVersion_; }
 
  private:

@@ -27,7 +27,7 @@ TEST(AboutBoxTest, ShowsTheFirmwareVersionTheSimulatedRouterReports) {
 
   RouterSession router(channel);
   AboutBox about(desktop, router);
-  EXPECT_EQ(desktop.RunModal(about), kIdCancel);  // closed by its close box
+  EXPECT_EQ(desktop.RunModal(about), kCancel);  // closed by its close box
   EXPECT_EQ(rig.router.Received(), "version\r\n");
   EXPECT_EQ(about.form()["firmware"].text, "4.1.7");
   EXPECT_EQ(about.form().caption(), "About Quorvik");
@@ -67,8 +67,8 @@ TEST(AboutBoxTest, TakesWordFourOfTheFirstLineHoldingVersion) {
 
     RouterSession router(channel);
     AboutBox about(desktop, router);
-    desktop.OnModal("AboutBox", [](Dialog& d) { d.OnEnterKey(); });
-    EXPECT_EQ(desktop.RunModal(about), kIdOk);
+    desktop.OnModal("AboutBox", [](Dialog& d) { d.EnterPressed(); });
+    EXPECT_EQ(desktop.RunModal(about), kOk);
     EXPECT_EQ(about.form()["firmware"].text, c.shown) << c.output;
     EXPECT_EQ(about.firmwareVersion(), c.shown);
   }

@@ -42,7 +42,7 @@ int ConsoleApp::Run() {
   // OK ends the dialog only once its address and password have logged in.
   LoginDialog login(desktop_, *router_, services_.settings, services_.loginHint,
                     services_.loginPassword);
-  if (desktop_.RunModal(login) != kIdOk) return 0;
+  if (desktop_.RunModal(login) != kOk) return 0;
 
   {
     ConsoleSheet sheet(

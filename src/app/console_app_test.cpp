@@ -139,7 +139,7 @@ TEST_F(ConsoleAppTest, LogInFormPutsTheMaskedPasswordFirstAndShowsAHintOnlyWhenG
     Form shown = Form::Parse("form X \"X\"\n");
     desktop.OnModal("LoginDialog", [&](Dialog& d) {
       shown = d.form();
-      d.OnCancelKey();
+      d.EscapePressed();
     });
     Run();
     EXPECT_EQ(shown.caption(), "Log In");
@@ -394,7 +394,7 @@ TEST_F(ConsoleAppTest, WindowMenuLooksAtTheCommandWithoutItsLowFourBits) {
     std::vector<std::string> records;
     desktop.sheetScript = [&](Sheet& sheet) {
       const std::size_t before = desktop.log.size();
-      sheet.OnSysCommand(c.command);
+      sheet.RunMenuCommand(c.command);
       records.assign(desktop.log.begin() + before, desktop.log.end());
       EXPECT_FALSE(sheet.ended());
     };

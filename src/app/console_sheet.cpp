@@ -19,6 +19,17 @@
 
 namespace quorvik {
 
+namespace {
+
+// The entry a command number runs: each entry answers to its own number and
+// the fifteen after it (a script's "menu 17" runs About, as "menu 16" does).
+constexpr unsigned kNumbersPerEntry = 16;
+constexpr unsigned MenuEntryCommand(unsigned number) {
+  return number - number % kNumbersPerEntry;
+}
+
+}  // namespace
+
 ConsoleSheet::ConsoleSheet(Desktop& desktop, SheetServices services)
     : Sheet(desktop, kCaption),
       services_(std::move(services)),
@@ -62,8 +73,8 @@ void ConsoleSheet::ActivateAfterKeptOpen() {
   Sheet::ActivateAfterKeptOpen();
 }
 
-void ConsoleSheet::OnSysCommand(unsigned command) {
-  switch (command & ~0xFu) {
+void ConsoleSheet::RunMenuCommand(unsigned command) {
+  switch (MenuEntryCommand(command)) {
     case kAboutCommand: {
       AboutBox about(desktop(), services_.router);
       desktop().RunModal(about);

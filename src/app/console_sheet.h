@@ -7,8 +7,9 @@
 // factory-default run), and "Save Snapshot..." (command 48, save_snapshot.h)
 // with "Restore Snapshot..." (command 64, restore_snapshot.h) and "Discard
 // Unsaved Changes..." (command 80, discard_changes.h).
-// OnSysCommand looks at the command with its lowest four bits cleared; any
-// other command is left to the front end. With the run's change settings it
+// Each entry answers to its own number and the fifteen after it (17 runs
+// About, as 16 does); RunMenuCommand leaves any other number to the front
+// end. With the run's change settings it
 // also carries the checkable "Preview Commands Before Sending" (command 96),
 // remembered as PreviewCommands; last, after a separator, the checkable
 // "Fast Exchanges (Wait for the Prompt)" (command 112): checked while the
@@ -66,7 +67,7 @@ class ConsoleSheet : public Sheet {
   ConsoleSheet(Desktop& desktop, SheetServices services);
   ~ConsoleSheet() override;
 
-  void OnSysCommand(unsigned command) override;
+  void RunMenuCommand(unsigned command) override;
   // After a Close that stayed open (the router did not take the save and
   // the person chose to stay), the page behind shows no box of the
   // channel's: the question has said that the router is not answering.

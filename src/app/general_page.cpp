@@ -15,11 +15,11 @@ GeneralPage::GeneralPage(const PageContext& context)
       sheet_(context.sheet),
       unsavedChanges_(context.unsavedChanges) {}
 
-void GeneralPage::OnInitDialog() {
-  sheet_.CancelToClose();
+void GeneralPage::Opened() {
+  sheet_.NoLongerCancellable();
 }
 
-void GeneralPage::OnOK() {
+void GeneralPage::Closing() {
   if (!unsavedChanges_.value) return;
   std::optional<ScriptOutcome> outcome;
   {

@@ -31,9 +31,9 @@ class GeneralPage : public Page {
 
   explicit GeneralPage(const PageContext& context);
 
-  void OnInitDialog() override;
-  void OnOK() override;
-  // The save OnOK makes when the router took a change: a fresh login, then
+  void Opened() override;
+  void Closing() override;
+  // The save Closing makes when the router took a change: a fresh login, then
   // "config save", through the change runner. Nullopt when the preview
   // was cancelled (nothing sent).
   std::optional<ScriptOutcome> Save();

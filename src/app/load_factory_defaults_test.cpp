@@ -46,7 +46,7 @@ struct Console {
   // Answers the question and runs the menu entry.
   void Load(bool yes = true) {
     desktop.answers.push_back(yes);
-    sheet.OnSysCommand(ConsoleSheet::kLoadDefaultsCommand);
+    sheet.RunMenuCommand(ConsoleSheet::kLoadDefaultsCommand);
   }
 
   testing::SimRig rig;

@@ -26,10 +26,10 @@ LoginDialog::LoginDialog(Desktop& desktop, RouterSession& router, SettingsStore&
       hint_(std::move(hint)),
       password_(std::move(password)) {
   form()["ok"].onClick = [this] { OnOkClicked(); };
-  form()["cancel"].onClick = [this] { EndDialog(kIdCancel); };
+  form()["cancel"].onClick = [this] { Close(kCancel); };
 }
 
-void LoginDialog::OnInitDialog() {
+void LoginDialog::Opened() {
   if (std::optional<std::string> saved = settings_.ReadValue(kAddressValue)) {
     // The value is read into a zero-filled buffer of 16 bytes: a longer one
     // does not fit and is ignored; the text ends at the first NUL.
@@ -64,7 +64,7 @@ void LoginDialog::OnOkClicked() {
         "Error");
     return;
   }
-  if (router_.LogIn(routerAddress_, password_)) EndDialog(kIdOk);
+  if (router_.LogIn(routerAddress_, password_)) Close(kOk);
 }
 
 }  // namespace quorvik

@@ -2,9 +2,9 @@
 // saved router address (value "IPAddress" of the SettingsStore, when there
 // is one of at most 16 bytes; "192.168.1.1" otherwise) and a masked
 // password, empty unless the front end gives one (the demo router's). OK hands both to the channel
-// and logs in: on success the dialog ends with kIdOk and the channel is open; on failure the
+// and logs in: on success the dialog ends with kOk and the channel is open; on failure the
 // channel has shown its message and the dialog stays open with the fields
-// as typed. Cancel, Escape and the close box end it with kIdCancel.
+// as typed. Cancel, Escape and the close box end it with kCancel.
 //
 // The dialog never writes the saved address. A password holding a control
 // character is refused before anything is sent, since it would go onto the
@@ -30,7 +30,7 @@ class LoginDialog : public Dialog {
   LoginDialog(Desktop& desktop, RouterSession& router, SettingsStore& settings,
               std::string hint = {}, std::string password = {});
 
-  void OnInitDialog() override;
+  void Opened() override;
 
   const std::string& routerAddress() const { return routerAddress_; }
   const std::string& password() const { return password_; }

@@ -70,7 +70,7 @@ struct Console {
   void Menu(unsigned command) {
     desktop.log.clear();
     router.ClearReceived();
-    sheet.OnSysCommand(command);
+    sheet.RunMenuCommand(command);
   }
   const Form& Page(int index) { return sheet.pages()[index]->form(); }
 

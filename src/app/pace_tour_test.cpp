@@ -220,7 +220,7 @@ void EveryPage(Tour& t, Sheet& sheet) {
   t.Note(monitor.form());
 
   t.desktop().OnModal("AboutBox", [&t](Dialog& about) { t.Note(about.form()); });
-  sheet.OnSysCommand(16);
+  sheet.RunMenuCommand(16);
   sheet.Close();
 }
 
@@ -342,7 +342,7 @@ TEST(PaceTourTest, TheFactoryDefaultRunGoesAlikeInBothPaces) {
       sim::DemoRouterState,
       [](Tour& t, Sheet& sheet) {
         t.desktop().answers.push_back(true);
-        sheet.OnSysCommand(32);
+        sheet.RunMenuCommand(32);
       },
       defaults);
   // Saved and restarted, and logged in again once the router was back.

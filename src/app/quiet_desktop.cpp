@@ -24,13 +24,13 @@ int QuietDesktop::RunModal(Dialog& dialog) {
       }
     }
     messages_.ShowMessage(texts, form.caption());
-    dialog.EndDialog(kIdOk);
-    return kIdOk;
+    dialog.Close(kOk);
+    return kOk;
   }
   if (onOpen) onOpen(dialog);
-  dialog.OnInitDialog();
+  dialog.Opened();
   if (!dialog.ended() && onModal) onModal(dialog);
-  if (!dialog.ended()) dialog.EndDialog(kIdCancel);
+  if (!dialog.ended()) dialog.Close(kCancel);
   return dialog.result();
 }
 

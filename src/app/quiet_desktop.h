@@ -6,8 +6,8 @@
 // caption and its texts), to a ChannelReporter, so that one log holds what
 // the channel and the pages would have shown. Questions are answered No
 // (and kept in questions()). A modal dialog is handed to onOpen (when
-// set), runs its OnInitDialog, is handed to onModal (when set) and ends
-// with kIdCancel, unless it ended itself. The Wait window, repaints, page timers, charts and the
+// set), runs its Opened, is handed to onModal (when set) and ends
+// with kCancel, unless it ended itself. The Wait window, repaints, page timers, charts and the
 // sheet do nothing.
 #pragma once
 
@@ -45,7 +45,7 @@ class QuietDesktop : public Desktop {
  public:
   explicit QuietDesktop(ChannelReporter& messages) : messages_(messages) {}
 
-  // See each modal dialog before and after its OnInitDialog.
+  // See each modal dialog before and after its Opened.
   std::function<void(Dialog&)> onOpen;
   std::function<void(Dialog&)> onModal;
   const std::vector<std::string>& questions() const { return questions_; }
@@ -58,8 +58,8 @@ class QuietDesktop : public Desktop {
   void ShowModeless(Dialog&) override {}
   void DestroyModeless(Dialog&) override {}
   void Repaint(Dialog&) override {}
-  void SetTimer(Page&, std::uint32_t) override {}
-  void KillTimer(Page&) override {}
+  void StartTimer(Page&, std::uint32_t) override {}
+  void StopTimer(Page&) override {}
   void RunSheet(Sheet&) override {}
   void ShowChart(ChartSource&) override {}
 

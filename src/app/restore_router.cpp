@@ -298,24 +298,24 @@ class Restorer {
       RoutePage page(context_);
       sent = RestoreList(page, name, want, "routes", Shown(page),
                          [&page](const Row& row) { return FillRoute(page.form(), row); });
-      page.OnKillActive();
+      page.Leaving();
     } else if (name == kSnmpSection) {
       SnmpPage page(context_);
       sent = RestoreList(page, name, want, "access", Shown(page),
                          [&page](const Row& row) { return FillSnmp(page.form(), row); });
-      page.OnKillActive();
+      page.Leaving();
     } else if (name == kInboundSection) {
       // The dialog adds rules on the interface of the line's encapsulation,
       // as the Line page's button opens it.
       LinePage line(context_);
-      line.OnInitDialog();
-      line.OnSetActive();
+      line.Opened();
+      line.Shown();
       const int encapsulation = static_cast<int>(line.settings().protocol);
-      line.OnKillActive();
+      line.Leaving();
       if (!Quiet(before)) return Fail(name, before);
       InboundDialog dialog(context_, encapsulation);
       sent = RestoreList(
-          dialog, name, want, "rules", [&dialog] { dialog.OnInitDialog(); },
+          dialog, name, want, "rules", [&dialog] { dialog.Opened(); },
           [&dialog, encapsulation](const Row& row) {
             return FillInbound(dialog.form(), row, encapsulation);
           });
@@ -343,8 +343,8 @@ class Restorer {
 
   static std::function<void()> Shown(Page& page) {
     return [&page] {
-      page.OnInitDialog();
-      page.OnSetActive();
+      page.Opened();
+      page.Shown();
     };
   }
 
@@ -432,8 +432,8 @@ class Restorer {
     DhcpPage page(context_);
     // Its opening's relay reset is no change of FILE's.
     page.SetReadOnly();
-    page.OnInitDialog();
-    page.OnSetActive();
+    page.Opened();
+    page.Shown();
     if (!Quiet(before)) return false;
     if (Holds(page.form(), name, want) && !settings_.dryRun) return false;
     std::vector<std::string> changed;
@@ -447,12 +447,12 @@ class Restorer {
     } else {
       page.Click("apply");
     }
-    page.OnKillActive();
+    page.Leaving();
     if (Quiet(before)) {
       DhcpPage again(context_);
       again.SetReadOnly();
-      again.OnInitDialog();
-      again.OnSetActive();
+      again.Opened();
+      again.Shown();
       if (Quiet(before) && !Holds(again.form(), name, want)) {
         return Problem("the page, read again, still differs from the file");
       }
@@ -472,14 +472,14 @@ class Restorer {
       bool opened = false;
       desktop.onTable = [&](Dialog& dialog) {
         opened = true;
-        dialog.OnInitDialog();
+        dialog.Opened();
         if (Quiet(before)) use(dialog);
       };
       LinePage line(context);
-      line.OnInitDialog();
-      line.OnSetActive();
+      line.Opened();
+      line.Shown();
       if (Quiet(before)) line.Click("multiPvc");
-      line.OnKillActive();
+      line.Leaving();
       desktop.onTable = nullptr;
       return opened;
     };
@@ -515,7 +515,7 @@ class Restorer {
   std::optional<bool> RestoreMonitor(const SnapshotSection& want, std::size_t before) {
     const std::string name = kMonitorSection;
     MonitorPage page(context_);
-    page.OnInitDialog();
+    page.Opened();
     if (!Quiet(before)) return false;
     if (MatchesRouter(want, SectionFromForm(page.form(), SnapshotSpec(name), Secrets::kIncluded))) {
       return false;
@@ -528,7 +528,7 @@ class Restorer {
     page.Click("reconnect");
     if (Quiet(before) && !settings_.dryRun) {
       MonitorPage again(context_);
-      again.OnInitDialog();
+      again.Opened();
       if (Quiet(before) && !Holds(again.form(), name, want)) {
         return Problem("the ADSL mode, read again, still differs from the file");
       }
@@ -542,8 +542,8 @@ class Restorer {
   std::optional<bool> RestoreLine(const SnapshotSection& want, std::size_t before) {
     const std::string name = kLineSection;
     LinePage page(context_);
-    page.OnInitDialog();
-    page.OnSetActive();
+    page.Opened();
+    page.Shown();
     if (!Quiet(before)) return false;
     const SectionSpec& spec = SnapshotSpec(name);
     if (MatchesRouter(want, SectionFromForm(page.form(), spec, Secrets::kIncluded))) return false;
@@ -580,7 +580,7 @@ class Restorer {
     if (Quiet(before) && !sheet_.ended() && !Holds(page.form(), name, want)) {
       return Problem("the page, after its Apply, still differs from the file");
     }
-    page.OnKillActive();
+    page.Leaving();
     return true;
   }
 

@@ -63,21 +63,21 @@ class Reader {
     snapshot_.comments = Comments(secrets_);
     LinePage line(context_);
     if (!Stage(kLineSection, [&] {
-          line.OnInitDialog();
-          line.OnSetActive();
+          line.Opened();
+          line.Shown();
           Take(kLineSection, line.form());
         })) {
       return Failed();
     }
     if (!Stage(kInboundSection, [&] {
           InboundDialog inbound(context_, static_cast<int>(line.settings().protocol));
-          inbound.OnInitDialog();
+          inbound.Opened();
           Take(kInboundSection, inbound.form());
         })) {
       return Failed();
     }
     if (!ReadMultiplePvc(line)) return Failed();
-    line.OnKillActive();
+    line.Leaving();
 
     if (!Stage(kDhcpSection, [&] {
           DhcpPage dhcp(context_);
@@ -100,14 +100,14 @@ class Reader {
     }
     if (!Stage(kMonitorSection, [&] {
           MonitorPage monitor(context_);
-          monitor.OnInitDialog();
+          monitor.Opened();
           Take(kMonitorSection, monitor.form());
         })) {
       return Failed();
     }
     if (!Stage(kAboutSection, [&] {
           AboutBox about(desktop_, router_);
-          about.OnInitDialog();
+          about.Opened();
           Take(kAboutSection, about.form());
         })) {
       return Failed();
@@ -144,10 +144,10 @@ class Reader {
   }
 
   void ShowAndLeave(Page& page, const char* section) {
-    page.OnInitDialog();
-    page.OnSetActive();
+    page.Opened();
+    page.Shown();
     Take(section, page.form());
-    page.OnKillActive();
+    page.Leaving();
   }
 
   // The dialog as the Line page's button opens it. What the page shows
@@ -178,7 +178,7 @@ class Reader {
     session_.linePvcPending = false;
     MultiPvcDialog dialog(context_);
     dialog.opening() = OpeningFromLine(line.settings(), session_);
-    dialog.OnInitDialog();
+    dialog.Opened();
     Take(kMultiplePvcSection, dialog.form());
     return Passed(kMultiplePvcSection, before);
   }

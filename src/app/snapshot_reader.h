@@ -5,7 +5,7 @@
 // UnsavedChanges of its own, so a running sheet's are left alone) on a
 // QuietDesktop, and opened the way the console opens it, in the order of
 // the sections:
-//   Line Configuration  first shown (OnInitDialog, OnSetActive);
+//   Line Configuration  first shown (Opened, Shown);
 //   Inbound             the dialog the page's "Inbound" button opens, for
 //                       the encapsulation read (opened directly, so that a
 //                       button disabled by NAT being off does not hide the
@@ -15,10 +15,10 @@
 //                       page refuses to open it (its checks find a field it
 //                       would not send), the dialog is opened with the
 //                       page's values as they stand; the page then leaves;
-//   DHCP, Route Table, SNMP  first shown and left (OnInitDialog,
-//                       OnSetActive, OnKillActive); the DHCP page read-only,
+//   DHCP, Route Table, SNMP  first shown and left (Opened,
+//                       Shown, Leaving); the DHCP page read-only,
 //                       so its opening sends no relay reset;
-//   DSL Monitoring      OnInitDialog, which reads the ADSL mode (its
+//   DSL Monitoring      Opened, which reads the ADSL mode (its
 //                       activation reads only live figures, left out);
 //   About               the About box's opening read.
 // The router gets those pages' own lines and nothing else: reads, and the

@@ -108,13 +108,13 @@ TEST(NoticeDialogTest, KeysThatCloseAndKeysThatDoNot) {
     if (name == "LanChangeNotice") dialog = std::make_unique<LanChangeNotice>(desktop);
     switch (c.key) {
       case kEscape:
-        dialog->OnCancelKey();
+        dialog->EscapePressed();
         break;
       case kCloseBox:
-        dialog->OnCloseBox();
+        dialog->CloseBoxClicked();
         break;
       case kEnter:
-        dialog->OnEnterKey();
+        dialog->EnterPressed();
         break;
       case kOk:
         dialog->Click("ok");

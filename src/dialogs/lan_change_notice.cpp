@@ -2,8 +2,9 @@
 
 namespace quorvik {
 
-LanChangeNotice::LanChangeNotice(Desktop& desktop) : Dialog(desktop, Form::Load("LanChangeNotice")) {
-  form()["ok"].onClick = [this] { EndDialog(kIdOk); };
+LanChangeNotice::LanChangeNotice(Desktop& desktop)
+    : Dialog(desktop, Form::Load("LanChangeNotice")) {
+  form()["ok"].onClick = [this] { Close(kOk); };
 }
 
 }  // namespace quorvik

@@ -11,8 +11,8 @@ namespace quorvik {
 class LanChangeNotice : public Dialog {
  public:
   explicit LanChangeNotice(Desktop& desktop);
-  void OnCancelKey() override {}
-  void OnCloseBox() override {}
+  void EscapePressed() override {}
+  void CloseBoxClicked() override {}
 };
 
 }  // namespace quorvik

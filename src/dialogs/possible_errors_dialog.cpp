@@ -2,8 +2,9 @@
 
 namespace quorvik {
 
-PossibleErrorsDialog::PossibleErrorsDialog(Desktop& desktop) : Dialog(desktop, Form::Load("PossibleErrorsDialog")) {
-  form()["ok"].onClick = [this] { EndDialog(kIdOk); };
+PossibleErrorsDialog::PossibleErrorsDialog(Desktop& desktop)
+    : Dialog(desktop, Form::Load("PossibleErrorsDialog")) {
+  form()["ok"].onClick = [this] { Close(kOk); };
 }
 
 }  // namespace quorvik

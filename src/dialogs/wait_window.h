@@ -55,9 +55,9 @@ class WaitWindow : public Dialog {
   void Repaint();
   bool visible() const { return shown_; }
 
-  void OnCancelKey() override {}
-  void OnCloseBox() override {}
-  void OnEnterKey() override {}
+  void EscapePressed() override {}
+  void CloseBoxClicked() override {}
+  void EnterPressed() override {}
 
  private:
   Clock& clock_;

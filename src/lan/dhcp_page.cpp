@@ -51,12 +51,12 @@ DhcpPage::DhcpPage(const PageContext& context)
   form()[kReadAgain].onClick = [this] { OnReadAgain(); };
 }
 
-void DhcpPage::OnInitDialog() {
+void DhcpPage::Opened() {
   ReadDhcpConfiguration();
 }
 
 void DhcpPage::OnReadAgain() {
-  if (ReadDhcpConfiguration()) OnSetActive();
+  if (ReadDhcpConfiguration()) Shown();
 }
 
 bool DhcpPage::ReadDhcpConfiguration() {
@@ -113,14 +113,14 @@ bool DhcpPage::ReadDhcpConfiguration() {
   return true;
 }
 
-void DhcpPage::OnSetActive() {
+void DhcpPage::Shown() {
   // A page that could not read the router has nothing to take in.
   if (readFailed_) return;
   EnableRelayCheck();
   showForm();
 }
 
-void DhcpPage::OnKillActive() {
+void DhcpPage::Leaving() {
   if (readFailed_) return;
   readForm();
   session_.dnsDiscoveryActive = values_.relayEnabled == 0;

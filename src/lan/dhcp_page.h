@@ -43,9 +43,9 @@ class DhcpPage : public Page {
 
   explicit DhcpPage(const PageContext& context);
 
-  void OnInitDialog() override;
-  void OnSetActive() override;
-  void OnKillActive() override;
+  void Opened() override;
+  void Shown() override;
+  void Leaving() override;
 
   // The four handlers.
   void OnApply();

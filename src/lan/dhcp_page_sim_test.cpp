@@ -20,8 +20,8 @@ class DhcpSimTest : public ::testing::Test {
   // A page as the sheet shows it for the first time.
   std::unique_ptr<DhcpPage> FreshPage() {
     auto page = std::make_unique<DhcpPage>(rig.context);
-    page->OnInitDialog();
-    page->OnSetActive();
+    page->Opened();
+    page->Shown();
     return page;
   }
 

@@ -36,8 +36,8 @@ class DhcpPageTest : public testing::RepliesRouterTest {
   }
   // The sheet shows the page for the first time.
   void Show() {
-    page.OnInitDialog();
-    page.OnSetActive();
+    page.Opened();
+    page.Shown();
   }
   void Clear() {
     network.ClearLog();
@@ -417,23 +417,23 @@ TEST_F(DhcpPageTest, RemoveDhcpThatFailsSaysSoAndKeepsTheForm) {
 TEST_F(DhcpPageTest, ActivationAndDeactivationFollowdnsDiscoveryActive) {
   Answer("static_dns", "full", "static");
   Show();
-  page.OnKillActive();
+  page.Leaving();
   EXPECT_FALSE(rig.session.dnsDiscoveryActive);
   // The Line page turned discovery on: the relay box is disabled but stays
   // ticked, and Apply still sets the static server.
   rig.session.dnsDiscoveryActive = true;
-  page.OnSetActive();
+  page.Shown();
   EXPECT_FALSE(C("enableRelay").enabled);
   EXPECT_TRUE(C("enableRelay").checked);
   Clear();
   page.Click("apply");
   EXPECT_EQ(Lines().back(), "dnsrelay server 10.0.0.1\r\n");
   EXPECT_FALSE(rig.session.dnsDiscoveryActive);
-  page.OnSetActive();
+  page.Shown();
   EXPECT_TRUE(C("enableRelay").enabled);
 
   C("enableRelay").checked = false;
-  page.OnKillActive();
+  page.Leaving();
   EXPECT_TRUE(rig.session.dnsDiscoveryActive);
   EXPECT_EQ(page.values().relayEnabled, 0);
 }

@@ -44,11 +44,11 @@ InboundDialog::InboundDialog(const PageContext& context, int encapsulationIndex)
   form()["add"].onClick = [this] { OnAdd(); };
   form()["remove"].onClick = [this] { OnRemove(); };
   form()["removeAll"].onClick = [this] { OnRemoveAll(); };
-  form()["exit"].onClick = [this] { EndDialog(kIdCancel); };
+  form()["exit"].onClick = [this] { Close(kCancel); };
   form()["readAgain"].onClick = [this] { ReadRuleList(); };
 }
 
-void InboundDialog::OnInitDialog() {
+void InboundDialog::Opened() {
   entryBinding_.Show();
   ReadRuleList();
 }

@@ -57,7 +57,7 @@ class InboundDialog : public Dialog {
 
   InboundDialog(const PageContext& context, int encapsulationIndex);
 
-  void OnInitDialog() override;
+  void Opened() override;
 
   // The buttons.
   void OnAdd();

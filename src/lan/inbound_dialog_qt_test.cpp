@@ -95,7 +95,7 @@ TEST(InboundQtTest, TheListFillsItsWidthAndTakesClicks) {
     if (shown.kind != QtDesktop::WindowKind::kModal || shown.dialog != &dialog) return;
     check(*desktop.WindowOf(dialog));
     // A failed check must not leave the dialog's loop running.
-    if (!dialog.ended()) desktop.gate().Run([&] { dialog.EndDialog(kIdCancel); });
+    if (!dialog.ended()) desktop.gate().Run([&] { dialog.Close(kCancel); });
   });
   desktop.RunModal(dialog);
   desktop.SetShownObserver(nullptr);

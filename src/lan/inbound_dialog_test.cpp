@@ -100,7 +100,7 @@ class InboundTest : public testing::FakeRouterPageTest {
   // The dialog opened as the Line Configuration page opens it.
   InboundDialog& Open(int encapsulationIndex = 4) {
     dialog = std::make_unique<InboundDialog>(context, encapsulationIndex);
-    dialog->OnInitDialog();
+    dialog->Opened();
     return *dialog;
   }
   Form& form() { return dialog->form(); }
@@ -557,10 +557,10 @@ TEST_F(InboundTest, ExitEscapeAndTheCloseBoxCloseItWhileEnterPressesAdd) {
   desktop.OnModal("InboundDialog", [&](Dialog& d) {
     ++runs;
     if (runs == 1) d.Click("exit");
-    if (runs == 2) d.OnCancelKey();
-    if (runs == 3) d.OnCloseBox();
+    if (runs == 2) d.EscapePressed();
+    if (runs == 3) d.CloseBoxClicked();
     if (runs == 4) {
-      d.OnEnterKey();  // "Add" with an empty port
+      d.EnterPressed();  // "Add" with an empty port
       EXPECT_FALSE(d.ended());
       d.Click("exit");
     }

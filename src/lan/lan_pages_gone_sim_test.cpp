@@ -81,8 +81,8 @@ TEST_P(LanPagesGoneTest, TheFirstReadStopsWithOneBoxAndReadAgainReadsOnceTheRout
     ComeBack();
     // What the page shows of the router that answers.
     std::unique_ptr<Page> healthy = c.make(rig.context);
-    healthy->OnInitDialog();
-    healthy->OnSetActive();
+    healthy->Opened();
+    healthy->Shown();
     ASSERT_THAT(Shown(), IsEmpty());
 
     GoAway();
@@ -90,8 +90,8 @@ TEST_P(LanPagesGoneTest, TheFirstReadStopsWithOneBoxAndReadAgainReadsOnceTheRout
     rig.desktop.log.clear();
     const std::uint32_t start = clock.NowMs();
     std::unique_ptr<Page> page = c.make(rig.context);
-    page->OnInitDialog();
-    page->OnSetActive();
+    page->Opened();
+    page->Shown();
     Form& form = page->form();
 
     ASSERT_EQ(Shown().size(), 1u) << ::testing::PrintToString(Shown());
@@ -117,8 +117,8 @@ TEST_P(LanPagesGoneTest, TheFirstReadStopsWithOneBoxAndReadAgainReadsOnceTheRout
     EXPECT_TRUE(form["readAgain"].enabled);
 
     // Leaving and showing the page again takes in nothing it did not read.
-    page->OnKillActive();
-    page->OnSetActive();
+    page->Leaving();
+    page->Shown();
     for (const char* id : c.changing) EXPECT_FALSE(form[id].enabled) << id;
 
     ComeBack();

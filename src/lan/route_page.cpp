@@ -46,7 +46,7 @@ RoutePage::RoutePage(const PageContext& context)
   form()[kReadAgain].onClick = [this] { OnReadAgain(); };
 }
 
-void RoutePage::OnInitDialog() {
+void RoutePage::Opened() {
   showForm();
   // Quietly: the activation's fresh login and read come next, and tell of a
   // router that does not answer.
@@ -60,24 +60,24 @@ void RoutePage::OnInitDialog() {
   }
 }
 
-void RoutePage::OnSetActive() {
+void RoutePage::Shown() {
   StartReading();
 }
 
-void RoutePage::OnKillActive() {
-  desktop().KillTimer(*this);
+void RoutePage::Leaving() {
+  desktop().StopTimer(*this);
 }
 
-void RoutePage::OnTimer() {
+void RoutePage::TimerTick() {
   // Stopped while the router is read, so that a slow read never queues
   // another one behind it.
-  desktop().KillTimer(*this);
+  desktop().StopTimer(*this);
   if (!ReRead()) {
     StopReading();
     desktop().MessageBox(kRouterGoneText, kErrorCaption);
     return;
   }
-  desktop().SetTimer(*this, kRefreshMs);
+  desktop().StartTimer(*this, kRefreshMs);
 }
 
 void RoutePage::OnReadAgain() {
@@ -93,11 +93,11 @@ void RoutePage::StartReading() {
     StopReading();
     return;
   }
-  desktop().SetTimer(*this, kRefreshMs);
+  desktop().StartTimer(*this, kRefreshMs);
 }
 
 void RoutePage::StopReading() {
-  desktop().KillTimer(*this);
+  desktop().StopTimer(*this);
   Control& list = form()["routes"];
   list.rows.clear();
   list.selected.clear();

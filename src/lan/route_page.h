@@ -44,10 +44,10 @@ class RoutePage : public Page {
 
   explicit RoutePage(const PageContext& context);
 
-  void OnInitDialog() override;
-  void OnSetActive() override;
-  void OnKillActive() override;
-  void OnTimer() override;
+  void Opened() override;
+  void Shown() override;
+  void Leaving() override;
+  void TimerTick() override;
   bool TimerIsBackground() const override { return true; }
 
   // Reads the routing table into the list (a reply that says the table is

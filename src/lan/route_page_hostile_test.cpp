@@ -33,8 +33,8 @@ class RouteHostileTest : public ::testing::TestWithParam<Pace> {
   Rows Shown() {
     EXPECT_TRUE(rig.channel.RouterLogin());
     RoutePage page{rig.context};
-    page.OnInitDialog();
-    page.OnSetActive();
+    page.Opened();
+    page.Shown();
     return page.form()["routes"].rows;
   }
 
@@ -75,8 +75,8 @@ TEST_P(RouteHostileTest, AListingLineWithAnArrowIsNoEndAndNoAnswer) {
     rig.desktop.log.clear();
     EXPECT_TRUE(rig.channel.RouterLogin());
     RoutePage page{rig.context};
-    page.OnInitDialog();
-    page.OnSetActive();
+    page.Opened();
+    page.Shown();
     EXPECT_EQ(page.form()["routes"].rows.size(), 6u);
     page.form()["label"].text = "lab";
     page.form()["destination"].boxes = {"10", "77", "0", "0"};

@@ -35,8 +35,8 @@ class RoutePageTest : public testing::RepliesRouterTest {
   // The sheet shows the page for the first time, some time after the login.
   void Show() {
     ASSERT_TRUE(rig.channel.RouterLogin());
-    page.OnInitDialog();
-    page.OnSetActive();
+    page.Opened();
+    page.Shown();
   }
   void Clear() {
     network.ClearLog();
@@ -62,7 +62,7 @@ TEST_F(RoutePageTest, FormAndStartingValues) {
   EXPECT_FALSE(C("label").flags.digits);
   for (const char* id : {"cost", "timeout"}) EXPECT_TRUE(C(id).flags.digits) << id;
   ASSERT_TRUE(rig.channel.RouterLogin());
-  page.OnInitDialog();
+  page.Opened();
   EXPECT_EQ(C("netmask").boxes, (AddressBoxes{"255", "255", "255", "0"}));
   EXPECT_EQ(C("destination").boxes, AddressBoxes{});
   EXPECT_EQ(C("cost").text, "1");
@@ -75,7 +75,7 @@ TEST_F(RoutePageTest, FormAndStartingValues) {
 TEST_F(RoutePageTest, AnEmptyTableAtTheFirstShowingPutsZerosInDestAndMask) {
   replies[kList] = Listing("ip_route", "empty");
   ASSERT_TRUE(rig.channel.RouterLogin());
-  page.OnInitDialog();
+  page.Opened();
   EXPECT_EQ(C("netmask").boxes, (AddressBoxes{"0", "0", "0", "0"}));
   EXPECT_EQ(C("destination").boxes, (AddressBoxes{"0", "0", "0", "0"}));
   EXPECT_EQ(C("nextHop").boxes, AddressBoxes{});
@@ -112,7 +112,7 @@ TEST_F(RoutePageTest, TheTimerIsStoppedDuringItsReadAndSetAgainAfter) {
   replies[kList] = Listing("ip_route", "empty");
   ASSERT_TRUE(rig.desktop.FireTimer(page));
   EXPECT_THAT(C("routes").rows, IsEmpty());
-  page.OnKillActive();
+  page.Leaving();
   EXPECT_EQ(rig.desktop.TimerMs(page), 0u);
   EXPECT_EQ(rig.desktop.timerLog.back(), "kill Route Table");
 }
@@ -148,10 +148,10 @@ TEST_F(RoutePageTest, ARouterThatNoLongerAnswersStopsThePageUntilReadAgain) {
   EXPECT_THAT(rig.Boxes(), IsEmpty());
 
   // An activation whose login fails: the login's box alone.
-  page.OnKillActive();
+  page.Leaving();
   network.failCreate = true;
   Clear();
-  page.OnSetActive();
+  page.Shown();
   EXPECT_THAT(rig.Boxes(), ElementsAre("box Error: Unable to create a winsock connection\\n"));
   EXPECT_EQ(rig.desktop.TimerMs(page), 0u);
   EXPECT_FALSE(C("readAgain").flags.hidden);
@@ -242,7 +242,7 @@ TEST_F(RoutePageTest, AddSendsOneTerminatedLineAndReadsTheListAgain) {
   // The line builder leaves the page's values as typed: shown again, the
   // boxes still read decimal.
   EXPECT_EQ(page.values().netmask, (AddressBoxes{"255", "255", "0", "0"}));
-  page.OnInitDialog();
+  page.Opened();
   EXPECT_EQ(C("netmask").boxes, (AddressBoxes{"255", "255", "0", "0"}));
 }
 

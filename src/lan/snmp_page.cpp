@@ -32,19 +32,19 @@ SnmpPage::SnmpPage(const PageContext& context)
   form()["add"].onClick = [this] { OnAdd(); };
   form()["remove"].onClick = [this] { OnRemove(); };
   form()["authorizedIp"].onClick = [this] { OnAuthorizedIp(); };
-  form()[kReadAgain].onClick = [this] { OnSetActive(); };
+  form()[kReadAgain].onClick = [this] { Shown(); };
   // A write community is a Telnet password: the transcript masks the word
   // after "access write " in the lines that add one and in the listings
   // that show them, even before the page has read them.
   router_.AddSecretMarker("access write ");
 }
 
-void SnmpPage::OnInitDialog() {
+void SnmpPage::Opened() {
   values_.accessRight = 0;
   showForm();
 }
 
-void SnmpPage::OnSetActive() {
+void SnmpPage::Shown() {
   RouterRead read = router_.StartRead(desktop());
   ReadAccessList(read);
 }

@@ -36,8 +36,8 @@ class SnmpPage : public Page {
 
   explicit SnmpPage(const PageContext& context);
 
-  void OnInitDialog() override;
-  void OnSetActive() override;
+  void Opened() override;
+  void Shown() override;
 
   // Empties the list, then reads the router's communities into it; a
   // failed or timed-out read leaves it empty.

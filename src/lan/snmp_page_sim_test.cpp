@@ -19,8 +19,8 @@ using Rows = std::vector<std::vector<std::string>>;
 class SnmpSimTest : public ::testing::Test {
  protected:
   SnmpSimTest() {
-    page.OnInitDialog();
-    page.OnSetActive();
+    page.Opened();
+    page.Shown();
   }
   Control& C(const char* id) { return page.form()[id]; }
 
@@ -54,8 +54,8 @@ TEST_F(SnmpSimTest, AddAndRemoveShowInTheList) {
 
   // A new page reads the same from the router.
   SnmpPage fresh(rig.context);
-  fresh.OnInitDialog();
-  fresh.OnSetActive();
+  fresh.Opened();
+  fresh.Shown();
   EXPECT_EQ(fresh.form()["access"].rows, C("access").rows);
 }
 
@@ -65,7 +65,7 @@ TEST_F(SnmpSimTest, AWriteCommunityLogsInAndCannotBeRemovedThen) {
   rig.channel.SetRouterPassword("tiger");
   ASSERT_TRUE(rig.channel.ReconnectRouter(0));
 
-  page.OnSetActive();
+  page.Shown();
   C("access").selected = {1};
   page.Click("remove");
   EXPECT_THAT(rig.Boxes(),

@@ -39,8 +39,8 @@ class SnmpPageTest : public testing::RepliesRouterTest {
  public:
   SnmpPageTest() { replies[kList] = Listing("snmp_access_list", "communities"); }
   void Show() {
-    page.OnInitDialog();
-    page.OnSetActive();
+    page.Opened();
+    page.Shown();
   }
   void Clear() {
     network.ClearLog();
@@ -75,7 +75,7 @@ TEST_F(SnmpPageTest, EachActivationReadsAfreshAndAFailedReadLeavesTheListEmpty) 
   Show();
   Clear();
   const std::uint64_t slept = clock.SleptMs();
-  page.OnSetActive();
+  page.Shown();
   EXPECT_EQ(clock.SleptMs() - slept, 600u + 100u);
   EXPECT_EQ(C("access").rows, kFixtureRows);
 

@@ -71,7 +71,7 @@ LinePage::LinePage(const PageContext& context)
 
 // --- Reading --------------------------------------------------------------
 
-void LinePage::OnInitDialog() {
+void LinePage::Opened() {
   ReadLineConfiguration();
 }
 
@@ -136,10 +136,10 @@ void LinePage::OnReadAgain() {
   // still carry the answers it did not wait for. A login that fails has
   // told why in its box.
   if (!context_.router.LogInAfresh()) return;
-  if (ReadLineConfiguration()) OnSetActive();
+  if (ReadLineConfiguration()) Shown();
 }
 
-void LinePage::OnSetActive() {
+void LinePage::Shown() {
   // A page that could not read the router has nothing to take in.
   if (readFailed_) return;
   readForm();
@@ -152,7 +152,7 @@ void LinePage::OnSetActive() {
   showForm();
 }
 
-void LinePage::OnKillActive() {
+void LinePage::Leaving() {
   if (readFailed_) return;
   readForm();
   session_.dnsDiscoveryActive = settings_.dnsServerDiscovery;

@@ -39,9 +39,9 @@ class LinePage : public Page {
 
   explicit LinePage(const PageContext& context);
 
-  void OnInitDialog() override;
-  void OnSetActive() override;
-  void OnKillActive() override;
+  void Opened() override;
+  void Shown() override;
+  void Leaving() override;
 
   // The page's handlers, as the controls call them.
   void ApplyProtocolControlRule(LineProtocol chosen);

@@ -70,8 +70,8 @@ struct LinePageRig : OwnRouter, testing::PageRig {
   bool LogIn() { return channel.RouterLogin(); }
   // The page as the sheet first shows it.
   void Show() {
-    page.OnInitDialog();
-    page.OnSetActive();
+    page.Opened();
+    page.Shown();
   }
   Control& operator[](const char* id) { return page.form()[id]; }
   void Click(const char* id) { page.Click(id); }
@@ -370,7 +370,7 @@ TEST(LineValidation, TheFirstFailureShowsItsOneMessage) {
     LinePageRig t;
     FillRouted(t);
     c.spoil(t);
-    t.page.OnKillActive();  // reads the form into the fields, as Apply does first
+    t.page.Leaving();  // reads the form into the fields, as Apply does first
     EXPECT_EQ(t.page.ValidateLineForm(), c.message.empty());
     if (c.message.empty()) {
       EXPECT_TRUE(t.Boxes().empty());
@@ -1031,7 +1031,7 @@ TEST(LineApply, TheMonitoringPageShowsTheAppliedPvc) {
   ASSERT_EQ(t.Boxes().back(), "box Complete: Configuration Successful");
   t.rig.clock.Advance(60'000);  // the line trains again on the new PVC
   MonitorPage monitor(t.desktop, t.PageRig::router);
-  monitor.OnInitDialog();
+  monitor.Opened();
   monitor.RefreshStatus();
   EXPECT_EQ(monitor.form()["txVpi"].text, "8");
   EXPECT_EQ(monitor.form()["txVci"].text, "36");

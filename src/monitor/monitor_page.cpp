@@ -62,7 +62,7 @@ MonitorPage::MonitorPage(const PageContext& context)
   changeSettings_ = context.changeSettings;
 }
 
-void MonitorPage::OnInitDialog() {
+void MonitorPage::Opened() {
   // Quietly: the activation's fresh login and refresh come next, and tell
   // of a router that does not answer.
   RouterRead read =
@@ -75,26 +75,26 @@ void MonitorPage::OnInitDialog() {
   showForm();
 }
 
-void MonitorPage::OnSetActive() {
+void MonitorPage::Shown() {
   StartReading();
 }
 
-void MonitorPage::OnKillActive() {
-  desktop().KillTimer(*this);
+void MonitorPage::Leaving() {
+  desktop().StopTimer(*this);
   // A mode picked and not sent is dropped with the page.
   showForm();
 }
 
-void MonitorPage::OnTimer() {
+void MonitorPage::TimerTick() {
   // Stopped while the router is read, so that a slow refresh never queues
   // another one behind it: the next starts a full period after this ends.
-  desktop().KillTimer(*this);
+  desktop().StopTimer(*this);
   if (RefreshStatus() == Refresh::kFailed) {
     StopReading();
     desktop().MessageBox(kRouterGoneText, "Error");
     return;
   }
-  desktop().SetTimer(*this, kRefreshMs);
+  desktop().StartTimer(*this, kRefreshMs);
 }
 
 void MonitorPage::OnReadAgain() {
@@ -114,11 +114,11 @@ void MonitorPage::StartReading() {
     desktop().MessageBox(kRouterGoneText, "Error");
     return;
   }
-  desktop().SetTimer(*this, kRefreshMs);
+  desktop().StartTimer(*this, kRefreshMs);
 }
 
 void MonitorPage::StopReading() {
-  desktop().KillTimer(*this);
+  desktop().StopTimer(*this);
   values_ = MonitorValues{};
   ShowValues();
   form()[kReadAgain].flags.hidden = false;

@@ -56,10 +56,10 @@ class MonitorPage : public Page {
               LineHistory::WallClock wallClock = LineHistory::SystemWallClock);
   explicit MonitorPage(const PageContext& context);
 
-  void OnInitDialog() override;
-  void OnSetActive() override;
-  void OnKillActive() override;
-  void OnTimer() override;
+  void Opened() override;
+  void Shown() override;
+  void Leaving() override;
+  void TimerTick() override;
   bool TimerIsBackground() const override { return true; }
 
   enum class Refresh {

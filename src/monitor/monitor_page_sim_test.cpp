@@ -63,8 +63,8 @@ class MonitorSimTest : public ::testing::Test {
 };
 
 TEST_F(MonitorSimTest, ActivationShowsTheRoutersLine) {
-  page.OnInitDialog();
-  page.OnSetActive();
+  page.Opened();
+  page.Shown();
 
   EXPECT_THAT(reporter.boxes, IsEmpty());
   EXPECT_EQ(Shown("linkStatus"), "Alive");
@@ -89,8 +89,8 @@ TEST_F(MonitorSimTest, ActivationShowsTheRoutersLine) {
 }
 
 TEST_F(MonitorSimTest, ReconnectRetrainsAndTheLineComesBack) {
-  page.OnInitDialog();
-  page.OnSetActive();
+  page.Opened();
+  page.Shown();
   page.Click("modeGlite");
   desktop.answers.push_back(true);
   page.Click("reconnect");
@@ -133,8 +133,8 @@ TEST(MonitorReconnect, TheSaveLeavesNothingUnsaved) {
     testing::PageRig rig{network, clock, sim::SimOptions{}.password};
     ASSERT_TRUE(rig.channel.RouterLogin());
     MonitorPage page{rig.context};
-    page.OnInitDialog();
-    page.OnSetActive();
+    page.Opened();
+    page.Shown();
     if (unsavedBefore) rig.unsaved.Set();
     page.Click("modeGlite");
     rig.desktop.answers.push_back(true);

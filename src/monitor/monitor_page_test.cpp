@@ -313,7 +313,7 @@ TEST_F(MonitorTest, OpeningReadsTheModeChoiceFromTheExactWord) {
     replies["bsp mode\r\n"] = reply;
     MonitorPage fresh(desktop, router, [] { return kWallStart; });
     network.ClearLog();
-    fresh.OnInitDialog();
+    fresh.Opened();
     EXPECT_THAT(network.SentLines(), ElementsAre("bsp mode\r\n"));
     std::vector<std::string> checked;
     for (const Control& c : fresh.form().controls()) {
@@ -327,22 +327,22 @@ TEST_F(MonitorTest, OpeningReadsTheModeChoiceFromTheExactWord) {
 // sends it (then it is the choice shown) or the page is left (then the mode
 // last read comes back).
 TEST_F(MonitorTest, APickedModeStaysUntilItIsSentOrThePageIsLeft) {
-  page.OnInitDialog();
-  page.OnSetActive();
+  page.Opened();
+  page.Shown();
   ASSERT_THAT(CheckedRadios(), ElementsAre("modeGdmt"));
   page.Click("modeGlite");
   ASSERT_TRUE(desktop.FireTimer(page));
   ASSERT_TRUE(desktop.FireTimer(page));
   EXPECT_THAT(CheckedRadios(), ElementsAre("modeGlite"));
-  page.OnKillActive();
+  page.Leaving();
   EXPECT_THAT(CheckedRadios(), ElementsAre("modeGdmt"));
 
-  page.OnSetActive();
+  page.Shown();
   page.Click("modeAnsi");
   desktop.answers.push_back(true);
   page.Click("reconnect");
   ASSERT_TRUE(desktop.FireTimer(page));
-  page.OnKillActive();
+  page.Leaving();
   EXPECT_THAT(CheckedRadios(), ElementsAre("modeAnsi"));
   EXPECT_THAT(reporter.boxes, IsEmpty());
 }
@@ -351,10 +351,10 @@ TEST_F(MonitorTest, TimerIsStoppedWhileARefreshTalksToTheRouter) {
   std::vector<std::uint32_t> timerAtLine;
   onLine = [&](const std::string&) { timerAtLine.push_back(desktop.TimerMs(page)); };
 
-  page.OnInitDialog();
+  page.Opened();
   timerAtLine.clear();
   network.ClearLog();
-  page.OnSetActive();
+  page.Shown();
   // A fresh login, then the refresh, then the timer.
   EXPECT_EQ(network.ConnectionsMade(), 2);
   EXPECT_EQ(network.SentLines().front(), "secret\r\n");
@@ -374,7 +374,7 @@ TEST_F(MonitorTest, TimerIsStoppedWhileARefreshTalksToTheRouter) {
   EXPECT_EQ(network.ConnectionsMade(), 2);  // the timer does not log in again
   EXPECT_EQ(page.form()["linkStatus"].text, "Idle");
 
-  page.OnKillActive();
+  page.Leaving();
   EXPECT_EQ(desktop.TimerMs(page), 0u);
   EXPECT_THAT(desktop.timerLog, ElementsAre("set DSL Monitoring 3000", "kill DSL Monitoring",
                                             "set DSL Monitoring 3000", "kill DSL Monitoring"));
@@ -471,8 +471,8 @@ TEST_F(MonitorTest, WithTheRouterGoneThePageStopsWithOneBoxAndReadsAgainOnReques
       "box Error: The router no longer answers, so this page has stopped reading it. Press "
       "\"Read again\" to log in again and go on reading.";
   EXPECT_TRUE(page.form()["readAgain"].flags.hidden);
-  page.OnInitDialog();
-  page.OnSetActive();
+  page.Opened();
+  page.Shown();
   ASSERT_EQ(Shown(), kShownUp);
   network.LastLink().CloseAfterConnect(0);
   network.failCreate = true;
@@ -510,7 +510,7 @@ TEST_F(MonitorTest, WithTheRouterGoneThePageStopsWithOneBoxAndReadsAgainOnReques
 
 TEST_F(MonitorTest, ActivationWithTheRouterGoneShowsTheLoginsBoxAloneAndOffersToReadAgain) {
   network.failCreate = true;
-  page.OnSetActive();
+  page.Shown();
   EXPECT_EQ(page.form()["linkStatus"].text, "");
   EXPECT_THAT(reporter.Texts(), ElementsAre("Unable to create a winsock connection\n"));
   EXPECT_THAT(desktop.log, IsEmpty());
@@ -524,8 +524,8 @@ TEST_F(MonitorTest, ActivationWithTheRouterGoneShowsTheLoginsBoxAloneAndOffersTo
 TEST_F(MonitorTest, ARefreshCutShortShowsNothingAndKeepsItsValues) {
   CancelSwitch cancel;
   channel.SetWaitHook(&cancel);
-  page.OnInitDialog();
-  page.OnSetActive();
+  page.Opened();
+  page.Shown();
   replies["bsp channel\r\n"] = "NEAR END INTERLEAVED CHANNEL: bit rate = 9000 Kbps";
   onLine = [&](const std::string& line) { cancel.on = line == "bsp line\r\n"; };
   network.ClearLog();

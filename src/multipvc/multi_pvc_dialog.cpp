@@ -98,7 +98,7 @@ void MultiPvcDialog::Enable(std::initializer_list<const char*> ids, bool enabled
   for (const char* id : ids) form()[id].enabled = enabled;
 }
 
-void MultiPvcDialog::OnInitDialog() {
+void MultiPvcDialog::Opened() {
   RouterSession& router = context_.router;
   router.AddSecret(fields_.pppPassword);
   // The reading shows its own one box when a listing gets no answer.
@@ -298,14 +298,14 @@ void MultiPvcDialog::RemovePvcEntry() {
   if (rows_.size() < kMaxRows) Enable({"add"}, true);
 }
 
-void MultiPvcDialog::OnCancelKey() {
+void MultiPvcDialog::EscapePressed() {
   if (rows() != routerRows_ && !context_.desktop.AskYesNo(kDiscardQuestion, "Warning")) return;
-  EndDialog(kIdCancel);
+  Close(kCancel);
 }
 
 void MultiPvcDialog::OnClose() {
   readForm();
-  EndDialog(kIdOk);
+  Close(kOk);
 }
 
 // --- Apply ---

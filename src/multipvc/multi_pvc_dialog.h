@@ -5,7 +5,7 @@
 // Opening: the Line Configuration page constructs it, fills opening()
 // (and, through the shared LineSessionState, the seed and transparent-bridge
 // flags), then runs it with desktop.RunModal(dialog). Nothing is read back
-// afterwards. OnInitDialog reads the router's PVCs (pvc_listing.h) into the
+// afterwards. Opened reads the router's PVCs (pvc_listing.h) into the
 // typed table, which the list control shows. A listing that gets no answer stops the reading
 // there with one box captioned "Error": the dialog opens with no rows and
 // Apply disabled, since a table that is not the router's must never be
@@ -69,8 +69,8 @@ class MultiPvcDialog : public Dialog {
   MultiPvcOpening& opening() { return fields_; }
   const MultiPvcOpening& opening() const { return fields_; }
 
-  void OnInitDialog() override;
-  void OnCancelKey() override;
+  void Opened() override;
+  void EscapePressed() override;
 
   static constexpr char kDiscardQuestion[] =
       "The PVC table has changes that have not been applied. Close and discard them?";

@@ -91,7 +91,7 @@ class MultiPvcTest : public testing::FakeRouterPageTest {
     o.pppUserName = "alice";
     o.pppPassword = "s3cret";
     if (beforeInit) beforeInit(o);
-    dialog->OnInitDialog();
+    dialog->Opened();
     network.ClearLog();
     desktop.log.clear();
     return *dialog;
@@ -163,7 +163,7 @@ TEST_F(MultiPvcTest, OpeningShowsTheRoutersPvcsInSevenColumns) {
   MixedRouter();
   dialog = std::make_unique<MultiPvcDialog>(context);
   dialog->opening().lanIp = "127.0.0.1";
-  dialog->OnInitDialog();
+  dialog->Opened();
   EXPECT_THAT(
       network.SentLines(),
       ElementsAre("ip route\r\n", "bridge device\r\n", "ip device\r\n", "ip subnet\r\n",
@@ -206,7 +206,7 @@ TEST_F(MultiPvcTest, AListingWithoutAnAnswerStopsTheReadingWithOneBoxAndNoRows) 
     const std::uint32_t start = clock.NowMs();
     desktop.log.clear();
     dialog = std::make_unique<MultiPvcDialog>(context);
-    dialog->OnInitDialog();
+    dialog->Opened();
     std::string shown(line);
     shown.resize(shown.size() - 2);
     EXPECT_THAT(desktop.log,
@@ -236,7 +236,7 @@ TEST_F(MultiPvcTest, MoreThanEightPvcsShowTheFirstEightAndNoApply) {
   }
   desktop.log.clear();
   dialog = std::make_unique<MultiPvcDialog>(context);
-  dialog->OnInitDialog();
+  dialog->Opened();
   EXPECT_EQ(rows().size(), 8u);
   EXPECT_THAT(desktop.log, ElementsAre("box Limit: The router has more PVCs than the table's "
                                        "eight: only the first eight are shown, and Apply is off, "
@@ -585,8 +585,8 @@ TEST_F(MultiPvcTest, CloseEscapeAndTheCloseBoxEndTheDialogWithNothingSent) {
   MixedRouter();
   int run = 0;
   for (auto close : std::vector<std::function<void(Dialog&)>>{
-           [](Dialog& d) { d.Click("close"); }, [](Dialog& d) { d.OnEnterKey(); },
-           [](Dialog& d) { d.OnCancelKey(); }, [](Dialog& d) { d.OnCloseBox(); }}) {
+           [](Dialog& d) { d.Click("close"); }, [](Dialog& d) { d.EnterPressed(); },
+           [](Dialog& d) { d.EscapePressed(); }, [](Dialog& d) { d.CloseBoxClicked(); }}) {
     SCOPED_TRACE(run++);
     MultiPvcDialog dlg(context);
     desktop.OnModal("MultiPvcDialog", [&](Dialog& d) {
@@ -643,9 +643,9 @@ TEST_F(MultiPvcTest, EscapeWithChangesNotAppliedAsksFirst) {
     desktop.log.clear();
     if (c.answer) desktop.answers.push_back(*c.answer);
     if (c.closeBox) {
-      dialog->OnCloseBox();
+      dialog->CloseBoxClicked();
     } else {
-      dialog->OnCancelKey();
+      dialog->EscapePressed();
     }
     if (c.answer) {
       EXPECT_THAT(desktop.log, ElementsAre(question + (*c.answer ? " -> yes" : " -> no")));

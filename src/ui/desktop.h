@@ -63,8 +63,8 @@ class Desktop {
   // preview is shown and cancelled at once.
   virtual bool ConfirmCommands(const CommandPreview& preview) = 0;
 
-  // Shows the dialog modally: runs dialog.OnInitDialog(), then a nested loop
-  // until the dialog calls EndDialog. Returns the dialog's result.
+  // Shows the dialog modally: runs dialog.Opened(), then a nested loop
+  // until the dialog calls Close. Returns the dialog's result.
   virtual int RunModal(Dialog& dialog) = 0;
 
   // The modeless Wait window: shown until DestroyModeless.
@@ -74,9 +74,9 @@ class Desktop {
   // them now (a dialog that is not shown is ignored).
   virtual void Repaint(Dialog& dialog) = 0;
 
-  // A page timer: fires page.OnTimer() every `ms` while it is set.
-  virtual void SetTimer(Page& page, std::uint32_t ms) = 0;
-  virtual void KillTimer(Page& page) = 0;
+  // A page timer: fires page.TimerTick() every `ms` while it is set.
+  virtual void StartTimer(Page& page, std::uint32_t ms) = 0;
+  virtual void StopTimer(Page& page) = 0;
 
   // Shows the sheet until it ends (Sheet::End, or closing it).
   virtual void RunSheet(Sheet& sheet) = 0;

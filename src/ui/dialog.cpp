@@ -2,7 +2,7 @@
 
 namespace quorvik {
 
-void Dialog::OnEnterKey() {
+void Dialog::EnterPressed() {
   for (auto& c : form_.controls()) {
     if (c.kind == ControlKind::kButton && c.flags.defaultButton) {
       if (c.enabled) Click(c.id);
@@ -24,34 +24,34 @@ void Sheet::SetActivePage(int index) {
   // Choosing the tab that is already selected changes nothing: the page
   // neither leaves nor becomes active again (no fresh login, no refresh).
   if (index == active_) return;
-  if (active_ >= 0) pages_[active_]->OnKillActive();
+  if (active_ >= 0) pages_[active_]->Leaving();
   active_ = index;
   Page* page = pages_[index];
-  if (!page->shown_ || page->readAgain_) {
-    page->shown_ = true;
+  if (!page->opened_ || page->readAgain_) {
+    page->opened_ = true;
     page->readAgain_ = false;
-    page->OnInitDialog();
+    page->Opened();
   }
-  page->OnSetActive();
+  page->Shown();
 }
 
 void Sheet::ReadPagesAgain() {
   for (int i = 0; i < static_cast<int>(pages_.size()); ++i) {
-    if (i != active_ && pages_[i]->shown_) pages_[i]->readAgain_ = true;
+    if (i != active_ && pages_[i]->opened_) pages_[i]->readAgain_ = true;
   }
   if (active_ < 0) return;
   Page* page = pages_[active_];
-  page->OnKillActive();
-  page->OnInitDialog();
-  page->OnSetActive();
+  page->Leaving();
+  page->Opened();
+  page->Shown();
 }
 
 void Sheet::Close() {
-  if (active_ >= 0) pages_[active_]->OnKillActive();
+  if (active_ >= 0) pages_[active_]->Leaving();
   keepOpen_ = false;
   for (Page* page : pages_) {
-    if (!page->shown_) continue;
-    page->OnOK();
+    if (!page->opened_) continue;
+    page->Closing();
     if (keepOpen_) {
       keepOpen_ = false;
       ActivateAfterKeptOpen();
@@ -62,12 +62,12 @@ void Sheet::Close() {
 }
 
 void Sheet::ActivateAfterKeptOpen() {
-  if (active_ >= 0) pages_[active_]->OnSetActive();
+  if (active_ >= 0) pages_[active_]->Shown();
 }
 
 void Sheet::Cancel() {
   if (!cancelEnabled_) return;
-  if (active_ >= 0) pages_[active_]->OnKillActive();
+  if (active_ >= 0) pages_[active_]->Leaving();
   End();
 }
 

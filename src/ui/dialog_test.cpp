@@ -15,10 +15,10 @@ class EventPage : public Page {
  public:
   EventPage(Desktop& desktop, std::string name, std::vector<std::string>& events)
       : Page(desktop, Form::Parse("form P \"" + name + "\"\n")), name_(name), events_(events) {}
-  void OnInitDialog() override { events_.push_back(name_ + " init"); }
-  void OnSetActive() override { events_.push_back(name_ + " active"); }
-  void OnKillActive() override { events_.push_back(name_ + " leaves"); }
-  void OnOK() override { events_.push_back(name_ + " ok"); }
+  void Opened() override { events_.push_back(name_ + " init"); }
+  void Shown() override { events_.push_back(name_ + " active"); }
+  void Leaving() override { events_.push_back(name_ + " leaves"); }
+  void Closing() override { events_.push_back(name_ + " ok"); }
 
  private:
   std::string name_;

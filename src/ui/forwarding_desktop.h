@@ -36,8 +36,8 @@ class ForwardingDesktop : public Desktop {
   void ShowModeless(Dialog& dialog) override { inner_.ShowModeless(dialog); }
   void DestroyModeless(Dialog& dialog) override { inner_.DestroyModeless(dialog); }
   void Repaint(Dialog& dialog) override { inner_.Repaint(dialog); }
-  void SetTimer(Page& page, std::uint32_t ms) override { inner_.SetTimer(page, ms); }
-  void KillTimer(Page& page) override { inner_.KillTimer(page); }
+  void StartTimer(Page& page, std::uint32_t ms) override { inner_.StartTimer(page, ms); }
+  void StopTimer(Page& page) override { inner_.StopTimer(page); }
   void RunSheet(Sheet& sheet) override { inner_.RunSheet(sheet); }
   void ShowChart(ChartSource& source) override { inner_.ShowChart(source); }
   void RowAdded(const std::string& page, const std::vector<std::string>& columns,

@@ -33,9 +33,9 @@ TEST(MaskingDesktopTest, BoxesAndQuestionsReachTheFrontEndMasked) {
   Dialog dialog(masking, Form::Parse("form D \"Dialog\"\nbutton ok \"OK\" row=0 col=0\n"));
   front.OnModal("D", [](Dialog& d) {
     d.desktop().MessageBox("inside pw", "Error");
-    d.EndDialog(kIdOk);
+    d.Close(kOk);
   });
-  EXPECT_EQ(masking.RunModal(dialog), kIdOk);
+  EXPECT_EQ(masking.RunModal(dialog), kOk);
   EXPECT_THAT(front.log, ElementsAre("box Error: before pw",
                                      "box Error ********: the line "
                                      "\"welogin u ********\"",

@@ -165,7 +165,7 @@ TEST(AddressBoxesTest, TypingAndPastingFillTheBoxesAsAddressBoxesDo) {
       for (int i = 0; i < 4; ++i) {
         if (window.focusWidget() == window.renderer().AddressBox("lan", i)) focus = i;
       }
-      desktop.gate().Run([&] { dialog.EndDialog(kIdOk); });
+      desktop.gate().Run([&] { dialog.Close(kOk); });
     });
     desktop.RunModal(dialog);
     EXPECT_EQ(lan.boxes, c.after);

@@ -36,7 +36,7 @@ void WithWindow(QtDesktop& desktop, Dialog& dialog, const std::function<void(For
   desktop.SetShownObserver([&](const QtDesktop::Shown& shown) {
     if (shown.kind != QtDesktop::WindowKind::kModal || shown.dialog != &dialog) return;
     steps(*desktop.WindowOf(dialog));
-    if (!dialog.ended()) desktop.gate().Run([&] { dialog.EndDialog(kIdCancel); });
+    if (!dialog.ended()) desktop.gate().Run([&] { dialog.Close(kCancel); });
   });
   desktop.RunModal(dialog);
   desktop.SetShownObserver(nullptr);
@@ -348,7 +348,7 @@ namespace {
 TEST(FormRendererTest, IdleButtonsAreHiddenAndTextsCanBeSelected) {
   QtDesktop desktop;
   Dialog about(desktop, Form::Load("AboutBox"));
-  about.form()["ok"].onClick = [&] { about.EndDialog(kIdOk); };
+  about.form()["ok"].onClick = [&] { about.Close(kOk); };
   WithWindow(desktop, about, [&](FormWindow& window) {
     const FormRenderer& r = window.renderer();
     EXPECT_TRUE(r.WidgetOf("update")->isHidden());

@@ -50,7 +50,7 @@ void FormWindow::CenterOver(const QWidget* anchor) {
 
 void FormWindow::reject() {
   if (input_ == Input::kNone) return;
-  gate_.Run([this] { dialog_.OnCancelKey(); });
+  gate_.Run([this] { dialog_.EscapePressed(); });
 }
 
 void FormWindow::keyPressEvent(QKeyEvent* event) {
@@ -61,14 +61,14 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Escape:
       event->accept();
-      gate_.Run([this] { dialog_.OnCancelKey(); });
+      gate_.Run([this] { dialog_.EscapePressed(); });
       return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
       if (event->modifiers() & ~(Qt::KeypadModifier)) break;
       event->accept();
       if (PressFocusedButton(*this)) return;
-      gate_.Run([this] { dialog_.OnEnterKey(); });
+      gate_.Run([this] { dialog_.EnterPressed(); });
       if (!dialog_.ended()) renderer_->FocusMaskedForRetyping();
       return;
     default:
@@ -89,7 +89,7 @@ void FormWindow::paintEvent(QPaintEvent* event) {
 void FormWindow::closeEvent(QCloseEvent* event) {
   event->ignore();
   if (input_ == Input::kNone) return;
-  gate_.Run([this] { dialog_.OnCloseBox(); });
+  gate_.Run([this] { dialog_.CloseBoxClicked(); });
 }
 
 }  // namespace quorvik

@@ -2,9 +2,9 @@
 // the dialog's FormRenderer, with the form's caption as title and a fixed
 // size, like a dialog resource.
 //
-// Keys and the close box belong to the dialog: Escape is OnCancelKey,
-// Enter OnEnterKey (unless it presses the focused push button), the close
-// box OnCloseBox, each through the UiGate.
+// Keys and the close box belong to the dialog: Escape is EscapePressed,
+// Enter EnterPressed (unless it presses the focused push button), the close
+// box CloseBoxClicked, each through the UiGate.
 // Nothing here closes the window: the desktop does, once the dialog has
 // ended. A form marked noclosebox gets no close button. A window that takes
 // no input (the Wait window) ignores keys and close requests altogether,

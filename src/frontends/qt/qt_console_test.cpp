@@ -476,7 +476,7 @@ TEST_F(QtConsoleTest, TheFastExchangesEntryChecksAndRemembersThePace) {
       const std::uint64_t slept = clock.SleptMs();
       const std::uint32_t start = clock.NowMs();
       auto& route = *window.sheet().pages()[2];
-      desktop.gate().Run([&route] { route.OnTimer(); });
+      desktop.gate().Run([&route] { route.TimerTick(); });
       refreshSlept = clock.SleptMs() - slept;
       refreshTook = clock.NowMs() - start;
       window.okButton()->click();

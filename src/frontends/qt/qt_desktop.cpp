@@ -60,7 +60,7 @@ void QtDesktop::Notify(const Shown& shown) {
 }
 
 QWidget* QtDesktop::TopWindow() const {
-  // A dialog still in its OnInitDialog is not on the screen yet (the About
+  // A dialog still in its Opened is not on the screen yet (the About
   // box asking the router for its version): what it shows meanwhile goes
   // over the window beneath, not over a window that has no place yet.
   for (auto it = modal_.rbegin(); it != modal_.rend(); ++it) {
@@ -208,7 +208,7 @@ int QtDesktop::RunModal(Dialog& dialog) {
   FormWindow window(dialog, gate_, TopWindow(), FormWindow::Input::kAccepts);
   window.setWindowModality(Qt::ApplicationModal);
   modal_.push_back(&window);
-  gate_.Run([&dialog] { dialog.OnInitDialog(); });
+  gate_.Run([&dialog] { dialog.Opened(); });
   if (!dialog.ended()) {
     window.renderer().Sync();
     PlaceOnScreen(window, TopWindow());
@@ -273,7 +273,7 @@ FormWindow* QtDesktop::WindowOf(const Dialog& dialog) const {
   return it == modeless_.end() ? nullptr : it->second.get();
 }
 
-void QtDesktop::SetTimer(Page& page, std::uint32_t ms) {
+void QtDesktop::StartTimer(Page& page, std::uint32_t ms) {
   PageTimer& entry = timers_[&page];
   if (!entry.timer) {
     entry.timer = std::make_unique<QTimer>();
@@ -284,7 +284,7 @@ void QtDesktop::SetTimer(Page& page, std::uint32_t ms) {
   entry.timer->start(static_cast<int>(ms));
 }
 
-void QtDesktop::KillTimer(Page& page) {
+void QtDesktop::StopTimer(Page& page) {
   timers_.erase(&page);
 }
 
@@ -307,14 +307,14 @@ void QtDesktop::RunTimer(Page& page) {
   if (page.TimerIsBackground()) {
     // A refresh cut short by the person's act starts again as soon as that
     // act has run, when the page still reads (its timer is set).
-    if (gate_.RunBackground([&page] { page.OnTimer(); })) {
+    if (gate_.RunBackground([&page] { page.TimerTick(); })) {
       auto it = timers_.find(&page);
       if (it != timers_.end() && it->second.timer && it->second.timer->isActive()) {
         it->second.timer->start(0);
       }
     }
   } else {
-    gate_.Run([&page] { page.OnTimer(); });
+    gate_.Run([&page] { page.TimerTick(); });
   }
 }
 

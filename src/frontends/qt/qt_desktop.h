@@ -91,8 +91,8 @@ class QtDesktop : public Desktop {
   void ShowModeless(Dialog& dialog) override;
   void DestroyModeless(Dialog& dialog) override;
   void Repaint(Dialog& dialog) override;
-  void SetTimer(Page& page, std::uint32_t ms) override;
-  void KillTimer(Page& page) override;
+  void StartTimer(Page& page, std::uint32_t ms) override;
+  void StopTimer(Page& page) override;
   void RunSheet(Sheet& sheet) override;
   void ShowChart(ChartSource& source) override;
   // Qt's own file dialog (not the platform's, so that it looks and behaves

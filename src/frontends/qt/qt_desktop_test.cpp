@@ -70,11 +70,11 @@ TEST(QtDesktopTest, KeysAndTheCloseBoxGoToTheDialog) {
   auto errors = [](Desktop& d) { return std::make_unique<PossibleErrorsDialog>(d); };
   auto lanExit = [](Desktop& d) { return std::make_unique<LanChangeNotice>(d); };
   const Case cases[] = {
-      {"errors escape", errors, Act::kEscape, true, kIdCancel},
-      {"errors close box", errors, Act::kCloseBox, true, kIdCancel},
+      {"errors escape", errors, Act::kEscape, true, kCancel},
+      {"errors close box", errors, Act::kCloseBox, true, kCancel},
       {"lan exit escape", lanExit, Act::kEscape, false, 0},
       {"lan exit close box", lanExit, Act::kCloseBox, false, 0},
-      {"lan exit enter", lanExit, Act::kEnter, true, kIdOk},
+      {"lan exit enter", lanExit, Act::kEnter, true, kOk},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -85,7 +85,7 @@ TEST(QtDesktopTest, KeysAndTheCloseBoxGoToTheDialog) {
       ASSERT_EQ(shown.kind, QtDesktop::WindowKind::kModal);
       Perform(*shown.window, c.act);
       endedByAct = dialog->ended();
-      if (!dialog->ended()) desktop.gate().Run([&] { dialog->EndDialog(-1); });
+      if (!dialog->ended()) desktop.gate().Run([&] { dialog->Close(-1); });
     });
     const int result = desktop.RunModal(*dialog);
     EXPECT_EQ(endedByAct, c.ends);
@@ -118,7 +118,7 @@ button other "Other" row=1 col=2
       QWidget* widget = static_cast<FormWindow*>(shown.window)->renderer().WidgetOf(c.focus);
       widget->setFocus(Qt::TabFocusReason);
       QTest::keyClick(widget, Qt::Key_Return);
-      desktop.gate().Run([&] { dialog.EndDialog(kIdCancel); });
+      desktop.gate().Run([&] { dialog.Close(kCancel); });
     });
     desktop.RunModal(dialog);
     EXPECT_EQ(pressed, std::vector<std::string>{c.pressed});
@@ -162,7 +162,7 @@ edit routerAddress "Router IP Address:" row=0 col=0
       }
       passwordFocused = window.focusWidget() == password;
       selected = password->selectedText();
-      desktop.gate().Run([&] { dialog.EndDialog(kIdCancel); });
+      desktop.gate().Run([&] { dialog.Close(kCancel); });
     });
     desktop.RunModal(dialog);
     EXPECT_EQ(refused, 1);
@@ -328,17 +328,17 @@ class ProbePage : public Page {
              Form::Parse("form P \"" + caption + "\"\nbutton work \"Work\" row=0 col=0\n")),
         caption_(std::move(caption)),
         log_(log) {}
-  void OnInitDialog() override {
+  void Opened() override {
     Log("init");
     if (onInit) onInit();
   }
-  void OnSetActive() override { Log("active"); }
-  void OnKillActive() override { Log("kill"); }
-  void OnOK() override {
+  void Shown() override { Log("active"); }
+  void Leaving() override { Log("kill"); }
+  void Closing() override {
     Log("ok");
     if (onOk) onOk();
   }
-  void OnTimer() override {
+  void TimerTick() override {
     Log("timer");
     if (onTimer) onTimer();
   }
@@ -364,9 +364,9 @@ class ProbeSheet : public Sheet {
     AddMenuEntry("&About...", 16);
     AddMenuEntry("", 0);
     AddMenuEntry("&LoadDefaultConfiguration", 32);
-    if (cancelToClose) CancelToClose();
+    if (cancelToClose) NoLongerCancellable();
   }
-  void OnSysCommand(unsigned command) override { commands.push_back(command); }
+  void RunMenuCommand(unsigned command) override { commands.push_back(command); }
 
   std::vector<std::string> log;
   std::vector<unsigned> commands;
@@ -443,7 +443,7 @@ TEST(QtDesktopTest, ABoxFromADialogNotYetShownStandsOverTheWindowBeneath) {
   class AsksFirst : public Dialog {
    public:
     using Dialog::Dialog;
-    void OnInitDialog() override { desktop().MessageBox("version\r\n", "Error"); }
+    void Opened() override { desktop().MessageBox("version\r\n", "Error"); }
   };
   QtDesktop desktop;
   ProbeSheet sheet(desktop, true);
@@ -469,7 +469,7 @@ TEST(QtDesktopTest, ABoxFromADialogNotYetShownStandsOverTheWindowBeneath) {
       }
       case QtDesktop::WindowKind::kModal:
         aboutParent = shown.window->parentWidget();
-        desktop.gate().Run([&] { about.EndDialog(kIdOk); });
+        desktop.gate().Run([&] { about.Close(kOk); });
         break;
       default:
         break;
@@ -496,7 +496,7 @@ TEST(QtDesktopTest, WaysOfEndingTheSheet) {
       {"close box while Cancel works", false, End::kCloseBox, false},
       // Once changes cannot be cancelled, the close box closes as Close does,
       // so the save on close is never skipped.
-      {"close box after CancelToClose", true, End::kCloseBox, true},
+      {"close box after NoLongerCancellable", true, End::kCloseBox, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -533,7 +533,7 @@ TEST(QtDesktopTest, PageTimerDueDuringAWaitFiresOnceAfterTheHandler) {
   bool heldDuringWait = false;
   int depthInTimer = -1;
   page.form()["work"].onClick = [&] {
-    desktop.SetTimer(page, 5);
+    desktop.StartTimer(page, 5);
     // Wait as the platform does, until the timer has come due at least
     // once; the deadline only keeps a broken build from hanging.
     const QDeadlineTimer guard(10000);
@@ -543,7 +543,7 @@ TEST(QtDesktopTest, PageTimerDueDuringAWaitFiresOnceAfterTheHandler) {
   };
   page.onTimer = [&] {
     depthInTimer = desktop.gate().depth();
-    desktop.KillTimer(page);
+    desktop.StopTimer(page);
     sheet.End();
   };
   RunSheetWith(desktop, sheet, [&](SheetWindow& window) {
@@ -662,7 +662,7 @@ TEST(QtDesktopTest, TheCursorIsNormalWhileADialogOpenedFromAHandlerWaitsForThePe
         auto* window = desktop.WindowOf(about);
         qobject_cast<QPushButton*>(window->renderer().WidgetOf("work"))->click();
         busy.push_back(BusyCursorShown());
-        desktop.gate().Run([&] { about.EndDialog(kIdOk); });
+        desktop.gate().Run([&] { about.Close(kOk); });
       });
     }
   });
@@ -687,15 +687,15 @@ TEST(QtDesktopTest, ADialogEndedInsideANestedLoopEndsOnlyItsOwnLoop) {
     bool innerShown = false;
     outer.form()["go"].onClick = [&] {
       // The first press opens the inner dialog, a second one ends this one.
-      if (innerShown) return outer.EndDialog(3);
+      if (innerShown) return outer.Close(3);
       innerShown = true;
       innerResult = desktop.RunModal(inner);
       outerOpenAfterInner = !outer.ended() && desktop.WindowOf(outer) != nullptr;
       if (!outer.ended()) ClickLater(desktop, outer, "go");
     };
     inner.form()["go"].onClick = [&] {
-      inner.EndDialog(7);
-      if (c.innerEndsOuter) outer.EndDialog(9);
+      inner.Close(7);
+      if (c.innerEndsOuter) outer.Close(9);
     };
     desktop.SetShownObserver([&](const QtDesktop::Shown& shown) {
       if (shown.kind == QtDesktop::WindowKind::kModal) ClickLater(desktop, *shown.dialog, "go");
@@ -749,7 +749,7 @@ TEST(QtDesktopTest, APersonsActEndsABackgroundRefreshAndRunsRightAfterIt) {
       cancelled = desktop.waitHook().CancelRequested();
       sheet.log.push_back("refresh ends");
       inRefresh = false;
-      desktop.SetTimer(page, 60000);
+      desktop.StartTimer(page, 60000);
     };
     RunSheetWith(desktop, sheet, [&](SheetWindow& window) {
       auto* work = qobject_cast<QPushButton*>(window.page(0).WidgetOf("work"));
@@ -772,7 +772,7 @@ TEST(QtDesktopTest, APersonsActEndsABackgroundRefreshAndRunsRightAfterIt) {
             break;
         }
       });
-      desktop.SetTimer(page, 60000);
+      desktop.StartTimer(page, 60000);
       busyDuring = false;
       ASSERT_TRUE(desktop.FireTimerNow(page));
       EXPECT_FALSE(desktop.waitHook().CancelRequested());
@@ -806,7 +806,7 @@ class LocalInputPage : public Page {
                                   "button work \"Work\" row=4 col=0\n")) {
     form()["rows"].rows = {{"one"}, {"two"}};
   }
-  void OnTimer() override {
+  void TimerTick() override {
     if (onTimer) onTimer();
   }
   bool TimerIsBackground() const override { return true; }
@@ -869,7 +869,7 @@ TEST(QtDesktopTest, InputThatNeedsNoRouterReachesTheFormDuringARefresh) {
       }
       EXPECT_TRUE(desktop.waitHook().CancelRequested());
       log.push_back("refresh cut");
-      desktop.SetTimer(page, 60000);
+      desktop.StartTimer(page, 60000);
     } else {
       desktop.gate().Run([&] { sheet.End(); });
     }
@@ -877,7 +877,7 @@ TEST(QtDesktopTest, InputThatNeedsNoRouterReachesTheFormDuringARefresh) {
   RunSheetWith(desktop, sheet, [&](SheetWindow& window) {
     renderer = &window.page(0);
     QTimer::singleShot(0, &window, [&] {
-      desktop.SetTimer(page, 60000);
+      desktop.StartTimer(page, 60000);
       ASSERT_TRUE(desktop.FireTimerNow(page));
     });
   });
@@ -904,7 +904,7 @@ TEST(QtDesktopTest, ABoxShownByABackgroundRefreshTakesThePersonsInput) {
   desktop.SetShownObserver([&](const QtDesktop::Shown& shown) {
     if (shown.kind == QtDesktop::WindowKind::kSheet) {
       QTimer::singleShot(0, shown.window, [&] {
-        desktop.SetTimer(page, 60000);
+        desktop.StartTimer(page, 60000);
         desktop.FireTimerNow(page);
         desktop.gate().Run([&] { sheet.End(); });
       });
@@ -966,7 +966,7 @@ TEST(QtDesktopTest, SheetEndedInsideNestedBoxesEndsItsLoopAndDropsHeldTimers) {
   ProbePage& page = sheet.first;
   bool timerHeld = false, waitGoneAtTheEnd = false;
   page.form()["work"].onClick = [&] {
-    desktop.SetTimer(page, 5);
+    desktop.StartTimer(page, 5);
     if (!desktop.AskYesNo("Do you want to load default factory settings?", "Help")) return;
     WaitWindow wait(desktop, clock);
     wait.ResetProgress();

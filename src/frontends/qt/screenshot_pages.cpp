@@ -73,7 +73,7 @@ void Tour::NextPage(Sheet& sheet, int index) {
     return;
   }
   Page* page = sheet.pages()[index];
-  if (dynamic_cast<LinePage*>(page) && !page->shown()) {
+  if (dynamic_cast<LinePage*>(page) && !page->opened()) {
     // What a page looks like while its first read runs: its tab chosen,
     // its controls disabled and empty, the sheet's status saying why.
     // (The tour's router answers at once, so the moment is staged, not
@@ -97,7 +97,7 @@ void Tour::NextPage(Sheet& sheet, int index) {
     const QSignalBlocker quiet(window.tabs());
     window.tabs()->setCurrentIndex(sheet.activeIndex());
   }
-  const bool firstLineRead = dynamic_cast<LinePage*>(page) && !page->shown();
+  const bool firstLineRead = dynamic_cast<LinePage*>(page) && !page->opened();
   // The Line page's first read meets a router that stops answering after
   // its first listing: one box, the page disabled with "Read again".
   if (firstLineRead) RouterGone(true);

@@ -153,7 +153,7 @@ void Click(QtDesktop& desktop, Dialog& dialog, const char* id) {
   if (button) {
     button->click();
   } else {
-    desktop.gate().Run([&dialog] { dialog.EndDialog(kIdCancel); });
+    desktop.gate().Run([&dialog] { dialog.Close(kCancel); });
   }
 }
 
@@ -275,7 +275,7 @@ void Tour::Modal(Dialog& dialog, QWidget& window) {
   if (!formShot_.isEmpty()) {
     Save(window, formShot_);
     formShot_.clear();
-    desktop_.gate().Run([&dialog] { dialog.EndDialog(kIdCancel); });
+    desktop_.gate().Run([&dialog] { dialog.Close(kCancel); });
     return;
   }
   if (name == "LoginDialog") {
@@ -317,7 +317,7 @@ void Tour::Modal(Dialog& dialog, QWidget& window) {
     std::cerr << "quorvik: screenshot tour: unexpected dialog " << name << '\n';
     unexpected_ = true;
     Save(window, "unexpected_" + FileName(name));
-    Later([this, &dialog] { desktop_.gate().Run([&dialog] { dialog.EndDialog(kIdCancel); }); });
+    Later([this, &dialog] { desktop_.gate().Run([&dialog] { dialog.Close(kCancel); }); });
   }
 }
 

@@ -56,7 +56,7 @@ SheetWindow::SheetWindow(Sheet& sheet, UiGate& gate)
     action->setCheckable(entry.checkable);
     action->setChecked(entry.checked);
     connect(action, &QAction::triggered, this, [this, command, action] {
-      gate_.Run([this, command] { sheet_.OnSysCommand(command); });
+      gate_.Run([this, command] { sheet_.RunMenuCommand(command); });
       // The sheet decides the check mark: show what it holds now.
       for (const MenuEntry& now : sheet_.menu()) {
         if (now.command == command && now.checkable) action->setChecked(now.checked);
@@ -121,7 +121,7 @@ void SheetWindow::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Enter:
       event->accept();
       if (PressFocusedButton(*this)) return;
-      if (Page* page = sheet_.activePage()) gate_.Run([page] { page->OnEnterKey(); });
+      if (Page* page = sheet_.activePage()) gate_.Run([page] { page->EnterPressed(); });
       return;
     default:
       QDialog::keyPressEvent(event);

@@ -7,7 +7,7 @@
 //
 // Every entry goes through the UiGate: a tab change is SetActivePage (the
 // old page leaves first), the Close button Sheet::Close, Cancel
-// Sheet::Cancel, a menu entry OnSysCommand with its command value. Escape
+// Sheet::Cancel, a menu entry RunMenuCommand with its command value. Escape
 // is Cancel while Cancel is enabled and nothing after; Enter presses the
 // focused push button, or else goes to the active page (its default
 // button, if it has one). The close box is Cancel

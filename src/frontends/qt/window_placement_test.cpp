@@ -63,7 +63,7 @@ TEST(WindowPlacementTest, TheMultiplePvcDialogFitsA1024By600Screen) {
   QSize size;
   desktop.SetShownObserver([&](const QtDesktop::Shown& shown) {
     size = shown.window->minimumSizeHint().expandedTo(shown.window->minimumSize());
-    desktop.gate().Run([&] { dialog.EndDialog(kIdCancel); });
+    desktop.gate().Run([&] { dialog.Close(kCancel); });
   });
   desktop.RunModal(dialog);
   EXPECT_LE(size.width() + 2 * kBorder, 1024);

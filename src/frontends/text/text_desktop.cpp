@@ -176,14 +176,14 @@ int TextDesktop::RunModal(Dialog& dialog) {
   Form& form = dialog.form();
   if (form.notice()) {
     Print(records::Notice(form));
-    dialog.EndDialog(kIdOk);
-    return kIdOk;
+    dialog.Close(kOk);
+    return kOk;
   }
   dialog.ResetEnded();
   Print(records::DialogOpened(form));
-  if (!finished_) dialog.OnInitDialog();
+  if (!finished_) dialog.Opened();
   RunCommands(Target{dialog}, [&] { return dialog.ended(); });
-  if (!dialog.ended()) dialog.EndDialog(kIdCancel);
+  if (!dialog.ended()) dialog.Close(kCancel);
   Print(records::DialogEnded(form));
   return dialog.result();
 }
@@ -203,11 +203,11 @@ void TextDesktop::Repaint(Dialog& dialog) {
   (void)dialog;
 }
 
-void TextDesktop::SetTimer(Page& page, std::uint32_t ms) {
+void TextDesktop::StartTimer(Page& page, std::uint32_t ms) {
   timers_[&page] = ms;
 }
 
-void TextDesktop::KillTimer(Page& page) {
+void TextDesktop::StopTimer(Page& page) {
   timers_.erase(&page);
 }
 
@@ -279,7 +279,7 @@ void TextDesktop::Execute(const ScriptLine& line, Target target) {
     } else if (form.noCloseBox()) {
       throw ScriptError("\"" + form.caption() + "\" has no close box");
     } else {
-      target.window.OnCloseBox();
+      target.window.CloseBoxClicked();
     }
   } else if (command == "page" || command == "tick" || command == "menu") {
     if (!target.sheet) {
@@ -365,7 +365,7 @@ void TextDesktop::ExecuteSheetCommand(const ScriptLine& line, Sheet& sheet) {
       throw ScriptError("no timer is set on the page \"" +
                         (page ? page->form().caption() : std::string()) + "\"");
     }
-    page->OnTimer();
+    page->TimerTick();
     return;
   }
   RequireWords(line, 2, 2, "menu N or menu TEXT");
@@ -388,7 +388,7 @@ void TextDesktop::ExecuteSheetCommand(const ScriptLine& line, Sheet& sheet) {
     throw ScriptError("menu \"" + line.words[1] + "\" is neither a number nor an entry (the " +
                       "entries are " + entries + ")");
   }
-  sheet.OnSysCommand(*value);
+  sheet.RunMenuCommand(*value);
 }
 
 }  // namespace quorvik

@@ -5,7 +5,7 @@
 // Modal dialogs and the sheet each run a loop that takes commands until the
 // window ends; commands go to the innermost open window (a modal dialog, or
 // the sheet's active page). A notice form is printed as one record and
-// returns kIdOk at once. Yes/No questions take the answers queued by
+// returns kOk at once. Yes/No questions take the answers queued by
 // `answer`; with none queued the question is printed and the program ends
 // with status 4 (the interactive prompt asks for the answer instead). File
 // dialogs take the paths queued by `answer file PATH`.
@@ -14,7 +14,7 @@
 // cannot take) is reported as "error line N: ..." on the error stream and
 // ends the program with status 2; the interactive prompt reports it and
 // goes on. When the input ends (or on `quit`) every open dialog ends with
-// kIdCancel, and the sheet ends without its OK steps, so nothing is saved;
+// kCancel, and the sheet ends without its OK steps, so nothing is saved;
 // dialogs opened after that end at once, without their opening step, and
 // questions without a queued answer are answered No.
 #pragma once
@@ -67,8 +67,8 @@ class TextDesktop : public Desktop {
   void ShowModeless(Dialog& dialog) override;
   void DestroyModeless(Dialog& dialog) override;
   void Repaint(Dialog& dialog) override;
-  void SetTimer(Page& page, std::uint32_t ms) override;
-  void KillTimer(Page& page) override;
+  void StartTimer(Page& page, std::uint32_t ms) override;
+  void StopTimer(Page& page) override;
   void RunSheet(Sheet& sheet) override;
   void ShowChart(ChartSource& source) override;
   // Prints an "added" record.

@@ -50,13 +50,13 @@ class TestDialog : public Dialog {
       c.onChange = [this, id = c.id] { log_.push_back("change " + id); };
       c.onClick = [this, id = c.id] { log_.push_back("click " + id); };
     }
-    form()["done"].onClick = [this] { EndDialog(kIdOk); };
+    form()["done"].onClick = [this] { Close(kOk); };
     form()["nested"].onClick = [this] {
       TestDialog inner(this->desktop(), log_, "Inner");
       log_.push_back("inner result " + std::to_string(this->desktop().RunModal(inner)));
     };
   }
-  void OnInitDialog() override { log_.push_back("init " + form().caption()); }
+  void Opened() override { log_.push_back("init " + form().caption()); }
 
  private:
   std::vector<std::string>& log_;
@@ -73,20 +73,20 @@ class TestPage : public Page {
       log_.push_back(std::string("answered ") + (yes ? "yes" : "no"));
     };
   }
-  void OnInitDialog() override { Log("init"); }
-  void OnSetActive() override {
+  void Opened() override { Log("init"); }
+  void Shown() override {
     Log("active");
-    if (timer_) desktop().SetTimer(*this, 3000);
+    if (timer_) desktop().StartTimer(*this, 3000);
   }
-  void OnKillActive() override {
+  void Leaving() override {
     Log("leave");
-    if (timer_) desktop().KillTimer(*this);
+    if (timer_) desktop().StopTimer(*this);
   }
-  void OnOK() override {
+  void Closing() override {
     Log("ok");
     if (onOk) onOk();
   }
-  void OnTimer() override { Log("timer"); }
+  void TimerTick() override { Log("timer"); }
   std::function<void()> onOk;
 
  private:
@@ -108,7 +108,7 @@ class TestSheet : public Sheet {
     AddMenuEntry("&About...", 16);
     AddCheckableMenuEntry("Fast Exchanges", 112, false);
   }
-  void OnSysCommand(unsigned command) override {
+  void RunMenuCommand(unsigned command) override {
     log_.push_back("menu " + std::to_string(command));
   }
   TestPage& general() { return general_; }
@@ -176,7 +176,7 @@ TEST_F(TextDesktopTest, CommandsChangeControlsAsAPersonWould) {
                       "select rules 1\n"
                       "click Done\n"
                       "show\n"),  // never read: the dialog has ended
-            kIdOk)
+            kOk)
       << err_.str();
   const Form& f = *form_;
   EXPECT_EQ(f["name"].text, "abcde");
@@ -250,7 +250,7 @@ TEST_F(TextDesktopTest, ScriptErrorsNameTheLineAndExitWithTwo) {
 TEST_F(TextDesktopTest, ControlsAreFoundByIdLabelOrGroupPath) {
   ASSERT_EQ(RunDialog("set name a\nset VPI: 1\nset \"LAN/IP Address:\" 10.0.0.1\nset lanip 4 9\n"
                       "click WAN/NAT\nclick Done\n"),
-            kIdOk)
+            kOk)
       << err_.str();
   EXPECT_EQ(form_->Find("name")->text, "a");
   EXPECT_EQ(form_->Find("vpi")->text, "1");
@@ -259,7 +259,7 @@ TEST_F(TextDesktopTest, ControlsAreFoundByIdLabelOrGroupPath) {
 }
 
 TEST_F(TextDesktopTest, InteractivePromptReportsErrorsAndGoesOn) {
-  EXPECT_EQ(RunDialog("bogus\nset vpi x\nset vpi 7\nclick Done\n", true), kIdOk);
+  EXPECT_EQ(RunDialog("bogus\nset vpi x\nset vpi 7\nclick Done\n", true), kOk);
   EXPECT_EQ(err_.str(),
             "error line 1: unknown command \"bogus\" (help lists the commands)\n"
             "error line 2: \"VPI:\" takes digits only\n");
@@ -275,7 +275,7 @@ TEST_F(TextDesktopTest, MaskedBoxTakesHiddenInputAtThePrompt) {
     return std::optional<std::string>("hunter2");
   });
   TestDialog dialog(*desktop_, log_, "Test Dialog");
-  EXPECT_EQ(desktop_->RunModal(dialog), kIdOk);
+  EXPECT_EQ(desktop_->RunModal(dialog), kOk);
   EXPECT_EQ(dialog.form()["pw"].text, "hunter2");
   EXPECT_EQ(prompts, std::vector<std::string>{"Password: "});
   EXPECT_NE(err_.str().find("error line 2: usage: set CONTROL TEXT"), std::string::npos)
@@ -289,23 +289,23 @@ TEST_F(TextDesktopTest, MaskedBoxTakesHiddenInputAtThePrompt) {
 TEST_F(TextDesktopTest, EndOfInputCancelsEveryOpenDialog) {
   // The inner dialog is open when the script ends; the outer one ends as well,
   // and a dialog opened after the end closes at once without its opening step.
-  EXPECT_EQ(RunDialog("click Nested\nset name x\n"), kIdCancel);
+  EXPECT_EQ(RunDialog("click Nested\nset name x\n"), kCancel);
   EXPECT_EQ(out_.str(), "dialog Test Dialog\ndialog Inner\nend Inner\nend Test Dialog\n");
   EXPECT_EQ(log_, (std::vector<std::string>{"init Test Dialog", "init Inner", "change name",
                                             "inner result 2"}));
   EXPECT_TRUE(desktop_->finished());
   TestDialog late(*desktop_, log_, "Late");
-  EXPECT_EQ(desktop_->RunModal(late), kIdCancel);
+  EXPECT_EQ(desktop_->RunModal(late), kCancel);
   EXPECT_EQ(log_.back(), "inner result 2");
 }
 
 TEST_F(TextDesktopTest, QuitEndsLikeTheEndOfInput) {
-  EXPECT_EQ(RunDialog("click Nested\nquit\nclick Done\n"), kIdCancel);
+  EXPECT_EQ(RunDialog("click Nested\nquit\nclick Done\n"), kCancel);
   EXPECT_EQ(out_.str(), "dialog Test Dialog\ndialog Inner\nend Inner\nend Test Dialog\n");
 }
 
 TEST_F(TextDesktopTest, CloseUsesTheCloseBoxAndShowPrintsTheForm) {
-  EXPECT_EQ(RunDialog("set name ab\nshow\nclose\n"), kIdCancel);
+  EXPECT_EQ(RunDialog("set name ab\nshow\nclose\n"), kCancel);
   const std::string out = out_.str();
   EXPECT_NE(out.find("form Test Dialog\nName:\tedit\tenabled\tab\n"), std::string::npos) << out;
   EXPECT_NE(out.find("PVCs\tlist\tenabled\trows=2\n\trow 0\t0 | 35\n"), std::string::npos);
@@ -318,7 +318,7 @@ TEST_F(TextDesktopTest, NoticeIsOneRecordAndReadsNoCommand) {
                                        "text a \"1. One.\" row=0 col=0\n"
                                        "text b \"2. Two.\" row=1 col=0\n"
                                        "button ok \"OK\" row=2 col=0\n"));
-  EXPECT_EQ(desktop_->RunModal(notice), kIdOk);
+  EXPECT_EQ(desktop_->RunModal(notice), kOk);
   EXPECT_EQ(out_.str(), "notice Possible Errors: 1. One. | 2. Two.\n");
   EXPECT_FALSE(desktop_->finished());
 }
@@ -331,7 +331,7 @@ TEST_F(TextDesktopTest, QuestionsTakeQueuedAnswersElseExitWithFour) {
 }
 
 TEST_F(TextDesktopTest, FileDialogsTakeQueuedPathsElseTheyAreCancelled) {
-  EXPECT_EQ(RunDialog("answer file \"my router.txt\"\nclick done\n"), kIdOk);
+  EXPECT_EQ(RunDialog("answer file \"my router.txt\"\nclick done\n"), kOk);
   EXPECT_EQ(desktop_->AskFileName("Save Snapshot", "a.txt", FileUse::kSave), "my router.txt");
   EXPECT_EQ(desktop_->AskFileName("Save Snapshot", "a.txt", FileUse::kSave), std::nullopt);
   EXPECT_EQ(out_.str(),

@@ -37,7 +37,7 @@ bool RecordingDesktop::FireTimer() {
 
 bool RecordingDesktop::FireTimer(Page& page) {
   if (TimerMs(page) == 0) return false;
-  page.OnTimer();
+  page.TimerTick();
   return true;
 }
 
@@ -81,7 +81,7 @@ int RecordingDesktop::RunModal(Dialog& dialog) {
   } else {
     log.push_back(DialogRecord(form));
   }
-  dialog.OnInitDialog();
+  dialog.Opened();
   if (!dialog.ended()) {
     auto it = handlers_.find(form.name());
     if (it != handlers_.end() && it->second) it->second(dialog);
@@ -90,11 +90,11 @@ int RecordingDesktop::RunModal(Dialog& dialog) {
     if (notice) {
       if (const Control* ok = FirstButton(form)) dialog.Click(ok->id);
     } else {
-      dialog.OnCloseBox();
-      if (!dialog.ended()) dialog.OnEnterKey();
+      dialog.CloseBoxClicked();
+      if (!dialog.ended()) dialog.EnterPressed();
     }
   }
-  if (!dialog.ended()) dialog.EndDialog(kIdCancel);
+  if (!dialog.ended()) dialog.Close(kCancel);
   if (!notice) log.push_back(EndRecord(form));
   return dialog.result();
 }
@@ -115,12 +115,12 @@ void RecordingDesktop::Repaint(Dialog& dialog) {
   ++repaints;
 }
 
-void RecordingDesktop::SetTimer(Page& page, std::uint32_t ms) {
+void RecordingDesktop::StartTimer(Page& page, std::uint32_t ms) {
   timers_[&page] = Timer{&page, ms};
   timerLog.push_back("set " + page.form().caption() + " " + std::to_string(ms));
 }
 
-void RecordingDesktop::KillTimer(Page& page) {
+void RecordingDesktop::StopTimer(Page& page) {
   timers_.erase(&page);
   timerLog.push_back("kill " + page.form().caption());
 }

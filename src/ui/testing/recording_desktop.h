@@ -13,11 +13,11 @@
 //   file <caption>: <suggested> -> <path>   a file dialog and the file chosen
 //   file <caption>: <suggested>    a file dialog with no queued name (cancelled)
 //
-// Modal dialogs: OnInitDialog runs, then the handler registered for the
+// Modal dialogs: Opened runs, then the handler registered for the
 // form's name (OnModal). A dialog the handler left open, or one without a
 // handler, is closed as a person would: a notice with its OK button, any
 // other dialog with its close box (and, if that does nothing, its default
-// button, and, failing that, EndDialog(kIdCancel)).
+// button, and, failing that, Close(kCancel)).
 //
 // The sheet: RunSheet starts it, runs `sheetScript` and then closes it with
 // Close() unless it has ended. Page timers are kept, not run: FireTimer()
@@ -80,8 +80,8 @@ class RecordingDesktop : public Desktop {
   void ShowModeless(Dialog& dialog) override;
   void DestroyModeless(Dialog& dialog) override;
   void Repaint(Dialog& dialog) override;
-  void SetTimer(Page& page, std::uint32_t ms) override;
-  void KillTimer(Page& page) override;
+  void StartTimer(Page& page, std::uint32_t ms) override;
+  void StopTimer(Page& page) override;
   void RunSheet(Sheet& sheet) override;
   void ShowChart(ChartSource& source) override;
   std::optional<std::string> AskFileName(const std::string& caption, const std::string& suggested,

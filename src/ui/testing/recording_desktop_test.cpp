@@ -24,10 +24,10 @@ class TestDialog : public Dialog {
  public:
   TestDialog(Desktop& desktop, const char* text, bool closeBoxWorks)
       : Dialog(desktop, Form::Parse(text)), closeBoxWorks_(closeBoxWorks) {
-    if (Control* ok = form().Find("ok")) ok->onClick = [this] { EndDialog(kIdOk); };
+    if (Control* ok = form().Find("ok")) ok->onClick = [this] { Close(kOk); };
   }
-  void OnCloseBox() override {
-    if (closeBoxWorks_) EndDialog(kIdCancel);
+  void CloseBoxClicked() override {
+    if (closeBoxWorks_) Close(kCancel);
   }
 
  private:
@@ -42,9 +42,9 @@ TEST(RecordingDesktopTest, ClosesUnhandledDialogsAsAPersonWould) {
     std::vector<std::string> log;
   };
   const Case cases[] = {
-      {kTemplate, true, kIdCancel, {"dialog Plain", "end Plain"}},
-      {kTemplate, false, kIdOk, {"dialog Plain", "end Plain"}},
-      {kNotice, false, kIdOk, {"notice Note: first | second\\nline"}},
+      {kTemplate, true, kCancel, {"dialog Plain", "end Plain"}},
+      {kTemplate, false, kOk, {"dialog Plain", "end Plain"}},
+      {kNotice, false, kOk, {"notice Note: first | second\\nline"}},
   };
   for (const Case& c : cases) {
     RecordingDesktop desktop;
@@ -62,7 +62,7 @@ TEST(RecordingDesktopTest, HandlerRunsAfterInitAndMayLeaveTheDialogOpen) {
     d.Click("cancel");  // no handler on cancel: the dialog stays open
   });
   TestDialog dialog(desktop, kTemplate, false);
-  EXPECT_EQ(desktop.RunModal(dialog), kIdOk);
+  EXPECT_EQ(desktop.RunModal(dialog), kOk);
   EXPECT_EQ(handled, 1);
 }
 
@@ -80,10 +80,10 @@ TEST(RecordingDesktopTest, QuestionsTakeQueuedAnswersThenSayNo) {
 class TimedPage : public Page {
  public:
   explicit TimedPage(Desktop& desktop) : Page(desktop, Form::Parse("form P \"Timed\"\n")) {}
-  void OnSetActive() override { desktop().SetTimer(*this, 3000); }
-  void OnKillActive() override { desktop().KillTimer(*this); }
-  void OnTimer() override { ++ticks; }
-  void OnOK() override { ++oks; }
+  void Shown() override { desktop().StartTimer(*this, 3000); }
+  void Leaving() override { desktop().StopTimer(*this); }
+  void TimerTick() override { ++ticks; }
+  void Closing() override { ++oks; }
   int ticks = 0;
   int oks = 0;
 };
