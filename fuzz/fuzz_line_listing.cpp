@@ -74,12 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(session.singlePvc == 0 || session.singlePvc == 1);
   const bool transparent = s.protocol == LineProtocol::kTransparentBridge;
   Check(session.multiPvcTransparent == (!session.singlePvc && transparent));
-  Check(session.linePvcPending == 1 && session.DnsDiscoveryActive == 1);
+  Check(session.linePvcPending == 1 && session.dnsDiscoveryActive);
   Check(session.pptpTunnelActive == s.pptpEnabled);
-  Check(session.loadedProtocol == s.protocol && session.loadedVpi == s.vpi &&
-        session.loadedVci == s.vci && session.loadedUserName == s.userName &&
-        session.loadedPassword == s.password && session.loadedWanIp == session.wanIpText &&
-        session.loadedDnsDiscovery == s.dnsServerDiscovery);
+  Check(session.held().protocol == s.protocol && session.held().vpi == s.vpi &&
+        session.held().vci == s.vci && session.held().userName == s.userName &&
+        session.held().password == s.password && session.held().wanIp == session.wanIpText &&
+        session.held().dnsDiscovery == s.dnsServerDiscovery);
   Check(AllOrNone(s.lanIpBoxes) && AllOrNone(s.lanMaskBoxes) && AllOrNone(s.wanIpBoxes) &&
         AllOrNone(s.gatewayBoxes) && AllOrNone(s.wanMaskBoxes));
   return 0;

@@ -61,8 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   session.linePvcPending = flags & 1;
   session.multiPvcTransparent = (flags & 2) != 0;
   session.transparentBridgeDiscarded = (flags >> 2) & 1;
-  session.loadedVpi = "0";
-  session.loadedVci = "35";
+  quorvik::HeldLine held;
+  held.vpi = "0";
+  held.vci = "35";
+  session.RememberRead(held);
   quorvik::MultiPvcOpening fields;
   fields.lanIp = "127.0.0.1";
   fields.lanMask = quorvik::Ipv4{{255, 0, 0, 0}};

@@ -32,7 +32,7 @@ class RouterSession;
 class ReporterSwitch;
 class SettingsStore;
 struct ChangeSettings;
-struct LineSessionState;
+class LineSessionState;
 struct UnsavedChanges;
 
 // What the sheet and its pages share for the run.

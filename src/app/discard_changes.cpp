@@ -48,7 +48,7 @@ void DiscardUnsavedChanges(Sheet& sheet, RouterSession& router, UnsavedChanges& 
     desktop.MessageBox(DiscardRefusedText(outcome), "Error");
     return;
   }
-  unsavedChanges.Clear();
+  // The runner has cleared UnsavedChanges: the router took the restart.
   if (!outcome.ok) {
     desktop.MessageBox(
         "The router was told to restart without saving, but Quorvik could not log in to it "

@@ -126,6 +126,7 @@ class Restorer {
         desktop_(desktop, log),
         sheet_(desktop_, "Quorvik"),
         store_(options.settings != nullptr ? *options.settings : ownStore_),
+        unsaved_(options.unsaved != nullptr ? *options.unsaved : ownUnsaved_),
         router_(channel),
         context_{desktop_, sheet_, router_, clock, store_, unsaved_, session_, &settings_} {
     // Every change is shown before it goes out (settings_.preview).
@@ -153,8 +154,10 @@ class Restorer {
         return result_;
       }
       result_ = RestoreResult{};
-      unsaved_.Clear();
     }
+    // The changes this restore's runs take (the record may be the sheet's,
+    // which the person's earlier changes may have set already).
+    const std::uint64_t notedAtStart = unsaved_.changesNoted();
     NoteKeptSecrets(file, router);
     if (const SnapshotSection* want = file.Find(kAboutSection)) {
       const SnapshotSection* have = router.Find(kAboutSection);
@@ -171,7 +174,7 @@ class Restorer {
     }
     // The router saves what it took, as the sheet's Close saves it (and
     // what an earlier restore left applied but not saved).
-    if (unsaved_.value || saveWhenUnchanged_) {
+    if (unsaved_.changesNoted() != notedAtStart || saveWhenUnchanged_) {
       const std::size_t atSave = log_.count();
       if (onSection_) onSection_(kSaveStep);
       GeneralPage general(context_);
@@ -225,11 +228,9 @@ class Restorer {
       if (onSection_ && !checking_) onSection_(name);
       // Whether the router took any of this page's changes, whatever the
       // page came to.
-      const bool tookBefore = unsaved_.value;
-      unsaved_.Clear();
+      const std::uint64_t notedBefore = unsaved_.changesNoted();
       const Outcome outcome = RestoreSection(name, *want);
-      const bool took = unsaved_.value;
-      unsaved_.value = tookBefore || took;
+      const bool took = unsaved_.changesNoted() != notedBefore;
       if (outcome == Outcome::kFailed) {
         if (took) result_.changed.push_back(name);
         return false;
@@ -623,7 +624,8 @@ class Restorer {
   Sheet sheet_;
   MemorySettingsStore ownStore_;
   SettingsStore& store_;
-  UnsavedChanges unsaved_;
+  UnsavedChanges ownUnsaved_;
+  UnsavedChanges& unsaved_;  // written by the pages' runner alone
   LineSessionState session_;
   RouterSession router_;  // over the run's channel
   PageContext context_;

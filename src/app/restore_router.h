@@ -107,6 +107,8 @@ struct RestoreResult {
 // The name onSection is told before the save that ends a restore.
 inline constexpr char kSaveStep[] = "the save";
 
+struct UnsavedChanges;
+
 struct RestoreOptions {
   bool dryRun = false;  // every change shown and cancelled; only reads are sent
   // The store the pages remember in (the router's address after a LAN
@@ -132,6 +134,9 @@ struct RestoreOptions {
   // ********"), and on a dry run, after a Line Configuration or Multiple PVC
   // change, that the pages after it are compared as the router has them now.
   std::function<void(const std::string&)> onNote = {};
+  // The record the pages' runner notes the restore's changes in (the
+  // sheet's, for the window menu's restore); none: one of the restore's own.
+  UnsavedChanges* unsaved = nullptr;
 };
 
 RestoreResult RestoreRouter(CommandChannel& channel, Clock& clock, MessageLog& log,

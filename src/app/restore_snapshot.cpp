@@ -83,8 +83,8 @@ struct Run {
 };
 
 Run RunRestore(Sheet& sheet, RouterSession& router, Clock& clock, ReporterSwitch* reports,
-               SettingsStore& settings, const Snapshot& file, std::vector<PlannedChange>& plan,
-               bool planning) {
+               SettingsStore& settings, UnsavedChanges& unsaved, const Snapshot& file,
+               std::vector<PlannedChange>& plan, bool planning) {
   Desktop& desktop = sheet.desktop();
   WaitWindow wait(desktop, clock);
   wait.ResetProgress();
@@ -106,6 +106,9 @@ Run RunRestore(Sheet& sheet, RouterSession& router, Clock& clock, ReporterSwitch
       options.checkFirst = false;
       // A dry run remembers nothing.
       options.settings = planning ? nullptr : &settings;
+      // The runner notes what the router takes (and what it saves) in the
+      // sheet's record.
+      options.unsaved = &unsaved;
       options.onSection = [&quiet](const std::string& name) { quiet.section = name; };
       options.onRead = [&wait](std::size_t done, std::size_t total) {
         wait.ShowProgress(done, total);
@@ -161,7 +164,8 @@ void RestoreSnapshotFromMenu(Sheet& sheet, RouterSession& router, Clock& clock,
   }
 
   std::vector<PlannedChange> plan;
-  const Run planned = RunRestore(sheet, router, clock, reports, settings, *file, plan, true);
+  const Run planned =
+      RunRestore(sheet, router, clock, reports, settings, unsavedChanges, *file, plan, true);
   if (!planned.result.ok) {
     desktop.MessageBox("The snapshot was not restored: " + RestoreFailureText(planned.result) +
                            ". Nothing was sent.",
@@ -187,13 +191,9 @@ void RestoreSnapshotFromMenu(Sheet& sheet, RouterSession& router, Clock& clock,
   }
   if (!desktop.ConfirmCommands(all)) return;
 
-  const Run run = RunRestore(sheet, router, clock, reports, settings, *file, plan, false);
+  const Run run =
+      RunRestore(sheet, router, clock, reports, settings, unsavedChanges, *file, plan, false);
   const RestoreResult& result = run.result;
-  if (result.saved) {
-    unsavedChanges.Clear();
-  } else if (!result.changed.empty()) {
-    unsavedChanges.Set();
-  }
   if (!result.movedTo.empty()) {
     desktop.MessageBox("The router's set-up is restored from " + *name + ": " +
                            Pages(result.changed) + ". Its LAN address moves to " + result.movedTo +

@@ -16,9 +16,9 @@
 // that differs from it (the router was changed meanwhile) is not sent and
 // the restore stops there. The boxes the pages show are gathered, and the
 // end is one box: "Complete" naming the pages restored, or "Error" naming
-// the page that failed and the pages already changed. UnsavedChanges is
-// cleared when the restore saved the configuration, and set when a change
-// went out and nothing saved it; the pages then read the router again.
+// the page that failed and the pages already changed. The pages' runner
+// notes in UnsavedChanges what the router took and clears it when the
+// restore's save is confirmed; the pages then read the router again.
 // A LAN address that moved ends the sheet after the box, as the Line
 // page's own LAN change does; the address is remembered in `settings`.
 #pragma once

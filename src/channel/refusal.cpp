@@ -37,8 +37,15 @@ std::string Plain(std::string_view line) {
   return plain;
 }
 
-bool Refuses(std::string_view line) {
+bool Refuses(std::string_view line, const std::vector<std::string>* also) {
   const std::string plain = Plain(line);
+  if (also != nullptr) {
+    for (const std::string& answer : *also) {
+      std::string lower;
+      for (const char c : answer) lower.push_back(LowerAscii(c));
+      if (!lower.empty() && plain.find(lower) != std::string::npos) return true;
+    }
+  }
   for (std::string_view start : kRefusalStarts) {
     if (std::string_view(plain).substr(0, start.size()) == start) return true;
   }
@@ -72,14 +79,16 @@ EchoAt FindEcho(std::string_view text, std::string_view line, std::size_t from) 
   return echo;
 }
 
-std::optional<std::string> RefusalIn(std::string_view answer) {
+std::optional<std::string> RefusalIn(std::string_view answer,
+                                     const std::vector<std::string>* also) {
   while (!answer.empty()) {
     const std::size_t end = answer.find_first_of("\r\n");
     std::string_view line = answer.substr(0, end);
     // The prompt may stand before what the router printed (a router that
     // does not echo): the answer then starts after it.
     const std::size_t prompt = line.find("> ");
-    if (Refuses(line) || (prompt != std::string_view::npos && Refuses(line.substr(prompt + 2)))) {
+    if (Refuses(line, also) ||
+        (prompt != std::string_view::npos && Refuses(line.substr(prompt + 2), also))) {
       return std::string(line);
     }
     if (end == std::string_view::npos) break;
@@ -88,14 +97,16 @@ std::optional<std::string> RefusalIn(std::string_view answer) {
   return std::nullopt;
 }
 
-std::optional<Refusal> FindRefusal(std::string_view text, const std::vector<std::string>& lines) {
+std::optional<Refusal> FindRefusal(std::string_view text, const std::vector<std::string>& lines,
+                                   const std::vector<const std::vector<std::string>*>& also) {
+  const auto alsoFor = [&](std::size_t i) { return i < also.size() ? also[i] : nullptr; };
   std::size_t owner = 0;   // the line the text from `from` on answers
   std::size_t from = 0;    // where that answer starts
   std::size_t search = 0;  // where the next echo is looked for
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const EchoAt echo = FindEcho(text, lines[i], search);
     if (!echo.found()) continue;
-    if (const auto refused = RefusalIn(text.substr(from, echo.at - from))) {
+    if (const auto refused = RefusalIn(text.substr(from, echo.at - from), alsoFor(owner))) {
       return Refusal{owner, *refused};
     }
     owner = i;
@@ -103,7 +114,9 @@ std::optional<Refusal> FindRefusal(std::string_view text, const std::vector<std:
     search = from;
   }
   if (from <= text.size()) {
-    if (const auto refused = RefusalIn(text.substr(from))) return Refusal{owner, *refused};
+    if (const auto refused = RefusalIn(text.substr(from), alsoFor(owner))) {
+      return Refusal{owner, *refused};
+    }
   }
   return std::nullopt;
 }

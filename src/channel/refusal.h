@@ -10,8 +10,10 @@
 //   - holds "failed", "invalid", "unknown command", "syntax error" or
 //     "bad command" anywhere,
 // in any letter case. This is the one set of marks: every check of a
-// change's reply uses it. The marks are looked for only in the answer to a
-// line that changes the router, never in a listing, whose values ("failed1",
+// change's reply uses it. A change may name answers of its own that refuse
+// it as well (a line holding one, in any letter case), as the Inbound
+// dialog's "DOES NOT EXIST" does; they count for that line alone. The marks are looked for only in
+// the answer to a line that changes the router, never in a listing, whose values ("failed1",
 // "Invalid9", "%public", a line beginning "%") stay what they are.
 //
 // Lines sent without waiting for their reply are answered all the same; the
@@ -29,7 +31,9 @@ namespace quorvik {
 
 // The line (without its line end) of `answer` that refuses, if any. `answer`
 // is what the router printed after the echo of one command line.
-std::optional<std::string> RefusalIn(std::string_view answer);
+// `also`: the line's own refusing answers (Script::RefusedWhen), if any.
+std::optional<std::string> RefusalIn(std::string_view answer,
+                                     const std::vector<std::string>* also = nullptr);
 
 // Where the echo of `line` (complete with its line end) stands in `text`,
 // at or after `from`: the line byte for byte, or as a router that trims
@@ -55,7 +59,9 @@ struct Refusal {
 // between its echo and the next line's echo; text before the first echo found
 // counts as the first line's. Where an echo is missing (a router that does not
 // echo), its answer counts with the line before it. Echoes are found as
-// FindEcho finds them.
-std::optional<Refusal> FindRefusal(std::string_view text, const std::vector<std::string>& lines);
+// FindEcho finds them. `also[i]`, where given and not null, holds the
+// answers of its own that refuse lines[i].
+std::optional<Refusal> FindRefusal(std::string_view text, const std::vector<std::string>& lines,
+                                   const std::vector<const std::vector<std::string>*>& also = {});
 
 }  // namespace quorvik

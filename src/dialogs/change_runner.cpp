@@ -125,10 +125,10 @@ const ScriptOutcome& ChangeAction::Run(const Script& part, ScriptPolicy policy, 
   }
   // The rule looks at the whole action: its first part may hold no batch.
   const bool batch = runsBatch_ || outcome_.runsBatch;
-  const bool taken = batch ? outcome_.batchExecuted : outcome_.changeTaken;
+  const bool taken = batch ? outcome_.batchExecuted && !outcome_.restarted : outcome_.changeTaken;
   if (taken && options_.marksUnsaved && marksUnsaved) {
     unsaved_.Set();
-  } else if (!taken && outcome_.saved) {
+  } else if (!taken && (outcome_.saved || outcome_.restarted)) {
     unsaved_.Clear();
   }
   return outcome_;

@@ -11,16 +11,20 @@
 // - the run itself (the fresh login is the script's first step), which
 //   stops at the first line not sent, not answered or refused;
 // - the one failure box (caption "Error"), secrets masked;
-// - the UnsavedChanges rule: set when the router has taken a change. For a
+// - the UnsavedChanges rule (the record's only writer, unsaved_changes.h):
+//   set when the router has taken a change. For a
 //   script that runs a batch that is "batch execute" (its answer taken
 //   without a refusal; a "batch execute" that was sent but never answered
 //   does not count: the box says it is not known whether the router ran
 //   it, and the pages show what it holds); for any other script, the first
 //   change line the router answered
 //   without a refusal (a one-line change's reply, or the answers read before
-//   the next step). A save, a login or a restart alone sets nothing; a save
-//   step the router confirmed clears it, when no change was taken after it
-//   (the runner tells this from the kind of step, Script::Save).
+//   the next step; an answer holding one of the line's own refusing answers,
+//   Script::RefusedWhen, is a refusal too). A save, a login or a restart
+//   alone sets nothing; a save step the router confirmed clears it, and so
+//   does a restart step the router took (not refused: it drops what it had
+//   not saved), when no change was taken after it (the runner tells this
+//   from the kind of step, Script::Save and Script::Restart).
 //
 // An action made of several scripts (the Line Apply with a LAN change, around
 // its notice) confirms the whole once, then runs its parts in one action.

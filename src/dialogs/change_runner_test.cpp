@@ -136,6 +136,79 @@ TEST_F(ChangeRunnerTest, UnsavedChangesIsSetWhenTheRouterTookAChange) {
   }
 }
 
+// The runner alone writes UnsavedChanges, from the kinds of steps the
+// router took; the record as it was before the run counts as well.
+TEST_F(ChangeRunnerTest, UnsavedChangesFollowsTheKindsOfStepsTheRouterTook) {
+  const Script line = Script().Reply("ip route flush\r\n", 200, 1024);
+  const Script ownRefusal = Script()
+                                .Reply("nat inbound add wan1 21/tcp 10.0.0.2\r\n", 500, 1024)
+                                .RefusedWhen("DOES NOT EXIST");
+  struct Case {
+    const char* name;
+    bool before;
+    Script script;
+    std::map<std::string, std::string> answers;
+    bool failed;  // the run fails (a refusal, a save not confirmed)
+    bool after;
+  };
+  const std::string saved = "Configuration saved\r\n";
+  const Case cases[] = {
+      {"a line taken", false, line, {}, false, true},
+      {"a line refused", false, line, {{"ip route flush\r\n", "% Invalid input\r\n"}}, true, false},
+      {"a line refused keeps an earlier change",
+       true,
+       line,
+       {{"ip route flush\r\n", "% Invalid input\r\n"}},
+       true,
+       true},
+      {"a line's own refusing answer",
+       false,
+       ownRefusal,
+       {{"nat inbound add wan1 21/tcp 10.0.0.2\r\n", "Interface wan1 does not exist\r\n"}},
+       true,
+       false},
+      {"an own refusing answer counts for its own line alone",
+       false,
+       Script().Send("ip x\r\n").RefusedWhen("DOES NOT EXIST").Append(line),
+       {{"ip route flush\r\n", "route DOES NOT EXIST yet\r\n"}},
+       false,
+       true},
+      {"a save taken", true, Script().Save(), {{"config save\r\n", saved}}, false, false},
+      {"a save refused",
+       true,
+       Script().Save(),
+       {{"config save\r\n", "ERROR: save failed\r\n"}},
+       true,
+       true},
+      {"a line taken after a save",
+       false,
+       Script().Save().Append(line),
+       {{"config save\r\n", saved}},
+       false,
+       true},
+      {"a restart taken", true, Script().Restart(), {}, false, false},
+      {"a restart refused",
+       true,
+       Script().Restart(),
+       {{"restart\r\n", "% not now\r\n"}},
+       true,
+       true},
+      {"a line taken, then a restart", false, Script(line).Restart(), {}, false, false},
+      {"a restart, then a line taken", true, Script().Restart().Append(line), {}, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    unsaved_ = UnsavedChanges{};
+    if (c.before) unsaved_.Set();
+    answers_ = c.answers;
+    ASSERT_TRUE(channel_.RouterLogin());
+    const std::optional<ScriptOutcome> outcome = Run(c.script, ChangeOptions::OwnFailureBox());
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->ok, !c.failed);
+    EXPECT_EQ(static_cast<bool>(unsaved_), c.after);
+  }
+}
+
 TEST_F(ChangeRunnerTest, APreviewListsTheLinesAndNotesAndCancelSendsNothing) {
   settings_.preview = true;
   channel_.AddSecret("s3cret");

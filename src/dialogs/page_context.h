@@ -13,7 +13,7 @@ class RouterSession;
 class SettingsStore;
 class Sheet;
 struct ChangeSettings;
-struct LineSessionState;
+class LineSessionState;
 struct UnsavedChanges;
 
 struct PageContext {

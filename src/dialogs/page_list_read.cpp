@@ -9,16 +9,18 @@ namespace quorvik {
 
 PageChange PageSendChange(const PageContext& context, const std::string& line,
                           std::uint32_t pauseMs, std::size_t readSize,
-                          const std::string& sendFailedMessage, bool showRefusal) {
+                          const std::string& sendFailedMessage, bool showRefusal,
+                          const std::vector<std::string>& refusedWhen) {
   PageChange change;
   if (!context.router.Connected()) {
     context.desktop.MessageBox("Winsock connection is not created", "Error");
     change.result = PageChangeResult::kNotSent;
     return change;
   }
+  Script script = Script().Reply(line, pauseMs, static_cast<std::uint32_t>(readSize));
+  for (const std::string& answer : refusedWhen) script.RefusedWhen(answer);
   const std::optional<ScriptOutcome> outcome =
-      RunChange(context, Script().Reply(line, pauseMs, static_cast<std::uint32_t>(readSize)),
-                ChangeOptions::OwnFailureBox());
+      RunChange(context, script, ChangeOptions::OwnFailureBox());
   if (!outcome) return change;
   change.reply = outcome->lastReply;
   if (!outcome->refusedLine.empty()) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace quorvik {
 
@@ -25,8 +26,9 @@ inline constexpr char kRouterGoneText[] =
 // is absent, `sendFailedMessage` when the line did not go out whole (both
 // captioned "Error"). A reply that refuses the line is shown in a box
 // captioned "Error" (the line and the answer) unless the caller shows its
-// own (showRefusal false). The runner sets UnsavedChanges when the router
-// took the line.
+// own (showRefusal false). `refusedWhen`: answers of the page's own that
+// refuse the line too (Script::RefusedWhen). The runner sets UnsavedChanges
+// when the router took the line.
 enum class PageChangeResult { kCancelled, kNotSent, kRefused, kTaken };
 struct PageChange {
   PageChangeResult result = PageChangeResult::kCancelled;
@@ -35,6 +37,7 @@ struct PageChange {
 };
 PageChange PageSendChange(const PageContext& context, const std::string& line,
                           std::uint32_t pauseMs, std::size_t readSize,
-                          const std::string& sendFailedMessage, bool showRefusal = true);
+                          const std::string& sendFailedMessage, bool showRefusal = true,
+                          const std::vector<std::string>& refusedWhen = {});
 
 }  // namespace quorvik

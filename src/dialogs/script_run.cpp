@@ -23,47 +23,52 @@ std::string ShownLine(std::string_view line) {
 }
 
 Script& Script::Send(std::string line) {
-  steps_.push_back({ScriptStep::Kind::kSend, std::move(line), 0});
+  steps_.push_back({ScriptStep::Kind::kSend, std::move(line), 0, 0, {}});
   return *this;
 }
 
 Script& Script::Step(int count) {
-  for (int i = 0; i < count; ++i) steps_.push_back({ScriptStep::Kind::kStep, {}, 0});
+  for (int i = 0; i < count; ++i) steps_.push_back({ScriptStep::Kind::kStep, {}, 0, 0, {}});
   return *this;
 }
 
 Script& Script::Pause(std::uint32_t ms) {
-  steps_.push_back({ScriptStep::Kind::kPause, {}, ms});
+  steps_.push_back({ScriptStep::Kind::kPause, {}, ms, 0, {}});
   return *this;
 }
 
 Script& Script::Await(std::string line, std::uint32_t limitMs) {
-  steps_.push_back({ScriptStep::Kind::kAwait, std::move(line), limitMs});
+  steps_.push_back({ScriptStep::Kind::kAwait, std::move(line), limitMs, 0, {}});
   return *this;
 }
 
 Script& Script::Reconnect(std::uint32_t delayMs) {
-  steps_.push_back({ScriptStep::Kind::kReconnect, {}, delayMs});
+  steps_.push_back({ScriptStep::Kind::kReconnect, {}, delayMs, 0, {}});
   return *this;
 }
 
 Script& Script::Save() {
-  steps_.push_back({ScriptStep::Kind::kSave, {}, 0});
+  steps_.push_back({ScriptStep::Kind::kSave, {}, 0, 0, {}});
   return *this;
 }
 
 Script& Script::Restart() {
-  steps_.push_back({ScriptStep::Kind::kRestart, {}, 0});
+  steps_.push_back({ScriptStep::Kind::kRestart, {}, 0, 0, {}});
   return *this;
 }
 
 Script& Script::Reply(std::string line, std::uint32_t pauseMs, std::uint32_t readSize) {
-  steps_.push_back({ScriptStep::Kind::kReply, std::move(line), pauseMs, readSize});
+  steps_.push_back({ScriptStep::Kind::kReply, std::move(line), pauseMs, readSize, {}});
+  return *this;
+}
+
+Script& Script::RefusedWhen(std::string answer) {
+  if (!steps_.empty()) steps_.back().refusedWhen.push_back(std::move(answer));
   return *this;
 }
 
 Script& Script::Note(std::string text) {
-  steps_.push_back({ScriptStep::Kind::kNote, std::move(text), 0});
+  steps_.push_back({ScriptStep::Kind::kNote, std::move(text), 0, 0, {}});
   return *this;
 }
 
@@ -243,8 +248,12 @@ class ScriptRun {
     if (given.empty() && !lastSent_) return true;
     const std::vector<Pending>& lines = given.empty() ? lastSentOnly_ : given;
     std::vector<std::string> sent;
-    for (const Pending& p : lines) sent.push_back(p.line);
-    const std::optional<Refusal> refusal = FindRefusal(text, sent);
+    std::vector<const std::vector<std::string>*> also;
+    for (const Pending& p : lines) {
+      sent.push_back(p.line);
+      also.push_back(p.step < steps_.size() ? &steps_[p.step].refusedWhen : nullptr);
+    }
+    const std::optional<Refusal> refusal = FindRefusal(text, sent, also);
     // The last line sent was counted when its answer was read; what comes
     // later can only take that back.
     const std::size_t taken = given.empty() ? 0 : refusal ? refusal->line : lines.size();
@@ -259,6 +268,7 @@ class ScriptRun {
 
   void Took(std::string_view line) {
     outcome_.changeTaken = true;
+    outcome_.restarted = false;
     ++takenLines_;
     lastTaken_ = lastSent_ && line == lastSentOnly_.front().line;
     if (IsBatchExecute(line)) {
@@ -430,8 +440,18 @@ class ScriptRun {
         outcome_.anySent = true;
         // A refused restart leaves the router up with its running set-up.
         std::string refusal;
-        if (!RestartWithBar(i, refusal)) {
-          if (!refusal.empty()) Refused(i, "restart\r\n", refusal);
+        const bool back = RestartWithBar(i, refusal);
+        if (!refusal.empty()) {
+          Refused(i, std::string(lines::kRestart), refusal);
+          return false;
+        }
+        // Sent and not refused: the router restarted (whether or not the
+        // login after it worked) and dropped what it had not saved.
+        outcome_.restarted = true;
+        outcome_.changeTaken = false;
+        takenLines_ = takenBeforeSave_ = 0;
+        lastTaken_ = false;
+        if (!back) {
           Fail(i);
           return false;
         }

@@ -74,6 +74,9 @@ struct ScriptStep {
   std::string text;  // kSend, kAwait, kReply; kNote's note
   std::uint32_t ms = 0;
   std::uint32_t readSize = 0;  // kReply
+  // Answers of this line's own that refuse it as well as the marks of
+  // channel/refusal.h do (a line of the answer holding one, in any case).
+  std::vector<std::string> refusedWhen;
   bool operator==(const ScriptStep&) const = default;
 };
 
@@ -87,6 +90,9 @@ class Script {
   Script& Save();
   Script& Restart();
   Script& Reply(std::string line, std::uint32_t pauseMs, std::uint32_t readSize);
+  // The line of the step added last is refused, too, by an answer holding
+  // `answer` (in any letter case): it is then no change taken.
+  Script& RefusedWhen(std::string answer);
   // A note the preview shows at this place (what the run does here that is
   // no command line, or that later lines depend on a reply).
   Script& Note(std::string text);
@@ -130,6 +136,9 @@ struct ScriptOutcome {
   // not saved since by a save step.
   bool changeTaken = false;
   bool saved = false;  // a save step the router confirmed
+  // A restart the router took (not refused): it dropped what it had not
+  // saved, and no change line was taken after it.
+  bool restarted = false;
   // The line the router refused (complete with its line end) and the line
   // of its answer that refuses; both empty when none was refused.
   std::string refusedLine;
@@ -146,8 +155,12 @@ struct ScriptOutcome {
   void FollowOn(const ScriptOutcome& earlier) {
     anySent = anySent || earlier.anySent;
     batchExecuted = batchExecuted || earlier.batchExecuted;
+    // A restart in this part dropped what the earlier parts changed; a
+    // change taken in this part comes after the earlier restart.
+    const bool takenHere = changeTaken || batchExecuted;
     // A save in this part saved what the earlier parts changed.
-    changeTaken = changeTaken || (earlier.changeTaken && !saved);
+    changeTaken = changeTaken || (earlier.changeTaken && !saved && !restarted);
+    restarted = restarted || (earlier.restarted && !takenHere);
     saved = saved || earlier.saved;
     runsBatch = runsBatch || earlier.runsBatch;
   }

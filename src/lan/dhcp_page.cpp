@@ -106,9 +106,9 @@ bool DhcpPage::ReadDhcpConfiguration() {
   opening_ = false;
   OnEnableDhcp();
 
-  session_.DnsDiscoveryActive = reading.pppDiscoversDns;
+  session_.dnsDiscoveryActive = reading.pppDiscoversDns;
   EnableRelayCheck();
-  if (session_.DnsDiscoveryActive != 0) values_.relayEnabled = 0;
+  if (session_.dnsDiscoveryActive) values_.relayEnabled = 0;
   showForm();
   return true;
 }
@@ -123,7 +123,7 @@ void DhcpPage::Shown() {
 void DhcpPage::Leaving() {
   if (readFailed_) return;
   readForm();
-  session_.DnsDiscoveryActive = values_.relayEnabled != 0 ? 0 : 1;
+  session_.dnsDiscoveryActive = values_.relayEnabled == 0;
 }
 
 void DhcpPage::OnEnableDhcp() {
@@ -153,7 +153,7 @@ void DhcpPage::OnEnableRelay() {
       RunChange(context_, Script().Await(kDnsRelayResetLine, kDnsRelayResetTimeoutMs), options);
     }
     values_.primaryDns = {};
-    session_.DnsDiscoveryActive = 1;
+    session_.dnsDiscoveryActive = true;
   }
   showForm();
 }
@@ -173,7 +173,7 @@ void DhcpPage::OnApply() {
       plan.dhcpEnabled ? ChangeOptions::Waiting("Please wait a moment while setting dhcp server.")
                        : ChangeOptions());
   if (!outcome || !outcome->ok) return;
-  session_.DnsDiscoveryActive = plan.relayEnabled ? 0 : 1;
+  session_.dnsDiscoveryActive = !plan.relayEnabled;
   desktop().MessageBox("Configuration Successful", "Complete");
 }
 
@@ -223,7 +223,7 @@ void DhcpPage::EnablePrimary(bool enable) {
 }
 
 void DhcpPage::EnableRelayCheck() {
-  form()["enableRelay"].enabled = session_.DnsDiscoveryActive == 0;
+  form()["enableRelay"].enabled = !session_.dnsDiscoveryActive;
 }
 
 }  // namespace quorvik

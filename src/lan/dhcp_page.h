@@ -17,7 +17,7 @@
 // change reached the router. A failed fresh login stops them with nothing
 // sent.
 //
-// DnsDiscoveryActive (LineSessionState) ties the page to the Line page: the
+// dnsDiscoveryActive (LineSessionState) ties the page to the Line page: the
 // relay check box is usable only while it is 0; Apply and leaving the page
 // set it from the relay.
 #pragma once
@@ -34,7 +34,7 @@ namespace quorvik {
 
 class RouterSession;
 class Clock;
-struct LineSessionState;
+class LineSessionState;
 struct UnsavedChanges;
 
 class DhcpPage : public Page {
@@ -67,7 +67,7 @@ class DhcpPage : public Page {
   void showForm() { binding_.Show(); }
   void EnableDhcpFields(bool enable);
   void EnablePrimary(bool enable);
-  // The relay check box is usable only while DnsDiscoveryActive is 0.
+  // The relay check box is usable only while dnsDiscoveryActive is false.
   void EnableRelayCheck();
   // A fresh login, then the three listings; false when one failed (its box
   // shown): the page then shows no values, and only "Read again" is usable.

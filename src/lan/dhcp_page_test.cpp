@@ -103,7 +103,7 @@ TEST_F(DhcpPageTest, FirstShowingReadsTheServerAndTheStaticRelay) {
   EXPECT_THAT(Enabled(),
               ElementsAre("enableDhcp", "networkId", "subnetMask", "rangeStart", "rangeEnd",
                           "gateway", "lease", "enableRelay", "primaryDns", "secondaryDns"));
-  EXPECT_EQ(rig.session.DnsDiscoveryActive, 0);
+  EXPECT_FALSE(rig.session.dnsDiscoveryActive);
   EXPECT_THAT(rig.Boxes(), IsEmpty());
   EXPECT_FALSE(rig.unsaved.value);
 }
@@ -147,14 +147,14 @@ TEST_F(DhcpPageTest, WithServerAndRelayOffTheFirstShowingResetsTheRelayOnce) {
   EXPECT_EQ(C("lease").text, "");
   EXPECT_THAT(Enabled(), ElementsAre("enableDhcp", "enableRelay"));
   // The ppp listing has the last word.
-  EXPECT_EQ(rig.session.DnsDiscoveryActive, 0);
+  EXPECT_FALSE(rig.session.dnsDiscoveryActive);
 }
 
 TEST_F(DhcpPageTest, PppDnsDiscoveryUnticksAndDisablesTheRelay) {
   Answer("primary_dns", "full", "static");
   Show();
   EXPECT_THAT(Lines(), ElementsAre(kPpp, kDhcp, kRelay));
-  EXPECT_EQ(rig.session.DnsDiscoveryActive, 1);
+  EXPECT_TRUE(rig.session.dnsDiscoveryActive);
   EXPECT_FALSE(C("enableRelay").checked);
   EXPECT_FALSE(C("enableRelay").enabled);
   EXPECT_TRUE(C("primaryDns").enabled);
@@ -180,7 +180,7 @@ TEST_F(DhcpPageTest, ClickRules) {
   EXPECT_THAT(Lines(), ElementsAre(kReset));
   EXPECT_THAT(Enabled(), ElementsAre("enableDhcp", "enableRelay"));
   EXPECT_EQ(C("primaryDns").boxes, AddressBoxes{});
-  EXPECT_EQ(rig.session.DnsDiscoveryActive, 1);
+  EXPECT_TRUE(rig.session.dnsDiscoveryActive);
   // The Secondary boxes keep what they held while disabled.
   EXPECT_EQ(C("secondaryDns").boxes, (AddressBoxes{"10", "0", "0", "2"}));
   // DHCP on again enables everything; the relay off with DHCP on sends nothing.
@@ -222,7 +222,7 @@ TEST_F(DhcpPageTest, ApplySendsTheServerBlockAndTheRelayServer) {
               ElementsAre("wait Please wait a moment while setting dhcp server.",
                           "wait closed 200/200", "box Complete: Configuration Successful"));
   EXPECT_TRUE(rig.unsaved.value);
-  EXPECT_EQ(rig.session.DnsDiscoveryActive, 0);
+  EXPECT_FALSE(rig.session.dnsDiscoveryActive);
   // Apply leaves the boxes as typed.
   EXPECT_EQ(C("lease").text, "1");
 }
@@ -231,14 +231,14 @@ TEST_F(DhcpPageTest, ApplyWithDhcpAndRelayOffOnlyResetsTheRelay) {
   Answer("static_dns", "no_subnet", "discovery");
   Show();
   Clear();
-  rig.session.DnsDiscoveryActive = 0;
+  rig.session.dnsDiscoveryActive = false;
   const std::uint64_t slept = clock.SleptMs();
   page.Click("apply");
   EXPECT_THAT(Lines(), ElementsAre(kReset));
   // The login, then the awaited reset: 100 ms, one read, 500 ms.
   EXPECT_EQ(clock.SleptMs() - slept, 600u + 600u);
   EXPECT_THAT(rig.desktop.log, ElementsAre("box Complete: Configuration Successful"));
-  EXPECT_EQ(rig.session.DnsDiscoveryActive, 1);
+  EXPECT_TRUE(rig.session.dnsDiscoveryActive);
   EXPECT_TRUE(rig.unsaved.value);
 }
 
@@ -320,7 +320,7 @@ TEST_F(DhcpPageTest, ALineTheRouterDoesNotTakeStopsApplyWithoutASuccessBox) {
   Answer("static_dns", "full", "static");
   Show();
   Clear();
-  rig.session.DnsDiscoveryActive = 1;
+  rig.session.dnsDiscoveryActive = true;
   onLine = [this](const std::string& line) {
     if (line == "dhcpserver config add {\r\n") network.LastLink().failSends = true;
   };
@@ -339,7 +339,7 @@ TEST_F(DhcpPageTest, ALineTheRouterDoesNotTakeStopsApplyWithoutASuccessBox) {
                   "part of the new set-up; check it and apply again."));
   // Part of it reached the router; the relay was never set.
   EXPECT_TRUE(rig.unsaved.value);
-  EXPECT_EQ(rig.session.DnsDiscoveryActive, 1);
+  EXPECT_TRUE(rig.session.dnsDiscoveryActive);
 }
 
 constexpr char kRemoveAsked[] =
@@ -414,27 +414,27 @@ TEST_F(DhcpPageTest, RemoveDhcpThatFailsSaysSoAndKeepsTheForm) {
   EXPECT_EQ(C("networkId").boxes, (AddressBoxes{"192", "168", "1", "0"}));
 }
 
-TEST_F(DhcpPageTest, ActivationAndDeactivationFollowDnsDiscoveryActive) {
+TEST_F(DhcpPageTest, ActivationAndDeactivationFollowdnsDiscoveryActive) {
   Answer("static_dns", "full", "static");
   Show();
   page.Leaving();
-  EXPECT_EQ(rig.session.DnsDiscoveryActive, 0);
+  EXPECT_FALSE(rig.session.dnsDiscoveryActive);
   // The Line page turned discovery on: the relay box is disabled but stays
   // ticked, and Apply still sets the static server.
-  rig.session.DnsDiscoveryActive = 1;
+  rig.session.dnsDiscoveryActive = true;
   page.Shown();
   EXPECT_FALSE(C("enableRelay").enabled);
   EXPECT_TRUE(C("enableRelay").checked);
   Clear();
   page.Click("apply");
   EXPECT_EQ(Lines().back(), "dnsrelay server 10.0.0.1\r\n");
-  EXPECT_EQ(rig.session.DnsDiscoveryActive, 0);
+  EXPECT_FALSE(rig.session.dnsDiscoveryActive);
   page.Shown();
   EXPECT_TRUE(C("enableRelay").enabled);
 
   C("enableRelay").checked = false;
   page.Leaving();
-  EXPECT_EQ(rig.session.DnsDiscoveryActive, 1);
+  EXPECT_TRUE(rig.session.dnsDiscoveryActive);
   EXPECT_EQ(page.values().relayEnabled, 0);
 }
 

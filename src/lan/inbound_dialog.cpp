@@ -19,6 +19,8 @@ constexpr char kErrorCaption[] = "Error";
 constexpr char kListCommand[] = "nat inbound list\r\n";
 constexpr char kAddSendFailed[] = "Error in sending Winsock command";
 constexpr char kChangeSendFailed[] = "Error sending Winsock command";
+// The router's answer to a rule on an interface it does not have.
+constexpr char kNoInterfaceAnswer[] = "DOES NOT EXIST";
 
 bool ContainsInAnyCase(std::string_view text, std::string_view upperKey) {
   std::string upper(text);
@@ -157,18 +159,18 @@ void InboundDialog::OnRemoveAll() {
 
 bool InboundDialog::SendChange(const std::string& line, const char* sendFailedText,
                                std::string& reply) {
-  const PageChange change =
-      PageSendChange(context_, line, kReplyPauseMs, kReadSize, sendFailedText, false);
+  // An answer that an interface does not exist refuses the line, refusal
+  // marks or not: the router took nothing, so nothing is left to save.
+  const PageChange change = PageSendChange(context_, line, kReplyPauseMs, kReadSize, sendFailedText,
+                                           false, {kNoInterfaceAnswer});
   reply = change.reply;
   if (change.result == PageChangeResult::kCancelled ||
       change.result == PageChangeResult::kNotSent) {
     return false;
   }
-  // The dialog's own message for an interface the router does not have,
-  // refusal marks or not; the rule stands as the router was told of it.
-  if (ContainsInAnyCase(reply, "DOES NOT EXIST")) {
+  // The dialog's own message for an interface the router does not have.
+  if (change.result == PageChangeResult::kRefused && ContainsInAnyCase(reply, kNoInterfaceAnswer)) {
     ShowError("Error in Winsock. Interface does not exist");
-    context_.unsavedChanges.Set();
   } else if (change.result == PageChangeResult::kRefused) {
     ShowError(change.refusalBox);
   }

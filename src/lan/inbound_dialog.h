@@ -9,7 +9,9 @@
 // message in a box captioned "Error", nothing sent on a failure), logs in afresh and sends "nat
 // inbound add IF PORT/tcp|udp HOST"; "Remove" sends "nat inbound delete N" for the first selected
 // row (N from 1); "Remove All" sends "nat inbound flush" when the list is not empty. Each line sent
-// is followed by one reply after 500 ms (at most 5000 ms more), sets UnsavedChanges, and then the
+// is followed by one reply after 500 ms (at most 5000 ms more); the runner sets UnsavedChanges
+// when the router took it (an answer holding "DOES NOT EXIST", in any letter case, refuses it,
+// with the dialog's own message "Error in Winsock. Interface does not exist"), and then the
 // list is read from the router again: the list shown is always the router's, never an edit of our
 // own that the router may have refused. "Exit", Escape and the close box close the dialog; Enter
 // presses "Add".

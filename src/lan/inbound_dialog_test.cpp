@@ -404,8 +404,9 @@ TEST_F(InboundTest, ARefusedRuleIsReportedAndNotShown) {
         ElementsAre("secret\r\n", "nat inbound add wan1 21/tcp 10.0.0.2\r\n", "secret\r\n", kList));
     // The list is the router's: the refused rule is not in it.
     EXPECT_EQ(Shown(), kThreeRows);
-    // The line was sent: the save on close runs, as it did before.
-    EXPECT_TRUE(unsaved);
+    // The answer refuses the line: the router took nothing, so there is
+    // nothing for the save on close to keep.
+    EXPECT_FALSE(unsaved);
   }
 }
 

@@ -42,13 +42,9 @@ class LineListingReader {
   void ResetSessionFlags() {
     session_.singlePvc = true;
     session_.linePvcPending = true;
-    session_.loadedVpi.clear();
-    session_.loadedVci.clear();
-    session_.loadedWanIp.clear();
-    session_.loadedUserName.clear();
-    session_.loadedPassword.clear();
+    session_.ForgetHeld();
     session_.transparentBridgeDiscarded = false;
-    session_.DnsDiscoveryActive = true;
+    session_.dnsDiscoveryActive = true;
     session_.pptpTunnelActive = false;
   }
 
@@ -140,7 +136,7 @@ class LineListingReader {
     ReadPppPvc(listings_.initPpp, key, settings_.vpi, settings_.vci);
     if (PrimaryDnsRelayOn(listings_.initPpp)) {
       settings_.dnsServerDiscovery = true;
-      session_.DnsDiscoveryActive = true;
+      session_.dnsDiscoveryActive = true;
     } else {
       settings_.dnsServerDiscovery = false;
     }
@@ -264,15 +260,7 @@ class LineListingReader {
     }
   }
 
-  void Remember() {
-    session_.loadedProtocol = settings_.protocol;
-    session_.loadedWanIp = session_.wanIpText;
-    session_.loadedUserName = settings_.userName;
-    session_.loadedPassword = settings_.password;
-    session_.loadedVpi = settings_.vpi;
-    session_.loadedVci = settings_.vci;
-    session_.loadedDnsDiscovery = settings_.dnsServerDiscovery;
-  }
+  void Remember() { session_.RememberRead(HeldLineOf(settings_, session_.wanIpText)); }
 
   const LineListings& listings_;  // the replies read
   const LineQueries& queries_;

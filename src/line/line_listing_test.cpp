@@ -584,17 +584,19 @@ TEST(LineListing, ResetsTheSessionFlagsAndRemembersWhatWasFound) {
   session.singlePvc = 0;
   session.linePvcPending = 0;
   session.transparentBridgeDiscarded = 1;
-  session.DnsDiscoveryActive = 0;
+  session.dnsDiscoveryActive = false;
   session.pptpTunnelActive = 1;
-  session.loadedProtocol = LineProtocol::kTransparentBridge;
-  session.loadedDnsDiscovery = 1;
+  quorvik::HeldLine held;
+  held.protocol = LineProtocol::kTransparentBridge;
+  held.dnsDiscovery = true;
+  session.RememberRead(held);
   session.transparentBridgeVpi = "9";
   rig.Read();
 
   EXPECT_EQ(session.singlePvc, 1);
   EXPECT_EQ(session.linePvcPending, 1);
   EXPECT_EQ(session.transparentBridgeDiscarded, 0);
-  EXPECT_EQ(session.DnsDiscoveryActive, 1);
+  EXPECT_TRUE(session.dnsDiscoveryActive);
   EXPECT_EQ(session.pptpTunnelActive, 0);
   // The address texts as read: dotted addresses, masks in colon-decimal.
   EXPECT_EQ(session.lanIpText, "192.168.1.1");
@@ -602,13 +604,13 @@ TEST(LineListing, ResetsTheSessionFlagsAndRemembersWhatWasFound) {
   EXPECT_EQ(session.wanIpText, "81.2.3.4");
   EXPECT_EQ(session.wanMask.value(), Ipv4::FromQuad("255.255.255.255", '.'));
   EXPECT_EQ(session.gatewayText, "10.20.30.1");
-  EXPECT_EQ(session.loadedProtocol, LineProtocol::kPPPoA);
-  EXPECT_EQ(session.loadedVpi, "8");
-  EXPECT_EQ(session.loadedVci, "35");
-  EXPECT_EQ(session.loadedUserName, "alice");
-  EXPECT_EQ(session.loadedPassword, "s3cret");
-  EXPECT_EQ(session.loadedWanIp, "81.2.3.4");
-  EXPECT_EQ(session.loadedDnsDiscovery, 0);
+  EXPECT_EQ(session.held().protocol, LineProtocol::kPPPoA);
+  EXPECT_EQ(session.held().vpi, "8");
+  EXPECT_EQ(session.held().vci, "35");
+  EXPECT_EQ(session.held().userName, "alice");
+  EXPECT_EQ(session.held().password, "s3cret");
+  EXPECT_EQ(session.held().wanIp, "81.2.3.4");
+  EXPECT_FALSE(session.held().dnsDiscovery);
   // Kept only in Transparent Bridge mode.
   EXPECT_EQ(session.transparentBridgeVpi, "9");
 }
@@ -620,14 +622,16 @@ TEST(LineListing, TransparentBridgeRemembersItsPvcAndEmptiesTheLoadedValues) {
            .subnet = "edge_transparent",
            .pptp = "edge_none",
            .initPpp = "edge_empty"});
-  rig.session.loadedUserName = "old";
-  rig.session.loadedWanIp = "1.1.1.1";
+  quorvik::HeldLine held;
+  held.userName = "old";
+  held.wanIp = "1.1.1.1";
+  rig.session.RememberRead(held);
   rig.Read();
   EXPECT_EQ(rig.session.transparentBridgeVpi, "0");
   EXPECT_EQ(rig.session.transparentBridgeVci, "35");
-  EXPECT_EQ(rig.session.loadedProtocol, LineProtocol::kTransparentBridge);
-  EXPECT_EQ(rig.session.loadedUserName, "");
-  EXPECT_EQ(rig.session.loadedWanIp, "");
+  EXPECT_EQ(rig.session.held().protocol, LineProtocol::kTransparentBridge);
+  EXPECT_EQ(rig.session.held().userName, "");
+  EXPECT_EQ(rig.session.held().wanIp, "");
 }
 
 // The gateway comes from the "0.0.0.0" line only when the routes listing

@@ -147,7 +147,7 @@ void LinePage::Shown() {
   settings_.lanIpAtActivation = session_.lanIpText;
   settings_.lanMaskAtActivation = Ipv4::FromBoxes(settings_.lanMaskBoxes);
   if (IsPppProtocol(settings_.protocol)) {
-    SetEnabled("dnsDiscovery", session_.DnsDiscoveryActive && !settings_.pptpEnabled);
+    SetEnabled("dnsDiscovery", session_.dnsDiscoveryActive && !settings_.pptpEnabled);
   }
   showForm();
 }
@@ -155,7 +155,7 @@ void LinePage::Shown() {
 void LinePage::Leaving() {
   if (readFailed_) return;
   readForm();
-  session_.DnsDiscoveryActive = settings_.dnsServerDiscovery;
+  session_.dnsDiscoveryActive = settings_.dnsServerDiscovery;
 }
 
 // --- Control rules ----------------------------------------------------------
@@ -228,7 +228,7 @@ void LinePage::PptpRule() {
     } else {
       SetFramingEnabled(false);
     }
-    if (session_.DnsDiscoveryActive) SetEnabled("dnsDiscovery", true);
+    if (session_.dnsDiscoveryActive) SetEnabled("dnsDiscovery", true);
   }
 }
 
@@ -276,7 +276,7 @@ void LinePage::ApplyProtocolControlRule(LineProtocol chosen) {
       break;
     case P::kPPPoA:
     case P::kPPPoE:
-      if (session_.DnsDiscoveryActive && !session_.pptpTunnelActive) {
+      if (session_.dnsDiscoveryActive && !session_.pptpTunnelActive) {
         SetEnabled("dnsDiscovery", true);
       } else {
         SetEnabled("dnsDiscovery", false);
@@ -348,17 +348,7 @@ void LinePage::OnMultiplePvc() {
   const LineSettings& s = settings_;
 
   // Whether the page holds a PVC the router has not been given yet.
-  if (s.userName == session_.loadedUserName && s.password == session_.loadedPassword &&
-      s.vci == session_.loadedVci && s.vpi == session_.loadedVpi &&
-      session_.wanIpText == session_.loadedWanIp && s.protocol == session_.loadedProtocol &&
-      s.dnsServerDiscovery == session_.loadedDnsDiscovery) {
-    session_.linePvcPending = false;
-  } else {
-    session_.linePvcPending = true;
-    session_.loadedVpi = s.vpi;
-    session_.loadedVci = s.vci;
-    session_.loadedProtocol = s.protocol;
-  }
+  session_.OpenMultiPvc(HeldLineOf(s, session_.wanIpText));
   if (s.protocol == P::kTransparentBridge) session_.multiPvcTransparent = true;
   if (IsPppProtocol(s.protocol) && session_.linePvcPending) o.pendingPppPvc = true;
 
@@ -475,12 +465,10 @@ void LinePage::ApplyLineConfiguration() {
                      ". The next start offers the address saved before.",
                  "Warning");
   }
-  session_.loadedWanIp = session_.wanIpText;
-  session_.loadedUserName = settings_.userName;
-  session_.loadedPassword = settings_.password;
-  session_.loadedVpi = settings_.vpi;
-  session_.loadedVci = settings_.vci;
-  session_.loadedDnsDiscovery = settings_.dnsServerDiscovery;
+  // Every field the router now holds, the encapsulation too (without it
+  // the Multiple PVC dialog took an applied encapsulation for a pending
+  // PVC).
+  session_.RememberApplied(HeldLineOf(settings_, session_.wanIpText));
 }
 
 }  // namespace quorvik

@@ -133,7 +133,7 @@ TEST(LineRules, EachProtocolSetsWhichControlsAreUsable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(kProtocolIds[static_cast<int>(c.protocol)]);
     LinePageRig t;
-    t.session.DnsDiscoveryActive = 1;
+    t.session.dnsDiscoveryActive = true;
     t["enableNat"].checked = true;
     // From another protocol, so the rule's no-change test lets it run.
     t.Choose(c.protocol == P::kRouted ? P::kBridged : P::kRouted);
@@ -147,7 +147,7 @@ TEST(LineRules, EachProtocolSetsWhichControlsAreUsable) {
 
 TEST(LineRules, ForcedValuesAndTheNoChangeTest) {
   LinePageRig t;
-  t.session.DnsDiscoveryActive = 1;
+  t.session.dnsDiscoveryActive = true;
   // PPPoA and PPPoE put "1" into an empty channel; PPPoE forces VC MUX.
   t.Choose(P::kPPPoA);
   EXPECT_EQ(t["channel"].text, "1");
@@ -176,7 +176,7 @@ TEST(LineRules, ForcedValuesAndTheNoChangeTest) {
 
 TEST(LineRules, CheckBoxRules) {
   LinePageRig t;
-  t.session.DnsDiscoveryActive = 1;
+  t.session.dnsDiscoveryActive = true;
   t.Choose(P::kPPPoA);
   t["userName"].text = "user";
   t["password"].text = "pw";
@@ -617,7 +617,7 @@ TEST(LineRead, TheDemoRoutersSetUp) {
   EXPECT_TRUE(t["framingVcmux"].checked);
   EXPECT_EQ(t["lanIp"].boxes, (AddressBoxes{"127", "0", "0", "1"}));
   EXPECT_EQ(t["lanMask"].boxes, (AddressBoxes{"255", "255", "255", "0"}));
-  EXPECT_EQ(t.session.loadedProtocol, P::kPPPoE);
+  EXPECT_EQ(t.session.held().protocol, P::kPPPoE);
   EXPECT_EQ(t.session.singlePvc, 1);
   EXPECT_TRUE(t.Boxes().empty());
   // The PPP password read is a secret for the transcript from now on.
@@ -721,7 +721,7 @@ TEST(LineRead, AFailedListingEndsTheReadWithOneBoxAndReadAgainReadsIt) {
     EXPECT_TRUE(t["apply"].enabled);
     EXPECT_TRUE(t["readAgain"].flags.hidden);
     EXPECT_TRUE(t.Boxes().empty());
-    EXPECT_EQ(t.session.loadedProtocol, P::kPPPoE);
+    EXPECT_EQ(t.session.held().protocol, P::kPPPoE);
     EXPECT_EQ(t.session.lanIpText, "127.0.0.1");
   }
 }
@@ -891,7 +891,7 @@ TEST(LineApply, AnAddressThatCannotBeRememberedIsToldAfterTheSuccess) {
                               failed.file + ": " + failed.reason +
                               ". The next start offers the address saved before.");
   EXPECT_TRUE(t.sheet.ended());
-  EXPECT_EQ(t.session.loadedWanIp, t.session.wanIpText);
+  EXPECT_EQ(t.session.held().wanIp, t.session.wanIpText);
 }
 
 TEST(LineApply, ALineThatCannotBeSentStopsTheScriptWithOneHonestBox) {
@@ -1035,6 +1035,46 @@ TEST(LineApply, TheMonitoringPageShowsTheAppliedPvc) {
   monitor.RefreshStatus();
   EXPECT_EQ(monitor.form()["txVpi"].text, "8");
   EXPECT_EQ(monitor.form()["txVci"].text, "36");
+}
+
+}  // namespace
+}  // namespace quorvik
+
+namespace quorvik {
+namespace {
+
+// After an Apply the router holds what the page shows, whichever
+// encapsulation it changed to: the Multiple PVC dialog opened next has no
+// PVC of the page's pending (it reads the router's own row for it).
+TEST(LineMultiplePvc, AfterApplyingAnotherEncapsulationNoPvcIsPending) {
+  struct Case {
+    const char* name;
+    std::function<void(LinePageRig&)> fill;
+  };
+  const Case cases[] = {
+      {"routed", [](LinePageRig& t) { FillRouted(t); }},
+      {"PPPoE",
+       [](LinePageRig& t) {
+         t.Choose(P::kPPPoE);
+         Pvc(t, "0", "35");
+         Ppp(t);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LinePageRig t;
+    ASSERT_TRUE(t.LogIn());
+    t.Show();
+    c.fill(t);
+    t.page.ApplyLineConfiguration();
+    ASSERT_FALSE(t.desktop.log.empty());
+    ASSERT_EQ(t.desktop.log.back().rfind("box Complete", 0), 0u) << t.desktop.log.back();
+    std::optional<bool> pending;
+    t.desktop.OnModal("MultiPvcDialog", [&](Dialog&) { pending = t.session.linePvcPending; });
+    t.Click("multiPvc");
+    ASSERT_TRUE(pending);
+    EXPECT_FALSE(*pending);
+  }
 }
 
 }  // namespace

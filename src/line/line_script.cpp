@@ -220,7 +220,7 @@ Script TransparentBridge(const LineSettings& settings, const LineSessionState& t
 }  // namespace
 
 void ApplyLineScriptEffects(const LineScriptEffects& effects, LineSessionState& state) {
-  if (effects.dnsDiscoveryActive) state.DnsDiscoveryActive = *effects.dnsDiscoveryActive;
+  if (effects.dnsDiscoveryActive) state.dnsDiscoveryActive = *effects.dnsDiscoveryActive;
   if (effects.multiPvcNotTransparent) state.multiPvcTransparent = !*effects.multiPvcNotTransparent;
 }
 

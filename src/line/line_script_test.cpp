@@ -406,13 +406,13 @@ TEST(ProtocolScript, UnknownProtocolSendsNothingAndSetsNothing) {
 
 TEST(ApplyLineScriptEffects, ChangesOnlyTheFieldsThatAreSet) {
   LineSessionState state;
-  state.DnsDiscoveryActive = 1;
+  state.dnsDiscoveryActive = true;
   state.multiPvcTransparent = true;
   ApplyLineScriptEffects({false, std::nullopt}, state);
-  EXPECT_EQ(state.DnsDiscoveryActive, 0);
+  EXPECT_FALSE(state.dnsDiscoveryActive);
   EXPECT_TRUE(state.multiPvcTransparent);
   ApplyLineScriptEffects({std::nullopt, true}, state);
-  EXPECT_EQ(state.DnsDiscoveryActive, 0);
+  EXPECT_FALSE(state.dnsDiscoveryActive);
   EXPECT_FALSE(state.multiPvcTransparent);
 }
 

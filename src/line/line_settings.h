@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "dialogs/line_session_state.h"
 #include "reply/reply_text.h"
 #include "wan/ipv4.h"
 #include "wan/wan_listing.h"
@@ -35,6 +36,12 @@ struct LineSettings {
   // The mask boxes' value at activation; nullopt when they held no mask.
   std::optional<Ipv4> lanMaskAtActivation;
 };
+
+// The page's fields as the router holds them once it has them, with the
+// WAN address as the page's text.
+inline HeldLine HeldLineOf(const LineSettings& s, const std::string& wanIp) {
+  return {s.protocol, s.vpi, s.vci, s.userName, s.password, wanIp, s.dnsServerDiscovery};
+}
 
 // Whether Apply composes and sends the WAN address texts (see
 // WanAddressesInUse).

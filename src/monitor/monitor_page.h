@@ -7,7 +7,11 @@
 // is stopped while a refresh talks to the router, so refreshes never overlap,
 // and stopped when the page is left. "Reconnect" sends the chosen ADSL mode,
 // saves the configuration and takes the line down and up, reading nothing.
-// The page never sets UnsavedChanges.
+// The page writes no UnsavedChanges of its own: the runner does, from what
+// the router took. A save the router confirms clears it (the save keeps
+// every page's changes, the mode line's too); when the mode line is taken
+// and the save is not confirmed it is set; the line retrain changes nothing
+// a save would keep and sets nothing.
 //
 // The timer's refresh is a background one (Page::TimerIsBackground): a
 // person's action ends it at once, and a refresh cut short shows nothing
@@ -89,7 +93,9 @@ class MonitorPage : public Page {
   static std::array<std::pair<const char*, std::string MonitorValues::*>, 18> Bindings();
 
   RouterSession& router_;
-  // The run's record when the page is one of the sheet's; its own otherwise.
+  // The sheet's record when the page is one of the sheet's; a page made
+  // outside a sheet (no program-wide record) has one of its own, which only
+  // its runner writes.
   UnsavedChanges ownUnsaved_;
   UnsavedChanges* unsaved_ = &ownUnsaved_;
   const ChangeSettings* changeSettings_ = nullptr;

@@ -338,7 +338,7 @@ void MultiPvcDialog::ApplyMultiplePvc() {
   if (outcome->batchExecuted) {
     routerRows_ = rows_;
     session.singlePvc = false;
-    if (built.dnsDiscoveryActive) session.DnsDiscoveryActive = *built.dnsDiscoveryActive;
+    if (built.dnsDiscoveryActive) session.dnsDiscoveryActive = *built.dnsDiscoveryActive;
   }
   if (!outcome->ok) return;
   desktop.MessageBox("Configuration Successful", "Complete");

@@ -23,7 +23,7 @@
 // stops it with nothing sent, the first line that cannot be sent and a
 // time-out of "batch delay 5" or "batch execute" stop the script, and each
 // ends in one box captioned "Error" that says what happened. singlePvc,
-// UnsavedChanges and DnsDiscoveryActive change only once the router has
+// UnsavedChanges and dnsDiscoveryActive change only once the router has
 // taken "batch execute". A table the router must not receive (see
 // CheckPvcTable) is refused before anything is sent.
 //

@@ -247,8 +247,10 @@ TEST_F(MultiPvcTest, MoreThanEightPvcsShowTheFirstEightAndNoApply) {
 TEST_F(MultiPvcTest, PendingLinePagePvcIsTheFirstRow) {
   MixedRouter();
   session.linePvcPending = 1;
-  session.loadedVpi = "8";
-  session.loadedVci = "35";
+  quorvik::HeldLine held;
+  held.vpi = "8";
+  held.vci = "35";
+  session.RememberRead(held);
   beforeInit = [](MultiPvcOpening& o) {
     o.wanIp = "10.7.0.2";
     o.wanMask = "255:255:255:0";
@@ -753,25 +755,25 @@ TEST_F(MultiPvcTest, LoginAfterTheBatchFailingStillRecordsTheChange) {
   onLine = [this](const std::string& line) {
     if (line == "batch execute\r\n") network.failCreate = true;
   };
-  session.DnsDiscoveryActive = 0;
+  session.dnsDiscoveryActive = false;
   rows().push_back(PvcRowCells(MakePvcRow(LineProtocol::kPPPoE, "0/38", 0, 1, "", "", "")));
   dialog->opening().primaryDnsRelay = 1;
   dialog->Click("apply");
   EXPECT_THAT(desktop.log.back(),
               HasSubstr("box Error: The router has run the new set-up, but logging in"));
   EXPECT_EQ(session.singlePvc, 0);
-  EXPECT_EQ(session.DnsDiscoveryActive, 1);
+  EXPECT_TRUE(session.dnsDiscoveryActive);
   EXPECT_TRUE(unsaved);
 }
 
 TEST_F(MultiPvcTest, DnsDiscoveryChangesOnlyWhenTheBatchRan) {
   Open();
   silent = {"batch execute\r\n"};
-  session.DnsDiscoveryActive = 0;
+  session.dnsDiscoveryActive = false;
   rows().push_back(PvcRowCells(MakePvcRow(LineProtocol::kPPPoE, "0/38", 0, 1, "", "", "")));
   dialog->opening().primaryDnsRelay = 1;
   dialog->Click("apply");
-  EXPECT_EQ(session.DnsDiscoveryActive, 0);
+  EXPECT_FALSE(session.dnsDiscoveryActive);
 }
 
 // Rows set into the list from outside are read into the table before

@@ -104,7 +104,7 @@ class Reader {
   // A row read from the router, unless it is the Line page's pending PVC,
   // which is already the first row.
   void AddRead(const std::string& vpi, const std::string& vci) {
-    if (session_.linePvcPending && vpi == session_.loadedVpi && vci == session_.loadedVci) {
+    if (session_.linePvcPending && vpi == session_.pendingVpi() && vci == session_.pendingVci()) {
       return;
     }
     reading_.rows.push_back(MakePvcRow(opening_.protocol, vpi + "/" + vci, opening_.nat,
@@ -169,7 +169,7 @@ class Reader {
   void ReadPppDnsRelay() {
     const bool relay = PrimaryDnsRelayOn(ppp_);
     opening_.primaryDnsRelay = relay;
-    session_.DnsDiscoveryActive = relay;
+    session_.dnsDiscoveryActive = relay;
   }
 
   void ReadPppoa() {
@@ -287,7 +287,8 @@ class Reader {
       opening_.nat = NatOf(device);
       if (Failed()) return;
       opening_.framing = FramingMode::kLlc;
-      if (!(session_.linePvcPending && pvc == session_.loadedVpi + "/" + session_.loadedVci)) {
+      if (!(session_.linePvcPending &&
+            pvc == session_.pendingVpi() + "/" + session_.pendingVci())) {
         reading_.rows.push_back(MakePvcRow(opening_.protocol, pvc, opening_.nat,
                                            static_cast<int>(opening_.framing), opening_.wanIp,
                                            opening_.wanMask, opening_.remoteIp));

@@ -186,8 +186,8 @@ struct PvcReading {
 };
 
 // Reads every WAN PVC of the router. Uses the session's linePvcPending,
-// loadedVpi, loadedVci, multiPvcTransparent and transparentBridgeDiscarded,
-// and writes its DnsDiscoveryActive when a PPP PVC is read.
+// pendingVpi/pendingVci, multiPvcTransparent and transparentBridgeDiscarded,
+// and writes its dnsDiscoveryActive when a PPP PVC is read.
 PvcReading ReadRouterPvcs(MultiPvcOpening& fields, LineSessionState& session,
                           const PvcQuery& query);
 

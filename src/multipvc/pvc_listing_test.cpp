@@ -210,8 +210,10 @@ TEST_F(PvcListingTest, GatewayHandedInSuppressesTheRouteQuery) {
 TEST_F(PvcListingTest, PendingRowComesFirstAndTheRoutersSamePvcIsSkipped) {
   Router router = MixedRouter();
   session.linePvcPending = 1;
-  session.loadedVpi = "8";
-  session.loadedVci = "35";
+  quorvik::HeldLine held;
+  held.vpi = "8";
+  held.vci = "35";
+  session.RememberRead(held);
   fields.protocol = LineProtocol::kRouted;
   fields.vpi = "8";
   fields.vci = "35";
@@ -228,8 +230,10 @@ TEST_F(PvcListingTest, PendingRowComesFirstAndTheRoutersSamePvcIsSkipped) {
 
   // The IPoA loop compares the PVC text as read.
   Router again = MixedRouter();
-  session.loadedVpi = "0";
-  session.loadedVci = "40";
+  held = {};
+  held.vpi = "0";
+  held.vci = "40";
+  session.RememberRead(held);
   fields = {};
   const CellReading second = ReadCells(fields, session, again.Query());
   ASSERT_EQ(second.rows.size(), 6u);
@@ -272,8 +276,10 @@ TEST_F(PvcListingTest, TransparentBridgePortsStartAfterTheLanPort) {
   // With the Line page's PVC pending, the first port is a bridged PVC.
   Router seeded = router;
   session.linePvcPending = 1;
-  session.loadedVpi = "9";
-  session.loadedVci = "99";
+  quorvik::HeldLine held;
+  held.vpi = "9";
+  held.vci = "99";
+  session.RememberRead(held);
   fields = {};
   fields.vpi = "9";
   fields.vci = "99";
@@ -328,7 +334,7 @@ TEST_F(PvcListingTest, PppoaReadsTheLoginAndTheDnsRelay) {
   EXPECT_EQ(fields.pppPassword, "s3cret");
   EXPECT_EQ(fields.pptpTunnel, 0);
   EXPECT_EQ(fields.primaryDnsRelay, 1);
-  EXPECT_EQ(session.DnsDiscoveryActive, 1);
+  EXPECT_TRUE(session.dnsDiscoveryActive);
   // "ppp config" is read again for the PPPoA PVC.
   EXPECT_THAT(router.asked,
               ElementsAre("bridge device\r\n", "ip device\r\n", "ip subnet\r\n", "pptp list\r\n",
@@ -338,10 +344,10 @@ TEST_F(PvcListingTest, PppoaReadsTheLoginAndTheDnsRelay) {
 TEST_F(PvcListingTest, PppoaWithoutLocalAddressOrLlcLine) {
   Router router = PppRouter("mpvc_pppoa", "mpvc_pppoa_dhcp");
   fields.defaultGateway = "10.0.0.1";
-  session.DnsDiscoveryActive = 1;
+  session.dnsDiscoveryActive = true;
   EXPECT_THAT(Read(router).rows, ElementsAre(PvcCells{"RFC 2364 (PPPoA)", "8/36", "Enable",
                                                       "VC MUX", "dhcp", "", ""}));
-  EXPECT_EQ(session.DnsDiscoveryActive, 0);
+  EXPECT_FALSE(session.dnsDiscoveryActive);
   EXPECT_EQ(fields.primaryDnsRelay, 0);
 }
 
@@ -349,14 +355,14 @@ TEST_F(PvcListingTest, PppoeKeepsTheFramingOnAnLlcLineWithoutOne) {
   Router router = PppRouter("mpvc_pppoe", "mpvc_pppoe");
   fields.defaultGateway = "10.0.0.1";
   fields.framing = FramingMode::kLlc;
-  session.DnsDiscoveryActive = 1;
+  session.dnsDiscoveryActive = true;
   const CellReading reading = Read(router);
   EXPECT_THAT(reading.rows,
               ElementsAre(PvcCells{"RFC 2516 (PPPoE)", "0/38", "Enable", "LLC SNAP", "", "", ""}));
   EXPECT_EQ(fields.pppChannel, "1");
   EXPECT_EQ(fields.pppUserName, "bob");
   EXPECT_EQ(fields.pppPassword, "pw0rd");
-  EXPECT_EQ(session.DnsDiscoveryActive, 0);
+  EXPECT_FALSE(session.dnsDiscoveryActive);
   // PPPoE reads "ppp config" once.
   EXPECT_EQ(std::count(router.asked.begin(), router.asked.end(), "ppp config\r\n"), 1);
 }

@@ -62,13 +62,6 @@ struct WanReading {
     gatewayText.clear();
   }
 
-  // What the router held when last read or applied: the Multiple PVC
-  // dialog tells by them whether the Line page holds a PVC not yet sent.
-  LineProtocol loadedProtocol = LineProtocol::kBridged;
-  std::string loadedVpi, loadedVci;
-  std::string loadedUserName, loadedPassword;
-  std::string loadedWanIp;
-  bool loadedDnsDiscovery = false;
   // The PVC of a Transparent Bridge set-up, kept for going back to it.
   std::string transparentBridgeVpi, transparentBridgeVci;
 };
