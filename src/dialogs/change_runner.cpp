@@ -141,7 +141,12 @@ const ScriptOutcome& ChangeAction::Finish() {
   if (settings_ && settings_->refused && !outcome_.refusedLine.empty()) {
     settings_->refused(outcome_);
   }
-  if (!outcome_.ok && options_.failureBox) {
+  // A fresh login that fails before anything is sent has told the person
+  // itself (the Possible Errors notice or the channel's box): one box is
+  // enough, and nothing was changed.
+  const bool loginToldItself =
+      !outcome_.anySent && outcome_.failed.kind == ScriptStep::Kind::kReconnect;
+  if (!outcome_.ok && options_.failureBox && !loginToldItself) {
     desktop_.MessageBox(MaskSecrets(DescribeScriptFailure(outcome_), channel_), "Error");
   }
   return outcome_;

@@ -308,11 +308,9 @@ TEST_F(DhcpPageTest, ALoginThatFailsStopsApplyWithNothingSent) {
   network.ScriptNext().refuseConnect = true;
   page.Click("apply");
   EXPECT_THAT(Lines(), IsEmpty());
-  ASSERT_EQ(rig.desktop.log.size(), 2u);
+  // One notice, the login's own: nothing was sent, so the runner adds no box.
+  ASSERT_EQ(rig.desktop.log.size(), 1u);
   EXPECT_EQ(rig.desktop.log[0].rfind("notice Possible Errors:", 0), 0u);
-  EXPECT_EQ(rig.desktop.log[1],
-            "box Error: Logging in to the router again failed, so nothing was sent. The router's "
-            "set-up is unchanged.");
   EXPECT_FALSE(rig.unsaved.value);
 }
 

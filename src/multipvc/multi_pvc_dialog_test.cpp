@@ -708,9 +708,7 @@ TEST_F(MultiPvcTest, FailedLoginStopsApplyWithNothingSent) {
   EXPECT_THAT(network.SentLines(), IsEmpty());
   EXPECT_THAT(desktop.log,
               ElementsAre(kWaitShown, "box Error: Unable to create a winsock connection\\n",
-                          "wait closed 0/200",
-                          "box Error: Logging in to the router again failed, so nothing was "
-                          "sent. The router's set-up is unchanged."));
+                          "wait closed 0/200"));
   EXPECT_EQ(session.singlePvc, 1);
   EXPECT_FALSE(unsaved);
 }
