@@ -28,10 +28,6 @@ constexpr std::array<ModeEntry, 4> kModes = {{
     {"modeAnsi", "bsp ansi\r\n", "Ansi"},
 }};
 
-constexpr char kModeCommand[] = "bsp mode\r\n";
-constexpr char kChannelCommand[] = "bsp channel\r\n";
-constexpr char kLineCommand[] = "bsp line\r\n";
-constexpr char kChannelListCommand[] = "bun list channels\r\n";
 constexpr char kReadAgain[] = "readAgain";
 
 // The index of the mode the "Modem Mode" word of a "bsp mode" reply names.
@@ -67,7 +63,7 @@ void MonitorPage::Opened() {
   // of a router that does not answer.
   RouterRead read =
       router_.StartRead(desktop(), RouterSession::Login::kAsIs, RouterSession::Report::kQuiet);
-  const std::string reply = read.Listing(RouterListing::Reply(kModeCommand, kReadTimeoutMs));
+  const std::string reply = read.Listing(RouterListing::Reply(kLineModeCommand, kReadTimeoutMs));
   if (read.ok()) {
     modeRead_ = true;
     if (const std::optional<int> mode = ModeOfReply(reply)) modeChoice_ = *mode;
@@ -127,20 +123,15 @@ void MonitorPage::StopReading() {
 
 MonitorPage::Refresh MonitorPage::RefreshStatus() {
   // Each exchange has its own reply: a failed one leaves its reply empty.
-  // The first that fails ends the refresh: a router that does not answer
-  // one line does not answer the next, and each would wait its whole limit.
   MonitorReplies replies;
   RouterRead read =
       router_.StartRead(desktop(), RouterSession::Login::kAsIs, RouterSession::Report::kQuiet);
-  const auto exchange = [&read](const char* line, std::string& reply) {
-    reply = read.Listing(RouterListing::Reply(line, kReadTimeoutMs));
-    return read.ok();
-  };
-  bool ok = exchange(kModeCommand, replies.mode) && exchange(kChannelCommand, replies.channel);
-  replies.channelRead = ok;
-  if (ok && !LineIsIdle(replies.channel)) {
-    ok = exchange(kLineCommand, replies.line) && exchange(kChannelListCommand, replies.list);
-  }
+  const bool ok = ExchangeMonitorReplies(
+      [&read](const char* line, std::string& reply) {
+        reply = read.Listing(RouterListing::Reply(line, kReadTimeoutMs));
+        return read.ok();
+      },
+      replies);
   if (!ok) return read.cutShort() ? Refresh::kCutShort : Refresh::kFailed;
 
   // The mode the router runs is the choice shown, once known; a mode the

@@ -50,7 +50,7 @@ class RouterSession;
 class MonitorPage : public Page {
  public:
   static constexpr std::uint32_t kRefreshMs = 3000;
-  static constexpr std::uint32_t kReadTimeoutMs = 5000;
+  static constexpr std::uint32_t kReadTimeoutMs = kLineReadTimeoutMs;
 
   MonitorPage(Desktop& desktop, RouterSession& router,
               LineHistory::WallClock wallClock = LineHistory::SystemWallClock);

@@ -62,6 +62,17 @@ bool LineIsIdle(const std::string& channelReply) {
   return Contains(channelReply, kNotShowtimeKey);
 }
 
+bool ExchangeMonitorReplies(const LineExchange& exchange, MonitorReplies& replies) {
+  bool ok =
+      exchange(kLineModeCommand, replies.mode) && exchange(kLineChannelCommand, replies.channel);
+  replies.channelRead = ok;
+  if (ok && !LineIsIdle(replies.channel)) {
+    ok = exchange(kLineStatusCommand, replies.line) &&
+         exchange(kLineChannelListCommand, replies.list);
+  }
+  return ok;
+}
+
 std::optional<std::string> ModemModeWord(const std::string& modeReply) {
   std::string word;
   if (!Contains(modeReply, kModemModeKey) || !FindLineWord(modeReply, kModemModeKey, 1, 5, word)) {

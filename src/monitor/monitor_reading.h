@@ -12,6 +12,8 @@
 // "Idle") and the refresh records no history sample.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -44,6 +46,24 @@ struct MonitorReading {
 // True when the "bsp channel" reply says the line is not up: the refresh
 // then sends nothing more.
 bool LineIsIdle(const std::string& channelReply);
+
+// The commands of a refresh, in the order it sends them, and the limit of
+// each exchange.
+inline constexpr std::uint32_t kLineReadTimeoutMs = 5000;
+inline constexpr char kLineModeCommand[] = "bsp mode\r\n";
+inline constexpr char kLineChannelCommand[] = "bsp channel\r\n";
+inline constexpr char kLineStatusCommand[] = "bsp line\r\n";
+inline constexpr char kLineChannelListCommand[] = "bun list channels\r\n";
+
+// Sends one command and fills its reply; false when the exchange failed.
+using LineExchange = std::function<bool(const char* command, std::string& reply)>;
+
+// One refresh's exchanges through `exchange`: "bsp mode", "bsp channel"
+// and, with the line up, "bsp line" and "bun list channels". The first
+// that fails ends it (a router that does not answer one line does not
+// answer the next, and each would wait its whole limit): false then, with
+// `replies` holding what came before it.
+bool ExchangeMonitorReplies(const LineExchange& exchange, MonitorReplies& replies);
 
 // The values after a refresh whose replies these were, from those shown
 // before it.
