@@ -5,23 +5,14 @@
 
 #include <functional>
 
+#include "lan/testing/dhcp_values.h"
+
 namespace quorvik {
 namespace {
 
 // A form that passes every check, with every group filled.
 DhcpValues Valid() {
-  DhcpValues v;
-  v.dhcpEnabled = 1;
-  v.relayEnabled = 0;
-  v.networkId = {"192", "168", "1", "0"};
-  v.subnetMask = {"255", "255", "255", "0"};
-  v.rangeStart = {"192", "168", "1", "10"};
-  v.rangeEnd = {"192", "168", "1", "100"};
-  v.gateway = {"192", "168", "1", "1"};
-  v.primaryDns = {"10", "0", "0", "1"};
-  v.secondaryDns = {"10", "0", "0", "2"};
-  v.lease = "0.5";
-  return v;
+  return testing::FullDhcpValues();
 }
 
 std::optional<std::string> Check(const std::function<void(DhcpValues&)>& change) {

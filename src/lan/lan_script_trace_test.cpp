@@ -12,6 +12,7 @@
 #include "lan/inbound_script.h"
 #include "lan/route_script.h"
 #include "lan/snmp_script.h"
+#include "lan/testing/dhcp_values.h"
 #include "platform/testing/golden_trace.h"
 
 namespace quorvik {
@@ -25,24 +26,8 @@ std::string Built(const BuiltLine& built) {
   return built.line;
 }
 
-// The values of the "full" dhcpserver_config fixture, as a person types
-// them, with the DNS relay off.
-DhcpValues FullDhcp() {
-  DhcpValues v;
-  v.dhcpEnabled = 1;
-  v.networkId = {"192", "168", "1", "0"};
-  v.subnetMask = {"255", "255", "255", "0"};
-  v.rangeStart = {"192", "168", "1", "10"};
-  v.rangeEnd = {"192", "168", "1", "100"};
-  v.gateway = {"192", "168", "1", "1"};
-  v.primaryDns = {"10", "0", "0", "1"};
-  v.secondaryDns = {"10", "0", "0", "2"};
-  v.lease = "0.5";
-  return v;
-}
-
 TEST(LanScriptTraceTest, DhcpApplyAndRemove) {
-  DhcpValues values = FullDhcp();
+  const DhcpValues values = testing::FullDhcpValues();
   DhcpApplyPlan plan;
   ASSERT_EQ(CheckDhcpApply(values, plan), std::nullopt);
   ExpectGoldenTrace("dhcp_apply_full", DhcpApplyScript(plan).Lines());
