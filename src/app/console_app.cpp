@@ -48,7 +48,8 @@ int ConsoleApp::Run() {
     ConsoleSheet sheet(
         desktop_,
         SheetServices{*router_, services_.clock, services_.settings, unsavedChanges_, lineSession_,
-                      services_.defaultsFile, reports_.get(), &changeSettings_});
+                      services_.defaultsFile, reports_.get(), &changeSettings_,
+                      services_.lineHistoryFile.empty() ? nullptr : &services_.lineHistoryFile});
     desktop_.RunSheet(sheet);
   }
   // However the sheet ended, the connection goes with it.

@@ -54,6 +54,9 @@ struct AppServices {
   // (otherwise the settings' PreviewCommands decides); a dry run shows each
   // change's commands and sends none.
   ChangeSettings changes{};
+  // The file the DSL line's history lasts in from one run to the next;
+  // empty: the history lasts the session only.
+  std::filesystem::path lineHistoryFile = {};
   // How the channel paces its exchanges for the run (pace_setting.h).
   Pace pace = Pace::kFixed;
   // The front end's wait hook, handed to the channel: a background refresh

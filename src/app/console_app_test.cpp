@@ -42,10 +42,12 @@ class ConsoleAppTest : public ::testing::Test {
   RecordingDesktop desktop;
   MemorySettingsStore settings;
   std::string loginHint;
+  std::filesystem::path lineHistoryFile;
 
   int Run() {
-    ConsoleApp app(
-        desktop, AppServices{rig.network, rig.clock, settings, nullptr, "default.dat", loginHint});
+    AppServices services{rig.network, rig.clock, settings, nullptr, "default.dat", loginHint};
+    services.lineHistoryFile = lineHistoryFile;
+    ConsoleApp app(desktop, services);
     app_ = &app;
     const int status = app.Run();
     wasOpenAtEnd_ = app.channel().IsOpen();
@@ -230,7 +232,7 @@ TEST_F(ConsoleAppTest, PasswordWithAControlCharacterIsRefusedBeforeAnythingIsSen
 TEST_F(ConsoleAppTest, TheDslPageAppendsEachRefreshToTheProgramsHistoryFile) {
   testing::TempDir dir;
   const auto file = dir.path() / "line-history.csv";
-  LineHistory::SetProgramFile(file);
+  lineHistoryFile = file;
   for (int run = 0; run < 2; ++run) {
     LogInWith("127.0.0.1", "admin");
     std::size_t shown = 0;
@@ -249,7 +251,6 @@ TEST_F(ConsoleAppTest, TheDslPageAppendsEachRefreshToTheProgramsHistoryFile) {
     // Each run's page shows what the runs before it left, and its own two.
     EXPECT_EQ(shown, 2u * (run + 1));
   }
-  LineHistory::SetProgramFile(std::nullopt);
   const HistoryFile::Loaded loaded = HistoryFile::Load(file);
   EXPECT_EQ(loaded.samples.size(), 4u);
   EXPECT_EQ(loaded.skipped, 0u);

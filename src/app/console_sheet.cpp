@@ -40,7 +40,8 @@ ConsoleSheet::ConsoleSheet(Desktop& desktop, SheetServices services)
                services_.settings,
                services_.unsavedChanges,
                services_.lineSession,
-               services_.changes} {
+               services_.changes,
+               services_.lineHistoryFile} {
   // The pages in tab order, one line each.
   AddOwnedPage<GeneralPage>();
   AddOwnedPage<LinePage>();

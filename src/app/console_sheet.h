@@ -48,6 +48,8 @@ struct SheetServices {
   ReporterSwitch* channelReports = nullptr;
   // How changes are sent; the menu's preview entry turns it on and off.
   ChangeSettings* changes = nullptr;
+  // Where the DSL page keeps the line's history; none: the session only.
+  const std::filesystem::path* lineHistoryFile = nullptr;
 };
 
 class ConsoleSheet : public Sheet {

@@ -5,6 +5,8 @@
 // the sheet) and outlives the pages.
 #pragma once
 
+#include <filesystem>
+
 namespace quorvik {
 
 class Clock;
@@ -26,6 +28,9 @@ struct PageContext {
   LineSessionState& lineSession;
   // How changes are sent (preview, dry run); none: sent at once.
   const ChangeSettings* changeSettings = nullptr;
+  // The file the DSL line's history is kept in from one run to the next
+  // (the desktop window's); none: the history lasts the session only.
+  const std::filesystem::path* lineHistoryFile = nullptr;
 };
 
 }  // namespace quorvik

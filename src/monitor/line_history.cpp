@@ -13,11 +13,6 @@ std::optional<double> RateOfTexts(const std::string& fast, const std::string& in
   return RateOf(ParseDecimal(fast), ParseDecimal(interleaved));
 }
 
-std::optional<std::filesystem::path>& ProgramFile() {
-  static std::optional<std::filesystem::path> file;
-  return file;
-}
-
 bool EarlierThan(const LineSample& s, std::int64_t ms) {
   return s.unixMs < ms;
 }
@@ -33,14 +28,6 @@ void LineHistory::KeepInFile(const std::filesystem::path& file) {
   keepMs_ = kFileKeepMs;
   maxSamples_ = kFileMaxSamples;
   loaded_ = false;
-}
-
-void LineHistory::SetProgramFile(std::optional<std::filesystem::path> file) {
-  ProgramFile() = std::move(file);
-}
-
-void LineHistory::KeepInProgramFile() {
-  if (ProgramFile()) KeepInFile(*ProgramFile());
 }
 
 void LineHistory::Load() const {

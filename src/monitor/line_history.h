@@ -65,10 +65,6 @@ class LineHistory : public ChartSource {
 
   // Keeps the history in `file` too (see above).
   void KeepInFile(const std::filesystem::path& file);
-  // The file every page's history of this program is kept in (the desktop
-  // program sets it; unset: none), and KeepInFile of it when set.
-  static void SetProgramFile(std::optional<std::filesystem::path> file);
-  void KeepInProgramFile();
   // The last append that failed, with its reason; empty after one worked.
   const std::string& fileError() const { return fileError_; }
   // Lines of the file that were no sample, at the load.

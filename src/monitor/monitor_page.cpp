@@ -51,9 +51,9 @@ MonitorPage::MonitorPage(Desktop& desktop, RouterSession& router, LineHistory::W
 
 MonitorPage::MonitorPage(const PageContext& context)
     : MonitorPage(context.desktop, context.router) {
-  // The sheet's page keeps the line's history in the program's file, when
-  // it has one (the desktop window's).
-  history_.KeepInProgramFile();
+  // The sheet's page keeps the line's history in the run's file, when it
+  // has one (the desktop window's).
+  if (context.lineHistoryFile) history_.KeepInFile(*context.lineHistoryFile);
   unsaved_ = &context.unsavedChanges;
   changeSettings_ = context.changeSettings;
 }

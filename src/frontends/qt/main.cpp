@@ -167,9 +167,6 @@ int Main(int argc, char** argv) {
     loginHint = demo->LoginHint();
   } else {
     settings = std::make_unique<IniSettingsStore>(IniSettingsStore::DefaultPath());
-    // The DSL line's history lasts from one run to the next (not the demo
-    // router's: that is no one's line).
-    LineHistory::SetProgramFile(HistoryFile::DefaultPath());
   }
   // Where the connections really go, so nobody takes the address box for it.
   if (tcp.connectTo) {
@@ -185,6 +182,9 @@ int Main(int argc, char** argv) {
                        loginHint,
                        demo ? demo->password() : std::string()};
   services.pace = pace.value_or(SavedPace(*settings));
+  // The DSL line's history lasts from one run to the next (not the demo
+  // router's: that is no one's line).
+  if (!demo) services.lineHistoryFile = HistoryFile::DefaultPath();
   services.waitHook = &desktop.waitHook();
   ConsoleApp console(desktop, services);
   const int status = console.Run();
